@@ -1,0 +1,36 @@
+# Entry points: `make demo` and `make test` set up, configure, build, then run.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+WERROR ?= OFF
+BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: setup configure build demo test bench install clean format
+
+setup:
+	bash scripts/setup
+
+configure: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVELIN_WERROR=$(WERROR)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	$(BUILD)/examples/tarvelin_demo
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELIN_WERROR=$(WERROR)
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	bash scripts/run-benchmarks $(BUILD)-bench
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench

@@ -1,0 +1,45 @@
+# `cmake --install` delivers the shared libraries, the static platform layer they are
+# built on, their public headers and a CMake package with imported targets
+# (find_package(Tarvelin) gives Tarvelin::tarvelin, Tarvelin::brenthal, ...).
+include(CMakePackageConfigHelpers)
+
+get_property(delivered GLOBAL PROPERTY TARVELIN_DELIVERED)
+install(TARGETS ${delivered}
+    EXPORT TarvelinTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+foreach(dir platform core cipher nomenclatures inpatient daycase exchange reports controls)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+        install(DIRECTORY ${dir}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvelin
+            FILES_MATCHING PATTERN "*.h"
+            PATTERN "*_test*" EXCLUDE
+            PATTERN "internal" EXCLUDE)
+    endif()
+endforeach()
+
+set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvelin)
+install(EXPORT TarvelinTargets NAMESPACE Tarvelin:: DESTINATION ${cmake_dir})
+configure_package_config_file(cmake/TarvelinConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/TarvelinConfig.cmake
+    INSTALL_DESTINATION ${cmake_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TarvelinConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/TarvelinConfig.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/TarvelinConfigVersion.cmake
+    DESTINATION ${cmake_dir})
+
+# The delivery is tested: install into a scratch prefix, then build and run a small
+# consumer against the installed package.
+if(TARVELIN_TESTS)
+    add_test(NAME install_consumer
+        COMMAND ${CMAKE_COMMAND}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DBUILD_DIR=${PROJECT_BINARY_DIR}
+            -DWORK_DIR=${PROJECT_BINARY_DIR}/install-test
+            -P ${PROJECT_SOURCE_DIR}/cmake/TestInstall.cmake)
+    set_tests_properties(install_consumer PROPERTIES RUN_SERIAL TRUE)
+endif()

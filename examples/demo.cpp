@@ -1,0 +1,17 @@
+// Demonstration: walks through what the library does so far and prints each step.
+#include <iostream>
+
+#include "platform/automation/ole_date.h"
+#include "platform/automation/variant.h"
+#include "platform/com/case_id_generator.h"
+
+int main() {
+    using namespace automation;
+    std::cout << "Automation values\n";
+    std::cout << "  CLng(2.5) = " << CLng(2.5) << ", CLng(3.5) = " << CLng(3.5) << "\n";
+    std::cout << "  -36522.5 is " << CStr(OleDate{-36522.5}) << "\n";
+    std::cout << "  DateSerial(2020, 13, 0) is " << CStr(DateSerial(2020, 13, 0)) << "\n";
+    std::string pattern = "{}";
+    std::cout << "  a new case identifier: " << com::CaseIdGenerator().Generate(pattern) << "\n";
+    return 0;
+}

@@ -1,0 +1,137 @@
+// Collection<T>: Basic's keyed collection. Positions run from 1; a key is optional and
+// unique, compared without regard to case; iteration is in insertion order. `Item` and
+// `Remove` raise as Basic does (5 for an absent key, 9 for a position out of range on
+// `Item`, 5 on `Remove`); `Find` answers an empty result instead. Adding a key that is
+// present raises 457 and leaves the collection unchanged.
+// Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/automation/automation_error.h"
+
+namespace automation {
+
+// The form in which keys are compared: lower case, Romanian letters included.
+std::string FoldKey(std::string_view key);
+
+template <class T>
+class Collection {
+    struct Entry {
+        T value;
+        std::optional<std::string> key;
+    };
+
+public:
+    int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+
+    void Add(T value, std::optional<std::string> key = std::nullopt) {
+        if (key) {
+            auto folded = FoldKey(*key);
+            if (index_.count(folded)) RaiseError(errors::kDuplicateKey);
+            index_.emplace(std::move(folded), entries_.size());
+        }
+        entries_.push_back(Entry{std::move(value), std::move(key)});
+    }
+
+    bool Exists(std::string_view key) const { return index_.count(FoldKey(key)) != 0; }
+
+    T& Item(int32_t position) {
+        if (position < 1 || position > Count()) RaiseError(errors::kSubscriptOutOfRange);
+        return entries_[position - 1].value;
+    }
+    const T& Item(int32_t position) const { return const_cast<Collection*>(this)->Item(position); }
+    T& Item(std::string_view key) {
+        auto it = index_.find(FoldKey(key));
+        if (it == index_.end()) RaiseError(errors::kInvalidProcedureCall);
+        return entries_[it->second].value;
+    }
+    const T& Item(std::string_view key) const { return const_cast<Collection*>(this)->Item(key); }
+    T& Item(const char* key) { return Item(std::string_view(key)); }
+    const T& Item(const char* key) const { return Item(std::string_view(key)); }
+
+    // Pointers to the item, or null when absent; valid until the collection changes.
+    T* Find(int32_t position) {
+        return position >= 1 && position <= Count() ? &entries_[position - 1].value : nullptr;
+    }
+    T* Find(std::string_view key) {
+        auto it = index_.find(FoldKey(key));
+        return it == index_.end() ? nullptr : &entries_[it->second].value;
+    }
+    const T* Find(int32_t position) const { return const_cast<Collection*>(this)->Find(position); }
+    const T* Find(std::string_view key) const { return const_cast<Collection*>(this)->Find(key); }
+
+    // The key of the item at a position ("" when it has none); 9 out of range.
+    std::string KeyAt(int32_t position) const {
+        if (position < 1 || position > Count()) RaiseError(errors::kSubscriptOutOfRange);
+        return entries_[position - 1].key.value_or(std::string());
+    }
+    // The position of a key, 0 when absent.
+    int32_t PositionOf(std::string_view key) const {
+        auto it = index_.find(FoldKey(key));
+        return it == index_.end() ? 0 : static_cast<int32_t>(it->second) + 1;
+    }
+
+    void Remove(int32_t position) {
+        if (position < 1 || position > Count()) RaiseError(errors::kInvalidProcedureCall);
+        entries_.erase(entries_.begin() + (position - 1));
+        Reindex();
+    }
+    void Remove(std::string_view key) {
+        const int32_t pos = PositionOf(key);
+        if (pos == 0) RaiseError(errors::kInvalidProcedureCall);
+        Remove(pos);
+    }
+    void Remove(const char* key) { Remove(std::string_view(key)); }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
+
+    template <class Base>
+    class Iter {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        Iter() = default;
+        explicit Iter(Base it) : it_(it) {}
+        auto& operator*() const { return it_->value; }
+        auto* operator->() const { return &it_->value; }
+        Iter& operator++() {
+            ++it_;
+            return *this;
+        }
+        Iter operator++(int) {
+            auto t = *this;
+            ++it_;
+            return t;
+        }
+        bool operator==(const Iter& o) const { return it_ == o.it_; }
+
+    private:
+        Base it_{};
+    };
+    using iterator = Iter<typename std::vector<Entry>::iterator>;
+    using const_iterator = Iter<typename std::vector<Entry>::const_iterator>;
+    iterator begin() { return iterator(entries_.begin()); }
+    iterator end() { return iterator(entries_.end()); }
+    const_iterator begin() const { return const_iterator(entries_.begin()); }
+    const_iterator end() const { return const_iterator(entries_.end()); }
+
+private:
+    void Reindex() {
+        index_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].key) index_.emplace(FoldKey(*entries_[i].key), i);
+    }
+
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t> index_;
+};
+
+}  // namespace automation

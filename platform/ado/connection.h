@@ -1,0 +1,156 @@
+// Connection: one open SQLite database file reached the way the system reached a Jet
+// database through ADO. It opens from a Jet connection string or from structured
+// options, checks the workgroup account, runs Jet SQL statements (translated by
+// ado::jet_sql), keeps the databases that `IN 'path'` clauses name attached, and maps
+// BeginTrans/CommitTrans/RollbackTrans onto SQLite transactions (a nested BeginTrans is
+// a savepoint).
+//
+// The connection owns its sqlite3 handle; recordsets share the connection (shared_ptr)
+// and never the handle. Not thread-safe: use a connection on one thread at a time (each
+// thread of the business library has its own, see com::ThreadState).
+//
+// Files: an open never creates a file; a missing file, or one without the SQLite header,
+// is refused. The application database runs in WAL mode with synchronous=FULL; any
+// other file (exchange and outside files) stays in rollback-journal mode, so that it is
+// one file that can travel. An open from a connection string treats a file that is
+// already in WAL mode as the application database. A busy timeout makes a second
+// process wait for a lock instead of failing at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/variant.h"
+
+struct sqlite3;
+
+namespace ado {
+
+namespace jet_sql {
+struct Attachment;
+struct Translation;
+}  // namespace jet_sql
+
+class Statement;
+
+enum CursorLocationEnum : int32_t { adUseServer = 2, adUseClient = 3 };
+enum CursorTypeEnum : int32_t {
+    adOpenForwardOnly = 0,
+    adOpenKeyset = 1,
+    adOpenDynamic = 2,
+    adOpenStatic = 3
+};
+enum LockTypeEnum : int32_t {
+    adLockReadOnly = 1,
+    adLockPessimistic = 2,
+    adLockOptimistic = 3,
+    adLockBatchOptimistic = 4
+};
+enum ObjectStateEnum : int32_t { adStateClosed = 0, adStateOpen = 1 };
+enum StringFormatEnum : int32_t { adClipString = 2 };
+enum EditModeEnum : int32_t {
+    adEditNone = 0,
+    adEditInProgress = 1,
+    adEditAdd = 2,
+    adEditDelete = 4
+};
+inline constexpr int32_t adFilterNone = 0;
+
+struct ConnectionOptions {
+    std::string dataSource;            // the database file (must exist and be SQLite)
+    std::string workgroupFile;         // "" = no workgroup check
+    std::string userId, password;      // workgroup account
+    bool applicationDatabase = false;  // true: WAL + synchronous=FULL; false: rollback journal
+    int32_t busyTimeoutMs = 15000;     // how long a statement waits for another's lock
+};
+
+// The parts of a Jet connection string the layer uses. Keys are case-insensitive and
+// unknown keys are ignored; a value may be quoted with " or ' (the quote doubled inside).
+struct ConnectionStringParts {
+    std::string provider, dataSource, userId, password, workgroupFile;
+    bool hasPassword = false;
+};
+ConnectionStringParts ParseConnectionString(std::string_view connectionString);
+// Quotes a connection-string value when it holds ';', a quote or outer blanks.
+std::string QuoteConnectionStringValue(std::string_view value);
+
+class Connection : public automation::Object, public std::enable_shared_from_this<Connection> {
+  public:
+    Connection();
+    ~Connection() override;  // closes, rolling back an open transaction
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Jet connection string: "Provider=...;Data Source=...;User ID=...;Password=...;
+    // Jet OLEDB:System database=...;" (unknown keys ignored; values may be quoted).
+    // A non-empty userId or password argument takes the place of the string's.
+    void Open(const std::string& connectionString, const std::string& userId = "",
+              const std::string& password = "");
+    void Open(const ConnectionOptions& options);
+    void Close();  // 3704 when closed
+    ObjectStateEnum State() const;
+    int32_t CursorLocation() const;
+    void CursorLocation(int32_t value);  // adUseServer or adUseClient; 3001 otherwise
+
+    // Runs one Jet SQL statement; answers the records affected (0 for a SELECT).
+    int32_t Execute(std::string_view jetSql);
+    int32_t Execute(std::string_view jetSql, const std::vector<automation::Variant>& params);
+
+    // Begin on a closed connection raises 3704; a nested Begin is a savepoint; Commit or
+    // Rollback without a transaction raises kProviderError.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int32_t TransactionLevel() const;
+
+    // "Data Source Name" (also "Data Source"): the database file's full path. 3704 when
+    // closed, 3265 for another name.
+    std::string Property(std::string_view name) const;
+    std::string ConnectionString() const;  // never includes a password
+    sqlite3* Handle() const;               // for the layer itself
+
+    // ---- For the layer itself (recordsets, catalog) ----
+    // Raises 3704 unless open.
+    void RequireOpen() const;
+    // Prepares `sql` (the translation's SQL or a variant of it), attaching the databases
+    // the translation needs and binding `params`.
+    Statement Prepare(const jet_sql::Translation& translation, const std::string& sql,
+                      const std::vector<automation::Variant>& params);
+    // The schema name the SQL must use for an attachment's schema (an attachment that is
+    // the main file itself is read as "main").
+    std::string ResolveSchema(std::string_view schema) const;
+    // Runs SQLite SQL as it is (one statement, no translation); answers changes().
+    int32_t ExecuteNative(std::string_view sql,
+                          const std::vector<automation::Variant>& params = {});
+
+  private:
+    struct Attached {
+        std::string path;
+        uint64_t device = 0, inode = 0;
+        uint64_t lastUse = 0;
+        bool sameAsMain = false;
+    };
+
+    void OpenChecked(const ConnectionOptions& options, const std::string& connectionString);
+    void CloseNoThrow() noexcept;
+    void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
+    void Attach(const jet_sql::Attachment& attachment);
+    bool TryDetach(const std::string& schema);
+    int32_t ExecuteAlterTable(std::string_view jetSql, bool& handled);
+    void SyncTransactionState();
+
+    sqlite3* db_ = nullptr;
+    int32_t cursorLocation_ = adUseServer;
+    int32_t level_ = 0;
+    std::string connectionString_;
+    std::string dataSourceName_;
+    uint64_t mainDevice_ = 0, mainInode_ = 0;
+    uint64_t useCounter_ = 0;
+    std::map<std::string, Attached> attached_;  // by schema name
+};
+
+}  // namespace ado

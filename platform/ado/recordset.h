@@ -1,0 +1,139 @@
+// Recordset: the rows of one Jet SQL query, read at Open into memory (every cursor kind
+// behaves as a static, client-side snapshot), with ADO's navigation (BOF/EOF, moves,
+// exact RecordCount), Find and Filter in ADO's criteria syntax, GetString, and writes
+// (AddNew, Update, CancelUpdate, Delete) that go straight to the database for a query
+// over exactly one table, also when its key column is not selected (the row is found
+// again by its rowid). An AutoNumber column holds its new value after Update.
+//
+// The recordset shares its Connection; setting ActiveConnection to nullptr disconnects
+// it and keeps the rows (a connection the recordset opened itself from a connection
+// string is closed then). It owns its Fields. Not thread-safe: use it on the thread of
+// its connection.
+//
+// Filter criteria: clauses "Field op value" (op =, <>, <, >, <=, >=, like; value a
+// number, 'text' with '' for a quote, #date#, True/False or Null) joined by And/Or,
+// evaluated left to right (ADO gives neither precedence) with parentheses for grouping.
+// Text compares ignore case; like takes % or * for any run of characters. Find takes one
+// clause. Values in criteria are literals: nothing in them reaches SQL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ado/connection.h"
+#include "platform/ado/field.h"
+#include "platform/automation/variant.h"
+
+namespace ado {
+
+class Recordset : public automation::Object {
+  public:
+    Recordset();
+    ~Recordset() override;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    int32_t CursorLocation() const;
+    void CursorLocation(int32_t value);
+    int32_t CursorType() const;
+    void CursorType(int32_t value);
+    int32_t LockType() const;
+    void LockType(int32_t value);
+    const std::string& Source() const;
+    void Source(std::string_view jetSql);  // 3705 when open
+
+    // Opens on `connection`, or on the active connection when it is empty.
+    void Open(std::string_view jetSql, const std::shared_ptr<Connection>& connection,
+              int32_t cursorType = adOpenForwardOnly, int32_t lockType = adLockReadOnly,
+              const std::vector<automation::Variant>& params = {});
+    // Opens Source() on the active connection with the CursorType and LockType set.
+    void Open();
+
+    std::shared_ptr<Connection> ActiveConnection() const;
+    void ActiveConnection(std::shared_ptr<Connection> c);  // nullptr disconnects, keeping rows
+    // Before Open: the recordset opens a connection of its own with this string (client
+    // cursor location) and ends it when disconnected or closed.
+    void ActiveConnection(const std::string& connectionString);
+
+    void Close();  // 3704 when closed
+    int32_t State() const;
+
+    bool Bof() const;  // ADO's BOF and EOF (EOF is a C macro)
+    bool Eof() const;
+    void MoveFirst();  // 3021 on an empty recordset
+    void MoveNext();   // 3021 at EOF
+    void MovePrevious();
+    void MoveLast();
+    int32_t RecordCount() const;  // exact: the rows the filter lets through
+    int32_t FieldCount() const;
+    Field& Fields(std::string_view name);  // case-insensitive; 3265 when absent
+    Field& Fields(int32_t index);          // 0-based; 3265 out of range
+
+    void AddNew();  // saves a pending edit first, as ADO does
+    void Update();
+    void CancelUpdate();
+    void Delete();  // the current row
+    int32_t EditMode() const;
+
+    void Filter(const automation::Variant& criteria);  // text, or adFilterNone
+    automation::Variant Filter() const;
+    void Find(std::string_view criteria, int32_t skipRecords = 0);  // forward from current
+    std::string GetString(int32_t format = adClipString, int32_t numRows = -1,
+                          std::string_view columnDelimiter = "\t",
+                          std::string_view rowDelimiter = "\r", std::string_view nullExpr = "");
+
+  private:
+    friend class Field;
+    struct Criteria;
+
+    automation::Variant FieldValue(int32_t index) const;
+    void SetFieldValue(int32_t index, const automation::Variant& value);
+    void RequireOpen() const;
+    void RequireCurrent() const;
+    void RequireUpdatable() const;
+    void FlushEdit();
+    void ResetState();
+    void ReadBack(size_t row, int64_t rowid);
+    void RebuildView();
+    size_t CurrentRow() const;
+    bool Matches(const Criteria& criteria, size_t row) const;
+    std::shared_ptr<Connection> WriteConnection() const;
+
+    // Properties.
+    int32_t cursorLocation_ = adUseServer;
+    int32_t cursorType_ = adOpenForwardOnly;
+    int32_t lockType_ = adLockReadOnly;
+    std::string source_;
+    std::shared_ptr<Connection> connection_;
+    std::string ownConnectionString_;
+    bool ownsConnection_ = false;
+    bool open_ = false;
+
+    // Columns.
+    std::vector<std::unique_ptr<Field>> fields_;
+    size_t columns_ = 0;
+    std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
+    bool updatable_ = false;
+
+    // Rows: values row-major, with each row's rowid and deleted flag.
+    std::vector<automation::Variant> cells_;
+    std::vector<int64_t> rowids_;
+    std::vector<bool> deleted_;
+
+    // The rows the filter lets through, in order, and the position among them
+    // (-1 is BOF, view_.size() is EOF).
+    std::vector<size_t> view_;
+    int64_t pos_ = -1;
+    automation::Variant filter_{int32_t{adFilterNone}};
+
+    // A row being added or edited.
+    int32_t editMode_ = adEditNone;
+    std::vector<automation::Variant> edit_;
+    std::vector<bool> changed_;
+    int64_t posBeforeAdd_ = -1;
+};
+
+}  // namespace ado

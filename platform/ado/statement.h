@@ -1,0 +1,50 @@
+// Statement: one prepared SQLite statement, finalized when it goes out of scope. Binds
+// Variants the way the layer stores values (Boolean as -1/0, Date as the automation
+// date, Currency as ten-thousandths) and maps every failure to an AutomationError.
+// Owned by the code that prepared it; used on the connection's thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado {
+
+class Statement {
+  public:
+    // Prepares exactly one statement; trailing text other than blanks, comments and ';'
+    // is refused.
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int32_t ParameterCount() const;
+    void Bind(int32_t index, const automation::Variant& value);  // 1-based
+    void BindAll(const std::vector<automation::Variant>& values);
+    // Runs to the next row: true while a row is there, false when done.
+    bool Step();
+    void Reset();
+    int32_t ColumnCount() const;
+    sqlite3_stmt* Handle() const { return stmt_; }
+    const std::string& Sql() const { return sql_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string sql_;
+};
+
+// The Variant of a column of the current row, typed by the column's declared type (see
+// jet_types.h); a column of no declared type by its stored value.
+automation::Variant ColumnValue(sqlite3_stmt* stmt, int32_t column);
+
+}  // namespace ado

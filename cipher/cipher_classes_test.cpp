@@ -150,7 +150,7 @@ TEST(CriptareInformatii, TheKeyIsTheCodeCipherSetting) {
     std::filesystem::remove(file);
     EXPECT_EQ("40404040404040404848484848484848", withSetting);
     EXPECT_EQ(brenthal::CriptareDecriptare().Encrypt("ABCDEFGH", kCodeKey),
-              s.CriptareCodParafa("ABCDEFGH"));
+              sorvadin::CriptareInformatii().CriptareCodParafa("ABCDEFGH"));
 }
 
 TEST(CipherLibraries, ClassesAreCreatedByClassIdentifierFromTheBuiltLibraries) {

@@ -1,6 +1,7 @@
 #include "cipher/cipher_core.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/automation/automation_error.h"
@@ -32,28 +33,76 @@ std::string CharactersOf(std::string_view text) {
     return out;
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// Character classes of the hexadecimal reader: a digit's value, or one of these.
+constexpr std::uint8_t kSkipped = 16;  // blank, tab, line feed
+constexpr std::uint8_t kStop = 17;     // anything else
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kStop);
+    for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    table[' '] = table['\t'] = table['\n'] = kSkipped;
+    return table;
+}();
 
 // A pair read as a hexadecimal number from its left: blanks, tabs and line feeds are
 // skipped, reading stops at the first other character.
 std::uint8_t PairValue(char first, char second) {
-    int value = 0;
-    for (const char c : {first, second}) {
-        if (c == ' ' || c == '\t' || c == '\n') continue;
-        const int digit = HexDigitValue(c);
-        if (digit < 0) break;
-        value = value * 16 + digit;
-    }
-    return static_cast<std::uint8_t>(value);
+    const std::uint8_t a = kClasses[static_cast<unsigned char>(first)];
+    const std::uint8_t b = kClasses[static_cast<unsigned char>(second)];
+    if (a == kSkipped) return b < kSkipped ? b : 0;
+    if (a == kStop) return 0;
+    return b < kSkipped ? static_cast<std::uint8_t>(a * 16 + b) : a;
 }
 
-void XorBytes(std::uint8_t* a, const std::uint8_t* b, int count) {
-    for (int i = 0; i < count; ++i) a[i] ^= b[i];
+// A block as one 64-bit word in memory order, so that xor and the exchange of its halves
+// (a rotation by 32 bits, whatever the byte order) work on the whole block at once.
+std::uint64_t Load(const void* block) {
+    std::uint64_t word;
+    std::memcpy(&word, block, kBlockSize);
+    return word;
+}
+
+void Store(void* block, std::uint64_t word) {
+    std::memcpy(block, &word, kBlockSize);
+}
+
+std::uint64_t ExchangeHalves(std::uint64_t block) {
+    return std::rotl(block, 32);
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void WriteHex(char* out, const char* raw, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        out[2 * i] = kHexDigits[b >> 4];
+        out[2 * i + 1] = kHexDigits[b & 0x0F];
+    }
+}
+
+// Pads `bytes` and runs CBC over it from `iv`, handing each cipher block to `emit`
+// (its offset, its 8 bytes), without building the padded text.
+template <class Emit>
+void CbcBlocks(std::string_view bytes, const Block& iv, Emit emit) {
+    const std::size_t pad = kBlockSize - bytes.size() % kBlockSize;
+    const std::size_t total = bytes.size() + pad;
+    std::uint64_t chain = Load(iv.data());
+    char block[kBlockSize];
+    for (std::size_t at = 0; at < total; at += kBlockSize) {
+        const std::size_t have =
+            at < bytes.size() ? std::min<std::size_t>(kBlockSize, bytes.size() - at) : 0;
+        std::memcpy(block, bytes.data() + at, have);
+        std::memset(block + have, static_cast<int>(pad), kBlockSize - have);
+        chain = ExchangeHalves(Load(block) ^ chain);  // the cipher block chains into the next
+        Store(block, chain);
+        emit(at, block);
+    }
+}
+
+std::size_t PaddedSize(std::size_t size) {
+    return size + kBlockSize - size % kBlockSize;
 }
 
 }  // namespace
@@ -72,7 +121,9 @@ Block InitialVector(std::string_view keyText) {
 
 std::string PadBlock(std::string_view bytes) {
     const std::size_t n = kBlockSize - bytes.size() % kBlockSize;
-    std::string out(bytes);
+    std::string out;
+    out.reserve(PaddedSize(bytes.size()));
+    out.append(bytes);
     out.append(n, static_cast<char>(n));
     return out;
 }
@@ -83,42 +134,38 @@ void UnpadBlock(std::string& bytes) {
     if (c <= kBlockSize) bytes.resize(c <= bytes.size() ? bytes.size() - c : 0);
 }
 
+// The network's subkeys and tables are all zero, so its only effect is the exchange.
 void EncryptBlockBytes(std::uint8_t* block) {
-    // The network's subkeys and tables are all zero, so its only effect is this exchange.
-    std::uint8_t left[4];
-    std::memcpy(left, block, 4);
-    std::memmove(block, block + 4, 4);
-    std::memcpy(block + 4, left, 4);
+    Store(block, ExchangeHalves(Load(block)));
 }
-
 void DecryptBlockBytes(std::uint8_t* block) {
     EncryptBlockBytes(block);
 }
 
 std::string EncryptCbc(std::string_view bytes, const Block& iv) {
-    std::string out = PadBlock(bytes);
-    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-    const std::uint8_t* chain = iv.data();
-    for (std::size_t at = 0; at < out.size(); at += kBlockSize) {
-        XorBytes(p + at, chain, kBlockSize);
-        EncryptBlockBytes(p + at);
-        chain = p + at;  // the cipher block chains into the next one
-    }
+    std::string out(PaddedSize(bytes.size()), '\0');
+    CbcBlocks(bytes, iv, [&](std::size_t at, const char* block) {
+        std::memcpy(out.data() + at, block, kBlockSize);
+    });
+    return out;
+}
+
+std::string EncryptCbcHex(std::string_view bytes, const Block& iv) {
+    std::string out(2 * PaddedSize(bytes.size()), '\0');
+    CbcBlocks(bytes, iv, [&](std::size_t at, const char* block) {
+        WriteHex(out.data() + 2 * at, block, kBlockSize);
+    });
     return out;
 }
 
 std::string DecryptCbc(std::string_view raw, const Block& iv) {
     std::string out(raw.size(), ' ');
     const std::size_t whole = raw.size() / kBlockSize * kBlockSize;
-    Block chain = iv;
+    std::uint64_t chain = Load(iv.data());
     for (std::size_t at = 0; at < whole; at += kBlockSize) {
-        Block block;
-        std::memcpy(block.data(), raw.data() + at, kBlockSize);
-        const Block kept = block;
-        DecryptBlockBytes(block.data());
-        XorBytes(block.data(), chain.data(), kBlockSize);
+        const std::uint64_t kept = Load(raw.data() + at);
+        Store(out.data() + at, ExchangeHalves(kept) ^ chain);
         chain = kept;
-        std::memcpy(out.data() + at, block.data(), kBlockSize);
     }
     UnpadBlock(out);
     return out;
@@ -126,19 +173,14 @@ std::string DecryptCbc(std::string_view raw, const Block& iv) {
 
 std::string EncryptEcb(std::string_view bytes) {
     std::string out = PadBlock(bytes);
-    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-    for (std::size_t at = 0; at < out.size(); at += kBlockSize) EncryptBlockBytes(p + at);
+    for (std::size_t at = 0; at < out.size(); at += kBlockSize)
+        Store(out.data() + at, ExchangeHalves(Load(out.data() + at)));
     return out;
 }
 
 std::string HexFromBytes(std::string_view raw) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out(raw.size() * 2, '0');
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const auto b = static_cast<unsigned char>(raw[i]);
-        out[2 * i] = kDigits[b >> 4];
-        out[2 * i + 1] = kDigits[b & 0x0F];
-    }
+    std::string out(raw.size() * 2, '\0');
+    WriteHex(out.data(), raw.data(), raw.size());
     return out;
 }
 

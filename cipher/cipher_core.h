@@ -41,6 +41,8 @@ void DecryptBlockBytes(std::uint8_t* block);
 
 // Pads, then encrypts in CBC mode starting from `iv`: as many bytes as the padded text.
 std::string EncryptCbc(std::string_view bytes, const Block& iv);
+// HexFromBytes(EncryptCbc(bytes, iv)), without the intermediate text.
+std::string EncryptCbcHex(std::string_view bytes, const Block& iv);
 // Decrypts the whole blocks of `raw` in CBC mode starting from `iv`; bytes after the last
 // whole block become blanks; then removes the padding (UnpadBlock).
 std::string DecryptCbc(std::string_view raw, const Block& iv);

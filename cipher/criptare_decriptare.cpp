@@ -5,8 +5,7 @@
 namespace brenthal {
 
 std::string CriptareDecriptare::Encrypt(std::string_view vCuvant, std::string_view vCheie) {
-    return cipher::HexFromBytes(
-        cipher::EncryptCbc(cipher::TextToBytes(vCuvant), cipher::InitialVector(vCheie)));
+    return cipher::EncryptCbcHex(cipher::TextToBytes(vCuvant), cipher::InitialVector(vCheie));
 }
 
 std::string CriptareDecriptare::Decrypt(std::string_view vCuvantCriptat, std::string_view vCheie) {

@@ -19,14 +19,16 @@ bool IsPersonalCode(std::string_view text) {
 
 }  // namespace
 
+CriptareInformatii::CriptareInformatii()
+    : iv_(cipher::InitialVector(automation::Settings::Get().CodeCipherKey())) {}
+
 automation::Variant CriptareInformatii::CriptareCNP(std::string_view vCNP) {
     if (!IsPersonalCode(vCNP)) return automation::Null;
     return automation::Variant(CriptareCodParafa(vCNP));
 }
 
 std::string CriptareInformatii::CriptareCodParafa(std::string_view vCodParafa) {
-    const auto iv = cipher::InitialVector(automation::Settings::Get().CodeCipherKey());
-    return cipher::HexFromBytes(cipher::EncryptCbc(cipher::TextToBytes(vCodParafa), iv));
+    return cipher::EncryptCbcHex(cipher::TextToBytes(vCodParafa), iv_);
 }
 
 }  // namespace sorvadin

@@ -108,7 +108,7 @@ std::size_t PaddedSize(std::size_t size) {
 }  // namespace
 
 Block InitialVector(std::string_view keyText) {
-    // Called once per encryption: an ASCII key (the usual case) is read without a copy.
+    // An ASCII key (the usual case) is read in place.
     std::string converted;
     if (!IsAscii(keyText)) keyText = converted = CharactersOf(keyText);
     char key[kKeyCharacters];

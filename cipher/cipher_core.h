@@ -53,7 +53,7 @@ std::string EncryptEcb(std::string_view bytes);
 std::string HexFromBytes(std::string_view raw);
 // One byte per pair of characters of `hexText` (UTF-8), each pair read as for the initial
 // vector; a last single character is ignored. A text of 32,770 characters or more raises
-// the overflow error (6), the limit that stored data was written under.
+// the overflow error (6), as this reader always has (it counts in 16 bits).
 std::string BytesFromHex(std::string_view hexText);
 
 // UTF-8 text to one byte per character in the configured code page and back (characters

@@ -33,14 +33,14 @@ inline constexpr int32_t kProviderError = static_cast<int32_t>(0x80004005u);
 }  // namespace errors
 
 class AutomationError : public std::runtime_error {
-public:
+  public:
     AutomationError(int32_t number, std::string description, std::string source = {});
 
     int32_t Number() const noexcept { return number_; }
     const std::string& Description() const noexcept { return description_; }
     const std::string& Source() const noexcept { return source_; }
 
-private:
+  private:
     int32_t number_;
     std::string description_;
     std::string source_;

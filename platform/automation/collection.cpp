@@ -4,6 +4,8 @@
 
 namespace automation {
 
-std::string FoldKey(std::string_view key) { return LCase(key); }
+std::string FoldKey(std::string_view key) {
+    return LCase(key);
+}
 
 }  // namespace automation

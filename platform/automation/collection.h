@@ -27,7 +27,7 @@ class Collection {
         std::optional<std::string> key;
     };
 
-public:
+  public:
     int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
 
     void Add(T value, std::optional<std::string> key = std::nullopt) {
@@ -95,7 +95,7 @@ public:
 
     template <class Base>
     class Iter {
-    public:
+      public:
         using value_type = T;
         using difference_type = std::ptrdiff_t;
         Iter() = default;
@@ -113,7 +113,7 @@ public:
         }
         bool operator==(const Iter& o) const { return it_ == o.it_; }
 
-    private:
+      private:
         Base it_{};
     };
     using iterator = Iter<typename std::vector<Entry>::iterator>;
@@ -123,7 +123,7 @@ public:
     const_iterator begin() const { return const_iterator(entries_.begin()); }
     const_iterator end() const { return const_iterator(entries_.end()); }
 
-private:
+  private:
     void Reindex() {
         index_.clear();
         for (size_t i = 0; i < entries_.size(); ++i)

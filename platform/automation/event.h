@@ -34,15 +34,17 @@ class Event {
         }
     };
 
-public:
+  public:
     using Token = uint64_t;
 
     // Ends a subscription when it goes out of scope; outliving the event is harmless.
     class Subscription {
-    public:
+      public:
         Subscription() = default;
-        Subscription(std::weak_ptr<State> state, Token token) : state_(std::move(state)), token_(token) {}
-        Subscription(Subscription&& o) noexcept : state_(std::move(o.state_)), token_(std::exchange(o.token_, 0)) {}
+        Subscription(std::weak_ptr<State> state, Token token)
+            : state_(std::move(state)), token_(token) {}
+        Subscription(Subscription&& o) noexcept
+            : state_(std::move(o.state_)), token_(std::exchange(o.token_, 0)) {}
         Subscription& operator=(Subscription&& o) noexcept {
             if (this != &o) {
                 Reset();
@@ -60,7 +62,7 @@ public:
             state_.reset();
         }
 
-    private:
+      private:
         std::weak_ptr<State> state_;
         Token token_ = 0;
     };
@@ -95,7 +97,7 @@ public:
     }
     void operator()(Args... args) const { Raise(args...); }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

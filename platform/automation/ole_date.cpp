@@ -1,12 +1,18 @@
 #include "platform/automation/ole_date.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <vector>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/format.h"
+#include "platform/automation/settings.h"
 
 namespace automation {
 namespace {
@@ -44,22 +50,38 @@ int DaysInMonth(int y, int m) {
 
 double SignedSerial(int64_t day, double timeFraction) {
     // A negative day carries its time as a negative fraction.
-    return day < 0 ? static_cast<double>(day) - timeFraction : static_cast<double>(day) + timeFraction;
+    return day < 0 ? static_cast<double>(day) - timeFraction
+                   : static_cast<double>(day) + timeFraction;
 }
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// Seconds since 30/12/1899 00:00 on the real timeline, the time rounded to the second:
+// -1.25 (29/12/1899 06:00) is -64800.
+int64_t LinearSeconds(OleDate date) {
+    const double whole = std::trunc(date.value);
+    const int64_t secs = std::llround(std::fabs(date.value - whole) * 86400.0);
+    return static_cast<int64_t>(whole) * 86400 + secs;
+}
+
+OleDate FromLinearSeconds(int64_t t) {
+    const int64_t day = FloorDiv(t, 86400);
+    return OleDate{SignedSerial(day, static_cast<double>(t - day * 86400) / 86400.0)};
+}
+
+// 01/01/100 00:00 to 31/12/9999 23:59:59, the range of automation dates.
+constexpr int64_t kMinSeconds = -657434LL * 86400;
+constexpr int64_t kMaxSeconds = 2958466LL * 86400 - 1;
 
 }  // namespace
 
 DateParts ToParts(OleDate date) {
-    const double v = date.value;
-    double whole = std::trunc(v);
-    double frac = std::fabs(v - whole);
-    int64_t secs = std::llround(frac * 86400.0);
-    if (secs >= 86400) {  // rounding reached the next day
-        secs -= 86400;
-        whole += v < 0 ? -1 : 1;
-    }
+    const int64_t t = LinearSeconds(date);
+    const int64_t day = FloorDiv(t, 86400), secs = t - day * 86400;
     DateParts p;
-    CivilFromDays(static_cast<int64_t>(whole) - kEpochOffset, p.year, p.month, p.day);
+    CivilFromDays(day - kEpochOffset, p.year, p.month, p.day);
     p.hour = static_cast<int>(secs / 3600);
     p.minute = static_cast<int>(secs / 60 % 60);
     p.second = static_cast<int>(secs % 60);
@@ -76,8 +98,10 @@ OleDate FromParts(const DateParts& p) {
 }
 
 OleDate DateSerial(int year, int month, int day) {
-    if (year >= 0 && year < 30) year += 2000;
-    else if (year >= 30 && year < 100) year += 1900;
+    if (year >= 0 && year < 30)
+        year += 2000;
+    else if (year >= 30 && year < 100)
+        year += 1900;
     // Carry months into years, then count days from the first of the month.
     int64_t m0 = static_cast<int64_t>(month) - 1;
     int64_t y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
@@ -94,7 +118,10 @@ OleDate TimeSerial(int hour, int minute, int second) {
     return OleDate{(hour * 3600.0 + minute * 60.0 + second) / 86400.0};
 }
 
-OleDate DateValue(OleDate date) { return OleDate{std::trunc(date.value)}; }
+OleDate DateValue(OleDate date) {
+    // The calendar day that ToParts reports, the time rounded to the second first.
+    return OleDate{static_cast<double>(FloorDiv(LinearSeconds(date), 86400))};
+}
 
 namespace {
 
@@ -149,8 +176,8 @@ bool ParseDateText(std::string_view text, OleDate& out) {
     std::vector<int> d;
     if (!ReadInts(datePart, "/.-", d) || d.size() != 3) return false;
     int y, m, day;
-    if (datePart.find('-') != std::string_view::npos && datePart.substr(0, 4).find('-') == std::string_view::npos) {
-        y = d[0], m = d[1], day = d[2];  // ISO order
+    if (datePart.find_first_of("/.-") == 4) {
+        y = d[0], m = d[1], day = d[2];  // a four-digit year first: year, month, day
     } else {
         day = d[0], m = d[1], y = d[2];
     }
@@ -162,18 +189,177 @@ bool ParseDateText(std::string_view text, OleDate& out) {
 }
 
 std::string DateToText(OleDate date) {
-    const DateParts p = ToParts(date);
-    char buf[40];
-    const bool hasTime = p.hour || p.minute || p.second;
-    if (std::trunc(date.value) == 0 && hasTime) {
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
-    } else if (hasTime) {
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
-                      p.hour, p.minute, p.second);
-    } else {
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", p.day, p.month, p.year);
+    const int64_t t = LinearSeconds(date);
+    const int64_t day = FloorDiv(t, 86400);
+    const bool hasTime = t != day * 86400;
+    const Settings& settings = Settings::Get();
+    if (day == 0 && hasTime) return Format(date, settings.TimeFormat());
+    std::string text = Format(date, settings.ShortDateFormat());
+    if (hasTime) text += " " + Format(date, settings.TimeFormat());
+    return text;
+}
+
+int Year(OleDate date) {
+    return ToParts(date).year;
+}
+int Month(OleDate date) {
+    return ToParts(date).month;
+}
+int Day(OleDate date) {
+    return ToParts(date).day;
+}
+int Hour(OleDate date) {
+    return ToParts(date).hour;
+}
+int Minute(OleDate date) {
+    return ToParts(date).minute;
+}
+int Second(OleDate date) {
+    return ToParts(date).second;
+}
+
+int Weekday(OleDate date) {
+    // Day 0, 30/12/1899, was a Saturday.
+    const int64_t day = FloorDiv(LinearSeconds(date), 86400);
+    return static_cast<int>(((day % 7) + 7 + 6) % 7) + 1;
+}
+
+namespace {
+
+enum class Interval { Year, Quarter, Month, Day, Week, CalendarWeek, Hour, Minute, Second };
+
+Interval ParseInterval(std::string_view text) {
+    std::string s;
+    for (char c : text) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "yyyy") return Interval::Year;
+    if (s == "q") return Interval::Quarter;
+    if (s == "m") return Interval::Month;
+    if (s == "d" || s == "y") return Interval::Day;
+    if (s == "w") return Interval::Week;
+    if (s == "ww") return Interval::CalendarWeek;
+    if (s == "h") return Interval::Hour;
+    if (s == "n") return Interval::Minute;
+    if (s == "s") return Interval::Second;
+    RaiseError(errors::kInvalidProcedureCall);
+}
+
+OleDate AddMonths(OleDate date, int64_t months) {
+    DateParts p = ToParts(date);
+    const int64_t total = p.year * 12LL + (p.month - 1) + months;
+    const int64_t y = FloorDiv(total, 12);
+    if (y < 100 || y > 9999) RaiseError(errors::kInvalidProcedureCall);
+    p.year = static_cast<int>(y);
+    p.month = static_cast<int>(total - y * 12) + 1;
+    p.day = std::min(p.day, DaysInMonth(p.year, p.month));
+    return FromParts(p);
+}
+
+}  // namespace
+
+OleDate DateAdd(std::string_view interval, int32_t number, OleDate date) {
+    const int64_t n = number;
+    int64_t step = 0;
+    switch (ParseInterval(interval)) {
+        case Interval::Year:
+            return AddMonths(date, n * 12);
+        case Interval::Quarter:
+            return AddMonths(date, n * 3);
+        case Interval::Month:
+            return AddMonths(date, n);
+        case Interval::Day:
+            step = 86400;
+            break;
+        case Interval::Week:
+        case Interval::CalendarWeek:
+            step = 7 * 86400;
+            break;
+        case Interval::Hour:
+            step = 3600;
+            break;
+        case Interval::Minute:
+            step = 60;
+            break;
+        case Interval::Second:
+            step = 1;
+            break;
     }
-    return buf;
+    const int64_t t = LinearSeconds(date) + n * step;
+    if (t < kMinSeconds || t > kMaxSeconds) RaiseError(errors::kInvalidProcedureCall);
+    return FromLinearSeconds(t);
+}
+
+int32_t DateDiff(std::string_view interval, OleDate date1, OleDate date2) {
+    const int64_t t1 = LinearSeconds(date1), t2 = LinearSeconds(date2);
+    int64_t diff = 0;
+    switch (ParseInterval(interval)) {
+        case Interval::Year:
+            diff = Year(date2) - Year(date1);
+            break;
+        case Interval::Quarter: {
+            const DateParts a = ToParts(date1), b = ToParts(date2);
+            diff = (b.year * 4LL + (b.month - 1) / 3) - (a.year * 4LL + (a.month - 1) / 3);
+            break;
+        }
+        case Interval::Month: {
+            const DateParts a = ToParts(date1), b = ToParts(date2);
+            diff = (b.year * 12LL + b.month) - (a.year * 12LL + a.month);
+            break;
+        }
+        case Interval::Day:
+            diff = FloorDiv(t2, 86400) - FloorDiv(t1, 86400);
+            break;
+        case Interval::Week:
+            diff = (FloorDiv(t2, 86400) - FloorDiv(t1, 86400)) / 7;
+            break;
+        case Interval::CalendarWeek:
+            // Weeks begin on Sunday; day 1, 31/12/1899, was one.
+            diff = FloorDiv(FloorDiv(t2, 86400) - 1, 7) - FloorDiv(FloorDiv(t1, 86400) - 1, 7);
+            break;
+        case Interval::Hour:
+            diff = FloorDiv(t2, 3600) - FloorDiv(t1, 3600);
+            break;
+        case Interval::Minute:
+            diff = FloorDiv(t2, 60) - FloorDiv(t1, 60);
+            break;
+        case Interval::Second:
+            diff = t2 - t1;
+            break;
+    }
+    if (diff < INT32_MIN || diff > INT32_MAX) RaiseError(errors::kOverflow);
+    return static_cast<int32_t>(diff);
+}
+
+namespace {
+
+std::mutex g_clockMutex;
+std::function<OleDate()> g_clock;
+
+OleDate WallClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FromParts(DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, std::min(local.tm_sec, 59)});
+}
+
+}  // namespace
+
+OleDate Now() {
+    std::function<OleDate()> clock;
+    {
+        std::lock_guard lock(g_clockMutex);
+        clock = g_clock;
+    }
+    return clock ? clock() : WallClock();
+}
+
+OleDate Today() {
+    return DateValue(Now());
+}
+
+void SetClockForTesting(std::function<OleDate()> clock) {
+    std::lock_guard lock(g_clockMutex);
+    g_clock = std::move(clock);
 }
 
 }  // namespace automation

@@ -74,7 +74,9 @@ size_t ByteOffset(std::string_view s, int64_t n) {
     return i;
 }
 
-bool InLatinExtA(char32_t c) { return c >= 0x100 && c <= 0x17F; }
+bool InLatinExtA(char32_t c) {
+    return c >= 0x100 && c <= 0x17F;
+}
 
 }  // namespace
 
@@ -177,7 +179,9 @@ std::string RTrim(std::string_view s) {
     return std::string(s);
 }
 
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+std::string Trim(std::string_view s) {
+    return LTrim(RTrim(s));
+}
 
 std::string Replace(std::string_view s, std::string_view find, std::string_view with) {
     if (find.empty()) return std::string(s);
@@ -228,6 +232,8 @@ std::string String(int32_t count, char32_t ch) {
     return out;
 }
 
-bool EqualsText(std::string_view a, std::string_view b) { return LCase(a) == LCase(b); }
+bool EqualsText(std::string_view a, std::string_view b) {
+    return LCase(a) == LCase(b);
+}
 
 }  // namespace automation

@@ -19,10 +19,12 @@ std::string Mid(std::string_view s, int32_t start, int32_t count = -1);
 // Position (1-based) of `find` in `s` from character `start`, 0 when absent; a binary
 // (case-sensitive) comparison unless `ignoreCase`.
 int32_t InStr(int32_t start, std::string_view s, std::string_view find, bool ignoreCase = false);
-inline int32_t InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
+inline int32_t InStr(std::string_view s, std::string_view find) {
+    return InStr(1, s, find);
+}
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
-std::string Trim(std::string_view s);   // spaces only, as Basic's Trim
+std::string Trim(std::string_view s);  // spaces only, as Basic's Trim
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);

@@ -1,5 +1,6 @@
 #include "platform/automation/variant.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,12 @@ struct Overload : F... {
 template <class... F>
 Overload(F...) -> Overload<F...>;
 
-[[noreturn]] void TypeMismatch() { RaiseError(errors::kTypeMismatch); }
-[[noreturn]] void NullUse() { RaiseError(errors::kInvalidUseOfNull); }
+[[noreturn]] void TypeMismatch() {
+    RaiseError(errors::kTypeMismatch);
+}
+[[noreturn]] void NullUse() {
+    RaiseError(errors::kInvalidUseOfNull);
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -31,7 +36,8 @@ std::string_view Trim(std::string_view s) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -39,10 +45,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 Currency Currency::FromDouble(double value) {
-    const double limit = 922337203685477.5807;
-    if (!std::isfinite(value) || value > limit || value < -limit) RaiseError(errors::kOverflow);
-    const double scaled = value * kScale;
-    double r = std::nearbyint(scaled);  // default rounding mode: half to even
+    if (!std::isfinite(value)) RaiseError(errors::kOverflow);
+    const double r = std::nearbyint(value * kScale);  // default rounding mode: half to even
+    // 2^63 is exact as a double; values that reach it do not fit the 64-bit count.
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) RaiseError(errors::kOverflow);
     return Currency{static_cast<int64_t>(r)};
 }
 
@@ -71,7 +77,8 @@ std::string NumberToText(double value) {
 
 std::string CurrencyToText(Currency value) {
     const bool neg = value.scaled < 0;
-    const uint64_t mag = neg ? 0 - static_cast<uint64_t>(value.scaled) : static_cast<uint64_t>(value.scaled);
+    const uint64_t mag =
+        neg ? 0 - static_cast<uint64_t>(value.scaled) : static_cast<uint64_t>(value.scaled);
     std::string s = std::to_string(mag / Currency::kScale);
     uint64_t frac = mag % Currency::kScale;
     if (frac) {
@@ -87,9 +94,14 @@ std::string CurrencyToText(Currency value) {
 bool ParseNumber(std::string_view text, double& out) {
     text = Trim(text);
     if (text.empty()) return false;
-    if (text.size() > 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
+    if (text.size() > 2 && text[0] == '&' &&
+        (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
         const int base = (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
         std::string digits(text.substr(2));
+        // Digits only: strtoll would also take blanks, a sign or a "0x".
+        for (char c : digits)
+            if (base == 16 ? !std::isxdigit(static_cast<unsigned char>(c)) : (c < '0' || c > '7'))
+                return false;
         char* end = nullptr;
         const long long v = std::strtoll(digits.c_str(), &end, base);
         if (*end != '\0') return false;
@@ -211,8 +223,8 @@ OleDate Variant::ToDate() const {
         OleDate d;
         if (ParseDateText(*s, d)) return d;
         double n;
-        if (ParseNumber(*s, n)) return OleDate{n};
-        TypeMismatch();
+        if (!ParseNumber(*s, n)) TypeMismatch();
+        return Variant(n).ToDate();
     }
     if (IsObject()) TypeMismatch();
     const double v = ToDouble();
@@ -244,8 +256,8 @@ std::shared_ptr<Object> Variant::ToObject() const {
 }
 
 std::string TypeName(const Variant& v) {
-    static const char* names[] = {"Empty", "Null", "Boolean", "Integer", "Long",
-                                  "Double", "Currency", "Date", "String", "Object"};
+    static const char* names[] = {"Empty",  "Null",     "Boolean", "Integer", "Long",
+                                  "Double", "Currency", "Date",    "String",  "Object"};
     if (v.IsObject() && !v.ToObject()) return "Nothing";
     return names[static_cast<int>(v.Type())];
 }

@@ -18,7 +18,7 @@ namespace automation {
 
 // Base of every class that can travel inside a Variant (the business objects, row sets).
 class Object {
-public:
+  public:
     virtual ~Object() = default;
 };
 
@@ -52,7 +52,7 @@ struct OleDate {
 enum class VarType { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String, Object };
 
 class Variant {
-public:
+  public:
     using Storage = std::variant<EmptyType, NullType, bool, int16_t, int32_t, double, Currency,
                                  OleDate, std::string, std::shared_ptr<Object>>;
 
@@ -69,8 +69,8 @@ public:
     Variant(const char* s) : v_(std::string(s)) {}
     Variant(std::shared_ptr<Object> o) : v_(std::move(o)) {}
     template <class T>
-        requires std::derived_from<T, Object>
-    Variant(std::shared_ptr<T> o) : v_(std::shared_ptr<Object>(std::move(o))) {}
+    requires std::derived_from<T, Object> Variant(std::shared_ptr<T> o)
+        : v_(std::shared_ptr<Object>(std::move(o))) {}
     // A 64-bit or unsigned value has no Variant form of its own; say which is meant.
     Variant(int64_t) = delete;
     Variant(uint32_t) = delete;
@@ -104,21 +104,41 @@ public:
     // Same type and same value; a test's notion of equality, not Basic's "=".
     friend bool operator==(const Variant& a, const Variant& b) { return a.v_ == b.v_; }
 
-private:
+  private:
     Storage v_;
 };
 
 // The Basic names, for code that reads like the rules it implements.
-inline bool CBool(const Variant& v) { return v.ToBoolean(); }
-inline int16_t CInt(const Variant& v) { return v.ToInteger(); }
-inline int32_t CLng(const Variant& v) { return v.ToLong(); }
-inline double CDbl(const Variant& v) { return v.ToDouble(); }
-inline Currency CCur(const Variant& v) { return v.ToCurrency(); }
-inline OleDate CDate(const Variant& v) { return v.ToDate(); }
-inline std::string CStr(const Variant& v) { return v.ToString(); }
-inline bool IsNull(const Variant& v) { return v.IsNull(); }
-inline bool IsEmpty(const Variant& v) { return v.IsEmpty(); }
-inline bool IsNumeric(const Variant& v) { return v.IsNumeric(); }
+inline bool CBool(const Variant& v) {
+    return v.ToBoolean();
+}
+inline int16_t CInt(const Variant& v) {
+    return v.ToInteger();
+}
+inline int32_t CLng(const Variant& v) {
+    return v.ToLong();
+}
+inline double CDbl(const Variant& v) {
+    return v.ToDouble();
+}
+inline Currency CCur(const Variant& v) {
+    return v.ToCurrency();
+}
+inline OleDate CDate(const Variant& v) {
+    return v.ToDate();
+}
+inline std::string CStr(const Variant& v) {
+    return v.ToString();
+}
+inline bool IsNull(const Variant& v) {
+    return v.IsNull();
+}
+inline bool IsEmpty(const Variant& v) {
+    return v.IsEmpty();
+}
+inline bool IsNumeric(const Variant& v) {
+    return v.IsNumeric();
+}
 
 // Basic's rounding to a whole number: half to even; raises 6 outside [lo, hi].
 int64_t RoundHalfEven(double value, int64_t lo, int64_t hi);

@@ -24,10 +24,20 @@ TEST(Variant, CLngAndCIntRoundHalfToEven) {
         Variant in;
         int32_t lng;
     };
-    const Case cases[] = {{2.5, 2},          {3.5, 4},         {-2.5, -2},       {0.5, 0},
-                          {1.5, 2},          {"2.5", 2},       {" 7 ", 7},       {true, -1},
-                          {Variant(), 0},    {Currency{25000}, 2}, {Currency{35000}, 4},
-                          {Currency{-25000}, -2}, {"1e3", 1000}, {"&H10", 16}};
+    const Case cases[] = {{2.5, 2},
+                          {3.5, 4},
+                          {-2.5, -2},
+                          {0.5, 0},
+                          {1.5, 2},
+                          {"2.5", 2},
+                          {" 7 ", 7},
+                          {true, -1},
+                          {Variant(), 0},
+                          {Currency{25000}, 2},
+                          {Currency{35000}, 4},
+                          {Currency{-25000}, -2},
+                          {"1e3", 1000},
+                          {"&H10", 16}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.lng, CLng(c.in)) << c.in;
         EXPECT_EQ(c.lng, CInt(c.in)) << c.in;
@@ -46,6 +56,13 @@ TEST(Variant, ConversionErrors) {
     EXPECT_EQ(errors::kInvalidUseOfNull, ErrorOf([] { CLng(Null); }));
     EXPECT_EQ(errors::kInvalidUseOfNull, ErrorOf([] { CStr(Null); }));
     EXPECT_EQ(errors::kTypeMismatch, ErrorOf([] { CDate("31/02/2020"); }));
+    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CDate("1e10"); }));
+    for (const char* text : {"&H 1", "&H-1", "&H0x1", "&O8"})
+        EXPECT_EQ(errors::kTypeMismatch, ErrorOf([&] { CLng(text); })) << text;
+    // The largest double below the Currency limit still fits; the next ones overflow.
+    EXPECT_EQ(0, ErrorOf([] { CCur(922337203685477.5); }));
+    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CCur(922337203685477.625); }));
+    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CCur(-922337203685478.0); }));
 }
 
 TEST(Variant, TextForms) {
@@ -108,6 +125,8 @@ TEST(OleDate, ParsesDayFirstText) {
     OleDate d;
     ASSERT_TRUE(ParseDateText("15/03/2005", d));
     EXPECT_EQ(38426, d.value);
+    EXPECT_EQ(0, DateValue(OleDate{-1.999999999}).value);  // the day ToParts reports
+    EXPECT_EQ(-1, DateValue(OleDate{-1.75}).value);
     ASSERT_TRUE(ParseDateText("15.03.2005 12:00", d));
     EXPECT_EQ(38426.5, d.value);
     ASSERT_TRUE(ParseDateText("2005-03-15", d));

@@ -1,0 +1,265 @@
+#include "controls/date_field.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/automation/ole_date.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr int kPartStart[] = {0, 3, 6, 11, 14};
+constexpr int kPartLength[] = {2, 2, 4, 2, 2};
+
+int Wrap(int value, int lo, int hi) {
+    const int span = hi - lo + 1;
+    return lo + ((value - lo) % span + span) % span;
+}
+
+}  // namespace
+
+DateField::DateField(QWidget* parent)
+    : QLineEdit(parent), check_(new QCheckBox(this)), shown_(QDate::currentDate(), QTime(0, 0)) {
+    setReadOnly(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    check_->setFocusPolicy(Qt::NoFocus);
+    check_->hide();
+    connect(check_, &QCheckBox::clicked, this, [this](bool checked) {
+        null_ = !checked;
+        Render();
+        emit valueChanged();
+    });
+    Render();
+}
+
+void DateField::SetWithMinutes(bool withMinutes) {
+    withMinutes_ = withMinutes;
+    if (part_ > LastPart()) part_ = static_cast<Part>(LastPart());
+    Render();
+}
+
+void DateField::SetCheckBox(bool shown) {
+    checkBoxShown_ = shown;
+    check_->setVisible(shown);
+    setTextMargins(shown ? check_->sizeHint().width() + 2 : 0, 0, 0, 0);
+}
+
+std::optional<QDateTime> DateField::Value() const {
+    if (null_) return std::nullopt;
+    return shown_;
+}
+
+void DateField::SetValue(const std::optional<QDateTime>& value) {
+    null_ = !value.has_value();
+    if (value) shown_ = *value;
+    check_->setChecked(!null_);
+    pending_.clear();
+    Render();
+}
+
+void DateField::SetActivePart(Part part) {
+    FinishPendingYear();
+    part_ = part > LastPart() ? static_cast<Part>(LastPart()) : part;
+    pending_.clear();
+    Render();
+}
+
+automation::OleDate DateField::ToOleDate(const QDateTime& value) {
+    automation::DateParts p;
+    p.year = value.date().year();
+    p.month = value.date().month();
+    p.day = value.date().day();
+    p.hour = value.time().hour();
+    p.minute = value.time().minute();
+    p.second = value.time().second();
+    return automation::FromParts(p);
+}
+
+QDateTime DateField::FromOleDate(automation::OleDate value) {
+    const automation::DateParts p = automation::ToParts(value);
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
+}
+
+void DateField::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Right:
+            SetActivePart(part_ == kNone ? kDay
+                                         : static_cast<Part>(std::min<int>(part_ + 1, LastPart())));
+            return;
+        case Qt::Key_Left:
+            SetActivePart(part_ == kNone ? kDay
+                                         : static_cast<Part>(std::max<int>(part_ - 1, kDay)));
+            return;
+        case Qt::Key_Home:
+            SetActivePart(kDay);
+            return;
+        case Qt::Key_End:
+            SetActivePart(static_cast<Part>(LastPart()));
+            return;
+        case Qt::Key_Up:
+            Step(1);
+            return;
+        case Qt::Key_Down:
+            Step(-1);
+            return;
+        case Qt::Key_Space:
+            if (checkBoxShown_) check_->click();
+            return;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->ignore();
+            return;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128)
+        TypeDigit(text.at(0).digitValue());
+}
+
+void DateField::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int at = cursorPositionAt(event->position().toPoint());
+    int part = kDay;
+    while (part < LastPart() && at > kPartStart[part] + kPartLength[part]) ++part;
+    SetActivePart(static_cast<Part>(part));
+    emit clicked();
+}
+
+void DateField::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void DateField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    part_ = kNone;
+    pending_.clear();
+    Render();
+    emit focusEntered();
+}
+
+void DateField::focusOutEvent(QFocusEvent* event) {
+    FinishPendingYear();
+    pending_.clear();
+    QLineEdit::focusOutEvent(event);
+    Render();
+    emit focusLeft();
+}
+
+void DateField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    const QSize s = check_->sizeHint();
+    check_->setGeometry(2, (height() - s.height()) / 2, s.width(), s.height());
+}
+
+void DateField::TypeDigit(int digit) {
+    if (part_ == kNone) part_ = kDay;
+    const QString d = QString::number(digit);
+    pending_ += d;
+    if (pending_.size() > kPartLength[part_]) pending_ = d;
+    if (part_ == kYear) {
+        if (pending_.size() == 4) ApplyPart(kYear, pending_.toInt());
+        Render();
+        return;
+    }
+    if (!ApplyPart(part_, pending_.toInt()) && pending_.size() > 1) {
+        pending_ = d;
+        ApplyPart(part_, digit);
+    }
+    Render();
+}
+
+bool DateField::ApplyPart(Part part, int number) {
+    QDate date = shown_.date();
+    QTime time = shown_.time();
+    switch (part) {
+        case kDay:
+            if (number < 1 || number > date.daysInMonth()) return false;
+            date.setDate(date.year(), date.month(), number);
+            break;
+        case kMonth: {
+            if (number < 1 || number > 12) return false;
+            const int days = QDate(date.year(), number, 1).daysInMonth();
+            date.setDate(date.year(), number, std::min(date.day(), days));
+            break;
+        }
+        case kYear: {
+            if (number < 100 || number > 9999) return false;
+            const int days = QDate(number, date.month(), 1).daysInMonth();
+            date.setDate(number, date.month(), std::min(date.day(), days));
+            break;
+        }
+        case kHour:
+            if (number > 23) return false;
+            time.setHMS(number, time.minute(), time.second());
+            break;
+        case kMinute:
+            if (number > 59) return false;
+            time.setHMS(time.hour(), number, time.second());
+            break;
+        case kNone:
+            return false;
+    }
+    Commit(QDateTime(date, time));
+    return true;
+}
+
+void DateField::FinishPendingYear() {
+    if (part_ != kYear || pending_.isEmpty() || pending_.size() == 4) return;
+    int year = pending_.toInt();
+    if (pending_.size() <= 2) year += year < 30 ? 2000 : 1900;
+    pending_.clear();
+    ApplyPart(kYear, year);
+}
+
+void DateField::Step(int delta) {
+    const QDate date = shown_.date();
+    const QTime time = shown_.time();
+    switch (part_) {
+        case kDay:
+            ApplyPart(kDay, Wrap(date.day() + delta, 1, date.daysInMonth()));
+            break;
+        case kMonth:
+            ApplyPart(kMonth, Wrap(date.month() + delta, 1, 12));
+            break;
+        case kYear:
+            ApplyPart(kYear, std::clamp(date.year() + delta, 100, 9999));
+            break;
+        case kHour:
+            ApplyPart(kHour, Wrap(time.hour() + delta, 0, 23));
+            break;
+        case kMinute:
+            ApplyPart(kMinute, Wrap(time.minute() + delta, 0, 59));
+            break;
+        case kNone:
+            return;
+    }
+    pending_.clear();
+    Render();
+}
+
+void DateField::Commit(const QDateTime& value) {
+    const bool changed = null_ || value != shown_;
+    shown_ = value;
+    null_ = false;
+    check_->setChecked(true);
+    Render();
+    if (changed) emit valueChanged();
+}
+
+void DateField::Render() {
+    setText(shown_.toString(withMinutes_ ? QStringLiteral("dd/MM/yyyy HH:mm")
+                                         : QStringLiteral("dd/MM/yyyy")));
+    if (hasFocus() && part_ != kNone)
+        setSelection(kPartStart[part_], kPartLength[part_]);
+    else
+        setCursorPosition(0);
+}
+
+}  // namespace quillet

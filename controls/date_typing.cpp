@@ -1,0 +1,52 @@
+#include "controls/date_typing.h"
+
+#include "platform/automation/strings.h"
+
+namespace quillet {
+
+using automation::Left;
+using automation::Len;
+
+void DateTyping::FocusIn() {
+    typing_ = true;
+    buffer_.clear();
+}
+
+bool DateTyping::Typed(char32_t character, bool withMinutes) {
+    automation::AppendUtf8(buffer_, character);
+    typing_ = true;
+    const int32_t n = Len(buffer_);
+    return n == 2 || n == 4 || n == 10 || (n == 8 && withMinutes);
+}
+
+DateTyping::Arrow DateTyping::LeftArrow(bool withMinutes) {
+    buffer_ = automation::Replace(buffer_, "X", "");
+    const int32_t n = Len(buffer_);
+    // Back to the start of the previous part; the field itself moves there.
+    if (n >= 10) {
+        buffer_ = Left(buffer_, 8);
+    } else if (n >= 8) {
+        buffer_ = Left(buffer_, withMinutes ? 4 : 2);
+    } else if (n >= 4) {
+        buffer_ = Left(buffer_, 2);
+    } else if (n >= 2) {
+        buffer_.clear();
+    } else {
+        return Arrow::PassAndRaise;
+    }
+    return Arrow::PassSilently;
+}
+
+DateTyping::Arrow DateTyping::RightArrow() {
+    if (!typing_) return Arrow::Cancel;
+    const int32_t n = Len(buffer_);
+    if (n == 0) return Arrow::PassSilently;
+    if (n > 10) return Arrow::PassAndRaise;
+    // Skipping the rest of a part: its positions count as typed.
+    const int32_t end = n <= 2 ? 2 : n <= 4 ? 4 : n <= 8 ? 8 : 10;
+    buffer_ += std::string(end - n, 'X');
+    typing_ = false;
+    return Arrow::PassSilently;
+}
+
+}  // namespace quillet

@@ -1,0 +1,249 @@
+#include "controls/grid/flex_grid_model.h"
+
+#include <algorithm>
+
+#include "platform/automation/automation_error.h"
+
+namespace quillet {
+namespace {
+
+constexpr int32_t kDefaultRowHeight = 240;
+constexpr int32_t kDefaultColWidth = 960;
+
+[[noreturn]] void OutOfRange() {
+    automation::RaiseError(automation::errors::kSubscriptOutOfRange);
+}
+
+}  // namespace
+
+FlexGridModel::FlexGridModel() {
+    Cols(2);
+    Rows(2);
+    FixedRows(1);
+    Row(1);
+    Col(1);
+}
+
+void FlexGridModel::CheckRow(int32_t row) const {
+    if (row < 0 || row >= rows_) OutOfRange();
+}
+void FlexGridModel::CheckCol(int32_t col) const {
+    if (col < 0 || col >= cols_) OutOfRange();
+}
+void FlexGridModel::CheckCell(int32_t row, int32_t col) const {
+    CheckRow(row);
+    CheckCol(col);
+}
+
+void FlexGridModel::BeginReset() {
+    if (redraw_ && listener_) listener_->BeginReset();
+    dirty_ = true;
+}
+void FlexGridModel::EndReset() {
+    if (redraw_) {
+        dirty_ = false;
+        if (listener_) listener_->EndReset();
+    }
+}
+
+void FlexGridModel::Rows(int32_t rows) {
+    if (rows < 1) OutOfRange();
+    if (rows == rows_) return;
+    if (rows > rows_ && rows_ > 0 && redraw_ && listener_) {
+        listener_->BeginInsertRows(rows_, rows - 1);
+        rows_ = rows;
+        cells_.resize(static_cast<size_t>(rows_) * cols_);
+        rowData_.resize(rows_, 0);
+        rowHeight_.resize(rows_, kDefaultRowHeight);
+        listener_->EndInsertRows();
+    } else {
+        BeginReset();
+        rows_ = rows;
+        cells_.resize(static_cast<size_t>(rows_) * cols_);
+        rowData_.resize(rows_, 0);
+        rowHeight_.resize(rows_, kDefaultRowHeight);
+        if (rows_ > 0 && fixedRows_ >= rows_) fixedRows_ = rows_ - 1;
+        EndReset();
+    }
+    if (row_ >= rows_) row_ = rows_ - 1;
+    if (!redraw_) dirty_ = true;
+}
+
+void FlexGridModel::Cols(int32_t cols) {
+    if (cols < 1) OutOfRange();
+    if (cols == cols_) return;
+    BeginReset();
+    std::vector<Cell> next(static_cast<size_t>(rows_) * cols);
+    const int32_t keep = std::min(cols, cols_);
+    for (int32_t r = 0; r < rows_; ++r)
+        for (int32_t c = 0; c < keep; ++c)
+            next[static_cast<size_t>(r) * cols + c] =
+                std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
+    cells_ = std::move(next);
+    cols_ = cols;
+    colWidth_.resize(cols_, kDefaultColWidth);
+    colAlign_.resize(cols_, kAlignGeneral);
+    if (col_ >= cols_) col_ = cols_ - 1;
+    if (colSel_ >= cols_) colSel_ = cols_ - 1;
+    EndReset();
+}
+
+void FlexGridModel::FixedRows(int32_t fixedRows) {
+    if (fixedRows < 0 || fixedRows >= rows_) OutOfRange();
+    if (fixedRows == fixedRows_) return;
+    fixedRows_ = fixedRows;
+    if (row_ < fixedRows_ && fixedRows_ < rows_) row_ = fixedRows_;
+    Layout();
+}
+
+const std::string& FlexGridModel::TextMatrix(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    return At(row, col).text;
+}
+
+void FlexGridModel::TextMatrix(int32_t row, int32_t col, std::string text) {
+    CheckCell(row, col);
+    At(row, col).text = std::move(text);
+    Changed(row, col, row, col);
+}
+
+const FlexGridModel::Cell& FlexGridModel::CellAt(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    return At(row, col);
+}
+
+int32_t FlexGridModel::RowData(int32_t row) const {
+    CheckRow(row);
+    return rowData_[row];
+}
+
+void FlexGridModel::RowData(int32_t row, int32_t value) {
+    CheckRow(row);
+    rowData_[row] = value;
+}
+
+int32_t FlexGridModel::ColWidth(int32_t col) const {
+    CheckCol(col);
+    return colWidth_[col];
+}
+
+void FlexGridModel::ColWidth(int32_t col, int32_t twips) {
+    CheckCol(col);
+    colWidth_[col] = std::max(0, twips);
+    Layout();
+}
+
+int32_t FlexGridModel::RowHeight(int32_t row) const {
+    CheckRow(row);
+    return rowHeight_[row];
+}
+
+void FlexGridModel::RowHeight(int32_t row, int32_t twips) {
+    CheckRow(row);
+    rowHeight_[row] = std::max(0, twips);
+    Layout();
+}
+
+int32_t FlexGridModel::ColAlignment(int32_t col) const {
+    CheckCol(col);
+    return colAlign_[col];
+}
+
+void FlexGridModel::ColAlignment(int32_t col, int32_t alignment) {
+    CheckCol(col);
+    colAlign_[col] = alignment;
+    Layout();
+}
+
+void FlexGridModel::SetBackColor(int32_t row0, int32_t col0, int32_t row1, int32_t col1,
+                                 uint32_t color) {
+    CheckCell(row0, col0);
+    CheckCell(row1, col1);
+    for (int32_t r = row0; r <= row1; ++r)
+        for (int32_t c = col0; c <= col1; ++c) At(r, c).back = color;
+    Changed(row0, col0, row1, col1);
+}
+
+void FlexGridModel::SetForeColor(int32_t row0, int32_t col0, int32_t row1, int32_t col1,
+                                 uint32_t color) {
+    CheckCell(row0, col0);
+    CheckCell(row1, col1);
+    for (int32_t r = row0; r <= row1; ++r)
+        for (int32_t c = col0; c <= col1; ++c) At(r, c).fore = color;
+    Changed(row0, col0, row1, col1);
+}
+
+void FlexGridModel::SetStrikeThrough(int32_t row0, int32_t col0, int32_t row1, int32_t col1,
+                                     bool on) {
+    CheckCell(row0, col0);
+    CheckCell(row1, col1);
+    for (int32_t r = row0; r <= row1; ++r)
+        for (int32_t c = col0; c <= col1; ++c) At(r, c).strike = on;
+    Changed(row0, col0, row1, col1);
+}
+
+void FlexGridModel::SetCellAlignment(int32_t row, int32_t col, int32_t alignment) {
+    CheckCell(row, col);
+    At(row, col).alignment = alignment;
+    Changed(row, col, row, col);
+}
+
+void FlexGridModel::Row(int32_t row) {
+    CheckRow(row);
+    if (row == row_) return;
+    row_ = row;
+    CurrentChanged();
+}
+
+void FlexGridModel::Col(int32_t col) {
+    CheckCol(col);
+    if (col == col_) return;
+    col_ = col;
+    colSel_ = col;
+    CurrentChanged();
+}
+
+void FlexGridModel::CurrentChanged() {
+    if (redraw_ && listener_) listener_->CurrentCellChanged();
+    if (rowColChange_) rowColChange_();
+}
+
+void FlexGridModel::ColSel(int32_t col) {
+    CheckCol(col);
+    colSel_ = col;
+}
+
+void FlexGridModel::Clear() {
+    for (auto& c : cells_) c = Cell{};
+    Changed(0, 0, rows_ - 1, cols_ - 1);
+}
+
+void FlexGridModel::Redraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    if (on && dirty_) {
+        dirty_ = false;
+        if (listener_) {
+            listener_->BeginReset();
+            listener_->EndReset();
+        }
+    }
+}
+
+void FlexGridModel::Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
+    if (!redraw_) {
+        dirty_ = true;
+        return;
+    }
+    if (listener_) listener_->CellsChanged(row0, col0, row1, col1);
+}
+
+void FlexGridModel::Layout() {
+    if (!redraw_) {
+        dirty_ = true;
+        return;
+    }
+    if (listener_) listener_->LayoutChanged();
+}
+
+}  // namespace quillet

@@ -1,0 +1,182 @@
+// GridController: everything MyGrid does that needs no screen. It binds a row set
+// (ModelLinii) into a FlexGridModel through the front end's SetareSursa answers, keeps
+// the column model, the per-row identifier stores, the totals row and the formula
+// columns, starts in-cell edits on the editors of GridEditors, commits them back to the
+// row set, and runs the row menu's Delete, UnDelete and Select.
+// Ownership: the controller co-owns the bound row set until the next binding or its
+// end; it refers to the host, the editors and the view, which must outlive it.
+// Errors: the members the front end calls (SursaDate, RefreshLine, the setters) raise
+// AutomationError. The handlers (On...), which the widget shell calls from Qt's event
+// handlers, never raise: a failure goes to GridHost::ReportError and the grid stays as
+// far as the failed step left it.
+// Thread: the GUI thread (any one thread in tests).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/grid/cell_editors.h"
+#include "controls/grid/column_def.h"
+#include "controls/grid/data_combo_list.h"
+#include "controls/grid/flex_grid_model.h"
+#include "controls/grid/grid_host.h"
+#include "controls/grid/grid_locale.h"
+#include "controls/grid/grid_view.h"
+#include "controls/grid/id_stores.h"
+#include "platform/lintemor/model_linie.h"
+
+namespace quillet {
+
+class GridController {
+  public:
+    using ListOpener =
+        std::function<DataComboList(const std::string& query, const std::string& connection)>;
+
+    GridController(GridHost& host, GridEditors& editors, GridView* view = nullptr,
+                   GridLocale locale = GridLocale::System());
+    GridController(const GridController&) = delete;
+    GridController& operator=(const GridController&) = delete;
+
+    // --- What the front end sees -----------------------------------------------------
+    // Binds the row set; raises with source "MyGrid-SursaDate" (the grid is then unbound).
+    void SursaDate(std::shared_ptr<lintemor::ModelLinii> source);
+    // Shows again record vLinie's cell in column vColoana.
+    void RefreshLine(int32_t vLinie, int32_t vColoana);
+
+    bool AreSursaDate() const { return isBound_; }
+    std::string InfoCelula(int32_t vRand, int32_t vCol) const {
+        return grid_.TextMatrix(vRand, vCol);
+    }
+    int32_t RandGrid() const { return grid_.Row(); }
+    int32_t ColoanaGrid() const { return grid_.Col(); }
+    int32_t InregistrareaCurenta() const { return grid_.RowData(grid_.Row()); }
+    bool PermitRandNou() const { return permitRandNou_; }
+    void PermitRandNou(bool value) { permitRandNou_ = value; }
+    bool PermitDelete() const { return permitDelete_; }
+    void PermitDelete(bool value) { permitDelete_ = value; }
+    bool AreTotal() const { return areTotal_; }
+    // On a bound grid the row set is bound again, so that the rows follow the new
+    // layout; otherwise the grid gets 3 rows of which 2 fixed (True) or 2 and 1.
+    void AreTotal(bool value);
+
+    // --- Handlers for the widget shell (never raise) ---------------------------------
+    void OnKeyPress(int32_t keyAscii);  // a character typed into the grid
+    void OnDblClick();
+    void OnMouseDown(int32_t button, double x, double y);  // twips within the grid
+    void OnFocusLeft();                                    // the focus left the control
+    void OnMenuSelect();
+    void OnMenuDelete();
+    void OnMenuUnDelete();
+
+    void OnValueGotFocus();
+    void OnValueChange();
+    void OnValueLostFocus();
+    void OnValueSelecteaza(const std::string& vValoare);
+    void OnComboGotFocus(int32_t index);
+    void OnComboKeyPress(int32_t index, int32_t& keyAscii);
+    void OnComboClick(int32_t index);
+    void OnComboLostFocus(int32_t index);
+    void OnCheckClick();
+    void OnCheckKeyPress(int32_t keyAscii);
+    void OnCheckLostFocus();
+    void OnCodeChange();
+    void OnCodeCautaAnalitic(const std::string& vCont, std::string& vSirAnalitice);
+    void OnCodeLostFocus();
+    void OnDataComboGotFocus();
+    void OnDataComboKeyDown(int32_t& keyCode);
+    void OnDataComboKeyPress(int32_t& keyAscii);
+    void OnDataComboClick(int32_t area);
+    void OnDataComboLostFocus();
+
+    // --- Library-internal: the shell and the tests read these ------------------------
+    FlexGridModel& Grid() { return grid_; }
+    const FlexGridModel& Grid() const { return grid_; }
+    const GridLocale& Locale() const { return locale_; }
+    void Locale(GridLocale locale) { locale_ = std::move(locale); }
+    const std::vector<ColumnDef>& Columns() const { return columns_; }
+    const IdStores& Ids() const { return ids_; }
+    const std::shared_ptr<lintemor::ModelLinii>& BoundSource() const { return bound_; }
+    int16_t ComboCount() const { return comboCount_; }
+    CellEditor* ActiveEditor() const { return activeEditor_; }
+    bool EditorChanged() const { return editorChanged_; }
+    int32_t RowMenuTag() const { return menuTag_; }
+    // Where lists of DataCombo columns come from (DataComboList::Open by default).
+    void SetListOpener(ListOpener opener) { listOpener_ = std::move(opener); }
+
+    // The grid row at a height in twips within the grid (the header and row 1 form one
+    // band; below the last row, the last row).
+    int32_t RowAtY(double y);
+    // Adds the empty new-record row at the bottom.
+    void AppendNewRow();
+
+  private:
+    enum class Refresh { NumbersAndTotals, Plain, TypedAfterSelection, TypedAfterFocusLoss };
+
+    template <class F>
+    void Guard(const char* member, F&& body);
+
+    void Bind();
+    void ResetCombo();
+    void ResetDbCombo();
+    void LoadCombo(int32_t field, const std::string& sirCombo);
+    void OpenDataComboList(const std::string& sirCombo);
+    void FillColumn(int32_t field, int32_t records, const std::vector<char>& deleted);
+    void ShowAppendedRow(int32_t row);
+
+    // Cell texts.
+    std::string NumberText(const automation::Variant& v, int decimals) const;
+    std::string DateText(const automation::Variant& v) const;
+    static std::string PlainText(const automation::Variant& v);
+    static void SplitSelection(const std::string& value, int32_t& id, std::string& text);
+    double ReadCellNumber(const std::string& text, bool emptyIsZero) const;
+
+    const ColumnDef& ColumnAt(int32_t col) const;
+    ColumnDef& ColumnAt(int32_t col);
+    int32_t DataRow() const { return grid_.Row() - grid_.FixedRows(); }
+    int32_t RecordPosition() const { return grid_.Row() - grid_.FixedRows() + 1; }
+    lintemor::ModelLinii& Source() const;
+
+    // Edit start.
+    CellEditor* EditorForColumn(int32_t col);
+    void BeginCellEdit(int32_t keyAscii);
+    void PlaceEditor(CellEditor& editor);
+    void MoveNext();
+    std::string TodayText() const;
+
+    // Commit steps.
+    void GiveRowRecord();                             // S1
+    void WriteValue(const automation::Variant& v);    // S2
+    void NumberRow();                                 // S3
+    void RefreshDependent(Refresh variant);           // S4
+    void FinishEdit(CellEditor& editor, bool clear);  // S5
+    void ShowScrollBars();                            // S6
+    void CommitTotal(int32_t col, double oldValue);
+    void EvaluateFormulas(int32_t col);
+    void RowCommand(bool del);
+
+    GridHost& host_;
+    GridEditors& editors_;
+    GridView* view_;
+    GridView noView_;
+    GridLocale locale_;
+    FlexGridModel grid_;
+
+    std::shared_ptr<lintemor::ModelLinii> bound_;
+    std::vector<ColumnDef> columns_;
+    int16_t comboCount_ = 0;
+    IdStores ids_;
+    std::shared_ptr<const DataComboList> dbList_;
+    ListOpener listOpener_;
+    CellEditor* activeEditor_ = nullptr;
+    bool isBound_ = false;
+    bool comboEventsOn_ = false, dbComboEventsOn_ = false, checkEventsOn_ = false;
+    bool editorChanged_ = false;
+    int32_t editorSelStart_ = 0, editorSelLength_ = 0;
+    bool permitRandNou_ = false, permitDelete_ = false, areTotal_ = false;
+    int32_t menuTag_ = 0;
+};
+
+}  // namespace quillet

@@ -1,6 +1,7 @@
 #include "controls/grid/flex_grid_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/automation/automation_error.h"
 
@@ -10,11 +11,11 @@ namespace {
 constexpr int32_t kDefaultRowHeight = 240;
 constexpr int32_t kDefaultColWidth = 960;
 
-[[noreturn]] void OutOfRange() {
+}  // namespace
+
+void FlexGridModel::OutOfRange() {
     automation::RaiseError(automation::errors::kSubscriptOutOfRange);
 }
-
-}  // namespace
 
 FlexGridModel::FlexGridModel() {
     Cols(2);
@@ -22,17 +23,6 @@ FlexGridModel::FlexGridModel() {
     FixedRows(1);
     Row(1);
     Col(1);
-}
-
-void FlexGridModel::CheckRow(int32_t row) const {
-    if (row < 0 || row >= rows_) OutOfRange();
-}
-void FlexGridModel::CheckCol(int32_t col) const {
-    if (col < 0 || col >= cols_) OutOfRange();
-}
-void FlexGridModel::CheckCell(int32_t row, int32_t col) const {
-    CheckRow(row);
-    CheckCol(col);
 }
 
 void FlexGridModel::BeginReset() {
@@ -52,14 +42,14 @@ void FlexGridModel::Rows(int32_t rows) {
     if (rows > rows_ && rows_ > 0 && redraw_ && listener_) {
         listener_->BeginInsertRows(rows_, rows - 1);
         rows_ = rows;
-        cells_.resize(static_cast<size_t>(rows_) * cols_);
+        for (auto& column : cells_) column.resize(static_cast<size_t>(rows_));
         rowData_.resize(rows_, 0);
         rowHeight_.resize(rows_, kDefaultRowHeight);
         listener_->EndInsertRows();
     } else {
         BeginReset();
         rows_ = rows;
-        cells_.resize(static_cast<size_t>(rows_) * cols_);
+        for (auto& column : cells_) column.resize(static_cast<size_t>(rows_));
         rowData_.resize(rows_, 0);
         rowHeight_.resize(rows_, kDefaultRowHeight);
         if (rows_ > 0 && fixedRows_ >= rows_) fixedRows_ = rows_ - 1;
@@ -73,13 +63,7 @@ void FlexGridModel::Cols(int32_t cols) {
     if (cols < 1) OutOfRange();
     if (cols == cols_) return;
     BeginReset();
-    std::vector<Cell> next(static_cast<size_t>(rows_) * cols);
-    const int32_t keep = std::min(cols, cols_);
-    for (int32_t r = 0; r < rows_; ++r)
-        for (int32_t c = 0; c < keep; ++c)
-            next[static_cast<size_t>(r) * cols + c] =
-                std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
-    cells_ = std::move(next);
+    cells_.resize(static_cast<size_t>(cols), std::vector<Cell>(static_cast<size_t>(rows_)));
     cols_ = cols;
     colWidth_.resize(cols_, kDefaultColWidth);
     colAlign_.resize(cols_, kAlignGeneral);
@@ -96,20 +80,118 @@ void FlexGridModel::FixedRows(int32_t fixedRows) {
     Layout();
 }
 
+void FlexGridModel::Resolve(const Cell& cell) const {
+    if (cell.pending == Cell::Pending::None) return;
+    static const GridLocale fallback;
+    const GridLocale& loc = locale_ ? *locale_ : fallback;
+    cell.text = cell.pending == Cell::Pending::Number
+                    ? loc.FormatNumber(cell.pendingValue, cell.pendingDecimals)
+                    : loc.FormatCellDate(automation::OleDate{cell.pendingValue});
+    cell.pending = Cell::Pending::None;
+}
+
 const std::string& FlexGridModel::TextMatrix(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    return At(row, col).text;
+    const Cell& cell = At(row, col);
+    Resolve(cell);
+    return cell.text;
 }
 
 void FlexGridModel::TextMatrix(int32_t row, int32_t col, std::string text) {
     CheckCell(row, col);
-    At(row, col).text = std::move(text);
+    Cell& cell = At(row, col);
+    cell.text = std::move(text);
+    cell.pending = Cell::Pending::None;
+    Changed(row, col, row, col);
+}
+
+void FlexGridModel::AssignText(int32_t row, int32_t col, std::string_view text) {
+    CheckCell(row, col);
+    Cell& cell = At(row, col);
+    cell.text.assign(text);
+    cell.pending = Cell::Pending::None;
+    Changed(row, col, row, col);
+}
+
+FlexGridModel::Cell& FlexGridModel::Fresh(int32_t row, int32_t col) {
+    CheckCell(row, col);
+    Cell& cell = At(row, col);
+    cell.back = cell.fore = kNoColor;
+    cell.alignment = -1;
+    cell.strike = false;
+    if (!redraw_)
+        dirty_ = true;
+    else
+        Announce(row, col, row, col);
+    return cell;
+}
+
+void FlexGridModel::InitText(int32_t row, int32_t col, std::string_view text) {
+    Cell& cell = Fresh(row, col);
+    // Rebinding writes texts of about the same length into the same buffers.
+    if (text.size() <= cell.text.capacity()) {
+        cell.text.resize(text.size());
+        if (!text.empty()) std::memcpy(cell.text.data(), text.data(), text.size());
+    } else {
+        cell.text.assign(text);
+    }
+    cell.pending = Cell::Pending::None;
+}
+
+void FlexGridModel::InitNumber(int32_t row, int32_t col, double value, int decimals) {
+    Cell& cell = Fresh(row, col);
+    cell.text.clear();
+    cell.pending = Cell::Pending::Number;
+    cell.pendingValue = value;
+    cell.pendingDecimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+}
+
+void FlexGridModel::InitDate(int32_t row, int32_t col, double oleDate) {
+    Cell& cell = Fresh(row, col);
+    cell.text.clear();
+    cell.pending = Cell::Pending::Date;
+    cell.pendingValue = oleDate;
+}
+
+void FlexGridModel::ClearRows(int32_t row0, int32_t row1) {
+    if (row0 > row1) return;
+    CheckRow(row0);
+    CheckRow(row1);
+    for (auto& column : cells_) {
+        for (int32_t r = row0; r <= row1; ++r) {
+            Cell& c = column[static_cast<size_t>(r)];
+            c.text.clear();
+            c.pending = Cell::Pending::None;
+            c.back = c.fore = kNoColor;
+            c.alignment = -1;
+            c.strike = false;
+        }
+    }
+    Changed(row0, 0, row1, cols_ - 1);
+}
+
+void FlexGridModel::TextMatrixNumber(int32_t row, int32_t col, double value, int decimals) {
+    CheckCell(row, col);
+    Cell& cell = At(row, col);
+    cell.pending = Cell::Pending::Number;
+    cell.pendingValue = value;
+    cell.pendingDecimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+    Changed(row, col, row, col);
+}
+
+void FlexGridModel::TextMatrixDate(int32_t row, int32_t col, double oleDate) {
+    CheckCell(row, col);
+    Cell& cell = At(row, col);
+    cell.pending = Cell::Pending::Date;
+    cell.pendingValue = oleDate;
     Changed(row, col, row, col);
 }
 
 const FlexGridModel::Cell& FlexGridModel::CellAt(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    return At(row, col);
+    const Cell& cell = At(row, col);
+    Resolve(cell);
+    return cell;
 }
 
 int32_t FlexGridModel::RowData(int32_t row) const {
@@ -159,8 +241,18 @@ void FlexGridModel::SetBackColor(int32_t row0, int32_t col0, int32_t row1, int32
                                  uint32_t color) {
     CheckCell(row0, col0);
     CheckCell(row1, col1);
-    for (int32_t r = row0; r <= row1; ++r)
-        for (int32_t c = col0; c <= col1; ++c) At(r, c).back = color;
+    for (int32_t c = col0; c <= col1; ++c)
+        for (int32_t r = row0; r <= row1; ++r) At(r, c).back = color;
+    Changed(row0, col0, row1, col1);
+}
+
+void FlexGridModel::SetBackColorEveryOtherRow(int32_t row0, int32_t row1, int32_t col0,
+                                              int32_t col1, uint32_t color) {
+    if (row0 > row1) return;
+    CheckCell(row0, col0);
+    CheckCell(row1, col1);
+    for (int32_t c = col0; c <= col1; ++c)
+        for (int32_t r = row0; r <= row1; r += 2) At(r, c).back = color;
     Changed(row0, col0, row1, col1);
 }
 
@@ -184,7 +276,7 @@ void FlexGridModel::SetStrikeThrough(int32_t row0, int32_t col0, int32_t row1, i
 
 void FlexGridModel::SetCellAlignment(int32_t row, int32_t col, int32_t alignment) {
     CheckCell(row, col);
-    At(row, col).alignment = alignment;
+    At(row, col).alignment = static_cast<int8_t>(alignment);
     Changed(row, col, row, col);
 }
 
@@ -214,9 +306,8 @@ void FlexGridModel::ColSel(int32_t col) {
 }
 
 void FlexGridModel::Clear() {
-    for (auto& c : cells_) c = Cell{};
-    Changed(0, 0, rows_ - 1, cols_ - 1);
-}
+    ClearRows(0, rows_ - 1);
+}  // keeps the texts' buffers
 
 void FlexGridModel::Redraw(bool on) {
     if (on == redraw_) return;
@@ -230,11 +321,7 @@ void FlexGridModel::Redraw(bool on) {
     }
 }
 
-void FlexGridModel::Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
-    if (!redraw_) {
-        dirty_ = true;
-        return;
-    }
+void FlexGridModel::Announce(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
     if (listener_) listener_->CellsChanged(row0, col0, row1, col1);
 }
 

@@ -6,12 +6,18 @@
 // model shows it and is told of every change through a Listener.
 // Indexes outside the grid raise error 9 (subscript out of range). Not thread-safe: the
 // thread of the form that holds the grid.
+// A binding may hand a cell a number or a date instead of its text; the text is written
+// with the grid's locale when the cell is first read, so that a large row set binds
+// without formatting cells that nobody looks at.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "controls/grid/grid_locale.h"
 
 namespace quillet {
 
@@ -27,10 +33,14 @@ class FlexGridModel {
     static constexpr int32_t kAlignGeneral = 9;
 
     struct Cell {
-        std::string text;
+        enum class Pending : uint8_t { None, Number, Date };
+        mutable std::string text;
+        mutable double pendingValue = 0;
         uint32_t back = kNoColor;
         uint32_t fore = kNoColor;
-        int32_t alignment = -1;  // -1: the column's
+        mutable Pending pending = Pending::None;
+        uint8_t pendingDecimals = 0;
+        int8_t alignment = -1;  // -1: the column's
         bool strike = false;
     };
 
@@ -65,7 +75,22 @@ class FlexGridModel {
 
     const std::string& TextMatrix(int32_t row, int32_t col) const;
     void TextMatrix(int32_t row, int32_t col, std::string text);
+    // Copies into the cell's own buffer, which a binding reuses from the one before.
+    void AssignText(int32_t row, int32_t col, std::string_view text);
     const Cell& CellAt(int32_t row, int32_t col) const;
+    // The cell's text will be `value` with `decimals` places, or the date "dd/MM/yyyy"
+    // with the locale's separator, written when the cell is first read.
+    void TextMatrixNumber(int32_t row, int32_t col, double value, int decimals);
+    void TextMatrixDate(int32_t row, int32_t col, double oleDate);
+    // A cell written afresh, its formats back to none: what a binding does to every
+    // data cell, in one pass.
+    void InitText(int32_t row, int32_t col, std::string_view text);
+    void InitNumber(int32_t row, int32_t col, double value, int decimals);
+    void InitDate(int32_t row, int32_t col, double oleDate);
+    // Empties the texts and formats of rows row0..row1.
+    void ClearRows(int32_t row0, int32_t row1);
+    // The locale of deferred texts; the model keeps a pointer, the owner keeps the locale.
+    void Locale(const GridLocale* locale) { locale_ = locale; }
 
     int32_t RowData(int32_t row) const;
     void RowData(int32_t row, int32_t value);
@@ -79,6 +104,9 @@ class FlexGridModel {
 
     // Formats on a rectangle of cells (inclusive bounds).
     void SetBackColor(int32_t row0, int32_t col0, int32_t row1, int32_t col1, uint32_t color);
+    // Rows row0, row0 + 2, ... up to row1.
+    void SetBackColorEveryOtherRow(int32_t row0, int32_t row1, int32_t col0, int32_t col1,
+                                   uint32_t color);
     void SetForeColor(int32_t row0, int32_t col0, int32_t row1, int32_t col1, uint32_t color);
     void SetStrikeThrough(int32_t row0, int32_t col0, int32_t row1, int32_t col1, bool on);
     void SetCellAlignment(int32_t row, int32_t col, int32_t alignment);
@@ -102,24 +130,40 @@ class FlexGridModel {
     void Redraw(bool on);
 
   private:
-    void CheckCell(int32_t row, int32_t col) const;
-    void CheckRow(int32_t row) const;
-    void CheckCol(int32_t col) const;
-    Cell& At(int32_t row, int32_t col) { return cells_[static_cast<size_t>(row) * cols_ + col]; }
-    const Cell& At(int32_t row, int32_t col) const {
-        return cells_[static_cast<size_t>(row) * cols_ + col];
+    void CheckCell(int32_t row, int32_t col) const {
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) OutOfRange();
     }
-    void Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1);
+    void CheckRow(int32_t row) const {
+        if (row < 0 || row >= rows_) OutOfRange();
+    }
+    void CheckCol(int32_t col) const {
+        if (col < 0 || col >= cols_) OutOfRange();
+    }
+    [[noreturn]] static void OutOfRange();
+    Cell& At(int32_t row, int32_t col) { return cells_[col][row]; }
+    const Cell& At(int32_t row, int32_t col) const { return cells_[col][row]; }
+    void Resolve(const Cell& cell) const;
+    Cell& Fresh(int32_t row, int32_t col);
+    void Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
+        if (!redraw_) {
+            dirty_ = true;
+            return;
+        }
+        Announce(row0, col0, row1, col1);
+    }
+    void Announce(int32_t row0, int32_t col0, int32_t row1, int32_t col1);
     void Layout();
     void BeginReset();
     void EndReset();
 
     void CurrentChanged();
 
+    const GridLocale* locale_ = nullptr;
     Listener* listener_ = nullptr;
     std::function<void()> rowColChange_;
     int32_t rows_ = 0, cols_ = 0, fixedRows_ = 0;
-    std::vector<Cell> cells_;
+    // By column: a column is filled in one pass, and a row is added at the end of each.
+    std::vector<std::vector<Cell>> cells_;
     std::vector<int32_t> rowData_, rowHeight_;
     std::vector<int32_t> colWidth_, colAlign_;
     int32_t row_ = 0, col_ = 0, colSel_ = 0;

@@ -1,6 +1,7 @@
 #include "controls/grid/grid_controller.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 
@@ -13,6 +14,7 @@
 namespace quillet {
 
 using automation::AutomationError;
+using automation::OleDate;
 using automation::RaiseError;
 using automation::Variant;
 namespace err = automation::errors;
@@ -81,6 +83,7 @@ GridController::GridController(GridHost& host, GridEditors& editors, GridView* v
       view_(view ? view : &noView_),
       locale_(std::move(locale)),
       listOpener_(&DataComboList::Open) {
+    grid_.Locale(&locale_);
     grid_.OnCurrentCellChanged([this] { host_.RowColChange(); });
 }
 
@@ -133,18 +136,47 @@ std::string GridController::DateText(const Variant& v) const {
     return d.value == 0 ? std::string() : locale_.FormatCellDate(d);
 }
 
+// A text value without a copy of its own; others through CStr.
+void GridController::ShowPlain(int32_t row, int32_t col, const Variant& v) {
+    if (v.IsString())
+        grid_.InitText(row, col, std::get<std::string>(v.Raw()));
+    else
+        grid_.InitText(row, col, PlainText(v));
+}
+
 std::string GridController::PlainText(const Variant& v) {
     return v.IsNull() ? std::string() : v.ToString();
 }
 
-void GridController::SplitSelection(const std::string& value, int32_t& id, std::string& text) {
+std::string_view GridController::SplitSelection(std::string_view value, int32_t& id) {
     const auto bar = value.find('|');
-    if (bar == std::string::npos)
-        RaiseError(err::kTypeMismatch,
-                   "Type mismatch: the selection value \"" + value + "\" has no \"|\"");
-    id = Variant(value.substr(0, bar)).ToLong();
+    if (bar == std::string_view::npos)
+        RaiseError(err::kTypeMismatch, "Type mismatch: the selection value \"" +
+                                           std::string(value) + "\" has no \"|\"");
+    const char* first = value.data();
+    const auto res = std::from_chars(first, first + bar, id);
+    if (res.ec != std::errc() || res.ptr != first + bar || bar == 0)
+        id = Variant(std::string(value.substr(0, bar))).ToLong();  // Basic's reading: blanks, "&H"
     const auto next = value.find('|', bar + 1);
-    text = value.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+    return value.substr(bar + 1,
+                        next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
+}
+
+void GridController::SplitSelection(const std::string& value, int32_t& id, std::string& text) {
+    text = std::string(SplitSelection(std::string_view(value), id));
+}
+
+// Shows the text part of a selection value and returns its identifier.
+int32_t GridController::ShowSelection(int32_t row, int32_t col, const Variant& v) {
+    int32_t id = 0;
+    if (v.IsString()) {
+        grid_.InitText(row, col,
+                       SplitSelection(std::string_view(std::get<std::string>(v.Raw())), id));
+    } else {
+        const std::string s = v.ToString();
+        grid_.InitText(row, col, SplitSelection(std::string_view(s), id));
+    }
+    return id;
 }
 
 double GridController::ReadCellNumber(const std::string& text, bool emptyIsZero) const {
@@ -206,7 +238,6 @@ void GridController::Bind() {
 
     lintemor::ModelLinii& s = Source();
     grid_.Redraw(false);
-    grid_.Clear();
     const int32_t n = s.GetFieldCount();
     if (n < 0) RaiseError(err::kSubscriptOutOfRange);
     grid_.Cols(n + 1);
@@ -216,6 +247,9 @@ void GridController::Bind() {
     grid_.Rows(rows);
     grid_.FixedRows(fixed);
     const int32_t dataRows = rows - fixed;
+    // Data cells are written afresh column by column below; only the fixed rows are
+    // cleared here, so the binding passes over the cells once.
+    grid_.ClearRows(0, fixed - 1);
 
     grid_.ColWidth(0, kNumberColWidth);
     grid_.TextMatrix(0, 0, "Nr.");
@@ -224,7 +258,9 @@ void GridController::Bind() {
 
     for (int32_t r = fixed; r < rows; ++r) {
         const bool newRow = c == 0 || (r == rows - 1 && permitRandNou_);
-        grid_.TextMatrix(r, 0, newRow ? std::string() : std::to_string(r - fixed + 1));
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, r - fixed + 1).ptr;
+        grid_.InitText(r, 0, newRow ? std::string_view() : std::string_view(digits, end - digits));
     }
 
     // Deleted records are read once; totals leave them out, so that Delete and UnDelete
@@ -290,8 +326,7 @@ void GridController::Bind() {
         grid_.RowData(r, newRow ? 0 : r - fixed + 1);
     }
     if (n > 0) {
-        for (int32_t r = fixed + 1; r < rows; r += 2)
-            grid_.SetBackColor(r, 1, r, n, kAlternateBack);
+        grid_.SetBackColorEveryOtherRow(fixed + 1, rows - 1, 1, n, kAlternateBack);
         for (int32_t f = 1; f <= n; ++f)
             if (!columns_[static_cast<size_t>(f - 1)].EnableEdit || (c == 0 && !permitRandNou_))
                 grid_.SetBackColor(fixed, f, rows - 1, f, FlexGridModel::kButtonFace);
@@ -318,8 +353,6 @@ void GridController::FillColumn(int32_t f, int32_t dataRows, const std::vector<c
     const bool sum =
         d.TipControl == eControlPersonal && d.ControlPersonalTip == eNumar && d.Agregare == aSuma;
     double total = 0;
-    int32_t id = 0;
-    std::string text;
     for (int32_t k = 1; k <= dataRows; ++k) {
         const int32_t row = fixed + k - 1;
         const Variant v = s.GetData(f, k);
@@ -327,49 +360,67 @@ void GridController::FillColumn(int32_t f, int32_t dataRows, const std::vector<c
             case eControlPersonal:
                 switch (d.ControlPersonalTip) {
                     case eText:
-                        grid_.TextMatrix(row, f, PlainText(v));
+                        ShowPlain(row, f, v);
                         break;
                     case eData:
-                        grid_.TextMatrix(row, f, DateText(v));
-                        break;
-                    case eSelect:
-                        if (!v.IsNull()) {
-                            SplitSelection(v.ToString(), id, text);
-                            grid_.TextMatrix(row, f, std::move(text));
-                            ids_.SetSelectieId(k - 1, id);
+                        // Dates and numbers are checked now and written when first shown.
+                        if (v.Type() == automation::VarType::Date) {
+                            const double day = std::get<OleDate>(v.Raw()).value;
+                            if (day == 0)
+                                grid_.InitText(row, f, std::string());
+                            else
+                                grid_.InitDate(row, f, day);
+                        } else {
+                            grid_.InitText(row, f, DateText(v));
                         }
                         break;
-                    case eNumar:
-                        grid_.TextMatrix(row, f, NumberText(v, d.NrZecimale));
-                        if (sum && !deleted[static_cast<size_t>(k - 1)] && !v.IsNull() &&
-                            !(v.IsString() && std::get<std::string>(v.Raw()).empty()))
-                            total += GridLocale::Round(locale_.ToNumber(v), d.NrZecimale);
+                    case eSelect:
+                        if (v.IsNull())
+                            grid_.InitText(row, f, {});
+                        else
+                            ids_.SetSelectieId(k - 1, ShowSelection(row, f, v));
                         break;
-                    default:
+                    case eNumar: {
+                        if (v.IsString() && std::get<std::string>(v.Raw()).empty()) {
+                            grid_.InitText(row, f, std::string());
+                            break;
+                        }
+                        const double x = v.IsNull() ? 0 : locale_.ToNumber(v);
+                        grid_.InitNumber(row, f, x, d.NrZecimale);
+                        if (sum && !deleted[static_cast<size_t>(k - 1)])
+                            total += GridLocale::Round(x, d.NrZecimale);
+                        break;
+                    }
+                    default:  // eNimic: not written
+                        grid_.InitText(row, f, {});
                         break;
                 }
                 break;
             case eComboBx:
-                if (!v.IsNull()) {
-                    SplitSelection(v.ToString(), id, text);
-                    grid_.TextMatrix(row, f, std::move(text));
-                    ids_.SetComboRowId(k - 1, d.ComboIndex, id);
-                }
+                if (v.IsNull())
+                    grid_.InitText(row, f, {});
+                else
+                    ids_.SetComboRowId(k - 1, d.ComboIndex, ShowSelection(row, f, v));
                 break;
             case eCheckBx:
-                grid_.TextMatrix(row, f, v.IsNull() ? std::string("False") : v.ToString());
+                if (v.IsNull())
+                    grid_.InitText(row, f, "False");
+                else if (v.Type() == automation::VarType::Boolean)
+                    grid_.InitText(row, f, std::get<bool>(v.Raw()) ? "True" : "False");
+                else
+                    grid_.InitText(row, f, v.ToString());
                 break;
             case eCont:
-                grid_.TextMatrix(row, f, PlainText(v));
+                ShowPlain(row, f, v);
                 break;
             case eDbCombo:
-                if (!v.IsNull()) {
-                    SplitSelection(v.ToString(), id, text);
-                    grid_.TextMatrix(row, f, std::move(text));
-                    ids_.SetDbComboRowId(k - 1, id);
-                }
+                if (v.IsNull())
+                    grid_.InitText(row, f, {});
+                else
+                    ids_.SetDbComboRowId(k - 1, ShowSelection(row, f, v));
                 break;
             default:
+                grid_.InitText(row, f, {});
                 break;
         }
     }

@@ -1,9 +1,12 @@
 // Demonstration: walks through what the library does so far and prints each step.
 #include <iostream>
 
+#include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/variant.h"
 #include "platform/com/case_id_generator.h"
+
+void RunCoreDemo();
 
 int main() {
     using namespace automation;
@@ -13,5 +16,11 @@ int main() {
     std::cout << "  DateSerial(2020, 13, 0) is " << CStr(DateSerial(2020, 13, 0)) << "\n";
     std::string pattern = "{}";
     std::cout << "  a new case identifier: " << com::CaseIdGenerator().Generate(pattern) << "\n";
+    try {
+        RunCoreDemo();
+    } catch (const AutomationError& e) {
+        std::cerr << "failed: " << e.Number() << " " << e.Description() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,70 @@
+// BrokenRules: the currently broken validation rules of one business object, keyed by
+// their text (keys ignore case, so a text is broken at most once). Setters report each
+// rule's state through RuleBroken; the collection raises `BrokenRule` when a rule becomes
+// broken and `NoBrokenRules` when the removal of a rule leaves it empty. The object is
+// valid while Count() is 0. Nothing here raises an error: a missing or duplicate rule is
+// ignored, a missing item reads as nullptr.
+//
+// The owning business object holds it (std::shared_ptr, replaced whenever the owner
+// clears itself); items are shared with whoever reads them. Events are raised
+// synchronously on the calling thread. Not thread-safe: one object's thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/broken_rule.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/event.h"
+#include "platform/automation/variant.h"
+
+namespace tarvelin {
+
+class BrokenRules : public automation::Object {
+  public:
+    static constexpr std::string_view kClassId = "{17C92F0F-C359-4E6F-B7E7-95C72EE18FD1}";
+    static constexpr std::string_view kInterfaceId = "{CCA76EDC-34AF-4DA7-8311-A3540A33BE01}";
+    static constexpr std::string_view kEventInterfaceId = "{5EAE3DEC-8EE3-439E-9DC8-54658512E49E}";
+
+    BrokenRules() = default;
+
+    // Broken: adds the rule under its text, then raises BrokenRule; a text already present
+    // changes nothing. Not broken: removes the rule of that text, then raises NoBrokenRules
+    // when none is left; an absent text changes nothing.
+    void RuleBroken(const std::string& vRule, bool IsBroken);
+
+    // Every rule text in collection order, each preceded by CR LF; "" when none.
+    // (The property `BrokenRules` of the class; C++ reserves the class's own name.)
+    std::string BrokenRulesText() const;
+
+    // The item at a 1-based position (a number) or under a key (a text); nullptr when
+    // there is none.
+    std::shared_ptr<tarvelin::BrokenRule> Item(const automation::Variant& vntIndexKey) const;
+    // ":" followed by the item's rule text (not the key the item is stored under).
+    std::string Key(const std::shared_ptr<tarvelin::BrokenRule>& vBrokenRule) const;
+    int32_t Count() const { return items_.Count(); }
+    // The items in collection order (a snapshot).
+    std::vector<std::shared_ptr<tarvelin::BrokenRule>> NewEnum() const;
+
+    // Adds the object itself under sKey (without a key when sKey is ""); false and no
+    // change when the key is present already or the object is null. Raises no event.
+    bool AddExisting(const std::shared_ptr<tarvelin::BrokenRule>& vBrokenRule,
+                     const std::string& sKey = "");
+    // Empties the collection without raising an event.
+    void Clear();
+    // A new collection holding copies of the items, each keyed by its text; the copy has
+    // no subscribers.
+    std::shared_ptr<BrokenRules> CopyMe() const;
+
+    // Events, in the order of the source interface.
+    automation::Event<> BrokenRule;
+    automation::Event<> NoBrokenRules;
+
+  private:
+    automation::Collection<std::shared_ptr<tarvelin::BrokenRule>> items_;
+};
+
+}  // namespace tarvelin

@@ -30,7 +30,7 @@ DateField::DateField(QWidget* parent)
     connect(check_, &QCheckBox::clicked, this, [this](bool checked) {
         null_ = !checked;
         Render();
-        emit valueChanged();
+        Q_EMIT valueChanged();
     });
     Render();
 }
@@ -129,7 +129,7 @@ void DateField::mousePressEvent(QMouseEvent* event) {
     int part = kDay;
     while (part < LastPart() && at > kPartStart[part] + kPartLength[part]) ++part;
     SetActivePart(static_cast<Part>(part));
-    emit clicked();
+    Q_EMIT clicked();
 }
 
 void DateField::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -141,7 +141,7 @@ void DateField::focusInEvent(QFocusEvent* event) {
     part_ = kNone;
     pending_.clear();
     Render();
-    emit focusEntered();
+    Q_EMIT focusEntered();
 }
 
 void DateField::focusOutEvent(QFocusEvent* event) {
@@ -149,7 +149,7 @@ void DateField::focusOutEvent(QFocusEvent* event) {
     pending_.clear();
     QLineEdit::focusOutEvent(event);
     Render();
-    emit focusLeft();
+    Q_EMIT focusLeft();
 }
 
 void DateField::resizeEvent(QResizeEvent* event) {
@@ -250,7 +250,7 @@ void DateField::Commit(const QDateTime& value) {
     null_ = false;
     check_->setChecked(true);
     Render();
-    if (changed) emit valueChanged();
+    if (changed) Q_EMIT valueChanged();
 }
 
 void DateField::Render() {

@@ -42,7 +42,7 @@ class DateField : public QLineEdit {
     static automation::OleDate ToOleDate(const QDateTime& value);
     static QDateTime FromOleDate(automation::OleDate value);
 
-  signals:
+  Q_SIGNALS:
     void valueChanged();
     // After the field's own handling of the focus and of a mouse press.
     void focusEntered();

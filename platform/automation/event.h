@@ -23,14 +23,14 @@ class Event {
         bool active = true;
     };
     struct State {
-        std::vector<std::shared_ptr<Slot>> slots;
+        std::vector<std::shared_ptr<Slot>> subscribers;
         uint64_t next = 1;
         void Remove(uint64_t token) {
-            auto it = std::find_if(slots.begin(), slots.end(),
+            auto it = std::find_if(subscribers.begin(), subscribers.end(),
                                    [&](const auto& s) { return s->token == token; });
-            if (it == slots.end()) return;
+            if (it == subscribers.end()) return;
             (*it)->active = false;
-            slots.erase(it);
+            subscribers.erase(it);
         }
     };
 
@@ -74,7 +74,7 @@ class Event {
 
     Token Subscribe(std::function<void(Args...)> handler) {
         const Token t = state_->next++;
-        state_->slots.push_back(std::make_shared<Slot>(Slot{t, std::move(handler)}));
+        state_->subscribers.push_back(std::make_shared<Slot>(Slot{t, std::move(handler)}));
         return t;
     }
     // Subscribes for the lifetime of the returned object.
@@ -83,15 +83,15 @@ class Event {
     }
     void Unsubscribe(Token token) { state_->Remove(token); }
     void Clear() {
-        for (auto& s : state_->slots) s->active = false;
-        state_->slots.clear();
+        for (auto& s : state_->subscribers) s->active = false;
+        state_->subscribers.clear();
     }
-    bool HasSubscribers() const { return !state_->slots.empty(); }
+    bool HasSubscribers() const { return !state_->subscribers.empty(); }
 
     void Raise(Args... args) const {
-        if (state_->slots.empty()) return;
+        if (state_->subscribers.empty()) return;
         auto keep = state_;  // a handler may destroy the owner of this event
-        const auto snapshot = keep->slots;
+        const auto snapshot = keep->subscribers;
         for (const auto& slot : snapshot)
             if (slot->active) slot->handler(args...);
     }

@@ -1,0 +1,120 @@
+#include "platform/ado/jet_sql.h"
+
+#include <cstdio>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "platform/ado/collation.h"
+#include "platform/ado/jet_sql_emitter.h"
+#include "platform/ado/jet_sql_parser.h"
+#include "platform/ado/sql_functions.h"
+
+namespace ado::jet_sql {
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
+// Statements built with values in them make new texts all the time; past this many the
+// cache starts again rather than grow without end.
+constexpr size_t kCacheLimit = 4096;
+
+struct Cache {
+    std::shared_mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>, TextHash, TextEqual> map;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+std::string PivotColumnName(const automation::Variant& value) {
+    using automation::VarType;
+    switch (value.Type()) {
+        case VarType::Empty:
+        case VarType::Null:
+            return "<>";
+        case VarType::String:
+            return value.ToString();
+        case VarType::Boolean:
+            return value.ToBoolean() ? "-1" : "0";
+        case VarType::Date:
+            return automation::NumberToText(value.ToDate().value);
+        default:
+            return automation::NumberToText(value.ToDouble());
+    }
+}
+
+std::string QuoteAlias(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::shared_ptr<const Translation> Translate(std::string_view jetSql) {
+    Cache& cache = TheCache();
+    {
+        std::shared_lock lock(cache.mutex);
+        auto it = cache.map.find(jetSql);
+        if (it != cache.map.end()) return it->second;
+    }
+    auto translation = std::make_shared<const Translation>(Emit(Parse(jetSql)));
+    std::unique_lock lock(cache.mutex);
+    if (cache.map.size() >= kCacheLimit) cache.map.clear();
+    cache.map.emplace(std::string(jetSql), translation);
+    return translation;
+}
+
+std::string BuildPivotSql(const Translation& translation,
+                          const std::vector<automation::Variant>& values) {
+    if (!translation.pivot) return translation.sql;
+    const PivotPlan& plan = *translation.pivot;
+    std::string sql = plan.head;
+    for (const automation::Variant& value : values) {
+        const std::string condition = value.IsNull() || value.IsEmpty()
+                                          ? "(" + plan.pivotSql + " IS NULL)"
+                                          : "(" + plan.pivotSql + " = " + SqlLiteral(value) + ")";
+        sql += ", ";
+        for (char c : plan.cellSql) {
+            if (c == kPivotCondition)
+                sql += condition;
+            else
+                sql += c;
+        }
+        sql += " AS ";
+        sql += QuoteAlias(PivotColumnName(value));
+    }
+    sql += plan.tail;
+    return sql;
+}
+
+void RegisterFunctions(sqlite3* db) {
+    RegisterSqlFunctions(db);
+    RegisterJetTextCollation(db);
+}
+
+std::string SchemaNameForPath(std::string_view path) {
+    uint64_t hash = 0xcbf29ce484222325ULL;  // 64-bit FNV-1a
+    for (unsigned char c : path) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "x%016llx", static_cast<unsigned long long>(hash));
+    return buf;
+}
+
+}  // namespace ado::jet_sql

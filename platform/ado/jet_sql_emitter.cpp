@@ -1,0 +1,952 @@
+#include "platform/ado/jet_sql_emitter.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstdio>
+#include <functional>
+
+#include "platform/ado/jet_sql_error.h"
+#include "platform/automation/automation_error.h"
+
+namespace ado::jet_sql {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string RealLiteral(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    std::string s(buf);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string Quote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+// A column alias that is any text (a pivot value).
+std::string QuoteAlias(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+enum class Ctx { Value, Condition };
+enum class Kind { Unknown, Text, Number, Null };
+
+bool IsAggregateName(std::string_view name) {
+    for (std::string_view a : {"COUNT", "SUM", "AVG", "MIN", "MAX"})
+        if (EqualsNoCase(name, a)) return true;
+    return false;
+}
+
+bool IsAggregateCall(const Expr& e) {
+    return e.kind == Expr::Kind::Call && e.args.size() == 1 && IsAggregateName(e.text);
+}
+
+// Whether an expression holds an aggregate of its own query (subqueries not counted).
+bool HasAggregate(const Expr& e) {
+    if (IsAggregateCall(e)) return true;
+    for (const auto& a : e.args)
+        if (a && HasAggregate(*a)) return true;
+    return false;
+}
+
+bool IsPredicate(const Expr& e) {
+    switch (e.kind) {
+        case Expr::Kind::Binary:
+            return e.op == "=" || e.op == "<>" || e.op == "<" || e.op == ">" || e.op == "<=" ||
+                   e.op == ">=" || e.op == "AND" || e.op == "OR";
+        case Expr::Kind::Unary:
+            return e.op == "NOT";
+        case Expr::Kind::Between:
+        case Expr::Kind::InList:
+        case Expr::Kind::InQuery:
+        case Expr::Kind::Like:
+        case Expr::Kind::IsNull:
+        case Expr::Kind::Exists:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A Jet function translated to a function of ours: its SQLite name, argument counts and
+// the kind of value it gives.
+struct FunctionInfo {
+    std::string_view jet;
+    std::string_view sqlite;
+    int minArgs, maxArgs;
+    Kind kind;
+};
+constexpr FunctionInfo kFunctions[] = {
+    {"CSTR", "jet_cstr", 1, 1, Kind::Text},
+    {"CLNG", "jet_clng", 1, 1, Kind::Number},
+    {"CINT", "jet_cint", 1, 1, Kind::Number},
+    {"VAL", "jet_val", 1, 1, Kind::Number},
+    {"LEFT", "jet_left", 2, 2, Kind::Text},
+    {"RIGHT", "jet_right", 2, 2, Kind::Text},
+    {"MID", "jet_mid", 2, 3, Kind::Text},
+    {"LEN", "jet_len", 1, 1, Kind::Number},
+    {"UCASE", "jet_ucase", 1, 1, Kind::Text},
+    {"LCASE", "jet_lcase", 1, 1, Kind::Text},
+    {"TRIM", "jet_trim", 1, 1, Kind::Text},
+    {"LTRIM", "jet_ltrim", 1, 1, Kind::Text},
+    {"RTRIM", "jet_rtrim", 1, 1, Kind::Text},
+    {"FORMAT", "jet_format", 1, 2, Kind::Text},
+    {"YEAR", "jet_year", 1, 1, Kind::Number},
+    {"MONTH", "jet_month", 1, 1, Kind::Number},
+    {"DAY", "jet_day", 1, 1, Kind::Number},
+    {"DATEDIFF", "jet_datediff", 3, 3, Kind::Number},
+    {"DATEADD", "jet_dateadd", 3, 3, Kind::Number},
+    {"NOW", "jet_now", 0, 0, Kind::Number},
+    {"DATE", "jet_date", 0, 0, Kind::Number},
+};
+
+const FunctionInfo* FindFunction(std::string_view name) {
+    for (const FunctionInfo& f : kFunctions)
+        if (EqualsNoCase(name, f.jet)) return &f;
+    return nullptr;
+}
+
+bool IsPlainIdentifier(std::string_view name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+class Emitter {
+  public:
+    Translation Run(const Statement& st) {
+        switch (st.kind) {
+            case Statement::Kind::Select:
+                EmitSelectStatement(st.query);
+                break;
+            case Statement::Kind::Insert:
+                EmitInsert(st);
+                break;
+            case Statement::Kind::Update:
+                EmitUpdate(st);
+                break;
+            case Statement::Kind::Delete:
+                EmitDelete(st);
+                break;
+            case Statement::Kind::Transform:
+                EmitTransform(st);
+                break;
+            case Statement::Kind::Passthrough:
+                out_ = st.text;
+                break;
+        }
+        t_.sql = std::move(out_);
+        t_.parameterCount = params_;
+        return std::move(t_);
+    }
+
+  private:
+    struct CoreOptions {
+        std::string_view firstItemAlias;  // overrides the first item's alias
+        std::string_view rowidAlias;      // appends "<alias>.rowid AS __rowid__"
+    };
+
+    // --- plumbing ---------------------------------------------------------------------
+    std::string Capture(const std::function<void()>& emit) {
+        std::string saved = std::move(out_);
+        out_.clear();
+        emit();
+        std::string captured = std::move(out_);
+        out_ = std::move(saved);
+        return captured;
+    }
+
+    void Name(std::string_view name) {
+        if (IsPlainIdentifier(name) &&
+            !sqlite3_keyword_check(name.data(), static_cast<int>(name.size()))) {
+            out_ += name;
+        } else {
+            out_ += '[';
+            out_ += name;
+            out_ += ']';
+        }
+    }
+
+    std::string SchemaFor(const std::optional<std::string>& externalPath) {
+        if (!externalPath) return "main";
+        std::string schema = SchemaNameForPath(*externalPath);
+        for (const Attachment& a : t_.attachments)
+            if (a.schema == schema) return schema;
+        t_.attachments.push_back({*externalPath, schema});
+        return schema;
+    }
+
+    // --- statements -------------------------------------------------------------------
+    void EmitSelectStatement(const Query& q) {
+        const SelectCore& first = q.cores[0];
+        if (first.into) {
+            out_ += "CREATE TABLE ";
+            out_ += SchemaFor(first.into->externalPath);
+            out_ += '.';
+            Name(first.into->table);
+            out_ += " AS ";
+            EmitQuery(q);
+            return;
+        }
+        t_.returnsRows = true;
+        EmitQuery(q);
+        if (q.cores.size() != 1) return;
+        const SelectCore& c = first;
+        if (c.distinct || c.distinctRow || !c.groupBy.empty() || c.having || !c.from ||
+            c.from->items.size() != 1 || c.from->items[0]->kind != TableRef::Kind::Table)
+            return;
+        for (const SelectItem& item : c.items)
+            if (HasAggregate(*item.expr)) return;
+        const TableRef& table = *c.from->items[0];
+        t_.baseTable = table.name;
+        t_.baseSchema = SchemaFor(c.from->externalPath);
+        const int params = params_;
+        const std::string alias = table.alias.empty() ? table.name : table.alias;
+        t_.sqlWithRowid = Capture([&] { EmitQuery(q, alias); });
+        params_ = params;
+    }
+
+    void EmitInsert(const Statement& st) {
+        out_ += "INSERT INTO ";
+        out_ += SchemaFor(st.insertTarget.externalPath);
+        out_ += '.';
+        Name(st.insertTarget.table);
+        if (!st.insertColumns.empty()) {
+            out_ += " (";
+            for (size_t i = 0; i < st.insertColumns.size(); ++i) {
+                if (i) out_ += ", ";
+                Name(st.insertColumns[i]);
+            }
+            out_ += ')';
+        }
+        if (st.insertHasValues) {
+            out_ += " VALUES (";
+            for (size_t i = 0; i < st.insertValues.size(); ++i) {
+                if (i) out_ += ", ";
+                EmitExpr(*st.insertValues[i], Ctx::Value);
+            }
+            out_ += ')';
+        } else {
+            out_ += ' ';
+            EmitQuery(st.query);
+        }
+    }
+
+    // The tables of a FROM tree with the names the SQL calls them by.
+    static void CollectTables(const TableRef& r, std::vector<const TableRef*>& out) {
+        if (r.kind == TableRef::Kind::Join) {
+            CollectTables(*r.left, out);
+            CollectTables(*r.right, out);
+        } else {
+            out.push_back(&r);
+        }
+    }
+    static std::string_view EffectiveAlias(const TableRef& r) {
+        return r.alias.empty() ? std::string_view(r.name) : std::string_view(r.alias);
+    }
+    static const TableRef* FindTable(const std::vector<const TableRef*>& tables,
+                                     std::string_view alias) {
+        for (const TableRef* t : tables)
+            if (t->kind == TableRef::Kind::Table && EqualsNoCase(EffectiveAlias(*t), alias))
+                return t;
+        return nullptr;
+    }
+
+    void EmitUpdate(const Statement& st) {
+        const TableRef& source = *st.updateSource;
+        std::vector<const TableRef*> tables;
+        CollectTables(source, tables);
+        std::string_view target;
+        for (const Assignment& a : st.assignments) {
+            if (a.qualifier.empty()) continue;
+            if (target.empty())
+                target = a.qualifier;
+            else if (!EqualsNoCase(target, a.qualifier))
+                RaiseJetError("Operation must use an updateable query.");
+        }
+        const TableRef* table = target.empty() ? tables[0] : FindTable(tables, target);
+        if (!table || table->kind != TableRef::Kind::Table)
+            RaiseJetError("Operation must use an updateable query.");
+        if (source.kind == TableRef::Kind::Table) {
+            out_ += "UPDATE main.";
+            Name(table->name);
+            out_ += " AS ";
+            Name(EffectiveAlias(*table));
+            out_ += " SET ";
+            for (size_t i = 0; i < st.assignments.size(); ++i) {
+                if (i) out_ += ", ";
+                Name(st.assignments[i].column);
+                out_ += " = ";
+                EmitExpr(*st.assignments[i].value, Ctx::Value);
+            }
+            if (st.where) {
+                out_ += " WHERE ";
+                EmitExpr(*st.where, Ctx::Condition);
+            }
+            return;
+        }
+        // Over a join: the new values are computed by the join, then written by rowid.
+        out_ += "UPDATE main.";
+        Name(table->name);
+        out_ += " AS __t SET ";
+        for (size_t i = 0; i < st.assignments.size(); ++i) {
+            if (i) out_ += ", ";
+            Name(st.assignments[i].column);
+            out_ += " = __j.__v" + std::to_string(i);
+        }
+        out_ += " FROM (SELECT ";
+        Name(EffectiveAlias(*table));
+        out_ += ".rowid AS __rid";
+        for (size_t i = 0; i < st.assignments.size(); ++i) {
+            out_ += ", ";
+            EmitExpr(*st.assignments[i].value, Ctx::Value);
+            out_ += " AS __v" + std::to_string(i);
+        }
+        out_ += " FROM ";
+        EmitTableRef(source, "main");
+        if (st.where) {
+            out_ += " WHERE ";
+            EmitExpr(*st.where, Ctx::Condition);
+        }
+        out_ += ") AS __j WHERE __t.rowid = __j.__rid";
+    }
+
+    void EmitDelete(const Statement& st) {
+        const FromClause& from = st.deleteFrom;
+        const std::string schema = SchemaFor(from.externalPath);
+        std::vector<const TableRef*> tables;
+        for (const auto& item : from.items) CollectTables(*item, tables);
+        if (from.items.size() == 1 && from.items[0]->kind == TableRef::Kind::Table) {
+            const TableRef& table = *from.items[0];
+            if (!st.deleteTarget.empty() && !FindTable(tables, st.deleteTarget))
+                RaiseJetError("Specify the table containing the records you want to delete.");
+            out_ += "DELETE FROM " + schema + '.';
+            Name(table.name);
+            out_ += " AS ";
+            Name(EffectiveAlias(table));
+            if (st.where) {
+                out_ += " WHERE ";
+                EmitExpr(*st.where, Ctx::Condition);
+            }
+            return;
+        }
+        const TableRef* table =
+            st.deleteTarget.empty() ? nullptr : FindTable(tables, st.deleteTarget);
+        if (!table) RaiseJetError("Specify the table containing the records you want to delete.");
+        out_ += "DELETE FROM " + schema + '.';
+        Name(table->name);
+        out_ += " WHERE rowid IN (SELECT ";
+        Name(EffectiveAlias(*table));
+        out_ += ".rowid FROM ";
+        EmitFrom(from);
+        if (st.where) {
+            out_ += " WHERE ";
+            EmitExpr(*st.where, Ctx::Condition);
+        }
+        out_ += ')';
+    }
+
+    void EmitTransform(const Statement& st) {
+        const SelectCore& core = st.query.cores[0];
+        t_.returnsRows = true;
+        auto plan = std::make_shared<PivotPlan>();
+        plan->head = Capture([&] {
+            out_ += "SELECT ";
+            EmitSelectList(core, {});
+        });
+        plan->cellSql = Capture([&] {
+            pivotCell_ = true;
+            EmitExpr(*st.transformValue, Ctx::Value);
+            pivotCell_ = false;
+        });
+        plan->pivotSql = Capture([&] { EmitExpr(*st.pivot, Ctx::Value); });
+        const std::string fromWhere = Capture([&] {
+            if (core.from) {
+                out_ += " FROM ";
+                EmitFrom(*core.from);
+            }
+            if (core.where) {
+                out_ += " WHERE ";
+                EmitExpr(*core.where, Ctx::Condition);
+            }
+        });
+        plan->tail = fromWhere + Capture([&] {
+                         EmitGroupByHaving(core);
+                         EmitOrderBy(st.query);
+                     });
+        if (params_ != 0) RaiseJetError("A crosstab query cannot take parameters.");
+        if (st.hasPivotIn) {
+            out_ = plan->head;
+            for (const ExprPtr& value : st.pivotIn) {
+                const std::string valueSql = Capture([&] { EmitExpr(*value, Ctx::Value); });
+                out_ += ", ";
+                out_ += CellFor(*plan, "(" + plan->pivotSql + " = " + valueSql + ")");
+                out_ += " AS ";
+                out_ += QuoteAlias(value->kind == Expr::Kind::Null ? "<>" : value->text);
+            }
+            out_ += plan->tail;
+            return;
+        }
+        t_.isPivot = true;
+        t_.pivotValuesSql =
+            "SELECT DISTINCT " + plan->pivotSql + fromWhere + " ORDER BY 1 COLLATE JETTEXT";
+        out_ = plan->head + plan->tail;
+        t_.pivot = std::move(plan);
+    }
+
+    // --- queries ----------------------------------------------------------------------
+    void EmitQuery(const Query& q, std::string_view rowidAlias = {},
+                   std::string_view firstItemAlias = {}) {
+        const bool compound = q.cores.size() > 1;
+        for (size_t i = 0; i < q.cores.size(); ++i) {
+            const SelectCore& core = q.cores[i];
+            if (i) out_ += q.unionAll[i - 1] ? " UNION ALL " : " UNION ";
+            const bool wrapTop = compound && core.top;
+            if (wrapTop) out_ += "SELECT * FROM (";
+            CoreOptions options;
+            if (i == 0) {
+                options.firstItemAlias = firstItemAlias;
+                options.rowidAlias = rowidAlias;
+            }
+            EmitCore(core, options);
+            if (wrapTop) out_ += " LIMIT " + std::to_string(*core.top) + ")";
+        }
+        EmitOrderBy(q);
+        if (!compound && q.cores[0].top) out_ += " LIMIT " + std::to_string(*q.cores[0].top);
+    }
+
+    void EmitOrderBy(const Query& q) {
+        if (q.orderBy.empty()) return;
+        out_ += " ORDER BY ";
+        for (size_t i = 0; i < q.orderBy.size(); ++i) {
+            if (i) out_ += ", ";
+            EmitExpr(*q.orderBy[i].expr, Ctx::Value);
+            out_ += " COLLATE JETTEXT";
+            if (q.orderBy[i].descending) out_ += " DESC";
+        }
+    }
+
+    void EmitSelectList(const SelectCore& core, const CoreOptions& options) {
+        int exprNumber = 1000;
+        for (size_t i = 0; i < core.items.size(); ++i) {
+            const SelectItem& item = core.items[i];
+            if (i) out_ += ", ";
+            EmitExpr(*item.expr, Ctx::Value);
+            const bool star = item.expr->kind == Expr::Kind::Star ||
+                              (item.expr->kind == Expr::Kind::Column && item.expr->text == "*");
+            if (i == 0 && !options.firstItemAlias.empty() && !star) {
+                out_ += " AS ";
+                out_ += options.firstItemAlias;
+            } else if (!item.alias.empty()) {
+                out_ += " AS ";
+                Name(item.alias);
+            } else if (!star && item.expr->kind != Expr::Kind::Column) {
+                // Jet's name for an unnamed expression.
+                out_ += " AS Expr" + std::to_string(exprNumber++);
+            }
+        }
+        if (!options.rowidAlias.empty()) {
+            out_ += ", ";
+            Name(options.rowidAlias);
+            out_ += ".rowid AS __rowid__";
+        }
+    }
+
+    void EmitCore(const SelectCore& core, const CoreOptions& options) {
+        out_ += "SELECT ";
+        // DISTINCTROW asks for whole distinct rows of the underlying tables; each row is
+        // already distinct by its key there, so it adds nothing to a plain SELECT.
+        if (core.distinct) out_ += "DISTINCT ";
+        EmitSelectList(core, options);
+        if (core.from) {
+            out_ += " FROM ";
+            EmitFrom(*core.from);
+        }
+        if (core.where) {
+            out_ += " WHERE ";
+            EmitExpr(*core.where, Ctx::Condition);
+        }
+        EmitGroupByHaving(core);
+    }
+
+    void EmitGroupByHaving(const SelectCore& core) {
+        if (!core.groupBy.empty()) {
+            out_ += " GROUP BY ";
+            for (size_t i = 0; i < core.groupBy.size(); ++i) {
+                if (i) out_ += ", ";
+                EmitExpr(*core.groupBy[i], Ctx::Value);
+            }
+        }
+        if (core.having) {
+            out_ += " HAVING ";
+            EmitExpr(*core.having, Ctx::Condition);
+        }
+    }
+
+    void EmitFrom(const FromClause& from) {
+        const std::string schema = SchemaFor(from.externalPath);
+        for (size_t i = 0; i < from.items.size(); ++i) {
+            if (i) out_ += ", ";
+            EmitTableRef(*from.items[i], schema);
+        }
+    }
+
+    void EmitTableRef(const TableRef& r, const std::string& schema) {
+        if (r.parenthesized) out_ += '(';
+        switch (r.kind) {
+            case TableRef::Kind::Table:
+                out_ += schema;
+                out_ += '.';
+                Name(r.name);
+                out_ += " AS ";
+                Name(EffectiveAlias(r));
+                break;
+            case TableRef::Kind::Derived:
+                out_ += '(';
+                EmitQuery(*r.query);
+                out_ += ')';
+                if (!r.alias.empty()) {
+                    out_ += " AS ";
+                    Name(r.alias);
+                }
+                break;
+            case TableRef::Kind::Join:
+                EmitTableRef(*r.left, schema);
+                out_ += ' ';
+                out_ += r.joinType;
+                out_ += " JOIN ";
+                EmitTableRef(*r.right, schema);
+                out_ += " ON ";
+                EmitExpr(*r.on, Ctx::Condition);
+                break;
+        }
+        if (r.parenthesized) out_ += ')';
+    }
+
+    // A subquery used as a value: Jet refuses one that returns more than one row, where
+    // SQLite would take the first. Unless it cannot return two rows, its value goes through
+    // jet_single, an aggregate that raises on a second row.
+    void EmitScalarSubquery(const Query& q) {
+        const SelectCore& c = q.cores[0];
+        const Expr& first = *c.items[0].expr;
+        const bool atMostOneRow =
+            q.cores.size() == 1 &&
+            ((c.top && *c.top <= 1) || (c.groupBy.empty() && HasAggregate(first)));
+        const bool star = first.kind == Expr::Kind::Star ||
+                          (first.kind == Expr::Kind::Column && first.text == "*");
+        if (atMostOneRow || star) {
+            out_ += '(';
+            EmitQuery(q);
+            out_ += ')';
+            return;
+        }
+        out_ += "(SELECT jet_single(__v) FROM (";
+        EmitQuery(q, {}, "__v");
+        out_ += "))";
+    }
+
+    // --- expressions ------------------------------------------------------------------
+    Kind KindOf(const Expr& e) const {
+        switch (e.kind) {
+            case Expr::Kind::String:
+                return Kind::Text;
+            case Expr::Kind::Number:
+            case Expr::Kind::Date:
+            case Expr::Kind::True:
+            case Expr::Kind::False:
+                return Kind::Number;
+            case Expr::Kind::Null:
+                return Kind::Null;
+            case Expr::Kind::Unary:
+                return e.op == "+" ? KindOf(*e.args[0]) : Kind::Number;
+            case Expr::Kind::Binary:
+                if (e.op == "&") return Kind::Text;
+                if (e.op == "+") {
+                    const Kind l = KindOf(*e.args[0]), r = KindOf(*e.args[1]);
+                    if (PlusIsConcat(l, r)) return Kind::Text;
+                    if (PlusIsAddition(l, r)) return Kind::Number;
+                    return Kind::Unknown;
+                }
+                return Kind::Number;
+            case Expr::Kind::Between:
+            case Expr::Kind::InList:
+            case Expr::Kind::InQuery:
+            case Expr::Kind::Like:
+            case Expr::Kind::IsNull:
+            case Expr::Kind::Exists:
+                return Kind::Number;
+            case Expr::Kind::Call: {
+                const std::string name = Upper(e.text);
+                if (name == "IIF" && e.args.size() == 3)
+                    return Combine(KindOf(*e.args[1]), KindOf(*e.args[2]));
+                if (name == "NZ" && !e.args.empty()) {
+                    const Kind value = KindOf(*e.args[0]);
+                    return e.args.size() == 2 ? Combine(value, KindOf(*e.args[1]))
+                                              : (value == Kind::Text ? Kind::Text : Kind::Unknown);
+                }
+                if (name == "COUNT" || name == "SUM" || name == "AVG") return Kind::Number;
+                if ((name == "MIN" || name == "MAX") && e.args.size() == 1)
+                    return KindOf(*e.args[0]);
+                if (const FunctionInfo* f = FindFunction(name)) return f->kind;
+                return Kind::Unknown;
+            }
+            default:
+                return Kind::Unknown;
+        }
+    }
+    static Kind Combine(Kind a, Kind b) {
+        if (a == Kind::Null) return b;
+        if (b == Kind::Null) return a;
+        return a == b ? a : Kind::Unknown;
+    }
+    // `+` joins texts: when one side is text and the other is not a number.
+    static bool PlusIsConcat(Kind l, Kind r) {
+        return (l == Kind::Text && r != Kind::Number) || (r == Kind::Text && l != Kind::Number);
+    }
+    static bool PlusIsAddition(Kind l, Kind r) {
+        return (l == Kind::Number || l == Kind::Null) && (r == Kind::Number || r == Kind::Null);
+    }
+
+    void EmitExpr(const Expr& e, Ctx ctx) {
+        if (IsPredicate(e)) {
+            // A condition used as a value is Jet's Boolean: -1 or 0.
+            if (ctx == Ctx::Value) out_ += "(-";
+            EmitPredicate(e);
+            if (ctx == Ctx::Value) out_ += ')';
+            return;
+        }
+        EmitValue(e);
+    }
+
+    void EmitPredicate(const Expr& e) {
+        out_ += '(';
+        switch (e.kind) {
+            case Expr::Kind::Binary: {
+                const bool logical = e.op == "AND" || e.op == "OR";
+                const Ctx operands = logical ? Ctx::Condition : Ctx::Value;
+                EmitExpr(*e.args[0], operands);
+                out_ += ' ';
+                out_ += e.op;
+                out_ += ' ';
+                EmitExpr(*e.args[1], operands);
+                break;
+            }
+            case Expr::Kind::Unary:
+                out_ += "NOT ";
+                EmitExpr(*e.args[0], Ctx::Condition);
+                break;
+            case Expr::Kind::Between:
+                EmitExpr(*e.args[0], Ctx::Value);
+                out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+                EmitExpr(*e.args[1], Ctx::Value);
+                out_ += " AND ";
+                EmitExpr(*e.args[2], Ctx::Value);
+                break;
+            case Expr::Kind::InList:
+                EmitExpr(*e.args[0], Ctx::Value);
+                out_ += e.negated ? " NOT IN (" : " IN (";
+                for (size_t i = 1; i < e.args.size(); ++i) {
+                    if (i > 1) out_ += ", ";
+                    EmitExpr(*e.args[i], Ctx::Value);
+                }
+                out_ += ')';
+                break;
+            case Expr::Kind::InQuery:
+                EmitExpr(*e.args[0], Ctx::Value);
+                out_ += e.negated ? " NOT IN (" : " IN (";
+                EmitQuery(*e.query);
+                out_ += ')';
+                break;
+            case Expr::Kind::Like:
+                if (e.negated) out_ += "NOT ";
+                out_ += "jet_like(";
+                EmitExpr(*e.args[0], Ctx::Value);
+                out_ += ", ";
+                EmitExpr(*e.args[1], Ctx::Value);
+                out_ += ')';
+                break;
+            case Expr::Kind::IsNull:
+                EmitExpr(*e.args[0], Ctx::Value);
+                out_ += e.negated ? " IS NOT NULL" : " IS NULL";
+                break;
+            case Expr::Kind::Exists:
+                out_ += "EXISTS (";
+                EmitQuery(*e.query);
+                out_ += ')';
+                break;
+            default:
+                break;
+        }
+        out_ += ')';
+    }
+
+    // The operands of a chain a & b & c, left to right.
+    static void ConcatOperands(const Expr& e, std::vector<const Expr*>& out) {
+        if (e.kind == Expr::Kind::Binary && e.op == "&") {
+            ConcatOperands(*e.args[0], out);
+            ConcatOperands(*e.args[1], out);
+        } else {
+            out.push_back(&e);
+        }
+    }
+
+    void EmitCall(std::string_view name, const std::vector<ExprPtr>& args) {
+        out_ += name;
+        out_ += '(';
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (i) out_ += ", ";
+            EmitExpr(*args[i], Ctx::Value);
+        }
+        out_ += ')';
+    }
+
+    void EmitValue(const Expr& e) {
+        switch (e.kind) {
+            case Expr::Kind::Number:
+                out_ += e.text;
+                return;
+            case Expr::Kind::String:
+                out_ += Quote(e.text);
+                return;
+            case Expr::Kind::Date:
+                out_ += RealLiteral(e.date);
+                return;
+            case Expr::Kind::Null:
+                out_ += "NULL";
+                return;
+            case Expr::Kind::True:
+                out_ += "-1";
+                return;
+            case Expr::Kind::False:
+                out_ += '0';
+                return;
+            case Expr::Kind::Parameter:
+                out_ += '?';
+                ++params_;
+                return;
+            case Expr::Kind::Column:
+                if (!e.qualifier.empty()) {
+                    Name(e.qualifier);
+                    out_ += '.';
+                }
+                if (e.text == "*")
+                    out_ += '*';
+                else
+                    Name(e.text);
+                return;
+            case Expr::Kind::Star:
+                out_ += '*';
+                return;
+            case Expr::Kind::Unary:
+                if (e.op == "-") {
+                    out_ += "(-";
+                    EmitExpr(*e.args[0], Ctx::Value);
+                    out_ += ')';
+                } else {
+                    EmitExpr(*e.args[0], Ctx::Value);
+                }
+                return;
+            case Expr::Kind::Binary:
+                EmitBinary(e);
+                return;
+            case Expr::Kind::Call:
+                EmitFunction(e);
+                return;
+            case Expr::Kind::Subquery:
+                EmitScalarSubquery(*e.query);
+                return;
+            default:
+                return;
+        }
+    }
+
+    void EmitBinary(const Expr& e) {
+        const Expr& l = *e.args[0];
+        const Expr& r = *e.args[1];
+        auto call = [&](std::string_view fn) {
+            out_ += fn;
+            out_ += '(';
+            EmitExpr(l, Ctx::Value);
+            out_ += ", ";
+            EmitExpr(r, Ctx::Value);
+            out_ += ')';
+        };
+        auto infix = [&](std::string_view op) {
+            out_ += '(';
+            EmitExpr(l, Ctx::Value);
+            out_ += op;
+            EmitExpr(r, Ctx::Value);
+            out_ += ')';
+        };
+        if (e.op == "&") {
+            std::vector<const Expr*> operands;
+            ConcatOperands(e, operands);
+            out_ += "jet_concat(";
+            for (size_t i = 0; i < operands.size(); ++i) {
+                if (i) out_ += ", ";
+                EmitExpr(*operands[i], Ctx::Value);
+            }
+            out_ += ')';
+        } else if (e.op == "+") {
+            const Kind lk = KindOf(l), rk = KindOf(r);
+            if (PlusIsConcat(lk, rk))
+                infix(" || ");  // Null propagates, as Jet's + does
+            else if (PlusIsAddition(lk, rk))
+                infix(" + ");
+            else
+                call("jet_add");  // decided by the values
+        } else if (e.op == "/") {
+            out_ += "(CAST(";
+            EmitExpr(l, Ctx::Value);
+            out_ += " AS REAL) / ";
+            EmitExpr(r, Ctx::Value);
+            out_ += ')';
+        } else if (e.op == "\\") {
+            call("jet_intdiv");
+        } else if (e.op == "MOD") {
+            call("jet_mod");
+        } else if (e.op == "^") {
+            call("jet_pow");
+        } else {
+            infix(" " + e.op + " ");
+        }
+    }
+
+    void EmitFunction(const Expr& e) {
+        const std::string name = Upper(e.text);
+        auto wrongArguments = [&] {
+            RaiseJetError("Wrong number of arguments used with function in query expression '" +
+                          e.text + "'.");
+        };
+        if (name == "IIF") {
+            if (e.args.size() != 3) wrongArguments();
+            out_ += "(CASE WHEN ";
+            EmitExpr(*e.args[0], Ctx::Condition);
+            out_ += " THEN ";
+            EmitExpr(*e.args[1], Ctx::Value);
+            out_ += " ELSE ";
+            EmitExpr(*e.args[2], Ctx::Value);
+            out_ += " END)";
+            return;
+        }
+        if (name == "NZ") {
+            // In a query, Nz of Null without a default is the empty text.
+            if (e.args.empty() || e.args.size() > 2) wrongArguments();
+            out_ += "COALESCE(";
+            EmitExpr(*e.args[0], Ctx::Value);
+            out_ += ", ";
+            if (e.args.size() == 2)
+                EmitExpr(*e.args[1], Ctx::Value);
+            else
+                out_ += "''";
+            out_ += ')';
+            return;
+        }
+        if (IsAggregateName(name) && e.args.size() == 1) {
+            for (char c : name)
+                out_ += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out_ += '(';
+            if (pivotCell_) {
+                // The cell of one pivot column aggregates only that column's rows.
+                out_ += "CASE WHEN ";
+                out_ += kPivotCondition;
+                out_ += " THEN ";
+                if (e.args[0]->kind == Expr::Kind::Star)
+                    out_ += '1';
+                else
+                    EmitExpr(*e.args[0], Ctx::Value);
+                out_ += " END";
+            } else {
+                EmitExpr(*e.args[0], Ctx::Value);
+            }
+            out_ += ')';
+            return;
+        }
+        if (const FunctionInfo* f = FindFunction(name)) {
+            const int n = static_cast<int>(e.args.size());
+            if (n < f->minArgs || n > f->maxArgs) wrongArguments();
+            EmitCall(f->sqlite, e.args);
+            return;
+        }
+        EmitCall(e.text, e.args);
+    }
+
+    static std::string CellFor(const PivotPlan& plan, const std::string& condition) {
+        std::string cell;
+        for (char c : plan.cellSql) {
+            if (c == kPivotCondition)
+                cell += condition;
+            else
+                cell += c;
+        }
+        return cell;
+    }
+
+    std::string out_;
+    Translation t_;
+    int params_ = 0;
+    bool pivotCell_ = false;
+};
+
+}  // namespace
+
+Translation Emit(const Statement& statement) {
+    return Emitter().Run(statement);
+}
+
+std::string SqlLiteral(const automation::Variant& value) {
+    using automation::VarType;
+    switch (value.Type()) {
+        case VarType::Empty:
+        case VarType::Null:
+            return "NULL";
+        case VarType::Boolean:
+            return value.ToBoolean() ? "-1" : "0";
+        case VarType::Integer:
+        case VarType::Long:
+            return std::to_string(value.ToLong());
+        case VarType::Double:
+            return RealLiteral(value.ToDouble());
+        case VarType::Currency:
+            return std::to_string(value.ToCurrency().scaled);
+        case VarType::Date:
+            return RealLiteral(value.ToDate().value);
+        case VarType::String:
+            return Quote(value.ToString());
+        case VarType::Object:
+            break;
+    }
+    automation::RaiseError(automation::errors::kTypeMismatch);
+}
+
+}  // namespace ado::jet_sql

@@ -222,8 +222,8 @@ class Emitter {
         EmitQuery(q);
         if (q.cores.size() != 1) return;
         const SelectCore& c = first;
-        if (c.distinct || c.distinctRow || !c.groupBy.empty() || c.having || !c.from ||
-            c.from->items.size() != 1 || c.from->items[0]->kind != TableRef::Kind::Table)
+        if (c.distinct || !c.groupBy.empty() || c.having || !c.from || c.from->items.size() != 1 ||
+            c.from->items[0]->kind != TableRef::Kind::Table)
             return;
         for (const SelectItem& item : c.items)
             if (HasAggregate(*item.expr)) return;
@@ -484,8 +484,6 @@ class Emitter {
 
     void EmitCore(const SelectCore& core, const CoreOptions& options) {
         out_ += "SELECT ";
-        // DISTINCTROW asks for whole distinct rows of the underlying tables; each row is
-        // already distinct by its key there, so it adds nothing to a plain SELECT.
         if (core.distinct) out_ += "DISTINCT ";
         EmitSelectList(core, options);
         if (core.from) {
@@ -496,7 +494,55 @@ class Emitter {
             out_ += " WHERE ";
             EmitExpr(*core.where, Ctx::Condition);
         }
+        // DISTINCTROW gives each row of the tables whose fields are selected once, however
+        // many rows of the other tables it joins: one group per row of those tables.
+        const std::vector<std::string_view> keys = DistinctRowKeys(core);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            out_ += i ? ", " : " GROUP BY ";
+            Name(keys[i]);
+            out_ += ".rowid";
+        }
         EmitGroupByHaving(core);
+    }
+
+    static void CollectQualifiers(const Expr& e, std::vector<std::string_view>& out, bool& all) {
+        if (e.kind == Expr::Kind::Star) all = true;
+        if (e.kind == Expr::Kind::Column) {
+            if (e.qualifier.empty())
+                all = true;  // cannot tell which table it is in
+            else
+                out.push_back(e.qualifier);
+        }
+        for (const auto& a : e.args)
+            if (a) CollectQualifiers(*a, out, all);
+    }
+
+    // The tables whose rows DISTINCTROW makes distinct; none when it changes nothing (one
+    // table, or fields of every table selected) or when a selected field names no table.
+    static std::vector<std::string_view> DistinctRowKeys(const SelectCore& core) {
+        if (!core.distinctRow || core.distinct || !core.from || !core.groupBy.empty() ||
+            core.having)
+            return {};
+        std::vector<const TableRef*> tables;
+        for (const auto& item : core.from->items) CollectTables(*item, tables);
+        if (tables.size() < 2) return {};
+        std::vector<std::string_view> qualifiers;
+        bool all = false;
+        for (const SelectItem& item : core.items) {
+            if (HasAggregate(*item.expr)) return {};
+            CollectQualifiers(*item.expr, qualifiers, all);
+        }
+        if (all) return {};
+        std::vector<std::string_view> keys;
+        for (std::string_view q : qualifiers) {
+            const TableRef* table = FindTable(tables, q);
+            if (!table) return {};
+            bool seen = false;
+            for (std::string_view k : keys) seen = seen || EqualsNoCase(k, EffectiveAlias(*table));
+            if (!seen) keys.push_back(EffectiveAlias(*table));
+        }
+        if (keys.size() == tables.size()) return {};
+        return keys;
     }
 
     void EmitGroupByHaving(const SelectCore& core) {

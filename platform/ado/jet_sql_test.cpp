@@ -610,6 +610,180 @@ TEST_F(JetSqlTest, ParametersPassThroughInOrder) {
     EXPECT_THAT(RunSql(app_, t->sql, {"0", "y"}), ElementsAre("x"));
 }
 
+TEST_F(JetSqlTest, DistinctRowGivesEachRowOfTheSelectedTablesOnce) {
+    Exec(app_,
+         "CREATE TABLE C (Id INTEGER PRIMARY KEY, Den TEXT); CREATE TABLE O (IdC LONG, Suma "
+         "LONG); INSERT INTO C VALUES (1, 'Ana'), (2, 'Ana'), (3, 'Ion'); INSERT INTO O "
+         "VALUES (1, 5), (1, 6), (2, 7)");
+    EXPECT_THAT(
+        Query("SELECT DISTINCTROW c.Den FROM C c INNER JOIN O o ON c.Id = o.IdC ORDER BY c.Den"),
+        ElementsAre("Ana", "Ana"));
+    EXPECT_THAT(Query("SELECT DISTINCTROW c.Den, o.Suma FROM C c INNER JOIN O o ON c.Id = o.IdC "
+                      "ORDER BY o.Suma"),
+                ElementsAre("Ana|5", "Ana|6", "Ana|7"));
+    EXPECT_EQ(Translate("SELECT DISTINCTROW c.Den FROM C c WHERE c.Id > 1")->baseTable, "C");
+}
+
+// The long FROM clauses of the system, nested parenthesised INNER, LEFT and RIGHT joins with
+// and without IN, as SQLite must accept them.
+class FromClauseTest : public JetSqlTest {
+  protected:
+    void SetUp() override {
+        JetSqlTest::SetUp();
+        file_ = Open("file.db");
+        Exec(app_, R"(
+            CREATE TABLE Lista_Diagnostice (IdDiagnostic INTEGER PRIMARY KEY, CodDiagnostic TEXT,
+                DenDiagnostic TEXT);
+            CREATE TABLE Lista_Spitale___Filtrat (IdSpital INTEGER PRIMARY KEY, CodSpital TEXT,
+                DenSpital TEXT, IdJudet LONG);
+            CREATE TABLE Lista_Sectii___Filtrat (IdSectie INTEGER PRIMARY KEY, IdSpital LONG,
+                CodSectie TEXT, NumarSectie LONG, IdTipFinantareSectie LONG);
+            CREATE TABLE Lista_Medici (IdMedic INTEGER PRIMARY KEY, CodParafa TEXT, DenMedic TEXT,
+                IdSpecialitate LONG);
+            CREATE TABLE Pacient_Fisa___SZ (IdPacientFisa INTEGER PRIMARY KEY, CazID TEXT,
+                IdSpital LONG, IdSectie LONG, IdMedic LONG, IdDP1 LONG, IdDP2 LONG, NFO LONG,
+                Finalizat YESNO, SelectieExport YESNO, DataInchidereFisa DATETIME);
+            CREATE TABLE Pacient_Fisa (IdPacientFisa INTEGER PRIMARY KEY, CazID TEXT, IdSpital LONG,
+                IdSectieInternare LONG, IdSectieExternare LONG, IdMedicCurant LONG,
+                IdMedicOperator LONG, IdDI LONG, IdDP1 LONG, IdDP2 LONG, IdICP LONG, IdDRG LONG,
+                IdLocalitate LONG, DataInternare DATETIME, DataExternare DATETIME,
+                DataNastere DATETIME, GreutateInternare LONG, IdTipExternare LONG, Sex YESNO,
+                NFO LONG, DataICP DATETIME, IdStareExternare LONG, IdStareRecord LONG,
+                SelectieExport YESNO);
+            CREATE TABLE Lista_Proceduri (IdProcedura INTEGER PRIMARY KEY, CodProcedura TEXT,
+                CodProcedura2011 TEXT, DenProcedura TEXT, IdBloc LONG);
+            CREATE TABLE Lista_Proceduri___Blocuri (IdBloc LONG, DenBloc TEXT, IdCapitol LONG);
+            CREATE TABLE Lista_Proceduri___Capitole (IdCapitol LONG, DenCapitol TEXT);
+            CREATE TABLE Lista_CoduriDRG (IdDRG INTEGER PRIMARY KEY, IdMDC LONG, MC_COD TEXT, VR
+                CURRENCY);
+            CREATE TABLE Lista_Localitati (CodLocalitateSIRUTA LONG, Mediu TEXT);
+            CREATE TABLE Lista_Sectii (CodSectie TEXT, DenSectie TEXT);
+            CREATE TABLE Lista_Judete (IdJudet LONG, DenJudet TEXT);
+            CREATE TABLE Pacient_Proceduri (IdPacientProcedura INTEGER PRIMARY KEY,
+                IdPacientFisa LONG, IdProcedura LONG, Cantitate LONG);
+            CREATE TABLE Pacient_DiagnosticeSecundare (IdPacientDiagnosticSecundar INTEGER
+                PRIMARY KEY, IdPacientFisa LONG, IdDiagnosticSecundar LONG);)");
+    }
+
+    bool Prepares(sqlite3* db, const std::string& jet) {
+        auto t = Translate(jet);
+        Attach(db, *t);
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, t->sql.c_str(), -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << t->sql;
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_OK;
+    }
+
+    std::string InApp() const { return "IN '" + PathOf("app.db") + "'"; }
+
+    sqlite3* file_ = nullptr;
+};
+
+TEST_F(FromClauseTest, DayCaseExportKeepsSheetsWithTheirListsAndRightJoinsTheSecondDiagnosis) {
+    Exec(app_, R"(
+        INSERT INTO Lista_Diagnostice VALUES (1, 'A01', 'a'), (2, 'B02', 'b');
+        INSERT INTO Lista_Spitale___Filtrat VALUES (1, 'H1', 'Spital', 12);
+        INSERT INTO Lista_Sectii___Filtrat VALUES (10, 1, '1010', 1, 1);
+        INSERT INTO Lista_Medici VALUES (5, 'P5', 'Medic', 3);
+        INSERT INTO Pacient_Fisa___SZ VALUES (1, 'C1', 1, 10, 5, 1, 2, 101, -1, -1, 0),
+            (2, 'C2', 1, 10, 5, 2, NULL, 102, -1, -1, 0), (3, 'C3', 1, 10, 5, 9, 1, 103, -1, -1, 0),
+            (4, 'C4', 1, 10, 5, 1, 1, 104, 0, -1, 0);)");
+    Exec(file_,
+         "CREATE TABLE Pacient_Fisa___SZ (CazID TEXT, CodSpital TEXT, CodSectie TEXT, "
+         "NrSectie LONG, NFO LONG, CodMedic TEXT, CodDP1 TEXT, CodDP2 TEXT)");
+    const std::string statement =
+        "INSERT INTO Pacient_Fisa___SZ(CazID, CodSpital, CodSectie, NrSectie, NFO, CodMedic, "
+        "CodDP1, CodDP2)\r\nSELECT a.CazID, b.CodSpital, c.CodSectie, c.NumarSectie, a.NFO, "
+        "Lista_Medici.CodParafa, Lista_Diagnostice.CodDiagnostic AS CodDP1, "
+        "Lista_Diagnostice_1.CodDiagnostic AS CodDP2\r\nFROM Lista_Diagnostice AS "
+        "Lista_Diagnostice_1 RIGHT JOIN (Lista_Diagnostice INNER JOIN ((Pacient_Fisa___SZ AS a "
+        "INNER JOIN (Lista_Spitale___Filtrat AS b INNER JOIN Lista_Sectii___Filtrat AS c ON "
+        "b.IdSpital = c.IdSpital) ON a.IdSectie = c.IdSectie) INNER JOIN Lista_Medici ON a.IdMedic "
+        "= Lista_Medici.IdMedic) ON Lista_Diagnostice.IdDiagnostic = a.IdDP1) ON "
+        "Lista_Diagnostice_1.IdDiagnostic = a.IdDP2 \r\n" +
+        InApp() + "\r\nWhere a.IdSpital=1 And a.Finalizat=-1 AND a.SelectieExport=-1";
+    EXPECT_EQ(Run(file_, statement), 2);
+    EXPECT_THAT(Query(file_, "SELECT * FROM Pacient_Fisa___SZ ORDER BY CazID"),
+                ElementsAre("C1|H1|1010|1|101|P5|A01|B02", "C2|H1|1010|1|102|P5|B02|<null>"));
+}
+
+TEST_F(FromClauseTest, LongJoinsOfTheSystemPrepare) {
+    // The national inpatient export.
+    EXPECT_TRUE(Prepares(
+        file_,
+        "SELECT a.CazID, b.CodSpital, c1.CodSectie, Year(a.DataInternare) AS AnInternare, "
+        "d1.CodParafa, e1.CodDiagnostic, f.CodProcedura2011\r\nFROM Lista_Spitale___Filtrat AS b "
+        "INNER JOIN (Lista_Sectii___Filtrat AS c2 INNER JOIN (Lista_Proceduri AS f RIGHT JOIN "
+        "(Lista_Medici AS d2 RIGHT JOIN (Lista_Diagnostice AS e3 RIGHT JOIN (Lista_Diagnostice AS "
+        "e2 INNER JOIN (Lista_Diagnostice AS e1 INNER JOIN (Lista_Medici AS d1 INNER JOIN "
+        "(Lista_Sectii___Filtrat AS c1 INNER JOIN Pacient_Fisa AS a ON c1.IdSectie = "
+        "a.IdSectieInternare) ON d1.IdMedic = a.IdMedicCurant) ON e1.IdDiagnostic = a.IdDI) ON "
+        "e2.IdDiagnostic = a.IdDP1) ON e3.IdDiagnostic = a.IdDP2) ON d2.IdMedic = "
+        "a.IdMedicOperator) ON f.IdProcedura = a.IdICP) ON c2.IdSectie = a.IdSectieExternare) ON "
+        "b.IdSpital = a.IdSpital\r\n" +
+            InApp() +
+            "\r\nWhere a.IdSpital=1 AND a.DataExternare Between #1/1/2008# And "
+            "#1/31/2008 23:59:59#"));
+    // The inpatient sheet list, with a caller's clause.
+    EXPECT_TRUE(Prepares(
+        app_,
+        "SELECT a.IdPacientFisa, a.CazID, DateDiff('d', a.DataInternare, a.DataExternare) As "
+        "NrZileSpitalizare, e.CodSectie + '--' + Cstr(e.NumarSectie) + '--' + h.DenSectie As "
+        "SectieInternare, j.IdMDC, j.MC_COD AS MC, j.VR FROM Lista_CoduriDRG AS j RIGHT JOIN "
+        "(Lista_Sectii AS i INNER JOIN (Lista_Sectii___Filtrat AS f INNER JOIN (Lista_Localitati "
+        "AS g RIGHT JOIN ((Lista_Sectii___Filtrat AS e INNER JOIN (Lista_Proceduri AS d RIGHT JOIN "
+        "(Lista_Diagnostice AS c RIGHT JOIN (Lista_Diagnostice AS b RIGHT JOIN Pacient_Fisa AS a "
+        "ON b.IdDiagnostic = a.IdDI) ON c.IdDiagnostic = a.IdDP1) ON d.IdProcedura = a.IdICP) ON "
+        "e.IdSectie = a.IdSectieInternare) INNER JOIN Lista_Sectii AS h ON e.CodSectie = "
+        "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON f.IdSectie = "
+        "a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON j.IdDRG = a.IdDRG Where "
+        "a.IdSpital=1 AND a.SelectieExport=True ORDER By a.NFO"));
+    // The grouper's selection and its per-sheet lists.
+    EXPECT_TRUE(Prepares(
+        app_,
+        "SELECT Pacient_Fisa.IdPacientFisa, Pacient_Fisa.CazID, Lista_Diagnostice.CodDiagnostic, "
+        "Lista_Proceduri.CodProcedura2011, Pacient_Fisa.Sex\r\nFROM Lista_Proceduri RIGHT JOIN "
+        "(Pacient_Fisa INNER JOIN Lista_Diagnostice ON Pacient_Fisa.IdDP1 = "
+        "Lista_Diagnostice.IdDiagnostic) ON Lista_Proceduri.IdProcedura = Pacient_Fisa.IdICP\r\n"
+        "where Pacient_Fisa.DataExternare >= #2008/01/01# and Pacient_Fisa.DataExternare "
+        "<=#2008/01/31 23:59# \r\nORDER BY Pacient_Fisa.IdPacientFisa;"));
+    EXPECT_TRUE(Prepares(
+        app_,
+        "SELECT  Lista_Proceduri.CodProcedura2011 FROM Lista_Proceduri INNER JOIN "
+        "Pacient_Proceduri "
+        "ON (Lista_Proceduri.IdProcedura = Pacient_Proceduri.IdProcedura) AND "
+        "(Lista_Proceduri.IdProcedura = Pacient_Proceduri.IdProcedura) where IdPacientFisa= 12 "
+        "ORDER BY Pacient_Proceduri.IdPacientProcedura"));
+    // The procedure summary, file form: a bracketed derived table over a union, each branch
+    // reading the application through its own IN, and the outer FROM through another.
+    const std::string branch =
+        "FROM (Lista_Proceduri___Blocuri AS c INNER JOIN Lista_Proceduri AS b ON c.IdBloc = "
+        "b.IdBloc) INNER JOIN Pacient_Fisa AS a ON b.IdProcedura = a.IdICP\r\n" +
+        InApp() +
+        "\r\nWHERE a.IdSpital=1 And a.IdStareRecord<>2 And a.DataExternare Between #3/1/2009# "
+        "And #3/31/2009 23:59:59#\r\n";
+    EXPECT_TRUE(Prepares(
+        file_,
+        "SELECT #3/1/2009#, #3/31/2009#, b.IdSpital, b.CodSpital, b.DenSpital, d.DenJudet, "
+        "a.CodProcedura, a.IdGrupa, a.Total, a.IsDecedat\r\nFROM ([SELECT  a.IdSpital, "
+        "a.CodProcedura, a.DenProcedura, a.IdBloc, a.IdGrupa, Sum(Cantitate) As Total, "
+        "Count(a.IsDecedat) As IsDecedat\r\n       FROM\r\n       (\r\n"
+        "SELECT a.IdPacientFisa, a.IdSpital, b.CodProcedura2011 AS CodProcedura, b.DenProcedura, "
+        "1 As Cantitate, b.IdBloc, IIF(c.IdCapitol<=17,'TOTAL CAPITOLELE 1 - 17', 'TOTAL "
+        "CAPITOLELE 18 - 20') As IdGrupa, IIf(a.IdStareExternare In (5,6),1,Null) AS IsDecedat " +
+            branch +
+            "           UNION ALL\r\n"
+            "SELECT a.IdPacientFisa, a.IdSpital, b.CodProcedura2011, b.DenProcedura, "
+            "b.IdBloc AS Cantitate, b.IdBloc, IIF(c.IdCapitol<=17,'TOTAL CAPITOLELE 1 - "
+            "17', 'TOTAL CAPITOLELE 18 - 20'), Null As IsDecedat " +
+            branch +
+            "       ) a\r\n       Group By a.IdSpital, a.CodProcedura, a.DenProcedura, a.IdBloc, "
+            "a.IdGrupa]. AS a\r\nINNER JOIN Lista_Spitale___Filtrat AS b ON a.IdSpital = "
+            "b.IdSpital) INNER JOIN Lista_Judete AS d ON b.IdJudet = d.IdJudet\r\n" +
+            InApp()));
+}
+
 // --- translation ---------------------------------------------------------------------------
 
 TEST(JetSqlTranslation, SingleTableSelectsCarryTheirBaseTable) {

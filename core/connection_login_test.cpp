@@ -1,4 +1,6 @@
 // Connect, Disconnect, LogInsert and the life of the shared connection.
+#include <thread>
+
 #include "cipher/cipher_factory.h"
 #include "core/core_test_fixture.h"
 #include "platform/automation/settings.h"
@@ -190,6 +192,15 @@ TEST_F(Login, DisconnectAndNewConnectionDropTheSharedConnection) {
     tarvelin::Connection second;
     EXPECT_EQ(ado::adStateClosed, Shared()->State());
     EXPECT_NE(0, RaisedBy([&] { Shared()->Execute("SELECT 1"); }).number);
+}
+
+TEST_F(Login, EachThreadHasItsOwnSharedConnection) {
+    ConnectDefault();
+    std::thread([] {
+        EXPECT_EQ(ado::adStateClosed, tarvelin::SharedConnection()->State());
+        tarvelin::Connection other;  // replaces only this thread's connection
+    }).join();
+    EXPECT_EQ(ado::adStateOpen, Shared()->State());
 }
 
 TEST_F(Login, CursorLocationIsPassedToTheConnection) {

@@ -1,0 +1,148 @@
+// MyGrid: the editable grid control bound to a row set. The front end hands it a
+// ModelLinii through SursaDate, describes each field's column in the SetareSursa event,
+// and edits cells in place with the library's editors; edited values go back through
+// ModelLinii.SetData, and the grid keeps a totals row and formula columns. Design-time
+// settings travel through ReadProperties/WriteProperties.
+// Ownership: a QWidget owned by its parent; it co-owns the bound row set until the next
+// binding or its end. Setters and methods raise AutomationError to their caller; errors
+// inside the grid's own event handling go to HandlerError, never through Qt's event loop.
+// GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QFont>
+#include <QWidget>
+
+#include "controls/grid/grid_controller.h"
+#include "controls/grid/grid_enums.h"
+#include "controls/platform/property_bag.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/event.h"
+#include "platform/lintemor/model_linie.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace quillet {
+
+class FlexGridView;
+class FocusTracker;
+class GridTableModel;
+class GridWidgetEditors;
+
+class MyGrid : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr std::string_view kProgId = "Quillet.MyGrid";
+    static constexpr std::string_view kClassId = "{B3C1F6A2-5D0E-4E8B-9A47-2C6D81F0E935}";
+
+    explicit MyGrid(QWidget* parent = nullptr);
+    ~MyGrid() override;
+
+    // _MyGrid, in slot order.
+    bool AreSursaDate() const { return controller_->AreSursaDate(); }
+    std::string InfoCelula(int32_t vRand, int32_t vCol) const {
+        return controller_->InfoCelula(vRand, vCol);
+    }
+    int32_t RandGrid() const { return controller_->RandGrid(); }
+    int32_t ColoanaGrid() const { return controller_->ColoanaGrid(); }
+    int32_t InregistrareaCurenta() const { return controller_->InregistrareaCurenta(); }
+    bool PermitRandNou() const { return controller_->PermitRandNou(); }
+    void PermitRandNou(bool value);
+    bool PermitDelete() const { return controller_->PermitDelete(); }
+    void PermitDelete(bool value);
+    bool AreTotal() const { return controller_->AreTotal(); }
+    // On a bound grid the row set is bound again.
+    void AreTotal(bool value);
+    std::string Titlu() const;
+    void Titlu(const std::string& value);
+    // Informational: the native handle of the control's window.
+    automation::Variant hWnd() const;
+    QFont Font() const { return font_; }
+    void Font(const QFont& font);
+    QFont FixedFont() const { return fixedFont_; }
+    void FixedFont(const QFont& font);
+    // The display settings pass through to the grid; a value outside its enumeration
+    // raises 380.
+    TypeValueHighLight HighLight() const { return highLight_; }
+    void HighLight(TypeValueHighLight value);
+    TypeValueFocusRect FocusRect() const { return focusRect_; }
+    void FocusRect(TypeValueFocusRect value);
+    TypeValueGridLines GridLinesFixed() const { return gridLinesFixed_; }
+    void GridLinesFixed(TypeValueGridLines value);
+    TypeValueGridLines GridLines() const { return gridLines_; }
+    void GridLines(TypeValueGridLines value);
+    TypeValueTextStyle TextStyleFixed() const { return textStyleFixed_; }
+    void TextStyleFixed(TypeValueTextStyle value);
+    TypeValueTextStyle TextStyle() const { return textStyle_; }
+    void TextStyle(TypeValueTextStyle value);
+    // Binds the row set; raises with source "MyGrid-SursaDate".
+    void SursaDate(std::shared_ptr<lintemor::ModelLinii> source);
+    void RefreshLine(int32_t vLinie, int32_t vColoana);
+    void ShowAboutBox();
+
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // Events of __MyGrid, in order.
+    automation::Event<std::string&, ControlTIP&, ControlPersonalTIP&, uint8_t&, bool&,
+                      ControlALINIERE&, bool&, int16_t&, bool&, bool&, std::string&, AgregareTIP&,
+                      automation::Variant&, std::string&, std::string&>
+        SetareSursa;
+    automation::Event<std::string&> SelectFromControlSelectie;        // vValoare
+    automation::Event<std::string, std::string&> CautaAnalitic;       // vCont, vSirAnalitice
+    automation::Event<std::string, bool&> PermitDeleteFromToolbar;    // vCheie, vPermitDelete
+    automation::Event<std::string, bool&> PermitUndeleteFromToolbar;  // vCheie, vPermitUndelete
+    automation::Event<std::string, std::string&> SelectFromMenu;      // vCheie, vElement
+    automation::Event<> RowColChange;
+    automation::Event<> DblClick;
+    // The container's notice that a property changed, under the property's name.
+    automation::Event<std::string> PropertyChanged;
+    // An error raised inside the grid's handling of the user's input.
+    automation::Event<automation::AutomationError> HandlerError;
+
+    // The parts, for the library and for tests.
+    GridController& Controller() { return *controller_; }
+    FlexGridView* Grid() const { return fg_; }
+    QLabel* TitleLabel() const { return lblTitlu_; }
+    QMenu* RowMenu() const { return mnuComenzi_; }
+    GridWidgetEditors& Editors() { return *editors_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // The front end and the screen as the controller sees them.
+    class Bridge;
+
+    void Layout();
+    void ApplyGridLines();
+    void Notify(const char* property) { PropertyChanged.Raise(property); }
+
+    QLabel* lblTitlu_;
+    FlexGridView* fg_;
+    QMenu* mnuComenzi_;
+    QAction* mnuSelect_;
+    QAction* mnuDelete_;
+    QAction* mnuUnDelete_;
+    std::unique_ptr<Bridge> bridge_;
+    std::unique_ptr<GridWidgetEditors> editors_;
+    std::unique_ptr<GridController> controller_;
+    std::unique_ptr<GridTableModel> model_;
+    FocusTracker* focus_ = nullptr;
+    QFont font_, fixedFont_, ambientFont_;
+    TypeValueHighLight highLight_ = flexHighlightNever;
+    TypeValueFocusRect focusRect_ = flexFocusNone;
+    TypeValueGridLines gridLinesFixed_ = flexGridFlat;
+    TypeValueGridLines gridLines_ = flexGridFlat;
+    TypeValueTextStyle textStyleFixed_ = flexTextFlat;
+    TypeValueTextStyle textStyle_ = flexTextFlat;
+};
+
+}  // namespace quillet

@@ -174,6 +174,7 @@ class Emitter {
     struct CoreOptions {
         std::string_view firstItemAlias;  // overrides the first item's alias
         std::string_view rowidAlias;      // appends "<alias>.rowid AS __rowid__"
+        const std::vector<OrderItem>* orderColumns = nullptr;  // appends them as __o0, __o1...
     };
 
     // --- plumbing ---------------------------------------------------------------------
@@ -258,8 +259,59 @@ class Emitter {
             out_ += ')';
         } else {
             out_ += ' ';
+            const TableRef* ordered = OrderedDerivedTable(st.query);
+            hoisted_ = ordered;
             EmitQuery(st.query);
+            hoisted_ = nullptr;
+            if (ordered) {
+                // SQLite does not keep the order of a derived table through a join, and the
+                // order of the rows inserted gives their AutoNumbers: order the whole
+                // selection as the derived table asks.
+                const std::vector<OrderItem>& order = ordered->query->orderBy;
+                for (size_t i = 0; i < order.size(); ++i) {
+                    out_ += i ? ", " : " ORDER BY ";
+                    Name(ordered->alias);
+                    out_ += ".__o" + std::to_string(i) + " COLLATE JETTEXT";
+                    if (order[i].descending) out_ += " DESC";
+                }
+            }
         }
+    }
+
+    static void CollectDerived(const TableRef& r, std::vector<const TableRef*>& out) {
+        if (r.kind == TableRef::Kind::Join) {
+            CollectDerived(*r.left, out);
+            CollectDerived(*r.right, out);
+        } else if (r.kind == TableRef::Kind::Derived) {
+            out.push_back(&r);
+        }
+    }
+
+    // The derived table whose ORDER BY is the only order of an INSERT ... SELECT: one of the
+    // FROM clause, named, ordered by columns of its own tables, in a selection that has no
+    // order, no TOP and no "*" of its own.
+    static const TableRef* OrderedDerivedTable(const Query& q) {
+        if (q.cores.size() != 1 || !q.orderBy.empty()) return nullptr;
+        const SelectCore& core = q.cores[0];
+        if (core.top || !core.from || core.distinct || !core.groupBy.empty()) return nullptr;
+        for (const SelectItem& item : core.items)
+            if (item.expr->kind == Expr::Kind::Star ||
+                (item.expr->kind == Expr::Kind::Column && item.expr->text == "*"))
+                return nullptr;
+        std::vector<const TableRef*> derived;
+        for (const auto& item : core.from->items) CollectDerived(*item, derived);
+        const TableRef* found = nullptr;
+        for (const TableRef* d : derived) {
+            const Query& inner = *d->query;
+            if (inner.orderBy.empty()) continue;
+            if (found || d->alias.empty() || inner.cores.size() != 1 || inner.cores[0].top ||
+                inner.cores[0].distinct)
+                return nullptr;
+            for (const OrderItem& o : inner.orderBy)
+                if (o.expr->kind != Expr::Kind::Column || o.expr->qualifier.empty()) return nullptr;
+            found = d;
+        }
+        return found;
     }
 
     // The tables of a FROM tree with the names the SQL calls them by.
@@ -426,7 +478,8 @@ class Emitter {
 
     // --- queries ----------------------------------------------------------------------
     void EmitQuery(const Query& q, std::string_view rowidAlias = {},
-                   std::string_view firstItemAlias = {}) {
+                   std::string_view firstItemAlias = {},
+                   const std::vector<OrderItem>* orderColumns = nullptr) {
         const bool compound = q.cores.size() > 1;
         for (size_t i = 0; i < q.cores.size(); ++i) {
             const SelectCore& core = q.cores[i];
@@ -437,6 +490,7 @@ class Emitter {
             if (i == 0) {
                 options.firstItemAlias = firstItemAlias;
                 options.rowidAlias = rowidAlias;
+                options.orderColumns = orderColumns;
             }
             EmitCore(core, options);
             if (wrapTop) out_ += " LIMIT " + std::to_string(*core.top) + ")";
@@ -473,6 +527,13 @@ class Emitter {
             } else if (!star && item.expr->kind != Expr::Kind::Column) {
                 // Jet's name for an unnamed expression.
                 out_ += " AS Expr" + std::to_string(exprNumber++);
+            }
+        }
+        if (options.orderColumns) {
+            for (size_t i = 0; i < options.orderColumns->size(); ++i) {
+                out_ += ", ";
+                EmitExpr(*(*options.orderColumns)[i].expr, Ctx::Value);
+                out_ += " AS __o" + std::to_string(i);
             }
         }
         if (!options.rowidAlias.empty()) {
@@ -579,7 +640,7 @@ class Emitter {
                 break;
             case TableRef::Kind::Derived:
                 out_ += '(';
-                EmitQuery(*r.query);
+                EmitQuery(*r.query, {}, {}, &r == hoisted_ ? &r.query->orderBy : nullptr);
                 out_ += ')';
                 if (!r.alias.empty()) {
                     out_ += " AS ";
@@ -962,6 +1023,7 @@ class Emitter {
     Translation t_;
     int params_ = 0;
     bool pivotCell_ = false;
+    const TableRef* hoisted_ = nullptr;  // the derived table whose order an INSERT keeps
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The translator against a real SQLite database: the Jet statements of the system, quoted
 // as the system writes them, translated and run on small tables.
 #include "platform/ado/jet_sql.h"
+#include "platform/ado/jet_sql_tokenizer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -393,6 +394,25 @@ TEST_F(ExchangeTest, TakeOverDeletesKnownSheetsThenInsertsTranslatingCodes) {
     EXPECT_THAT(Query("SELECT f.CazID, v.Descriere FROM Pacient_Vizite___SZ v INNER JOIN "
                       "Fise___SZ f ON v.IdPacientFisa=f.IdPacientFisa ORDER BY f.CazID"),
                 ElementsAre("C1|v1", "C2|v2"));
+}
+
+TEST_F(ExchangeTest, RowsTakenOverGetTheirNewKeysInTheOrderOfTheirSource) {
+    // The order of the source selection decides the AutoNumbers, whichever table the join
+    // reads first.
+    Exec(app_,
+         "CREATE TABLE L (IdL INTEGER PRIMARY KEY, CazID TEXT); CREATE TABLE R (Id INTEGER "
+         "PRIMARY KEY AUTOINCREMENT, IdL LONG, V TEXT); INSERT INTO L VALUES (1, 'Z'), (2, "
+         "'A'), (3, 'M')");
+    Exec(old_,
+         "CREATE TABLE S (IdS INTEGER PRIMARY KEY, CazID TEXT, V TEXT); INSERT INTO S "
+         "VALUES (1, 'A', 'a1'), (2, 'Z', 'z1'), (3, 'A', 'a2'), (4, 'M', 'm1')");
+    EXPECT_EQ(Run(app_,
+                  "INSERT INTO R(IdL, V)\r\nSELECT a.IdL, b.V\r\nFROM L a\r\nInner Join\r\n(\r\n"
+                  "SELECT b.IdS, b.CazID, b.V FROM S b\r\n" +
+                      In() + "\r\n\r\nORDER BY b.CazID, b.IdS DESC\r\n) b On a.CazID=b.CazID"),
+              4);
+    EXPECT_THAT(Query("SELECT Id, V FROM R ORDER BY Id"),
+                ElementsAre("1|a2", "2|a1", "3|m1", "4|z1"));
 }
 
 TEST_F(ExchangeTest, TranslatingSubqueryThatFindsTwoRowsFailsTheStatement) {
@@ -870,6 +890,50 @@ TEST(JetSqlTranslation, MalformedStatementsFailWithJetsTexts) {
         }
         EXPECT_EQ(error, c.error) << c.sql;
     }
+}
+
+TEST(JetSqlTranslation, DateLiteralsInBothLayouts) {
+    struct Case {
+        const char* text;
+        automation::DateParts parts;  // year 0: not a date
+    };
+    const Case cases[] = {
+        {"3/5/2009", {2009, 3, 5}},
+        {"3/31/2009 23:59:59", {2009, 3, 31, 23, 59, 59}},
+        {" 1/1/2008 ", {2008, 1, 1}},
+        {"2008/01/31", {2008, 1, 31}},
+        {"2008/01/31 23:59", {2008, 1, 31, 23, 59}},
+        {"2008-1-31", {2008, 1, 31}},
+        {"12-31-2007", {2007, 12, 31}},
+        {"1/2/08", {2008, 1, 2}},
+        {"1/2/45", {1945, 1, 2}},
+        {"2/29/2008 12:00 PM", {2008, 2, 29, 12}},
+        {"2/28/2009 12:30 am", {2009, 2, 28, 0, 30}},
+        {"14:05", {1899, 12, 30, 14, 5}},
+        {"1/1/1800", {1800, 1, 1}},
+        {"2/29/2009", {0}},
+        {"13/1/2009", {0}},
+        {"31/12/2009", {0}},
+        {"3.5.2009", {0}},
+        {"3/5/2009 24:00", {0}},
+        {"3/5/2009 10:60", {0}},
+        {"2009/1", {0}},
+        {"", {0}},
+        {"3/5/2009x", {0}},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        const bool ok = ParseDateLiteral(c.text, value);
+        EXPECT_EQ(ok, c.parts.year != 0) << c.text;
+        if (ok && c.parts.year) EXPECT_EQ(value, automation::FromParts(c.parts).value) << c.text;
+    }
+}
+
+TEST(JetSqlTranslation, BracketedNamesThatReadLikeSelect) {
+    EXPECT_EQ(Translate("SELECT [Select x], t.[Den Spital] FROM [Tabel 1] t")->sql,
+              "SELECT [Select x], t.[Den Spital] FROM main.[Tabel 1] AS t");
+    EXPECT_EQ(Translate("SELECT a.x FROM [SELECT x FROM T]. AS a")->sql,
+              "SELECT a.x FROM (SELECT x FROM main.T AS T) AS a");
 }
 
 TEST(JetSqlTranslation, DataDefinitionPassesThrough) {

@@ -102,7 +102,7 @@ bool ParseDateLiteral(std::string_view text, double& out) {
             if (cd > 2) return false;
             parts.year = a, parts.month = b, parts.day = c;
         } else {  // m/d/yyyy, as Jet reads a literal whatever the installation's locale
-            if (ad > 2 || cd == 3 || sep != '/') return false;
+            if (ad > 2 || cd == 3) return false;
             parts.month = a, parts.day = b, parts.year = FullYear(c, cd);
         }
         if (i < s.size()) {
@@ -190,10 +190,16 @@ std::vector<Token> Tokenize(std::string_view sql) {
             push(TokenKind::Date, std::string(sql.substr(begin, i - begin)), begin, i);
             tokens.back().date = value;
         } else if (c == '[') {
-            // "[SELECT ...]. AS a" is Jet's own form of a derived table.
+            // "[SELECT ...]. AS a" is Jet's own form of a derived table; it stands where a
+            // table does, after FROM, JOIN or "(".
+            const Token* prev = tokens.empty() ? nullptr : &tokens.back();
+            const bool tablePlace =
+                prev && ((prev->kind == TokenKind::Symbol && prev->text == "(") ||
+                         (prev->kind == TokenKind::Word &&
+                          (EqualsNoCase(prev->text, "FROM") || EqualsNoCase(prev->text, "JOIN"))));
             size_t j = i + 1;
             while (j < n && IsBlank(sql[j])) ++j;
-            if (j + 6 <= n && EqualsNoCase(sql.substr(j, 6), "SELECT") &&
+            if (tablePlace && j + 6 <= n && EqualsNoCase(sql.substr(j, 6), "SELECT") &&
                 (j + 6 == n || !IsWordChar(static_cast<unsigned char>(sql[j + 6])))) {
                 ++bracketQueries;
                 i = i + 1;

@@ -37,8 +37,10 @@ struct Token {
 // text on an unterminated string, name or date, or a date literal that is no date.
 std::vector<Token> Tokenize(std::string_view sql);
 
-// Reads the text of a #date# literal (without the #): "m/d/yyyy", "yyyy/m/d" or
-// "yyyy-m-d", each with an optional time "h:nn[:ss][ AM|PM]", or a time alone.
+// Reads the text of a #date# literal (without the #): month first ("m/d/yyyy", whatever
+// the installation's locale, as Jet reads it) or year first ("yyyy/m/d"), "/" or "-"
+// between the parts, a two-digit year meaning 1930..2029; each with an optional time
+// "h:nn[:ss][ AM|PM]"; or a time alone.
 bool ParseDateLiteral(std::string_view text, double& out);
 
 }  // namespace ado::jet_sql

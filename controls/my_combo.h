@@ -1,0 +1,126 @@
+// MyCombo: an editable drop-down combo box whose items each carry a 32-bit identifier.
+// The host adds items with their identifiers, selects and reads the selection by
+// identifier (Cheie, -1 for none) and never needs list positions. Typing completes to the
+// first item whose text begins with what was typed, so the edit area only ever shows an
+// item's text; Enter moves the focus on as Tab does. The grid keeps instances of it as the
+// editors of its combo columns. A QWidget owned by its parent; GUI thread only. Setters
+// and methods raise AutomationError (source "MyCombo-<member>" where the control words its
+// own errors); errors inside its event handling go to HandlerError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QWidget>
+
+#include "controls/combo_items.h"
+#include "controls/platform/ole_color.h"
+#include "controls/platform/property_bag.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/event.h"
+#include "platform/automation/variant.h"
+
+namespace quillet {
+
+class FocusTracker;
+
+class MyCombo : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr std::string_view kProgId = "Quillet.MyCombo";
+    static constexpr std::string_view kClassId = "{76998FC5-8A6E-4D3A-A165-D8835F844927}";
+
+    // A control newly placed on a form: the parent's font, enabled, window colours.
+    explicit MyCombo(QWidget* parent = nullptr);
+    ~MyCombo() override;
+
+    // Informational: the native handle of the window holding the control.
+    automation::Variant hWnd() const;
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool enabled);
+    QFont Font() const { return font_; }
+    void Font(const QFont& font);
+    OleColorValue BackColor() const { return backColor_; }
+    void BackColor(OleColorValue color);
+    OleColorValue ForeColor() const { return foreColor_; }
+    void ForeColor(OleColorValue color);
+    OleColorValue FocusBackColor() const { return focusBackColor_; }
+    void FocusBackColor(OleColorValue color);
+    OleColorValue FocusForeColor() const { return focusForeColor_; }
+    void FocusForeColor(OleColorValue color);
+
+    // Raises KeyPress with the caller's KeyAscii and hands back what the handlers left in
+    // it; runs no search.
+    automation::Variant RaiseKeyPress(int16_t& KeyAscii);
+    int16_t ListCount() const { return items_.Count(); }
+    int16_t ListIndex() const;
+    // Selects a position (-1 clears) and raises Click; 380 outside -1 to ListCount - 1.
+    void ListIndex(int16_t index);
+    // The selected item's full text; the edit area's text while none is selected.
+    std::string Text() const;
+    void Text(const std::string& text);
+    int32_t SelStart() const;
+    void SelStart(int32_t start);
+    int32_t SelLength() const;
+    void SelLength(int32_t length);
+    // The text of the item at a position; 381 outside the list.
+    std::string List(int16_t index) const { return items_.Text(index); }
+    // The identifier of the selected item, -1 for none. Setting -1 clears the selection;
+    // another identifier selects its item (Click) or raises 5 and changes nothing.
+    int32_t Cheie() const;
+    void Cheie(int32_t id);
+    // Appends an item; 457 (source "MyCombo-AddItem") for an identifier already there.
+    void AddItem(const std::string& Item, int32_t vId);
+    // Removes an identifier's item; 5 (source "MyCombo-RemoveItem") when it is not there.
+    void RemoveItem(int32_t vId);
+    void Clear();
+    void ShowAboutBox();
+
+    // Design-time settings in the form's property bag, written and read in the order Font,
+    // Enabled, BackColor, ForeColor, FocusBackColor, FocusForeColor; defaults not written.
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // Events.
+    automation::Event<> Click;
+    automation::Event<int16_t&> KeyPress;  // KeyAscii
+    automation::Event<std::string> PropertyChanged;
+    automation::Event<automation::AutomationError> HandlerError;
+
+    // The inner combo box, for a host that places the editor and for tests.
+    QComboBox* Combo() const { return combo1_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Layout();
+    void TypedKey(int16_t key);
+    void Select(int16_t index);
+    void ApplyColors(OleColorValue back, OleColorValue fore);
+
+    ComboItems items_;
+    QFont font_;
+    QFont ambientFont_;
+    bool enabled_ = true;
+    OleColorValue backColor_ = OleColor::kWindowBackground;
+    OleColorValue foreColor_ = OleColor::kWindowText;
+    OleColorValue focusBackColor_ = OleColor::kWindowBackground;
+    OleColorValue focusForeColor_ = OleColor::kWindowText;
+    bool inLayout_ = false;
+    bool retyping_ = false;  // a handler's character is on its way to the combo box
+
+    QFrame* pic1_;
+    QComboBox* combo1_;
+    FocusTracker* focus_;
+};
+
+}  // namespace quillet

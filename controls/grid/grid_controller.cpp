@@ -619,12 +619,18 @@ CellEditor* GridController::EditorForColumn(int32_t col) {
     }
 }
 
-std::string GridController::TodayText() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    const auto d = automation::DateSerial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return locale_.FormatCellDate(d);
+// The date a date cell shows, or today's for an empty cell. The editor gets the date
+// itself, not text that it would read again by its own locale's order of day and month.
+OleDate GridController::CellDate(const std::string& cell) const {
+    if (automation::Trim(cell).empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        return automation::DateSerial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    }
+    OleDate d;
+    if (!locale_.ParseDate(cell, d)) RaiseError(err::kTypeMismatch);
+    return automation::DateValue(d);
 }
 
 void GridController::BeginCellEdit(int32_t k) {
@@ -646,8 +652,7 @@ void GridController::BeginCellEdit(int32_t k) {
                         e.Valoare(Variant(cell));
                         break;
                     case eData:
-                        e.Valoare(
-                            Variant(locale_.FormatDateText(cell.empty() ? TodayText() : cell)));
+                        e.Valoare(Variant(CellDate(cell)));
                         break;
                     case eSelect:
                         e.PermitSelectManual(d.PermitSelectManual);
@@ -709,7 +714,7 @@ void GridController::BeginCellEdit(int32_t k) {
                         editorChanged_ = true;
                         view_->ScrollBars(0);
                     }
-                    e.Valoare(Variant(locale_.FormatDateText(cell.empty() ? TodayText() : cell)));
+                    e.Valoare(Variant(CellDate(cell)));
                     break;
                 case eSelect:
                     return;

@@ -148,7 +148,7 @@ class GridController {
     void BeginCellEdit(int32_t keyAscii);
     void PlaceEditor(CellEditor& editor);
     void MoveNext();
-    std::string TodayText() const;
+    automation::OleDate CellDate(const std::string& cell) const;
 
     // Commit steps.
     void GiveRowRecord();                             // S1

@@ -342,7 +342,7 @@ TEST(GridEditing, SeedsAndReplaysByValueType) {
     f.Go(1, 2);
     f.grid.OnKeyPress('2');
     EXPECT_EQ(f.view.replayed, (std::vector<int32_t>{0x62}));
-    EXPECT_EQ(f.editors.value.value, Variant("05.03.2024"));
+    EXPECT_EQ(f.editors.value.value, Variant(automation::DateSerial(2024, 3, 5)));
     f.grid.OnKeyPress('5');  // no replay, still opens on the cell's date
     EXPECT_EQ(f.view.replayed.size(), 1u);
 

@@ -1,12 +1,11 @@
 #include "controls/grid/grid_locale.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "controls/platform/locale_info.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -110,18 +109,9 @@ GridLocale::GridLocale(std::string decimalSeparator, std::string groupSeparator,
       date_(std::move(dateSeparator)) {}
 
 GridLocale GridLocale::System() {
-    const QLocale loc = QLocale::system();
-    // The date separator is the first character of the short date format that is no
-    // letter: there is no call that names it.
-    std::string dateSep = "/";
-    const QString fmt = loc.dateFormat(QLocale::ShortFormat);
-    for (QChar c : fmt) {
-        if (!c.isLetter() && !c.isSpace()) {
-            dateSep = Utf8(QString(c));
-            break;
-        }
-    }
-    return GridLocale(Utf8(loc.decimalPoint()), Utf8(loc.groupSeparator()), dateSep);
+    // The controls' locale in force, so that cells and editors read numbers alike.
+    const LocaleInfo info = LocaleInfo::Current();
+    return GridLocale(info.DecimalSeparator(), info.GroupSeparator(), info.DateSeparator());
 }
 
 std::string GridLocale::FormatNumber(double value, int decimals) const {

@@ -18,7 +18,8 @@ class GridLocale {
     GridLocale(std::string decimalSeparator = ".", std::string groupSeparator = ",",
                std::string dateSeparator = "/");
 
-    // The user's locale (LANG / LC_* through QLocale).
+    // The controls' locale in force (LocaleInfo::Current: the user's, or the one a host
+    // put in its place).
     static GridLocale System();
 
     const std::string& DecimalSeparator() const { return decimal_; }

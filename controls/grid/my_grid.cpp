@@ -106,6 +106,8 @@ class MyGrid::Bridge : public GridHost, public GridView {
         return true;
     }
     void ReplayKey(int32_t vk) override { Keyboard::QueueKeystroke(vk); }
+    // Delivers what was posted and queued (replayed keys among them), no more.
+    void ProcessEvents() override { Keyboard::ProcessPendingEvents(); }
     void PostTab(CellEditor& editor) override {
         QWidget* w = nullptr;
         if (editor.EditorKind() == CellEditor::Kind::Check) w = g_.editors_->CheckWidget();

@@ -138,7 +138,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void OpenChecked(const ConnectionOptions& options, const std::string& connectionString);
     void CloseNoThrow() noexcept;
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
-    void Attach(const jet_sql::Attachment& attachment);
+    void Attach(const jet_sql::Attachment& attachment,
+                const std::vector<jet_sql::Attachment>& needed);
     bool TryDetach(const std::string& schema);
     int32_t ExecuteAlterTable(std::string_view jetSql, bool& handled);
     void SyncTransactionState();

@@ -22,6 +22,7 @@ inline constexpr int32_t kNotSupported = 3251;     // e.g. writing a read-only r
 inline constexpr int32_t kItemNotFound = 3265;     // no field or property of that name
 inline constexpr int32_t kObjectClosed = 3704;
 inline constexpr int32_t kObjectOpen = 3705;
+inline constexpr int32_t kInvalidConnection = 3709;  // no usable connection
 }  // namespace errors
 
 namespace texts {
@@ -33,6 +34,9 @@ inline constexpr std::string_view kDuplicateValues =
 inline constexpr std::string_view kBadAccount = "Not a valid account name or password.";
 inline constexpr std::string_view kWorkgroupMissing =
     "The workgroup information file is missing or opened exclusively by another user.";
+inline constexpr std::string_view kRowNotFound =
+    "Row cannot be located for updating. Some values may have been changed since it was last "
+    "read.";
 inline constexpr std::string_view kNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
 }  // namespace texts

@@ -17,15 +17,20 @@
 // clause. Values in criteria are literals: nothing in them reaches SQL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/criteria.h"
 #include "platform/ado/field.h"
 #include "platform/automation/variant.h"
+
+struct sqlite3_stmt;
 
 namespace ado {
 
@@ -54,6 +59,7 @@ class Recordset : public automation::Object {
 
     std::shared_ptr<Connection> ActiveConnection() const;
     void ActiveConnection(std::shared_ptr<Connection> c);  // nullptr disconnects, keeping rows
+    void ActiveConnection(std::nullptr_t) { ActiveConnection(std::shared_ptr<Connection>()); }
     // Before Open: the recordset opens a connection of its own with this string (client
     // cursor location) and ends it when disconnected or closed.
     void ActiveConnection(const std::string& connectionString);
@@ -87,7 +93,6 @@ class Recordset : public automation::Object {
 
   private:
     friend class Field;
-    struct Criteria;
 
     automation::Variant FieldValue(int32_t index) const;
     void SetFieldValue(int32_t index, const automation::Variant& value);
@@ -100,6 +105,7 @@ class Recordset : public automation::Object {
     void RebuildView();
     size_t CurrentRow() const;
     bool Matches(const Criteria& criteria, size_t row) const;
+    int32_t FieldIndex(std::string_view name) const;
     std::shared_ptr<Connection> WriteConnection() const;
 
     // Properties.
@@ -118,8 +124,33 @@ class Recordset : public automation::Object {
     std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
     bool updatable_ = false;
 
-    // Rows: values row-major, with each row's rowid and deleted flag.
-    std::vector<automation::Variant> cells_;
+    // Rows: values row-major as SQLite stored them (typed into Variants when read), with
+    // each row's rowid and deleted flag. Text lives in blocks that cells point into.
+    struct Cell {
+        union {
+            int64_t integer;
+            double real;
+            const char* text;  // in a block of text_, which never moves
+        };
+        uint32_t length;
+        uint8_t storage;  // SQLITE_INTEGER ... SQLITE_NULL
+    };
+    // Cells in fixed blocks, so that growing never moves (or copies) what is stored.
+    static constexpr size_t kBlockBits = 14;
+    Cell& CellAt(size_t index) const {
+        return blocks_[index >> kBlockBits][index & ((size_t{1} << kBlockBits) - 1)];
+    }
+    Cell& AppendCell();
+    Cell Store(sqlite3_stmt* stmt, int32_t column);
+    Cell Store(const automation::Variant& value);
+    automation::Variant CellValue(size_t row, size_t column) const;
+    const char* StoreText(const char* data, size_t size);
+    void ReleaseStorage();
+    std::vector<std::unique_ptr<Cell[]>> blocks_;
+    size_t cellCount_ = 0;
+    std::vector<std::unique_ptr<char[]>> text_;     // blocks of kTextBlock bytes
+    std::vector<std::unique_ptr<char[]>> bigText_;  // one text each, longer than a block
+    size_t textFree_ = 0;                           // bytes left in the last text block
     std::vector<int64_t> rowids_;
     std::vector<bool> deleted_;
 
@@ -127,7 +158,9 @@ class Recordset : public automation::Object {
     // (-1 is BOF, view_.size() is EOF).
     std::vector<size_t> view_;
     int64_t pos_ = -1;
+    size_t live_ = 0;  // rows of the view not deleted
     automation::Variant filter_{int32_t{adFilterNone}};
+    std::optional<Criteria> criteria_;
 
     // A row being added or edited.
     int32_t editMode_ = adEditNone;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/jet_types.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3;
@@ -43,8 +44,20 @@ class Statement {
     std::string sql_;
 };
 
+// A value as SQLite stores it, before the column's type gives it its Variant form.
+struct StoredValue {
+    int storage = 5;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    int64_t integer = 0;
+    double real = 0;
+    std::string_view text;
+};
+// The Variant of a stored value in a column of `type` (see jet_types.h).
+automation::Variant TypedValue(const StoredValue& value, JetType type);
+
 // The Variant of a column of the current row, typed by the column's declared type (see
 // jet_types.h); a column of no declared type by its stored value.
 automation::Variant ColumnValue(sqlite3_stmt* stmt, int32_t column);
+// The same with the column's Jet type already known.
+automation::Variant ColumnValue(sqlite3_stmt* stmt, int32_t column, JetType type);
 
 }  // namespace ado

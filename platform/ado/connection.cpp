@@ -1,0 +1,563 @@
+#include "platform/ado/connection.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ado/jet_sql.h"
+#include "platform/ado/provider_error.h"
+#include "platform/ado/statement.h"
+#include "platform/ado/table_editor.h"
+#include "platform/ado/workgroup.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/strings.h"
+
+namespace ado {
+
+namespace {
+
+using automation::RaiseError;
+namespace aerr = automation::errors;
+
+std::string TrimBlanks(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+struct FileId {
+    bool exists = false;
+    bool regular = false;
+    uint64_t device = 0, inode = 0;
+};
+
+FileId StatFile(const std::string& path) {
+    FileId id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
+        id.device = static_cast<uint64_t>(st.st_dev);
+        id.inode = static_cast<uint64_t>(st.st_ino);
+    }
+    return id;
+}
+
+// The first 100 bytes of an SQLite file: its header. Empty when the file is shorter or
+// is no SQLite file.
+std::string ReadSqliteHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string header(100, '\0');
+    if (!in.read(header.data(), 100)) return {};
+    static constexpr char kMagic[] = "SQLite format 3";
+    if (header.compare(0, sizeof kMagic, std::string(kMagic, sizeof kMagic)) != 0) return {};
+    return header;
+}
+
+// Checks that `path` names an existing SQLite file; answers whether it is in WAL mode.
+bool CheckDatabaseFile(const std::string& path) {
+    FileId id = StatFile(path);
+    if (path.empty() || !id.exists || !id.regular)
+        RaiseError(aerr::kProviderError, FileNotFoundText(path));
+    std::string header = ReadSqliteHeader(path);
+    if (header.empty()) RaiseError(aerr::kProviderError, NotADatabaseText(path));
+    return header[18] == 2 && header[19] == 2;
+}
+
+// A path as sqlite3_open_v2 takes it with URI names enabled: a plain path must not look
+// like a URI.
+std::string PlainPathForOpen(const std::string& path) {
+    if (path.rfind("file:", 0) == 0) return "./" + path;
+    return path;
+}
+
+// A "file:" URI that opens an existing file read-write and never creates one.
+std::string ReadWriteUri(const std::string& path) {
+    std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+    std::string out = "file:";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out + "?mode=rw";
+}
+
+bool ValidSchemaName(std::string_view name) {
+    if (name.size() != 17 || name[0] != 'x') return false;
+    return std::all_of(name.begin() + 1, name.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+bool IsIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Replaces the identifier `name` (whole words, outside string literals) by `with`.
+std::string ReplaceIdentifier(const std::string& sql, std::string_view name,
+                              std::string_view with) {
+    std::string out;
+    out.reserve(sql.size());
+    bool inString = false;
+    for (size_t i = 0; i < sql.size();) {
+        char c = sql[i];
+        if (c == '\'') {
+            inString = !inString;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (!inString && sql.compare(i, name.size(), name) == 0 &&
+            (i == 0 || !IsIdentifierChar(sql[i - 1])) &&
+            (i + name.size() >= sql.size() || !IsIdentifierChar(sql[i + name.size()]))) {
+            out += with;
+            i += name.size();
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+std::string FirstWord(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    size_t j = i;
+    while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
+    return automation::UCase(s.substr(i, j - i));
+}
+
+// Runs SQL that takes no parameters; raises the mapped error.
+void Exec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) RaiseSqliteError(db, rc, sql);
+}
+
+std::string QueryText(sqlite3* db, const std::string& sql) {
+    Statement st(db, sql);
+    if (!st.Step()) return {};
+    const unsigned char* text = sqlite3_column_text(st.Handle(), 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
+ConnectionStringParts ParseConnectionString(std::string_view s) {
+    ConnectionStringParts parts;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ';' || std::isspace(static_cast<unsigned char>(s[i])))) ++i;
+        if (i >= s.size()) break;
+        size_t eq = s.find('=', i);
+        if (eq == std::string_view::npos) break;  // a key without value ends the string
+        std::string key = automation::UCase(TrimBlanks(s.substr(i, eq - i)));
+        i = eq + 1;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        std::string value;
+        if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+            char q = s[i++];
+            while (i < s.size()) {
+                if (s[i] == q) {
+                    if (i + 1 < s.size() && s[i + 1] == q) {
+                        value += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += s[i++];
+            }
+            while (i < s.size() && s[i] != ';') ++i;  // blanks after the closing quote
+        } else {
+            size_t end = s.find(';', i);
+            if (end == std::string_view::npos) end = s.size();
+            value = TrimBlanks(s.substr(i, end - i));
+            i = end;
+        }
+        if (key == "PROVIDER") {
+            parts.provider = value;
+        } else if (key == "DATA SOURCE") {
+            parts.dataSource = value;
+        } else if (key == "USER ID" || key == "UID") {
+            parts.userId = value;
+        } else if (key == "PASSWORD" || key == "PWD") {
+            parts.password = value;
+            parts.hasPassword = true;
+        } else if (key == "JET OLEDB:SYSTEM DATABASE") {
+            parts.workgroupFile = value;
+        }
+    }
+    return parts;
+}
+
+std::string QuoteConnectionStringValue(std::string_view value) {
+    bool needs = value.find_first_of(";\"'") != std::string_view::npos ||
+                 (!value.empty() && (std::isspace(static_cast<unsigned char>(value.front())) ||
+                                     std::isspace(static_cast<unsigned char>(value.back()))));
+    if (!needs) return std::string(value);
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    CloseNoThrow();
+}
+
+void Connection::Open(const std::string& connectionString, const std::string& userId,
+                      const std::string& password) {
+    if (db_) RaiseAdoError(errors::kObjectOpen);
+    ConnectionStringParts parts = ParseConnectionString(connectionString);
+    ConnectionOptions options;
+    options.dataSource = parts.dataSource;
+    options.workgroupFile = parts.workgroupFile;
+    options.userId = userId.empty() ? parts.userId : userId;
+    options.password = password.empty() ? parts.password : password;
+    // The system builds the same strings for the application database and for outside
+    // files; a file already in WAL mode is the application database.
+    options.applicationDatabase =
+        !options.dataSource.empty() && StatFile(options.dataSource).regular && [&] {
+            std::string header = ReadSqliteHeader(options.dataSource);
+            return !header.empty() && header[18] == 2;
+        }();
+    std::string rebuilt;
+    if (!parts.provider.empty())
+        rebuilt += "Provider=" + QuoteConnectionStringValue(parts.provider) + ";";
+    rebuilt += "Data Source=" + QuoteConnectionStringValue(options.dataSource) + ";";
+    if (!options.userId.empty())
+        rebuilt += "User ID=" + QuoteConnectionStringValue(options.userId) + ";";
+    if (!options.workgroupFile.empty())
+        rebuilt +=
+            "Jet OLEDB:System database=" + QuoteConnectionStringValue(options.workgroupFile) + ";";
+    OpenChecked(options, rebuilt);
+}
+
+void Connection::Open(const ConnectionOptions& options) {
+    if (db_) RaiseAdoError(errors::kObjectOpen);
+    std::string rebuilt = "Data Source=" + QuoteConnectionStringValue(options.dataSource) + ";";
+    if (!options.userId.empty())
+        rebuilt += "User ID=" + QuoteConnectionStringValue(options.userId) + ";";
+    if (!options.workgroupFile.empty())
+        rebuilt +=
+            "Jet OLEDB:System database=" + QuoteConnectionStringValue(options.workgroupFile) + ";";
+    OpenChecked(options, rebuilt);
+}
+
+void Connection::OpenChecked(const ConnectionOptions& options,
+                             const std::string& connectionString) {
+    const std::string& path = options.dataSource;
+    bool wal = CheckDatabaseFile(path);
+    if (!options.workgroupFile.empty()) {
+        Workgroup::Verify(options.workgroupFile, options.userId, options.password);
+    }
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(PlainPathForOpen(path).c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string description =
+            rc == SQLITE_CANTOPEN ? FileNotFoundText(path) : SqliteDescription(db, rc);
+        sqlite3_close_v2(db);
+        RaiseError(aerr::kProviderError, description);
+    }
+    struct Guard {
+        sqlite3*& db;
+        ~Guard() {
+            if (db) sqlite3_close_v2(db);
+        }
+    } guard{db};
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    try {
+        // Reading the schema makes a damaged or foreign file fail here, at the open.
+        QueryText(db, "PRAGMA schema_version");
+    } catch (const automation::AutomationError&) {
+        RaiseError(aerr::kProviderError, NotADatabaseText(path));
+    }
+    Exec(db, "PRAGMA foreign_keys=ON");
+    if (options.applicationDatabase) {
+        if (!wal) QueryText(db, "PRAGMA journal_mode=WAL");
+        Exec(db, "PRAGMA synchronous=FULL");
+    } else if (wal) {
+        // Back to one file; another connection that holds the file keeps it in WAL.
+        try {
+            QueryText(db, "PRAGMA journal_mode=DELETE");
+        } catch (const automation::AutomationError&) {
+        }
+    }
+    jet_sql::RegisterFunctions(db);
+    const char* name = sqlite3_db_filename(db, "main");
+    dataSourceName_ = name && *name ? name : std::filesystem::absolute(path).string();
+    FileId id = StatFile(dataSourceName_);
+    mainDevice_ = id.device;
+    mainInode_ = id.inode;
+    db_ = db;
+    db = nullptr;
+    level_ = 0;
+    attached_.clear();
+    connectionString_ = connectionString;
+}
+
+void Connection::Close() {
+    if (!db_) RaiseAdoError(errors::kObjectClosed);
+    CloseNoThrow();
+}
+
+void Connection::CloseNoThrow() noexcept {
+    if (!db_) return;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    level_ = 0;
+    attached_.clear();
+}
+
+ObjectStateEnum Connection::State() const {
+    return db_ ? adStateOpen : adStateClosed;
+}
+
+int32_t Connection::CursorLocation() const {
+    return cursorLocation_;
+}
+
+void Connection::CursorLocation(int32_t value) {
+    if (value != adUseServer && value != adUseClient) RaiseAdoError(errors::kInvalidArgument);
+    cursorLocation_ = value;
+}
+
+void Connection::RequireOpen() const {
+    if (!db_) RaiseAdoError(errors::kObjectClosed);
+}
+
+int32_t Connection::Execute(std::string_view jetSql) {
+    return Execute(jetSql, {});
+}
+
+int32_t Connection::Execute(std::string_view jetSql,
+                            const std::vector<automation::Variant>& params) {
+    RequireOpen();
+    if (FirstWord(jetSql) == "ALTER" && params.empty()) {
+        if (TableEditor(*this).ExecuteAlterTable(jetSql)) return 0;
+    }
+    std::shared_ptr<const jet_sql::Translation> translation = jet_sql::Translate(jetSql);
+    Statement st = Prepare(*translation, translation->sql, params);
+    int64_t before = sqlite3_total_changes64(db_);
+    while (st.Step()) {
+    }
+    SyncTransactionState();
+    if (translation->returnsRows || sqlite3_total_changes64(db_) == before) return 0;
+    return static_cast<int32_t>(sqlite3_changes64(db_));
+}
+
+int32_t Connection::ExecuteNative(std::string_view sql,
+                                  const std::vector<automation::Variant>& params) {
+    RequireOpen();
+    Statement st(db_, sql);
+    st.BindAll(params);
+    int64_t before = sqlite3_total_changes64(db_);
+    while (st.Step()) {
+    }
+    SyncTransactionState();
+    if (sqlite3_total_changes64(db_) == before) return 0;
+    return static_cast<int32_t>(sqlite3_changes64(db_));
+}
+
+Statement Connection::Prepare(const jet_sql::Translation& translation, const std::string& sql,
+                              const std::vector<automation::Variant>& params) {
+    RequireOpen();
+    AttachAll(translation.attachments);
+    std::string text = sql;
+    for (const jet_sql::Attachment& a : translation.attachments) {
+        auto it = attached_.find(a.schema);
+        if (it != attached_.end() && it->second.sameAsMain)
+            text = ReplaceIdentifier(text, a.schema, "main");
+    }
+    Statement st(db_, text);
+    st.BindAll(params);
+    return st;
+}
+
+std::string Connection::ResolveSchema(std::string_view schema) const {
+    auto it = attached_.find(std::string(schema));
+    if (it != attached_.end() && it->second.sameAsMain) return "main";
+    return std::string(schema);
+}
+
+void Connection::AttachAll(const std::vector<jet_sql::Attachment>& attachments) {
+    SyncTransactionState();
+    for (const jet_sql::Attachment& a : attachments) {
+        if (!ValidSchemaName(a.schema)) {
+            RaiseError(aerr::kProviderError,
+                       "Invalid name of an outside database: '" + a.schema + "'.");
+        }
+        auto it = attached_.find(a.schema);
+        if (it != attached_.end()) {
+            if (it->second.path != a.path) {
+                RaiseError(aerr::kProviderError,
+                           "Two outside databases share the name " + a.schema + ".");
+            }
+            FileId id = StatFile(a.path);
+            bool same = id.exists && id.device == it->second.device && id.inode == it->second.inode;
+            if (same || level_ > 0) {
+                // Inside a transaction a file that changed under us keeps being read as
+                // it was attached: SQLite cannot detach it before the transaction ends.
+                it->second.lastUse = ++useCounter_;
+                continue;
+            }
+            // The file was replaced or removed since it was attached: attach it afresh.
+            TryDetach(a.schema);
+        }
+        Attach(a, attachments);
+    }
+}
+
+void Connection::Attach(const jet_sql::Attachment& a,
+                        const std::vector<jet_sql::Attachment>& needed) {
+    CheckDatabaseFile(a.path);
+    FileId id = StatFile(a.path);
+    Attached entry{a.path, id.device, id.inode, ++useCounter_, false};
+    if (id.device == mainDevice_ && id.inode == mainInode_) {
+        entry.sameAsMain = true;  // the main file itself: read it as "main"
+        attached_[a.schema] = entry;
+        return;
+    }
+    const int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
+    auto count = [&] {
+        return std::count_if(attached_.begin(), attached_.end(),
+                             [](const auto& e) { return !e.second.sameAsMain; });
+    };
+    if (count() >= limit) {
+        std::vector<std::pair<uint64_t, std::string>> byUse;
+        for (const auto& [schema, e] : attached_) {
+            if (!e.sameAsMain) byUse.emplace_back(e.lastUse, schema);
+        }
+        std::sort(byUse.begin(), byUse.end());
+        for (const auto& [lastUse, schema] : byUse) {
+            // The least recently used go first; those the statement needs stay.
+            bool isNeeded = std::any_of(needed.begin(), needed.end(),
+                                        [&](const auto& n) { return n.schema == schema; });
+            if (isNeeded) continue;
+            if (TryDetach(schema) && count() < limit) break;
+        }
+        if (count() >= limit) {
+            RaiseError(aerr::kProviderError,
+                       "Too many outside databases are in use on one connection (at most " +
+                           std::to_string(limit) +
+                           "); those used in the open transaction stay attached until it ends.");
+        }
+    }
+    std::string sql = "ATTACH DATABASE ? AS " + a.schema;
+    {
+        Statement st(db_, sql);
+        st.Bind(1, automation::Variant(ReadWriteUri(a.path)));
+        try {
+            st.Step();
+        } catch (const automation::AutomationError&) {
+            RaiseError(aerr::kProviderError, FileNotFoundText(a.path));
+        }
+    }
+    try {
+        QueryText(db_, "SELECT count(*) FROM " + a.schema + ".sqlite_master");
+    } catch (const automation::AutomationError&) {
+        sqlite3_exec(db_, ("DETACH DATABASE " + a.schema).c_str(), nullptr, nullptr, nullptr);
+        RaiseError(aerr::kProviderError, NotADatabaseText(a.path));
+    }
+    attached_[a.schema] = entry;
+}
+
+bool Connection::TryDetach(const std::string& schema) {
+    auto it = attached_.find(schema);
+    if (it == attached_.end()) return true;
+    if (!it->second.sameAsMain) {
+        std::string sql = "DETACH DATABASE " + schema;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    attached_.erase(it);
+    return true;
+}
+
+void Connection::SyncTransactionState() {
+    // The engine ends a transaction by itself after some failures (and a trigger's
+    // RAISE(ROLLBACK)); the level follows.
+    if (db_ && level_ > 0 && sqlite3_get_autocommit(db_)) level_ = 0;
+}
+
+void Connection::BeginTrans() {
+    RequireOpen();
+    SyncTransactionState();
+    if (level_ == 0) {
+        Exec(db_, "BEGIN IMMEDIATE");
+    } else {
+        Exec(db_, "SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
+    }
+    ++level_;
+}
+
+void Connection::CommitTrans() {
+    RequireOpen();
+    SyncTransactionState();
+    if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
+    if (level_ == 1) {
+        Exec(db_, "COMMIT");
+    } else {
+        Exec(db_, "RELEASE tarvelin_" + std::to_string(level_));
+    }
+    --level_;
+}
+
+void Connection::RollbackTrans() {
+    RequireOpen();
+    SyncTransactionState();
+    if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
+    if (level_ == 1) {
+        Exec(db_, "ROLLBACK");
+    } else {
+        std::string name = "tarvelin_" + std::to_string(level_);
+        Exec(db_, "ROLLBACK TO " + name);
+        Exec(db_, "RELEASE " + name);
+    }
+    --level_;
+}
+
+int32_t Connection::TransactionLevel() const {
+    return level_;
+}
+
+std::string Connection::Property(std::string_view name) const {
+    RequireOpen();
+    if (automation::EqualsText(name, "Data Source Name") ||
+        automation::EqualsText(name, "Data Source"))
+        return dataSourceName_;
+    RaiseAdoError(errors::kItemNotFound);
+}
+
+std::string Connection::ConnectionString() const {
+    return connectionString_;
+}
+
+sqlite3* Connection::Handle() const {
+    return db_;
+}
+
+}  // namespace ado

@@ -1,0 +1,361 @@
+#include "platform/ado/connection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/ado/provider_error.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/sample_schema_test.h"
+#include "platform/automation/automation_error.h"
+#include "schema/application_database.h"
+#include "testing/test_database.h"
+
+namespace ado {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::AutomationError;
+using automation::Variant;
+namespace aerr = automation::errors;
+using test::ErrorOf;
+using test::Scalar;
+using test_support::DatabaseTest;
+using test_support::TestDatabase;
+
+class ConnectionTest : public DatabaseTest {};
+
+TEST(ConnectionStringTest, ParsesTheSystemsStringsAndQuotedValues) {
+    std::string s =
+        TestDatabase::ConnectionStringFor("/data/a;b.db", "/data/sys.mdw", "User", "p\"w");
+    ConnectionStringParts parts = ParseConnectionString(s);
+    EXPECT_EQ(parts.provider, "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(parts.dataSource, "/data/a;b.db");
+    EXPECT_EQ(parts.workgroupFile, "/data/sys.mdw");
+    EXPECT_EQ(parts.userId, "User");
+    EXPECT_EQ(parts.password, "p\"w");
+
+    parts = ParseConnectionString("data source = 'it''s.db' ; user id=x;Unknown=1;pwd=");
+    EXPECT_EQ(parts.dataSource, "it's.db");
+    EXPECT_EQ(parts.userId, "x");
+    EXPECT_TRUE(parts.hasPassword);
+    EXPECT_EQ(parts.password, "");
+}
+
+TEST_F(ConnectionTest, OpensAndReportsItsFileWithoutThePassword) {
+    EXPECT_EQ(conn->State(), adStateOpen);
+    EXPECT_EQ(conn->Property("Data Source Name"), fs::absolute(db->DatabasePath()).string());
+    EXPECT_EQ(conn->ConnectionString().find("Password"), std::string::npos);
+    EXPECT_EQ(ErrorOf([&] { conn->Property("Provider Name"); }).Number(), errors::kItemNotFound);
+    EXPECT_EQ(Scalar(*conn, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Scalar(*conn, "PRAGMA synchronous"), "2");  // FULL
+    EXPECT_EQ(Scalar(*conn, "PRAGMA foreign_keys"), "1");
+}
+
+TEST_F(ConnectionTest, OpenAndCloseFollowTheObjectsState) {
+    EXPECT_EQ(ErrorOf([&] { conn->Open(db->ConnectionString()); }).Number(), errors::kObjectOpen);
+    conn->Close();
+    EXPECT_EQ(conn->State(), adStateClosed);
+    EXPECT_EQ(ErrorOf([&] { conn->Close(); }).Number(), errors::kObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { conn->BeginTrans(); }).Number(), errors::kObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { conn->Execute("SELECT 1"); }).Number(), errors::kObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { conn->Property("Data Source Name"); }).Number(), errors::kObjectClosed);
+    conn->Open(db->ConnectionString());  // a closed connection opens again
+    EXPECT_EQ(conn->State(), adStateOpen);
+}
+
+TEST_F(ConnectionTest, CursorLocationTakesServerOrClient) {
+    EXPECT_EQ(conn->CursorLocation(), adUseServer);
+    conn->CursorLocation(adUseClient);
+    EXPECT_EQ(conn->CursorLocation(), adUseClient);
+    EXPECT_EQ(ErrorOf([&] { conn->CursorLocation(1); }).Number(), errors::kInvalidArgument);
+}
+
+TEST_F(ConnectionTest, RefusesMissingAndForeignFilesWithoutCreatingAny) {
+    std::string missing = db->Folder().File("missing.db");
+    std::string text = db->Folder().File("text.db");
+    std::string empty = db->Folder().File("empty.db");
+    std::ofstream(text) << "This is no database, though it is long enough to hold a header of "
+                           "one hundred bytes, which the check reads first.";
+    std::ofstream{empty};
+    struct Case {
+        std::string path;
+        std::string description;
+    } cases[] = {
+        {missing, FileNotFoundText(missing)},
+        {text, NotADatabaseText(text)},
+        {empty, NotADatabaseText(empty)},
+        {db->Folder().Path().string(), FileNotFoundText(db->Folder().Path().string())},
+    };
+    for (const Case& c : cases) {
+        Connection other;
+        AutomationError e = ErrorOf(
+            [&] { other.Open(TestDatabase::ConnectionStringFor(c.path, db->WorkgroupPath())); });
+        EXPECT_EQ(e.Number(), aerr::kProviderError) << c.path;
+        EXPECT_EQ(e.Description(), c.description);
+        EXPECT_EQ(other.State(), adStateClosed);
+    }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(fs::file_size(empty), 0u);
+}
+
+TEST_F(ConnectionTest, ChecksTheWorkgroupAccount) {
+    struct Case {
+        std::string workgroup, user, password;
+        std::string_view description;  // "" when the open succeeds
+    } cases[] = {
+        {db->WorkgroupPath(), "pulvesto", "pulvesto", ""},
+        {db->WorkgroupPath(), "PULVESTO", "pulvesto", ""},  // account names ignore case
+        {db->WorkgroupPath(), "pulvesto", "PULVESTO", texts::kBadAccount},
+        {db->WorkgroupPath(), "pulvesto", "", texts::kBadAccount},
+        {db->WorkgroupPath(), "nobody", "pulvesto", texts::kBadAccount},
+        {db->Folder().File("none.mdw"), "pulvesto", "pulvesto", texts::kWorkgroupMissing},
+        {db->DatabasePath(), "pulvesto", "pulvesto", texts::kWorkgroupMissing},
+    };
+    for (const Case& c : cases) {
+        Connection other;
+        std::string s =
+            TestDatabase::ConnectionStringFor(db->DatabasePath(), c.workgroup, c.user, c.password);
+        if (c.description.empty()) {
+            other.Open(s);
+            EXPECT_EQ(other.State(), adStateOpen);
+        } else {
+            EXPECT_EQ(ErrorOf([&] { other.Open(s); }).Description(), c.description) << c.user;
+            EXPECT_EQ(other.State(), adStateClosed);
+        }
+    }
+    // The arguments of Open take the place of the string's account.
+    Connection other;
+    other.Open(db->ConnectionString("nobody", "wrong"), "pulvesto", "pulvesto");
+    EXPECT_EQ(other.State(), adStateOpen);
+    EXPECT_FALSE(fs::exists(db->Folder().File("none.mdw")));
+}
+
+TEST_F(ConnectionTest, ExecuteAnswersTheRecordsAffected) {
+    test::CreateSampleSchema(*conn, false);
+    EXPECT_EQ(conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('A')"), 1);
+    EXPECT_EQ(conn->Execute("INSERT INTO Specialitati (DenSpecialitate) SELECT "
+                            "DenSpecialitate + 'x' FROM Specialitati"),
+              1);
+    EXPECT_EQ(conn->Execute("UPDATE Specialitati SET DenSpecialitate = DenSpecialitate + 'y'"), 2);
+    EXPECT_EQ(conn->Execute("SELECT * FROM Specialitati"), 0);
+    EXPECT_EQ(conn->Execute("DELETE FROM Specialitati WHERE DenSpecialitate = ?",
+                            {Variant("AY")}),  // text compares ignore case
+              1);
+    EXPECT_EQ(conn->Execute("DELETE FROM Specialitati WHERE IdSpecialitate = -1"), 0);
+    EXPECT_EQ(ErrorOf([&] { conn->Execute("   "); }).Number(), aerr::kProviderError);
+    EXPECT_EQ(ErrorOf([&] {
+                  conn->Execute("DELETE FROM Specialitati WHERE IdSpecialitate = ?");
+              }).Number(),
+              aerr::kProviderError);
+}
+
+TEST_F(ConnectionTest, MapsEngineFailuresToJetTexts) {
+    test::CreateSampleSchema(*conn);
+    struct Case {
+        const char* sql;
+        std::string description;
+    } cases[] = {
+        {"INSERT INTO Medici (DenMedic, CodParafa) VALUES ('X', 'a100')",
+         std::string(texts::kDuplicateValues)},
+        {"DELETE FROM Medici WHERE IdMedic = 2", CannotDeleteText("Fise")},
+        {"DELETE FROM Specialitati WHERE IdSpecialitate = 1", CannotDeleteText("Medici")},
+        {"INSERT INTO Medici (DenMedic, IdSpecialitate) VALUES ('X', 9)",
+         "You cannot add or change a record because a related record is required in table "
+         "'Specialitati'."},
+        {"INSERT INTO Fise (CazID) VALUES ('x')",
+         "The field 'Fise.IdMedic' cannot contain a Null value because the Required "
+         "property for this field is set to True. Enter a value in this field."},
+        {"SELECT * FROM Nowhere",
+         "The database engine cannot find the input table or query 'Nowhere'. Make sure it "
+         "exists and that its name is spelled correctly."},
+    };
+    for (const Case& c : cases) {
+        AutomationError e = ErrorOf([&] { conn->Execute(c.sql); });
+        EXPECT_EQ(e.Number(), aerr::kProviderError) << c.sql;
+        EXPECT_EQ(e.Description(), c.description) << c.sql;
+    }
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Medici"), "3");
+}
+
+TEST_F(ConnectionTest, NestedBeginIsASavepoint) {
+    test::CreateSampleSchema(*conn, false);
+    auto count = [&] { return Scalar(*conn, "SELECT count(*) FROM Specialitati"); };
+    auto add = [&] { conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')"); };
+    EXPECT_EQ(ErrorOf([&] { conn->CommitTrans(); }).Description(), texts::kNoTransaction);
+    EXPECT_EQ(ErrorOf([&] { conn->RollbackTrans(); }).Description(), texts::kNoTransaction);
+
+    conn->BeginTrans();
+    add();
+    conn->BeginTrans();
+    EXPECT_EQ(conn->TransactionLevel(), 2);
+    add();
+    conn->RollbackTrans();  // only the inner row goes
+    EXPECT_EQ(count(), "1");
+    conn->BeginTrans();
+    add();
+    conn->CommitTrans();
+    EXPECT_EQ(conn->TransactionLevel(), 1);
+    conn->CommitTrans();
+    EXPECT_EQ(conn->TransactionLevel(), 0);
+    EXPECT_EQ(count(), "2");
+
+    conn->BeginTrans();
+    add();
+    conn->RollbackTrans();
+    EXPECT_EQ(count(), "2");
+
+    // Closing rolls an open transaction back.
+    conn->BeginTrans();
+    add();
+    conn->Close();
+    conn->Open(db->ConnectionString());
+    EXPECT_EQ(count(), "2");
+}
+
+TEST_F(ConnectionTest, TwoConnectionsShareOneFile) {
+    test::CreateSampleSchema(*conn, false);
+    ConnectionOptions options;
+    options.dataSource = db->DatabasePath();
+    options.applicationDatabase = true;
+    options.busyTimeoutMs = 100;
+    Connection second;
+    second.Open(options);
+
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('a')");
+    // The reader sees what is committed; a writer waits, then gives up.
+    EXPECT_EQ(Scalar(second, "SELECT count(*) FROM Specialitati"), "0");
+    EXPECT_EQ(ErrorOf([&] {
+                  second.Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('b')");
+              }).Description(),
+              "Could not update; currently locked.");
+    conn->CommitTrans();
+    EXPECT_EQ(Scalar(second, "SELECT count(*) FROM Specialitati"), "1");
+
+    // With time enough, the second writer waits for the first to finish.
+    Connection patient;
+    options.busyTimeoutMs = 10000;
+    patient.Open(options);
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('c')");
+    std::thread committer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        conn->CommitTrans();
+    });
+    EXPECT_EQ(patient.Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('d')"), 1);
+    committer.join();
+    EXPECT_EQ(Scalar(patient, "SELECT count(*) FROM Specialitati"), "3");
+}
+
+// Outside files and the IN 'path' clause.
+class AttachmentTest : public DatabaseTest {
+  protected:
+    std::string OutsideFile(const std::string& name, int rows = 2) {
+        std::string path = db->Folder().File(name);
+        std::string ddl =
+            "CREATE TABLE Sursa (Id INTEGER PRIMARY KEY AUTOINCREMENT, Den TEXT(20) COLLATE "
+            "NOCASE);";
+        for (int i = 0; i < rows; ++i) {
+            ddl += "INSERT INTO Sursa (Den) VALUES ('" + name + std::to_string(i) + "');";
+        }
+        schema::CreateOutsideFile(path, ddl);
+        return path;
+    }
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        conn->ExecuteNative(
+            "CREATE TABLE Tinta (Id INTEGER PRIMARY KEY AUTOINCREMENT, Den TEXT(20) COLLATE "
+            "NOCASE)");
+    }
+    int32_t CopyFrom(const std::string& path) {
+        return conn->Execute("INSERT INTO Tinta (Den) SELECT a.Den FROM Sursa a IN '" + path +
+                             "' ORDER BY a.Id");
+    }
+};
+
+TEST_F(AttachmentTest, CopiesRowsFromAnOutsideFile) {
+    std::string path = OutsideFile("ext one;%.db", 3);
+    EXPECT_EQ(CopyFrom(path), 3);
+    EXPECT_EQ(CopyFrom(path), 3);  // the cached attachment serves again
+    EXPECT_EQ(
+        Scalar(*conn, "SELECT group_concat(Den) FROM Tinta"),
+        "ext one;%.db0,ext one;%.db1,ext one;%.db2,ext one;%.db0,ext one;%.db1,ext one;%.db2");
+    // The outside file stays a single file in rollback-journal mode.
+    Connection outside;
+    ConnectionOptions options;
+    options.dataSource = path;
+    outside.Open(options);
+    EXPECT_EQ(Scalar(outside, "PRAGMA journal_mode"), "delete");
+}
+
+TEST_F(AttachmentTest, RefusesMissingAndForeignFiles) {
+    std::string missing = db->Folder().File("missing.db");
+    std::string text = db->Folder().File("text.db");
+    std::ofstream(text) << std::string(200, 'x');
+    EXPECT_EQ(ErrorOf([&] { CopyFrom(missing); }).Description(), FileNotFoundText(missing));
+    EXPECT_EQ(ErrorOf([&] { CopyFrom(text); }).Description(), NotADatabaseText(text));
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM pragma_database_list"), "1");
+}
+
+TEST_F(AttachmentTest, AttachesInsideATransactionAndDetachesOnlyOutside) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 11; ++i) files.push_back(OutsideFile("f" + std::to_string(i) + ".db", 1));
+
+    conn->BeginTrans();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(CopyFrom(files[i]), 1);
+    // Every attached file was read by the open transaction: none can go.
+    AutomationError e = ErrorOf([&] { CopyFrom(files[10]); });
+    EXPECT_NE(e.Description().find("Too many outside databases"), std::string::npos);
+    conn->RollbackTrans();
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "0");
+
+    // Outside a transaction the least recently used attachment makes room.
+    EXPECT_EQ(CopyFrom(files[10]), 1);
+    EXPECT_EQ(CopyFrom(files[0]), 1);
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "2");
+}
+
+TEST_F(AttachmentTest, AFileReplacedSinceItWasAttachedIsReadAfresh) {
+    std::string path = OutsideFile("swap.db", 1);
+    EXPECT_EQ(CopyFrom(path), 1);
+    fs::remove(path);
+    OutsideFile("swap.db", 2);
+    EXPECT_EQ(CopyFrom(path), 2);
+    fs::remove(path);
+    EXPECT_EQ(ErrorOf([&] { CopyFrom(path); }).Description(), FileNotFoundText(path));
+}
+
+TEST_F(AttachmentTest, TheMainFileNamedByInIsReadAsMain) {
+    conn->ExecuteNative("CREATE TABLE Sursa (Id INTEGER PRIMARY KEY AUTOINCREMENT, Den TEXT(20))");
+    conn->BeginTrans();
+    conn->ExecuteNative("INSERT INTO Sursa (Den) VALUES ('uncommitted')");
+    // Read through the open transaction, as the statement's own connection sees it.
+    EXPECT_EQ(CopyFrom(conn->Property("Data Source Name")), 1);
+    conn->CommitTrans();
+}
+
+TEST_F(ConnectionTest, AlterTableStatementsChangeColumnsKeepingRows) {
+    test::CreateSampleSchema(*conn);
+    conn->Execute("ALTER TABLE Medici ADD COLUMN Cod TEXT(10) Not Null");
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Medici WHERE Cod = ''"), "3");
+    EXPECT_EQ(
+        ErrorOf([&] { conn->Execute("INSERT INTO Medici (DenMedic) VALUES ('x')"); }).Number(),
+        aerr::kProviderError);
+    conn->Execute("ALTER TABLE Medici ADD COLUMN Bifat YESNO");
+    conn->Execute("ALTER TABLE Medici ALTER COLUMN Cod TEXT(20) Null");
+    EXPECT_EQ(conn->Execute("INSERT INTO Medici (DenMedic, CodParafa) VALUES ('x', 'Z1')"), 1);
+    EXPECT_EQ(Scalar(*conn, "SELECT Bifat FROM Medici WHERE DenMedic = 'x'"), "0");
+    EXPECT_EQ(ErrorOf([&] { conn->Execute("ALTER TABLE Medici ADD COLUMN Cod LONG"); }).Number(),
+              aerr::kProviderError);
+    EXPECT_EQ(
+        ErrorOf([&] { conn->Execute("ALTER TABLE Medici ALTER COLUMN Nimic LONG"); }).Number(),
+        aerr::kProviderError);
+}
+
+}  // namespace
+}  // namespace ado

@@ -1,0 +1,769 @@
+#include "platform/ado/recordset.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ado/jet_sql.h"
+#include "platform/ado/provider_error.h"
+#include "platform/ado/statement.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/strings.h"
+
+namespace ado {
+
+namespace {
+
+using automation::Variant;
+namespace aerr = automation::errors;
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+constexpr std::string_view kRowidColumn = "__rowid__";
+
+// The ? placeholders of SQLite SQL, outside literals and quoted names.
+size_t CountPlaceholders(std::string_view sql) {
+    size_t count = 0;
+    char quote = 0;
+    for (char c : sql) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            quote = c == '[' ? ']' : c;
+        } else if (c == '?') {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr size_t kTextBlock = 64 * 1024;
+constexpr size_t kPooledBlocks = 64;
+
+// Storage blocks kept for reuse on this thread: recordsets are opened and dropped
+// often, and reusing their blocks spares mapping fresh memory for every one.
+template <class T>
+std::vector<std::unique_ptr<T[]>>& Pool() {
+    thread_local std::vector<std::unique_ptr<T[]>> pool;
+    return pool;
+}
+
+template <class T>
+std::unique_ptr<T[]> TakeBlock(size_t size) {
+    auto& pool = Pool<T>();
+    if (pool.empty()) return std::make_unique_for_overwrite<T[]>(size);
+    std::unique_ptr<T[]> block = std::move(pool.back());
+    pool.pop_back();
+    return block;
+}
+
+template <class T>
+void GiveBack(std::vector<std::unique_ptr<T[]>>& blocks) {
+    auto& pool = Pool<T>();
+    for (auto& block : blocks) {
+        if (pool.size() >= kPooledBlocks) break;
+        pool.push_back(std::move(block));
+    }
+    blocks.clear();
+}
+
+}  // namespace
+
+Recordset::Cell& Recordset::AppendCell() {
+    const size_t mask = (size_t{1} << kBlockBits) - 1;
+    if ((cellCount_ & mask) == 0) blocks_.push_back(TakeBlock<Cell>(size_t{1} << kBlockBits));
+    return CellAt(cellCount_++);
+}
+
+const char* Recordset::StoreText(const char* data, size_t size) {
+    if (size == 0 || !data) return nullptr;
+    if (size >= kTextBlock) {
+        bigText_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        std::memcpy(bigText_.back().get(), data, size);
+        return bigText_.back().get();
+    }
+    if (size > textFree_) {
+        text_.push_back(TakeBlock<char>(kTextBlock));
+        textFree_ = kTextBlock;
+    }
+    char* at = text_.back().get() + (kTextBlock - textFree_);
+    std::memcpy(at, data, size);
+    textFree_ -= size;
+    return at;
+}
+
+void Recordset::ReleaseStorage() {
+    GiveBack(blocks_);
+    GiveBack(text_);
+    bigText_.clear();
+    cellCount_ = 0;
+    textFree_ = 0;
+}
+
+Recordset::Cell Recordset::Store(sqlite3_stmt* stmt, int32_t column) {
+    Cell cell;
+    cell.integer = 0;
+    cell.length = 0;
+    cell.storage = static_cast<uint8_t>(sqlite3_column_type(stmt, column));
+    switch (cell.storage) {
+        case SQLITE_INTEGER:
+            cell.integer = sqlite3_column_int64(stmt, column);
+            break;
+        case SQLITE_FLOAT:
+            cell.real = sqlite3_column_double(stmt, column);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* p = cell.storage == SQLITE_TEXT
+                                ? static_cast<const void*>(sqlite3_column_text(stmt, column))
+                                : sqlite3_column_blob(stmt, column);
+            size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+            cell.length = static_cast<uint32_t>(n);
+            cell.text = StoreText(static_cast<const char*>(p), n);
+            break;
+        }
+        default:
+            break;
+    }
+    return cell;
+}
+
+Recordset::Cell Recordset::Store(const Variant& value) {
+    Cell cell;
+    cell.integer = 0;
+    cell.length = 0;
+    cell.storage = SQLITE_NULL;
+    using automation::VarType;
+    switch (value.Type()) {
+        case VarType::Boolean:
+            cell.storage = SQLITE_INTEGER;
+            cell.integer = std::get<bool>(value.Raw()) ? -1 : 0;
+            break;
+        case VarType::Integer:
+        case VarType::Long:
+            cell.storage = SQLITE_INTEGER;
+            cell.integer = automation::CLng(value);
+            break;
+        case VarType::Currency:
+            cell.storage = SQLITE_INTEGER;
+            cell.integer = std::get<automation::Currency>(value.Raw()).scaled;
+            break;
+        case VarType::Double:
+            cell.storage = SQLITE_FLOAT;
+            cell.real = std::get<double>(value.Raw());
+            break;
+        case VarType::Date:
+            cell.storage = SQLITE_FLOAT;
+            cell.real = std::get<automation::OleDate>(value.Raw()).value;
+            break;
+        case VarType::String: {
+            const std::string& s = std::get<std::string>(value.Raw());
+            cell.storage = SQLITE_TEXT;
+            cell.length = static_cast<uint32_t>(s.size());
+            cell.text = StoreText(s.data(), s.size());
+            break;
+        }
+        default:
+            break;  // Empty, Null and objects are stored as Null
+    }
+    return cell;
+}
+
+Variant Recordset::CellValue(size_t row, size_t column) const {
+    const Cell& cell = CellAt(row * columns_ + column);
+    StoredValue v;
+    v.storage = cell.storage;
+    switch (cell.storage) {
+        case SQLITE_INTEGER:
+            v.integer = cell.integer;
+            break;
+        case SQLITE_FLOAT:
+            v.real = cell.real;
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            v.text = std::string_view(cell.text, cell.length);
+            break;
+        default:
+            break;
+    }
+    return TypedValue(v, fields_[column]->Type());
+}
+
+Recordset::Recordset() = default;
+
+Recordset::~Recordset() {
+    ReleaseStorage();
+}
+
+int32_t Recordset::CursorLocation() const {
+    return cursorLocation_;
+}
+
+void Recordset::CursorLocation(int32_t value) {
+    if (open_) RaiseAdoError(errors::kObjectOpen);
+    if (value != adUseServer && value != adUseClient) RaiseAdoError(errors::kInvalidArgument);
+    cursorLocation_ = value;
+}
+
+int32_t Recordset::CursorType() const {
+    return cursorType_;
+}
+
+void Recordset::CursorType(int32_t value) {
+    if (open_) RaiseAdoError(errors::kObjectOpen);
+    if (value < adOpenForwardOnly || value > adOpenStatic) RaiseAdoError(errors::kInvalidArgument);
+    cursorType_ = value;
+}
+
+int32_t Recordset::LockType() const {
+    return lockType_;
+}
+
+void Recordset::LockType(int32_t value) {
+    if (open_) RaiseAdoError(errors::kObjectOpen);
+    if (value < adLockReadOnly || value > adLockBatchOptimistic)
+        RaiseAdoError(errors::kInvalidArgument);
+    lockType_ = value;
+}
+
+const std::string& Recordset::Source() const {
+    return source_;
+}
+
+void Recordset::Source(std::string_view jetSql) {
+    if (open_) RaiseAdoError(errors::kObjectOpen);
+    source_ = std::string(jetSql);
+}
+
+std::shared_ptr<Connection> Recordset::ActiveConnection() const {
+    return connection_;
+}
+
+void Recordset::ActiveConnection(std::shared_ptr<Connection> c) {
+    if (ownsConnection_ && connection_ && connection_ != c) {
+        // The connection this recordset opened for itself ends with the disconnection.
+        if (connection_->State() == adStateOpen) connection_->Close();
+    }
+    ownsConnection_ = false;
+    ownConnectionString_.clear();
+    connection_ = std::move(c);
+}
+
+void Recordset::ActiveConnection(const std::string& connectionString) {
+    if (open_) RaiseAdoError(errors::kObjectOpen);
+    ActiveConnection(std::shared_ptr<Connection>());
+    ownConnectionString_ = connectionString;
+}
+
+void Recordset::Open() {
+    Open(source_, nullptr, cursorType_, lockType_);
+}
+
+void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>& connection,
+                     int32_t cursorType, int32_t lockType, const std::vector<Variant>& params) {
+    if (open_) RaiseAdoError(errors::kObjectOpen);
+    if (cursorType == -1) cursorType = adOpenForwardOnly;
+    if (lockType == -1) lockType = adLockReadOnly;
+    if (cursorType < adOpenForwardOnly || cursorType > adOpenStatic || lockType < adLockReadOnly ||
+        lockType > adLockBatchOptimistic)
+        RaiseAdoError(errors::kInvalidArgument);
+
+    std::shared_ptr<Connection> conn = connection ? connection : connection_;
+    bool ownsNew = false;
+    if (!conn && !ownConnectionString_.empty()) {
+        conn = std::make_shared<Connection>();
+        conn->CursorLocation(adUseClient);
+        conn->Open(ownConnectionString_);
+        ownsNew = true;
+    }
+    if (!conn || conn->State() != adStateOpen) RaiseAdoError(errors::kInvalidConnection);
+
+    std::shared_ptr<const jet_sql::Translation> t = jet_sql::Translate(jetSql);
+    if (!t->returnsRows) {
+        // An action query runs and leaves the recordset closed, as ADO does.
+        conn->Execute(jetSql, params);
+        return;
+    }
+    bool updatable = lockType != adLockReadOnly && !t->baseTable.empty() &&
+                     !t->sqlWithRowid.empty() && !t->isPivot;
+    std::optional<Statement> st;
+    if (t->isPivot) {
+        // A crosstab's columns come from the data: read the pivot values first.
+        std::vector<Variant> values;
+        {
+            size_t wanted = CountPlaceholders(t->pivotValuesSql);
+            std::vector<Variant> pivotParams;
+            if (wanted == params.size()) pivotParams = params;
+            Statement pv = conn->Prepare(*t, t->pivotValuesSql, pivotParams);
+            while (pv.Step()) values.push_back(ColumnValue(pv.Handle(), 0));
+        }
+        st.emplace(conn->Prepare(*t, jet_sql::BuildPivotSql(*t, values), params));
+    } else if (updatable) {
+        try {
+            st.emplace(conn->Prepare(*t, t->sqlWithRowid, params));
+        } catch (const automation::AutomationError&) {
+            updatable = false;  // e.g. a view: read it, write nothing
+        }
+    }
+    if (!st) st.emplace(conn->Prepare(*t, t->sql, params));
+    sqlite3_stmt* stmt = st->Handle();
+    int32_t columns = st->ColumnCount();
+    if (updatable) {
+        const char* last = sqlite3_column_name(stmt, columns - 1);
+        if (columns < 2 || !last || std::string_view(last) != kRowidColumn) {
+            updatable = false;
+        } else {
+            --columns;
+        }
+    }
+
+    ResetState();
+    baseSchema_ = updatable ? conn->ResolveSchema(t->baseSchema) : std::string();
+    baseTable_ = updatable ? t->baseTable : std::string();
+    std::vector<JetType> types;
+    for (int32_t i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        int32_t size = 0;
+        JetType type = declared ? JetTypeFromDeclared(declared, &size) : JetType::Unknown;
+        std::string base;
+        if (updatable) {
+            const char* table = sqlite3_column_table_name(stmt, i);
+            const char* schema = sqlite3_column_database_name(stmt, i);
+            const char* origin = sqlite3_column_origin_name(stmt, i);
+            if (table && origin && schema && automation::EqualsText(table, baseTable_) &&
+                conn->ResolveSchema(schema) == baseSchema_)
+                base = origin;
+        }
+        types.push_back(type);
+        fields_.push_back(std::unique_ptr<Field>(
+            new Field(this, i, name ? name : "", type, size, std::move(base))));
+    }
+    columns_ = static_cast<size_t>(columns);
+    while (st->Step()) {
+        for (int32_t i = 0; i < columns; ++i) AppendCell() = Store(stmt, i);
+        rowids_.push_back(updatable ? sqlite3_column_int64(stmt, columns) : 0);
+    }
+    deleted_.assign(rowids_.size(), false);
+    updatable_ = updatable;
+
+    if (ownsNew) ownsConnection_ = true;
+    connection_ = conn;
+    source_ = std::string(jetSql);
+    cursorType_ = (cursorLocation_ == adUseClient || conn->CursorLocation() == adUseClient)
+                      ? adOpenStatic
+                      : cursorType;
+    lockType_ = lockType;
+    open_ = true;
+    RebuildView();
+}
+
+void Recordset::ResetState() {
+    fields_.clear();
+    columns_ = 0;
+    ReleaseStorage();
+    rowids_.clear();
+    deleted_.clear();
+    view_.clear();
+    pos_ = -1;
+    live_ = 0;
+    updatable_ = false;
+    baseSchema_.clear();
+    baseTable_.clear();
+    filter_ = Variant(int32_t{adFilterNone});
+    criteria_.reset();
+    editMode_ = adEditNone;
+    edit_.clear();
+    changed_.clear();
+}
+
+void Recordset::Close() {
+    RequireOpen();
+    ResetState();
+    open_ = false;
+    if (ownsConnection_) {
+        if (connection_ && connection_->State() == adStateOpen) connection_->Close();
+        connection_.reset();
+        ownsConnection_ = false;
+    }
+}
+
+int32_t Recordset::State() const {
+    return open_ ? adStateOpen : adStateClosed;
+}
+
+void Recordset::RequireOpen() const {
+    if (!open_) RaiseAdoError(errors::kObjectClosed);
+}
+
+bool Recordset::Bof() const {
+    RequireOpen();
+    return live_ == 0 || pos_ < 0;
+}
+
+bool Recordset::Eof() const {
+    RequireOpen();
+    return live_ == 0 || pos_ >= static_cast<int64_t>(view_.size());
+}
+
+size_t Recordset::CurrentRow() const {
+    return view_[static_cast<size_t>(pos_)];
+}
+
+void Recordset::RequireCurrent() const {
+    RequireOpen();
+    if (Bof() || Eof() || deleted_[CurrentRow()]) RaiseAdoError(errors::kNoCurrentRecord);
+}
+
+void Recordset::MoveFirst() {
+    RequireOpen();
+    FlushEdit();
+    if (live_ == 0) RaiseAdoError(errors::kNoCurrentRecord);
+    pos_ = 0;
+    while (deleted_[CurrentRow()]) ++pos_;
+}
+
+void Recordset::MoveLast() {
+    RequireOpen();
+    FlushEdit();
+    if (live_ == 0) RaiseAdoError(errors::kNoCurrentRecord);
+    pos_ = static_cast<int64_t>(view_.size()) - 1;
+    while (deleted_[CurrentRow()]) --pos_;
+}
+
+void Recordset::MoveNext() {
+    RequireOpen();
+    FlushEdit();
+    if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
+    const int64_t end = static_cast<int64_t>(view_.size());
+    ++pos_;
+    while (pos_ < end && deleted_[CurrentRow()]) ++pos_;
+}
+
+void Recordset::MovePrevious() {
+    RequireOpen();
+    FlushEdit();
+    if (Bof()) RaiseAdoError(errors::kNoCurrentRecord);
+    --pos_;
+    while (pos_ >= 0 && deleted_[CurrentRow()]) --pos_;
+}
+
+int32_t Recordset::RecordCount() const {
+    RequireOpen();
+    return static_cast<int32_t>(live_);
+}
+
+int32_t Recordset::FieldCount() const {
+    RequireOpen();
+    return static_cast<int32_t>(columns_);
+}
+
+Field& Recordset::Fields(std::string_view name) {
+    RequireOpen();
+    for (auto& f : fields_) {
+        if (automation::EqualsText(f->Name(), name)) return *f;
+    }
+    RaiseAdoError(errors::kItemNotFound);
+}
+
+Field& Recordset::Fields(int32_t index) {
+    RequireOpen();
+    if (index < 0 || static_cast<size_t>(index) >= columns_) RaiseAdoError(errors::kItemNotFound);
+    return *fields_[static_cast<size_t>(index)];
+}
+
+Variant Recordset::FieldValue(int32_t index) const {
+    if (open_ && editMode_ == adEditNone && pos_ >= 0 &&
+        pos_ < static_cast<int64_t>(view_.size())) {
+        size_t row = view_[static_cast<size_t>(pos_)];
+        if (!deleted_[row]) return CellValue(row, static_cast<size_t>(index));
+    }
+    RequireOpen();
+    if (editMode_ != adEditNone) return edit_[static_cast<size_t>(index)];
+    RequireCurrent();
+    return CellValue(CurrentRow(), static_cast<size_t>(index));
+}
+
+void Recordset::RequireUpdatable() const {
+    RequireOpen();
+    if (lockType_ == adLockReadOnly || !updatable_) RaiseAdoError(errors::kNotSupported);
+    WriteConnection();
+}
+
+std::shared_ptr<Connection> Recordset::WriteConnection() const {
+    if (!connection_) RaiseAdoError(errors::kNotAllowed);  // disconnected
+    connection_->RequireOpen();
+    return connection_;
+}
+
+void Recordset::SetFieldValue(int32_t index, const Variant& value) {
+    RequireUpdatable();
+    const Field& field = *fields_[static_cast<size_t>(index)];
+    if (!field.Writable()) {
+        automation::RaiseError(aerr::kProviderError,
+                               "Field '" + field.Name() + "' cannot be updated.");
+    }
+    Variant coerced = CoerceToColumn(value, field.Type());
+    if (editMode_ == adEditNone) {
+        RequireCurrent();
+        size_t row = CurrentRow();
+        edit_.clear();
+        for (size_t i = 0; i < columns_; ++i) edit_.push_back(CellValue(row, i));
+        changed_.assign(columns_, false);
+        editMode_ = adEditInProgress;
+    }
+    edit_[static_cast<size_t>(index)] = std::move(coerced);
+    changed_[static_cast<size_t>(index)] = true;
+}
+
+int32_t Recordset::EditMode() const {
+    RequireOpen();
+    return editMode_;
+}
+
+void Recordset::AddNew() {
+    RequireUpdatable();
+    FlushEdit();
+    edit_.assign(columns_, Variant(automation::Null));
+    changed_.assign(columns_, false);
+    posBeforeAdd_ = pos_;
+    editMode_ = adEditAdd;
+}
+
+void Recordset::FlushEdit() {
+    if (editMode_ != adEditNone) Update();
+}
+
+void Recordset::Update() {
+    RequireOpen();
+    if (editMode_ == adEditNone) return;
+    std::shared_ptr<Connection> conn = WriteConnection();
+    // The base columns written, once each (the last value given wins).
+    std::vector<std::string> names;
+    std::vector<Variant> values;
+    for (size_t i = 0; i < columns_; ++i) {
+        if (!changed_[i]) continue;
+        const std::string& column = fields_[i]->baseColumn_;
+        auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+            return automation::EqualsText(n, column);
+        });
+        if (it != names.end()) {
+            values[static_cast<size_t>(it - names.begin())] = edit_[i];
+        } else {
+            names.push_back(column);
+            values.push_back(edit_[i]);
+        }
+    }
+    const std::string target = QuoteIdentifier(baseSchema_) + "." + QuoteIdentifier(baseTable_);
+    if (editMode_ == adEditAdd) {
+        std::string sql = "INSERT INTO " + target;
+        if (names.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            std::string cols, marks;
+            for (size_t i = 0; i < names.size(); ++i) {
+                cols += (i ? ", " : "") + QuoteIdentifier(names[i]);
+                marks += i ? ", ?" : "?";
+            }
+            sql += " (" + cols + ") VALUES (" + marks + ")";
+        }
+        conn->ExecuteNative(sql, values);
+        int64_t rowid = sqlite3_last_insert_rowid(conn->Handle());
+        size_t row = rowids_.size();
+        for (const Variant& v : edit_) AppendCell() = Store(v);
+        rowids_.push_back(rowid);
+        deleted_.push_back(false);
+        view_.push_back(row);
+        ++live_;
+        pos_ = static_cast<int64_t>(view_.size()) - 1;
+        editMode_ = adEditNone;
+        edit_.clear();
+        ReadBack(row, rowid);
+        return;
+    }
+    size_t row = CurrentRow();
+    if (!names.empty()) {
+        std::string sql = "UPDATE " + target + " SET ";
+        for (size_t i = 0; i < names.size(); ++i) {
+            sql += (i ? ", " : "") + QuoteIdentifier(names[i]) + " = ?";
+        }
+        sql += " WHERE rowid = ?";
+        values.push_back(Variant(static_cast<double>(rowids_[row])));
+        if (conn->ExecuteNative(sql, values) == 0) {
+            automation::RaiseError(aerr::kProviderError, std::string(texts::kRowNotFound));
+        }
+    }
+    for (size_t i = 0; i < columns_; ++i) {
+        if (changed_[i]) CellAt(row * columns_ + i) = Store(edit_[i]);
+    }
+    editMode_ = adEditNone;
+    edit_.clear();
+    if (!names.empty()) ReadBack(row, rowids_[row]);
+}
+
+void Recordset::ReadBack(size_t row, int64_t rowid) {
+    // The stored row as the table holds it now: the AutoNumber, defaults, and what
+    // triggers changed.
+    std::string cols;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < columns_; ++i) {
+        if (fields_[i]->baseColumn_.empty()) continue;
+        cols += (which.empty() ? "" : ", ") + QuoteIdentifier(fields_[i]->baseColumn_);
+        which.push_back(i);
+    }
+    if (which.empty()) return;
+    std::string sql = "SELECT " + cols + " FROM " + QuoteIdentifier(baseSchema_) + "." +
+                      QuoteIdentifier(baseTable_) + " WHERE rowid = ?";
+    Statement st(connection_->Handle(), sql);
+    st.Bind(1, Variant(static_cast<double>(rowid)));
+    if (!st.Step()) return;
+    for (size_t k = 0; k < which.size(); ++k) {
+        size_t i = which[k];
+        CellAt(row * columns_ + i) = Store(st.Handle(), static_cast<int32_t>(k));
+    }
+}
+
+void Recordset::CancelUpdate() {
+    RequireOpen();
+    if (editMode_ == adEditAdd) pos_ = posBeforeAdd_;
+    editMode_ = adEditNone;
+    edit_.clear();
+    changed_.clear();
+}
+
+void Recordset::Delete() {
+    RequireUpdatable();
+    if (editMode_ == adEditAdd) {
+        CancelUpdate();  // nothing was written yet
+        return;
+    }
+    CancelUpdate();
+    RequireCurrent();
+    size_t row = CurrentRow();
+    std::string sql = "DELETE FROM " + QuoteIdentifier(baseSchema_) + "." +
+                      QuoteIdentifier(baseTable_) + " WHERE rowid = ?";
+    if (WriteConnection()->ExecuteNative(sql, {Variant(static_cast<double>(rowids_[row]))}) == 0) {
+        automation::RaiseError(aerr::kProviderError, std::string(texts::kRowNotFound));
+    }
+    deleted_[row] = true;
+    --live_;
+}
+
+void Recordset::RebuildView() {
+    view_.clear();
+    view_.reserve(rowids_.size());
+    for (size_t row = 0; row < rowids_.size(); ++row) {
+        if (deleted_[row]) continue;
+        if (criteria_ && !Matches(*criteria_, row)) continue;
+        view_.push_back(row);
+    }
+    live_ = view_.size();
+    pos_ = 0;
+}
+
+bool Recordset::Matches(const Criteria& criteria, size_t row) const {
+    return criteria.Matches([&](int32_t i) { return CellValue(row, static_cast<size_t>(i)); });
+}
+
+int32_t Recordset::FieldIndex(std::string_view name) const {
+    for (size_t i = 0; i < columns_; ++i) {
+        if (automation::EqualsText(fields_[i]->Name(), name)) return static_cast<int32_t>(i);
+    }
+    RaiseAdoError(errors::kItemNotFound);
+}
+
+void Recordset::Filter(const Variant& criteria) {
+    RequireOpen();
+    FlushEdit();
+    if (criteria.IsEmpty() || criteria.IsNull() ||
+        (criteria.IsString() && automation::Trim(criteria.ToString()).empty())) {
+        criteria_.reset();
+        filter_ = Variant(int32_t{adFilterNone});
+    } else if (criteria.IsString()) {
+        criteria_ = Criteria::Parse(
+            criteria.ToString(), [this](std::string_view n) { return FieldIndex(n); }, false);
+        filter_ = criteria;
+    } else if (criteria.IsNumeric() && criteria.ToLong() == adFilterNone) {
+        criteria_.reset();
+        filter_ = Variant(int32_t{adFilterNone});
+    } else {
+        RaiseAdoError(errors::kInvalidArgument);
+    }
+    RebuildView();
+}
+
+Variant Recordset::Filter() const {
+    RequireOpen();
+    return filter_;
+}
+
+void Recordset::Find(std::string_view criteria, int32_t skipRecords) {
+    RequireOpen();
+    FlushEdit();
+    Criteria parsed = Criteria::Parse(
+        criteria, [this](std::string_view n) { return FieldIndex(n); }, true);
+    const int64_t end = static_cast<int64_t>(view_.size());
+    if (live_ == 0) {
+        pos_ = end;
+        return;
+    }
+    if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
+    if (skipRecords < 0) RaiseAdoError(errors::kInvalidArgument);
+    int64_t at = std::max<int64_t>(pos_, 0);
+    for (int32_t skipped = 0; skipped < skipRecords && at < end;) {
+        ++at;
+        if (at < end && !deleted_[view_[static_cast<size_t>(at)]]) ++skipped;
+    }
+    for (; at < end; ++at) {
+        size_t row = view_[static_cast<size_t>(at)];
+        if (!deleted_[row] && Matches(parsed, row)) {
+            pos_ = at;
+            return;
+        }
+    }
+    pos_ = end;
+}
+
+std::string Recordset::GetString(int32_t format, int32_t numRows, std::string_view columnDelimiter,
+                                 std::string_view rowDelimiter, std::string_view nullExpr) {
+    RequireOpen();
+    if (format != adClipString) RaiseAdoError(errors::kInvalidArgument);
+    FlushEdit();
+    if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
+    std::string out;
+    const int64_t end = static_cast<int64_t>(view_.size());
+    if (pos_ < 0) pos_ = 0;
+    for (int32_t done = 0; pos_ < end && (numRows < 0 || done < numRows); ++pos_) {
+        size_t row = view_[static_cast<size_t>(pos_)];
+        if (deleted_[row]) continue;
+        for (size_t i = 0; i < columns_; ++i) {
+            if (i) out += columnDelimiter;
+            Variant v = CellValue(row, i);
+            if (v.IsNull()) {
+                out += nullExpr;
+            } else {
+                out += automation::CStr(v);
+            }
+        }
+        out += rowDelimiter;
+        ++done;
+    }
+    while (pos_ < end && deleted_[view_[static_cast<size_t>(pos_)]]) ++pos_;
+    return out;
+}
+
+}  // namespace ado

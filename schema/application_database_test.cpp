@@ -1,0 +1,69 @@
+#include "schema/application_database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ado/connection.h"
+#include "platform/ado/sample_schema_test.h"
+#include "testing/test_database.h"
+
+namespace schema {
+namespace {
+
+namespace fs = std::filesystem;
+using ado::test::ErrorOf;
+using ado::test::Scalar;
+
+size_t FilesIn(const fs::path& folder) {
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(ApplicationDatabaseTest, CreatesTheDatabaseFromTheEmbeddedFilesInOrder) {
+    const auto& files = DdlFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front().first, "00_platform.sql");
+    for (size_t i = 1; i < files.size(); ++i) EXPECT_LT(files[i - 1].first, files[i].first);
+
+    test_support::TempFolder folder;
+    std::string path = folder.File("app.db");
+    CreateApplicationDatabase(path);
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);  // no temporary file, journal or WAL left
+    ado::Connection c;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    options.applicationDatabase = true;
+    c.Open(options);
+    EXPECT_EQ(Scalar(c, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Scalar(c, "SELECT count(*) FROM sqlite_master WHERE name = 'StoredQueries'"), "1");
+}
+
+TEST(ApplicationDatabaseTest, NeverOverwritesAndLeavesNothingHalfMade) {
+    test_support::TempFolder folder;
+    std::string existing = folder.File("existing.db");
+    std::ofstream(existing) << "keep me";
+    EXPECT_EQ(ErrorOf([&] { CreateApplicationDatabase(existing); }).Number(),
+              automation::errors::kProviderError);
+    EXPECT_EQ(fs::file_size(existing), 7u);
+
+    std::string bad = folder.File("bad.db");
+    auto e = ErrorOf(
+        [&] { CreateOutsideFile(bad, "CREATE TABLE A (x LONG); CREATE TABLE A (y LONG);"); });
+    EXPECT_NE(e.Description().find("already exists"), std::string::npos);
+    EXPECT_FALSE(fs::exists(bad));
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+
+    std::string outside = folder.File("outside.db");
+    CreateOutsideFile(outside, "CREATE TABLE A (x LONG); INSERT INTO A VALUES (1);");
+    ado::Connection c;
+    ado::ConnectionOptions options;
+    options.dataSource = outside;
+    c.Open(options);
+    EXPECT_EQ(Scalar(c, "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(Scalar(c, "SELECT x FROM A"), "1");
+}
+
+}  // namespace
+}  // namespace schema

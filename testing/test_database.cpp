@@ -1,0 +1,87 @@
+#include "testing/test_database.h"
+
+#include <stdlib.h>
+
+#include "platform/ado/workgroup.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/settings.h"
+#include "platform/automation/strings.h"
+#include "schema/application_database.h"
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+// The provider settings that precede the account and the file in every connection
+// string the system builds.
+constexpr std::string_view kProviderText =
+    "Provider=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=\"\";"
+    "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=0;"
+    "Jet OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;"
+    "Jet OLEDB:New Database Password=\"\";Jet OLEDB:Create System Database=False;"
+    "Jet OLEDB:Encrypt Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;"
+    "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False";
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarvelin-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        automation::RaiseError(automation::errors::kProviderError,
+                               "A temporary folder cannot be created.");
+    }
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+TestDatabase::TestDatabase() {
+    database_ = folder_.File("tarvelin.db");
+    workgroup_ = folder_.File("system.mdw");
+    schema::CreateApplicationDatabase(database_);
+    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    const automation::Settings& settings = automation::Settings::Get();
+    std::vector<ado::WorkgroupAccount> accounts{{std::string(kUser), std::string(kPassword)}};
+    if (!automation::EqualsText(settings.WorkgroupDefaultAccount(), kUser)) {
+        accounts.push_back(
+            {settings.WorkgroupDefaultAccount(), settings.WorkgroupDefaultPassword()});
+    }
+    if (!automation::EqualsText(settings.WorkgroupExportAccount(), kUser) &&
+        !automation::EqualsText(settings.WorkgroupExportAccount(),
+                                settings.WorkgroupDefaultAccount())) {
+        accounts.push_back({settings.WorkgroupExportAccount(), settings.WorkgroupExportPassword()});
+    }
+    ado::Workgroup::Create(workgroup_, accounts);
+}
+
+std::string TestDatabase::ConnectionString(std::string_view user, std::string_view password) const {
+    return ConnectionStringFor(database_, workgroup_, user, password);
+}
+
+std::string TestDatabase::ConnectionStringFor(std::string_view dataSource,
+                                              std::string_view workgroup, std::string_view user,
+                                              std::string_view password) {
+    return std::string(kProviderText) + ";User ID=" + ado::QuoteConnectionStringValue(user) +
+           ";Password=" + ado::QuoteConnectionStringValue(password) +
+           ";Data Source=" + ado::QuoteConnectionStringValue(dataSource) +
+           ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(workgroup);
+}
+
+std::shared_ptr<ado::Connection> TestDatabase::Open() const {
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(ConnectionString());
+    return connection;
+}
+
+void DatabaseTest::SetUp() {
+    db = std::make_unique<TestDatabase>();
+    conn = db->Open();
+}
+
+void DatabaseTest::TearDown() {
+    conn.reset();
+    db.reset();
+}
+
+}  // namespace test_support

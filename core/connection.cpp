@@ -9,6 +9,7 @@
 #include "core/global_bl.h"
 #include "core/password_hash.h"
 #include "core/transaction_scope.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/settings.h"
@@ -69,6 +70,13 @@ std::string BuildConnectionString(
     return text;
 }
 
+// The data layer skips the account check when no workgroup file is named; the system
+// always names one, so an empty name is a missing workgroup file, never a pass.
+void RequireWorkgroupFile(const std::string& path) {
+    if (path.empty())
+        RaiseError(errors::kProviderError, std::string(ado::texts::kWorkgroupMissing));
+}
+
 // Whether the typed password matches the stored one; `rehash` tells that the stored value
 // is in an older form, to be replaced by a hash.
 bool PasswordMatches(const automation::Variant& storedValue, const std::string& typed,
@@ -117,6 +125,7 @@ std::shared_ptr<ado::Recordset> Connection::RecordsetObject(const std::string& p
 std::shared_ptr<ado::Recordset> Connection::RecordsetExternObject(
     const std::string& pStrSQL, const std::string& pFisierExtern,
     const std::string& mstrMyFisierMdwAccess) {
+    RequireWorkgroupFile(mstrMyFisierMdwAccess);
     const auto& settings = automation::Settings::Get();
     auto rs = std::make_shared<ado::Recordset>();
     rs->ActiveConnection(BuildConnectionString({
@@ -142,6 +151,7 @@ bool Connection::Connect(const std::string& vstrDataSource, const std::string& v
                          int32_t& vIdUtilizator, const std::string& /*vstrPath*/,
                          int32_t CursorLocation) {
     try {
+        RequireWorkgroupFile(vstrSystemDataBase);
         auto connection = SharedConnection();
         connection->CursorLocation(CursorLocation);
         connection->Open(BuildConnectionString({

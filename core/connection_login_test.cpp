@@ -158,6 +158,14 @@ TEST_F(Login, OtherFailuresKeepTheirNumberWithTheGeneralMessage) {
     EXPECT_EQ(kGeneral, raised.description);
     EXPECT_FALSE(std::filesystem::exists(db->Folder().File("none.db")));
 
+    // No workgroup file named: the account would go unchecked.
+    raised = RaisedBy([&] {
+        connection->Connect(db->DatabasePath(), "", "pulvesto", "pulvesto", "pulvesto", "pulvesto",
+                            id, "");
+    });
+    EXPECT_EQ(errors::kProviderError, raised.number);
+    EXPECT_EQ(kGeneral, raised.description);
+
     ASSERT_EQ(0, Connect("pulvesto", "pulvesto").number);
     raised = Connect("pulvesto", "pulvesto");
     EXPECT_EQ(ado::errors::kObjectOpen, raised.number);

@@ -43,6 +43,9 @@ TEST_F(ConnectionTest, RecordsetExternObjectOpensTheOutsideFileWithTheDefaultAcc
                          "SELECT Cod FROM T", db->Folder().File("missing.db"), db->WorkgroupPath());
                  }).number);
     EXPECT_FALSE(std::filesystem::exists(db->Folder().File("missing.db")));
+    EXPECT_NE(0, RaisedBy([&] {
+                     connection->RecordsetExternObject("SELECT Cod FROM T", file, "");
+                 }).number);
 }
 
 TEST_F(ConnectionTest, RaportInsertAddsOnceByName) {

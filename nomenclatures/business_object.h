@@ -1,0 +1,118 @@
+// BusinessObject: what every editable object of the library shares, header (a record the
+// front end edits in a form) or child row (one line of a grid): the flags IsNew, IsDirty
+// and IsDeleted, the collection of broken rules (`Errors`) whose events become the
+// object's `Valid` event, and the row interface `ModelLinie` over the object's controls.
+// Rules never block anything: they only feed `Errors`, `IsValid` and `Valid`.
+//
+// The data of a class lives in its field layer (field_record.h), which implements the
+// protected hooks below from the class's FieldTable; HeaderBase and RowBase add what a
+// header and a row do differently (dirty marking, events, Save and Load).
+//
+// An object owns its BrokenRules (replaced whenever it clears itself). Objects are used on
+// the thread that created them; events are raised synchronously on that thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/broken_rules.h"
+#include "platform/automation/event.h"
+#include "platform/automation/variant.h"
+#include "platform/lintemor/model_linie.h"
+
+namespace ado {
+class Recordset;
+}
+
+namespace tarvelin {
+
+class BusinessObject : public automation::Object, public lintemor::ModelLinie {
+  public:
+    BusinessObject(const BusinessObject&) = delete;
+    BusinessObject& operator=(const BusinessObject&) = delete;
+    ~BusinessObject() override;
+
+    // Raised with False when a rule becomes broken, with True when the last one clears.
+    automation::Event<bool> Valid;
+
+    bool IsNew() const { return flags_.isNew; }
+    bool IsDirty() const { return flags_.isDirty; }
+    bool IsDeleted() const { return flags_.isDeleted; }
+    bool IsValid() const;
+    std::shared_ptr<BrokenRules> Errors() const { return rules_; }
+
+    // Back to a new, blank object with every rule of the class broken.
+    virtual void Clear() = 0;
+    // Breaks (true) or clears (false) every rule of the object (and of its rows).
+    virtual void ReSetBrokenRule(bool BrokenAll) = 0;
+    // Marks the object (and its rows) for deletion at the next Save, or takes the mark
+    // away; both leave the object dirty.
+    virtual void Delete();
+    virtual void UnDelete();
+
+    // ModelLinie: the controls of the class, numbered from 1; the flags.
+    std::string GetFieldName(int32_t field) override;
+    int32_t GetFieldCount() override;
+    void Delete(int32_t x) override;
+    void UnDelete(int32_t x) override;
+    bool IsDeleted() override { return flags_.isDeleted; }
+
+    // ---- Library-internal ----
+    void SetIsNew(bool value) { flags_.isNew = value; }
+    // Stores the flag; unless bNotRaiseDirty, marks the object dirty.
+    void SetIsDeleted(bool value, bool bNotRaiseDirty = false);
+    // The stored identifier (the table's AutoNumber; 0 while new).
+    virtual int32_t Identifier() const = 0;
+
+  protected:
+    struct Flags {
+        bool isNew = true;
+        bool isDirty = false;
+        bool isDeleted = false;
+    };
+
+    BusinessObject();
+
+    // Replaces the rule collection; its events drive Valid from now on.
+    void ReplaceErrors(std::shared_ptr<BrokenRules> rules);
+    void RuleBroken(std::string_view rule, bool broken);
+    // The dirty marking of a let that changed a value (header and row differ).
+    virtual void MarkDirty() = 0;
+
+    // ---- The field layer (field_record.h) fills these in from the class's table ----
+    virtual void ClearFields() = 0;
+    virtual void ResetFieldRules(bool broken) = 0;
+    virtual void SetIdentifier(int32_t value) = 0;
+    // The own-row recordset of Save (keyset cursor, optimistic locking).
+    virtual std::shared_ptr<ado::Recordset> OpenOwnRow() = 0;
+    // Writes the class's columns into the current row of `rs` (a new row when inserting).
+    virtual void WriteRow(ado::Recordset& rs, bool inserting) = 0;
+    // Reads the stored identifier back after the row was written.
+    virtual void ReadBack(ado::Recordset& rs) = 0;
+    // The class's message in place of a database error text, or the text unchanged.
+    virtual std::string SaveMessage(const std::string& description) const = 0;
+    // A function that puts the object's data back as it is now (a failed Save).
+    virtual std::function<void()> SnapshotFields() const = 0;
+    virtual int32_t ControlCount() const = 0;
+    virtual std::string_view ControlName(int32_t index) const = 0;  // 0-based
+    // A property's value by its exact name; `found` false when there is none.
+    virtual automation::Variant FieldByName(std::string_view name, bool& found) const = 0;
+    // A data property's let by name (value converted to its type); false when the name is
+    // no data property.
+    virtual bool LetFieldByName(std::string_view name, const automation::Variant& value) = 0;
+    // What a control shows and what writing it does (0-based).
+    virtual automation::Variant Cell(int32_t index) const = 0;
+    virtual void SetCell(int32_t index, const automation::Variant& value) = 0;
+
+    Flags flags_;
+
+  private:
+    std::shared_ptr<BrokenRules> rules_;
+    automation::Event<>::Subscription onBroken_;
+    automation::Event<>::Subscription onNoBroken_;
+};
+
+}  // namespace tarvelin

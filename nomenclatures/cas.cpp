@@ -1,0 +1,11 @@
+#include "nomenclatures/cas.h"
+
+#include "nomenclatures/queries.h"
+
+namespace tarvelin {
+
+std::string CAS::GetListaComboCAS(const std::string&, const std::string&) const {
+    return ComboList("SELECT a.IdCAS, a.DenCAS FROM Lista_CAS a Order By a.DenCAS");
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,15 @@
+#include "nomenclatures/categorie_asigurat.h"
+
+#include "nomenclatures/queries.h"
+
+namespace tarvelin {
+
+std::string CategorieAsigurat::GetListaComboCategorieAsiguratCNAS(const std::string&,
+                                                                  const std::string&) const {
+    return ComboList(
+        "SELECT a.IdCategorieAsiguratCNAS, a.CodCategorieAsigurat + ' - ' + "
+        "a.DenCategorieAsiguratCNAS As DenCategorieAsiguratCNAS FROM "
+        "Lista_CategorieAsiguratCNAS a Order By a.CodCategorieAsigurat");
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,74 @@
+// EditableHeader<Derived, D, List>: the typed layer of a header class. A class derives
+// from it, keeps its data in the record D, states its particulars in a static
+// `Particulars()` (a FieldTable<D>: fields, rules, columns, controls, own-row query,
+// Save messages), declares its owned row collections and calls Clear() at the end of its
+// constructor; its public properties are one-line calls of Let and reads of d_. This
+// layer adds what needs the concrete class: LoadList (a List of new objects, one per row,
+// each filled through its lets and keyed ":" and its identifier) and CopyMe.
+//
+// Objects are handed around as std::shared_ptr. Used on the thread that created them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/error_handler.h"
+#include "nomenclatures/field_record.h"
+#include "nomenclatures/header_base.h"
+#include "nomenclatures/queries.h"
+#include "nomenclatures/row_base.h"
+
+namespace tarvelin {
+
+template <class Derived, class D, class List>
+class EditableHeader : public FieldRecord<HeaderBase, D> {
+  public:
+    // A new, independent object with the same values, flags and rows (each row copied
+    // under its key); its broken rules are those its own lets left broken.
+    std::shared_ptr<Derived> CopyMe() const {
+        auto copy = std::make_shared<Derived>();
+        this->CopyFieldsTo(*copy);
+        copy->SetIsNew(this->IsNew());
+        copy->IsDirty(this->IsDirty(), true);
+        copy->SetIsDeleted(this->BusinessObject::IsDeleted(), true);
+        for (size_t slot = 0; slot < this->OwnedCollectionCount(); ++slot) {
+            const auto& rows = this->OwnedCollection(slot);
+            for (int32_t i = 1; i <= rows->Count(); ++i) {
+                RowBase* row = rows->RowAt(i);
+                copy->OwnedCollection(slot)->AddExistingRow(row->CopyRow(), row->Cheie());
+            }
+        }
+        return copy;
+    }
+
+  protected:
+    EditableHeader() = default;
+
+    const FieldTable<D>& Table() const override { return Derived::Particulars(); }
+    void ReadRow(ado::Recordset& rs) override { this->ReadFields(rs, false); }
+
+    // The list query's rows as new objects (constructed, so cleared), each filled through
+    // its lets, clean and not new, keyed ":" and its identifier; a row whose key is taken
+    // already is left out. Errors are kept and raised again.
+    std::shared_ptr<List> LoadListFrom(const std::string& jetSql,
+                                       const std::vector<automation::Variant>& params = {}) const {
+        return WithHandler([&] {
+            auto list = std::make_shared<List>();
+            auto rs = OpenReadOnly(jetSql, params);
+            const std::vector<int32_t> map = MapColumns(*rs, Derived::Particulars());
+            while (!rs->Eof()) {
+                auto item = std::make_shared<Derived>();
+                item->ReadFields(*rs, map, true);
+                item->IsDirty(false);
+                item->SetIsNew(false);
+                list->AddExisting(item, ":" + std::to_string(item->Identifier()));
+                rs->MoveNext();
+            }
+            rs->Close();
+            return list;
+        });
+    }
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,217 @@
+// FieldRecord<Base, D>: the field layer of a business object. It holds the object's data
+// record `d_` (a plain struct D of the class) and carries out, from the class's
+// FieldTable<D>, everything the pattern does field by field: the blanks of Clear, the
+// lets (store, re-check the field's rules, mark dirty on a change), the rules in the
+// class's order, reading a recordset row straight into the fields or through the lets,
+// writing the class's columns with its blank conventions, reading the identifier back,
+// copying into another object, the snapshot that a failed Save puts back, and the
+// controls of the row interface. Base is HeaderBase or RowBase.
+//
+// Used on the thread of its object.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "nomenclatures/field_table.h"
+#include "nomenclatures/queries.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/strings.h"
+
+namespace tarvelin {
+
+// Which column of `rs` each field of `table` is read from (-1: not in this query).
+template <class D>
+std::vector<int32_t> MapColumns(ado::Recordset& rs, const FieldTable<D>& table) {
+    std::vector<int32_t> map(static_cast<size_t>(table.Count()), -1);
+    for (int32_t i = 0; i < table.Count(); ++i) {
+        if (table.At(i).loadName.empty()) continue;
+        for (int32_t c = 0; c < rs.FieldCount(); ++c)
+            if (automation::EqualsText(rs.Fields(c).Name(), table.At(i).loadName)) {
+                map[static_cast<size_t>(i)] = c;
+                break;
+            }
+    }
+    return map;
+}
+
+template <class Base, class D>
+class FieldRecord : public Base {
+  public:
+    using Data = D;
+
+    int32_t Identifier() const override {
+        const int32_t i = Table().IdentifierIndex();
+        return i < 0 ? 0 : Table().At(i).Get(d_).ToLong();
+    }
+
+  protected:
+    virtual const FieldTable<D>& Table() const = 0;
+
+    // The let of a property: store; for a data property re-check its rules and mark the
+    // object dirty when the value changed (exactly; texts case-sensitive) unless
+    // bNotMakeDirty. A plain property only stores.
+    template <class T>
+    void Let(T D::*member, std::type_identity_t<T> value, bool bNotMakeDirty = false) {
+        const int32_t i = Table().IndexOf(member);
+        const bool changed = !(d_.*member == value);
+        d_.*member = std::move(value);
+        if (Table().At(i).kind != FieldKind::Data) return;
+        CheckRules(i);
+        if (changed && !bNotMakeDirty) this->MarkDirty();
+    }
+    // The internal setter of a read-only property (identifiers, display texts).
+    template <class T>
+    void Store(T D::*member, std::type_identity_t<T> value) {
+        d_.*member = std::move(value);
+    }
+    // A let by field index, the value converted to the field's type (row interface, loads,
+    // copies); a property that is not a data property only stores.
+    void LetAt(int32_t i, const automation::Variant& value, bool bNotMakeDirty = false) {
+        const FieldDef<D>& f = Table().At(i);
+        if (f.kind != FieldKind::Data) {
+            f.Set(d_, value);
+            return;
+        }
+        const automation::Variant old = f.Get(d_);
+        f.Set(d_, value);
+        CheckRules(i);
+        if (!(f.Get(d_) == old) && !bNotMakeDirty) this->MarkDirty();
+    }
+    void CheckRules(int32_t i) {
+        for (const auto& rule : Table().At(i).rules) this->RuleBroken(rule.text, rule.broken(d_));
+    }
+
+    // Reads the current row, in the class's order: straight into the fields (Load), or
+    // through the lets of the data and plain properties so that the rules reflect the
+    // stored values (LoadList, LoadRelated). A Null the field does not take as its blank
+    // fails with the conversion's error (94).
+    void ReadFields(ado::Recordset& rs, const std::vector<int32_t>& map, bool throughLets) {
+        const FieldTable<D>& t = Table();
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            const int32_t c = map[static_cast<size_t>(i)];
+            if (c < 0) continue;
+            const FieldDef<D>& f = t.At(i);
+            automation::Variant v = rs.Fields(c).Value();
+            if (f.reader)
+                v = f.reader(v);
+            else if (v.IsNull() && f.nullAsBlank)
+                v = f.blank;
+            if (throughLets && (f.kind == FieldKind::Data || f.kind == FieldKind::Plain))
+                LetAt(i, v, false);
+            else
+                f.Set(d_, v);
+        }
+    }
+    void ReadFields(ado::Recordset& rs, bool throughLets) {
+        ReadFields(rs, MapColumns(rs, Table()), throughLets);
+    }
+
+    // Copies every field into `copy`, in the class's order: the data and plain properties
+    // through the copy's lets (its rules then reflect the values), the others directly.
+    void CopyFieldsTo(FieldRecord& copy) const {
+        const FieldTable<D>& t = Table();
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            const FieldDef<D>& f = t.At(i);
+            if (f.kind == FieldKind::Data || f.kind == FieldKind::Plain)
+                copy.LetAt(i, f.Get(d_), false);
+            else
+                f.Set(copy.d_, f.Get(d_));
+        }
+    }
+
+    // ---- BusinessObject's hooks ----
+    void ClearFields() override {
+        for (const auto& f : Table().Fields()) f.Set(d_, f.blank);
+    }
+    void ResetFieldRules(bool broken) override {
+        for (const auto& f : Table().Fields())
+            for (const auto& rule : f.rules) this->RuleBroken(rule.text, broken);
+    }
+    void SetIdentifier(int32_t value) override {
+        const int32_t i = Table().IdentifierIndex();
+        if (i >= 0) Table().At(i).Set(d_, value);
+    }
+    std::shared_ptr<ado::Recordset> OpenOwnRow() override {
+        return OpenForUpdate(std::string(Table().ownRowSql) + std::to_string(Identifier()));
+    }
+    void WriteRow(ado::Recordset& rs, bool) override {
+        const FieldTable<D>& t = Table();
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            const FieldDef<D>& f = t.At(i);
+            if (f.column.empty() || i == t.IdentifierIndex()) continue;
+            std::optional<automation::Variant> v = f.writer ? f.writer(d_) : f.Get(d_);
+            if (!v) continue;
+            if (f.blankAsNull && *v == f.blank) v = automation::Variant(automation::Null);
+            rs.Fields(f.column) = *v;
+        }
+    }
+    void ReadBack(ado::Recordset& rs) override {
+        const int32_t i = Table().IdentifierIndex();
+        if (i >= 0 && !Table().At(i).column.empty())
+            Table().At(i).Set(d_, rs.Fields(Table().At(i).column).Value());
+    }
+    std::string SaveMessage(const std::string& description) const override {
+        std::string text = description;
+        for (const auto& [contains, message] : Table().saveMessages)
+            if (text.find(contains) != std::string::npos) text = message;
+        return text;
+    }
+    std::function<void()> SnapshotFields() const override {
+        return [self = const_cast<FieldRecord*>(this), d = d_] { self->d_ = d; };
+    }
+    int32_t ControlCount() const override {
+        return static_cast<int32_t>(Table().Controls().size());
+    }
+    std::string_view ControlName(int32_t index) const override {
+        return Table().Controls()[static_cast<size_t>(index)].name;
+    }
+    automation::Variant FieldByName(std::string_view name, bool& found) const override {
+        const int32_t i = Table().IndexOf(name);
+        found = i >= 0;
+        return found ? Table().At(i).Get(d_) : automation::Variant();
+    }
+    bool LetFieldByName(std::string_view name, const automation::Variant& value) override {
+        const int32_t i = Table().IndexOf(name);
+        if (i < 0 || Table().At(i).kind != FieldKind::Data) return false;
+        LetAt(i, value, false);
+        return true;
+    }
+    // A plain control shows its property; a selection "identifier|display text".
+    automation::Variant Cell(int32_t index) const override {
+        const ControlDef& c = Table().Controls()[static_cast<size_t>(index)];
+        if (c.custom) return CustomCell(c);
+        const automation::Variant value = Table().At(c.field).Get(d_);
+        if (c.text < 0) return value;
+        return value.ToString() + "|" + Table().At(c.text).Get(d_).ToString();
+    }
+    // A plain control's value goes to its property's let; a selection is cut at "|": the
+    // identifier's let takes the first part, the display text the second (error 9 when
+    // there is none, after the identifier was set).
+    void SetCell(int32_t index, const automation::Variant& value) override {
+        const ControlDef& c = Table().Controls()[static_cast<size_t>(index)];
+        if (!c.writable) return;
+        if (c.custom) return SetCustomCell(c, value);
+        if (c.text < 0) return LetAt(c.field, value, false);
+        const std::vector<std::string> parts = automation::Split(value.ToString(), "|");
+        if (parts.empty()) automation::RaiseError(automation::errors::kSubscriptOutOfRange);
+        LetAt(c.field, automation::Variant(parts[0]), false);
+        if (parts.size() < 2) automation::RaiseError(automation::errors::kSubscriptOutOfRange);
+        Table().At(c.text).Set(d_, parts[1]);
+    }
+    // Controls a class reads and writes itself.
+    virtual automation::Variant CustomCell(const ControlDef&) const { return {}; }
+    virtual void SetCustomCell(const ControlDef&, const automation::Variant&) {}
+
+    D d_{};
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,241 @@
+// FieldTable: the particulars of one editable class, stated once as data. Each field
+// names its public property, the member of the class's data record that holds it, how a
+// blank is kept and stored, the column its load queries read it from and the column its
+// Save writes, and the rules (message and condition) that the property's let re-checks.
+// The controls list is the class's `FieldNames`: the front end's control names, in the
+// order of the row interface, each showing one field or a selection (identifier|text).
+//
+// Clear, Load, LoadList, LoadRelated, Save, CopyMe, the rules and the row interface of
+// the business-object pattern all work from this table (field_record.h), so a class
+// repeats no column or property list by hand.
+//
+// A table is built once (a function-local static of its class) and only read afterwards,
+// from any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/automation/strings.h"
+#include "platform/automation/variant.h"
+
+namespace tarvelin {
+
+enum class FieldKind : uint8_t {
+    Data,      // a public let that stores, re-checks its rules and marks the object dirty
+    Plain,     // a public let that only stores: no rule, no dirty marking
+    ReadOnly,  // read-only to the front end (identifiers, display texts): set by the library
+    Internal,  // no property at all: state the class keeps beside its fields
+};
+
+template <class D>
+using FieldMember =
+    std::variant<std::string D::*, int32_t D::*, bool D::*, double D::*, automation::OleDate D::*,
+                 automation::Currency D::*, automation::Variant D::*>;
+
+template <class D>
+struct FieldRule {
+    std::string_view text;
+    bool (*broken)(const D&);
+};
+
+// The value a column gets from a record; nullopt leaves the column out of the write.
+template <class D>
+using ColumnWriter = std::optional<automation::Variant> (*)(const D&);
+// Turns the value read from a column into the field's value.
+using ColumnReader = automation::Variant (*)(const automation::Variant&);
+
+template <class D>
+struct FieldDef {
+    std::string_view name;  // the property (GetDataByName, SetDataByName)
+    FieldMember<D> member;
+    FieldKind kind = FieldKind::Data;
+    std::string_view loadName;  // the column a load query names it by; "" = never read
+    std::string_view column;    // the column Save writes; "" = not written
+    automation::Variant blank;  // the value after Clear
+    bool nullAsBlank = false;   // a Null read becomes the blank (else the read fails, 94)
+    bool blankAsNull = false;   // Save stores the blank as Null
+    ColumnWriter<D> writer = nullptr;
+    ColumnReader reader = nullptr;
+    std::vector<FieldRule<D>> rules;
+
+    // Builders, chained after FieldTable::Field.
+    FieldDef& Stored(std::string_view col = {}) {
+        column = col.empty() ? name : col;
+        return *this;
+    }
+    FieldDef& StoredAs(std::string_view col, ColumnWriter<D> w) {
+        column = col;
+        writer = w;
+        return *this;
+    }
+    FieldDef& From(std::string_view col, ColumnReader r = nullptr) {
+        loadName = col;
+        reader = r;
+        return *this;
+    }
+    FieldDef& NotLoaded() {
+        loadName = {};
+        return *this;
+    }
+    FieldDef& Blank(automation::Variant value) {
+        blank = std::move(value);
+        return *this;
+    }
+    FieldDef& NullAsBlank() {
+        nullAsBlank = true;
+        return *this;
+    }
+    FieldDef& BlankAsNull() {
+        blankAsNull = true;
+        return *this;
+    }
+    FieldDef& Rule(std::string_view text, bool (*broken)(const D&)) {
+        rules.push_back({text, broken});
+        return *this;
+    }
+
+    automation::Variant Get(const D& d) const {
+        return std::visit([&](auto m) { return automation::Variant(d.*m); }, member);
+    }
+    // Stores `value` converted to the member's type (Basic's conversions: 13, 6, 94).
+    void Set(D& d, const automation::Variant& value) const {
+        std::visit([&](auto m) { d.*m = Convert(value, d.*m); }, member);
+    }
+
+    template <class T>
+    bool Is(T D::*m) const {
+        const auto* p = std::get_if<T D::*>(&member);
+        return p && *p == m;
+    }
+
+  private:
+    static std::string Convert(const automation::Variant& v, const std::string&) {
+        return v.ToString();
+    }
+    static int32_t Convert(const automation::Variant& v, int32_t) { return v.ToLong(); }
+    static bool Convert(const automation::Variant& v, bool) { return v.ToBoolean(); }
+    static double Convert(const automation::Variant& v, double) { return v.ToDouble(); }
+    static automation::OleDate Convert(const automation::Variant& v, automation::OleDate) {
+        return v.ToDate();
+    }
+    static automation::Currency Convert(const automation::Variant& v, automation::Currency) {
+        return v.ToCurrency();
+    }
+    static automation::Variant Convert(const automation::Variant& v, const automation::Variant&) {
+        return v;
+    }
+};
+
+// One entry of `FieldNames`: a control of the front end and what it shows.
+struct ControlDef {
+    std::string_view name;
+    int32_t field = -1;    // the field shown (a selection's identifier)
+    int32_t text = -1;     // a selection's display text, -1 for a plain field
+    bool writable = true;  // false: the row interface's SetData ignores it
+    bool custom = false;   // the class reads and writes it itself
+};
+
+template <class D>
+class FieldTable {
+  public:
+    // The table's own-row query (keyset, optimistic), followed by the identifier in
+    // decimal, and the replacements of database texts in its Save handler, in order.
+    std::string_view ownRowSql;
+    std::vector<std::pair<std::string_view, std::string_view>> saveMessages;
+
+    template <class T>
+    FieldDef<D>& Field(std::string_view name, T D::*member, FieldKind kind = FieldKind::Data) {
+        FieldDef<D> f;
+        f.name = name;
+        f.member = member;
+        f.kind = kind;
+        f.loadName = kind == FieldKind::Internal ? std::string_view{} : name;
+        f.blank = BlankOf<T>();
+        fields_.push_back(std::move(f));
+        return fields_.back();
+    }
+    // The stored identifier (the table's AutoNumber): read back after Save writes the row.
+    FieldTable& Identifier(std::string_view name) {
+        identifier_ = Index(name);
+        return *this;
+    }
+    // A row's identifier of its header, which the header sets before saving the row.
+    FieldTable& Parent(std::string_view name) {
+        parent_ = Index(name);
+        return *this;
+    }
+    // Controls, in the order of FieldNames.
+    FieldTable& Control(std::string_view control, std::string_view field) {
+        controls_.push_back({control, Index(field), -1, true, false});
+        return *this;
+    }
+    FieldTable& Selection(std::string_view control, std::string_view id, std::string_view text) {
+        controls_.push_back({control, Index(id), Index(text), true, false});
+        return *this;
+    }
+    FieldTable& ReadOnlyControl(std::string_view control, std::string_view field) {
+        controls_.push_back({control, Index(field), -1, false, false});
+        return *this;
+    }
+    FieldTable& CustomControl(std::string_view control) {
+        controls_.push_back({control, -1, -1, true, true});
+        return *this;
+    }
+
+    const std::vector<FieldDef<D>>& Fields() const { return fields_; }
+    const FieldDef<D>& At(int32_t i) const { return fields_[static_cast<size_t>(i)]; }
+    int32_t Count() const { return static_cast<int32_t>(fields_.size()); }
+    const std::vector<ControlDef>& Controls() const { return controls_; }
+    int32_t IdentifierIndex() const { return identifier_; }
+    int32_t ParentIndex() const { return parent_; }
+
+    // The field of a property name (exact, case-sensitive), -1 when none.
+    int32_t IndexOf(std::string_view name) const {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].name == name && fields_[i].kind != FieldKind::Internal)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    template <class T>
+    int32_t IndexOf(T D::*m) const {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].Is(m)) return static_cast<int32_t>(i);
+        return -1;
+    }
+
+  private:
+    template <class T>
+    static automation::Variant BlankOf() {
+        if constexpr (std::is_same_v<T, automation::Variant>)
+            return automation::Variant();
+        else
+            return automation::Variant(T{});
+    }
+    // Every name a table refers to must be one of its fields: a typo is a programming
+    // error caught by the class's first use in any test.
+    int32_t Index(std::string_view name) const {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].name == name) return static_cast<int32_t>(i);
+        throw std::logic_error("field table: no field " + std::string(name));
+    }
+
+    std::vector<FieldDef<D>> fields_;
+    std::vector<ControlDef> controls_;
+    int32_t identifier_ = -1;
+    int32_t parent_ = -1;
+};
+
+// The usual condition of a required text: empty, or longer than `max` characters.
+inline bool EmptyOrLonger(const std::string& text, int32_t max) {
+    return text.empty() || automation::Len(text) > max;
+}
+
+}  // namespace tarvelin

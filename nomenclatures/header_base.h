@@ -1,0 +1,111 @@
+// HeaderBase: an editable header of the business-object pattern, one record the front end
+// edits in a form (a hospital, a doctor, a user), with the row collections it owns (a
+// hospital's wards). It adds to BusinessObject the public IsDirty let and its `OnDirty`
+// event, the owned collections (whose `OnDirtyGrid` it turns into its own dirty state),
+// and the skeletons of Save and Load that every header follows:
+//
+// Save(bolStartTran): only when dirty, its own row (looked up by the class's own-row
+// query; inserted, updated, or deleted after its rows), then the rows of every owned
+// collection by position (deleted rows saved and taken out, dirty rows given the header's
+// identifier), commit, and the collections loaded again so that their keys run ":1" to
+// ":n". A transaction is begun only when the caller asks and the header is dirty; when
+// it rolls back, the header and its rows are put back exactly as before the call, so a
+// retry writes everything again and never reuses a rolled-back identifier. Database
+// errors leave with the class's own messages in place of the database's texts.
+//
+// A header owns its rule collection and its row collections (Clear replaces them). Used
+// on the thread that created it, with that thread's shared connection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nomenclatures/business_object.h"
+#include "nomenclatures/row_collection_base.h"
+
+namespace tarvelin {
+
+class RowBase;
+
+class HeaderBase : public BusinessObject {
+  public:
+    // Raised by the IsDirty let (unless told not to), also when the flag does not change.
+    automation::Event<bool> OnDirty;
+
+    using BusinessObject::IsDirty;
+    void IsDirty(bool value, bool bNotRaiseEvent = false);
+
+    // New and blank, the owned collections and the rule collection replaced, every rule
+    // broken (each raising Valid(false)); no OnDirty.
+    void Clear() override;
+    // The header's rules, in the class's order, then those of every row.
+    void ReSetBrokenRule(bool BrokenAll) override;
+    // The header and all its rows marked (or unmarked) for deletion; the header dirty.
+    using BusinessObject::Delete;
+    using BusinessObject::UnDelete;
+    void Delete() override;
+    void UnDelete() override;
+
+    // Writes the header and its rows; true when done, false when a row's Save answered
+    // false (then nothing of this call stays when it owned the transaction).
+    virtual bool Save(bool bolStartTran = true);
+
+    // ModelLinie of a header. GetData: the property behind control `field` ("" outside
+    // the controls); SetData does nothing; GetDataByName: any public property (438 for a
+    // name that is none); SetDataByName: a data property's let, other names ignored.
+    void SetData(int32_t field, const automation::Variant& value, bool flag) override;
+    void SetDataByName(const std::string& name, const automation::Variant& value,
+                       bool flag) override;
+    automation::Variant GetData(int32_t field) override;
+    automation::Variant GetDataByName(const std::string& name) override;
+
+  protected:
+    HeaderBase() = default;
+
+    // Declares an owned row collection (in the derived constructor, before its Clear);
+    // `property` is the name of its public property. Answers its slot.
+    size_t OwnCollection(std::string_view property,
+                         std::function<std::shared_ptr<RowCollectionBase>()> make);
+    const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const;
+    // The collection's set: the header handles the new collection's OnDirtyGrid from now on.
+    void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection);
+    size_t OwnedCollectionCount() const { return slots_.size(); }
+
+    // The skeleton of Load: Clear, the row of `jetSql` read straight into the fields (no
+    // lets, no rules), the rows when asked, every rule cleared; false when there is no
+    // row. Errors are kept and raised again.
+    bool LoadFrom(const std::string& jetSql, bool GetChildren,
+                  const std::vector<automation::Variant>& params = {});
+    // Reads the current row of a load query straight into the fields.
+    virtual void ReadRow(ado::Recordset& rs) = 0;
+
+    // Particulars of Save a class may state.
+    // Whether the own-row recordset holds this object's row (default: any row found).
+    virtual bool LocateOwnRow(ado::Recordset& rs);
+    // A check before a new row is added; raises to refuse.
+    virtual void BeforeInsert() {}
+    // Saves one owned row inside the header's Save.
+    virtual bool SaveRow(RowBase& row);
+
+    void MarkDirty() override { IsDirty(true); }
+    // A function that puts the header, its collections and their rows back as they are now.
+    std::function<void()> Snapshot() const;
+
+  private:
+    struct Slot {
+        std::string_view property;
+        std::function<std::shared_ptr<RowCollectionBase>()> make;
+        std::shared_ptr<RowCollectionBase> collection;
+        automation::Event<bool, std::string>::Subscription onDirtyGrid;
+    };
+
+    bool SaveRows();
+
+    std::vector<Slot> slots_;
+};
+
+}  // namespace tarvelin

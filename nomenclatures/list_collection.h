@@ -1,0 +1,79 @@
+// ListCollection<T>: the list a header's LoadList answers (`SpitaleFiltrat1`, `Medici`,
+// `UserS`, ...): a keyed collection of independent objects of one class, keyed by the
+// loader ":" and the object's identifier. It holds no rules, raises no events, is not
+// registered anywhere and is no row set. A class derives from it only to carry its name
+// and identifiers.
+//
+// The list shares its items with whoever holds them. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/automation_error.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/variant.h"
+
+namespace tarvelin {
+
+template <class T>
+class ListCollection : public automation::Object {
+  public:
+    // The item at a 1-based position (a number) or under a key (a text); nullptr when
+    // there is none, never an error.
+    std::shared_ptr<T> Item(const automation::Variant& vntIndexKey) const {
+        try {
+            const std::shared_ptr<T>* found = vntIndexKey.IsString()
+                                                  ? items_.Find(vntIndexKey.ToString())
+                                                  : items_.Find(vntIndexKey.ToLong());
+            return found ? *found : nullptr;
+        } catch (const automation::AutomationError&) {
+            return nullptr;
+        }
+    }
+    int32_t Count() const { return items_.Count(); }
+    // The items in order (the collection's enumerator).
+    std::vector<std::shared_ptr<T>> NewEnum() const {
+        return std::vector<std::shared_ptr<T>>(items_.begin(), items_.end());
+    }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    // By position or key; an absent one raises the collection's error (5).
+    void Remove(const automation::Variant& vntIndexKey) {
+        if (vntIndexKey.IsString())
+            items_.Remove(std::string_view(vntIndexKey.ToString()));
+        else
+            items_.Remove(vntIndexKey.ToLong());
+    }
+    void Clear() { items_.Clear(); }
+    // Adds the item under sKey, or without a key when sKey is empty; false (nothing
+    // changed, nothing raised) when the key is taken.
+    bool AddExisting(const std::shared_ptr<T>& item, const std::string& sKey = "") {
+        if (!item) return false;
+        try {
+            if (sKey.empty())
+                items_.Add(item);
+            else
+                items_.Add(item, sKey);
+            return true;
+        } catch (const automation::AutomationError&) {
+            return false;
+        }
+    }
+
+    // ---- Library-internal (editable items only) ----
+    void DeleteAll() {
+        for (const auto& item : items_) item->Delete();
+    }
+    void UnDeleteAll() {
+        for (const auto& item : items_) item->UnDelete();
+    }
+
+  private:
+    automation::Collection<std::shared_ptr<T>> items_;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,110 @@
+#include "nomenclatures/row_base.h"
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "core/transaction_scope.h"
+#include "nomenclatures/enumeratori.h"
+#include "nomenclatures/row_collection_base.h"
+#include "platform/ado/recordset.h"
+
+namespace tarvelin {
+
+void RowBase::Clear() {
+    cheie_.clear();
+    flags_ = Flags{};
+    ClearFields();
+    ReplaceErrors(std::make_shared<BrokenRules>());
+    ReSetBrokenRule(true);
+}
+
+void RowBase::ReSetBrokenRule(bool BrokenAll) {
+    ResetFieldRules(BrokenAll);
+}
+
+bool RowBase::Save(bool bolStartTran) {
+    if (IsDirty()) {
+        WithHandler(
+            [&] {
+                TransactionScope tx(bolStartTran);
+                tx.OnRollback(SnapshotFields());
+                auto rs = OpenOwnRow();
+                if (rs->Eof()) {
+                    if (!IsDeleted()) {
+                        rs->AddNew();
+                        WriteRow(*rs, true);
+                        rs->Update();
+                        ReadBack(*rs);
+                    }
+                } else if (IsDeleted()) {
+                    rs->Delete();
+                } else {
+                    WriteRow(*rs, false);
+                    rs->Update();
+                    ReadBack(*rs);
+                }
+                rs->Close();
+                tx.Commit();
+            },
+            [this](int32_t, const std::string& description) { return SaveMessage(description); });
+    }
+    // A clean row writes nothing; both end stored and clean, silently.
+    SetIsNew(false);
+    SetIsDirty(false, true);
+    SetIsDeleted(false, true);
+    return true;
+}
+
+void RowBase::SetData(int32_t field, const automation::Variant& value, bool) {
+    if (field < 1 || field > ControlCount()) return;
+    SetCell(field - 1, value);
+}
+
+void RowBase::SetDataByName(const std::string&, const automation::Variant&, bool) {}
+
+automation::Variant RowBase::GetData(int32_t field) {
+    if (field < 1 || field > ControlCount()) return std::string();
+    return Cell(field - 1);
+}
+
+automation::Variant RowBase::GetDataByName(const std::string&) {
+    return {};
+}
+
+void RowBase::SetIsDirty(bool value, bool bNotRaiseEvent) {
+    const bool changed = flags_.isDirty != value;
+    flags_.isDirty = value;
+    if (changed && !bNotRaiseEvent) NotifyParent(ChildModified);
+}
+
+void RowBase::ParentAddress(const RowCollectionBase* collection) {
+    parentAddress_ = reinterpret_cast<std::intptr_t>(collection);
+    parentSerial_ = collection ? collection->Serial() : 0;
+}
+
+std::function<void()> RowBase::Snapshot() const {
+    return [self = const_cast<RowBase*>(this), fields = SnapshotFields(), flags = flags_,
+            cheie = cheie_] {
+        fields();
+        self->flags_ = flags;
+        self->cheie_ = cheie;
+    };
+}
+
+RowCollectionBase* RowBase::ParentObject() const {
+    if (parentAddress_ == 0 || FindLiveObject(parentAddress_) < 0) return nullptr;
+    // Registered, so alive; the serial tells it from a later collection at the same address.
+    auto* collection = reinterpret_cast<RowCollectionBase*>(parentAddress_);
+    return collection->Serial() == parentSerial_ ? collection : nullptr;
+}
+
+void RowBase::NotifyParent(int32_t EventIndex) {
+    if (RowCollectionBase* collection = ParentObject()) collection->ChildEvent(EventIndex, cheie_);
+}
+
+automation::Variant RowBase::AskParent(int32_t MethodIndex, const std::string& NumeProprietate) {
+    if (RowCollectionBase* collection = ParentObject())
+        return collection->ChildMethod(MethodIndex, NumeProprietate);
+    return {};
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,80 @@
+// RowBase: a child row of the business-object pattern, one line of a grid that its header
+// owns (an installation ward of a hospital, a login of a user). Beside the flags and
+// rules of every business object it has its key in its collection (`Cheie`) and the
+// address of that collection, held as a number without a reference: a row reaches its
+// collection only while the collection is alive in this thread's live-object registry,
+// and then tells it when its dirty flag changes (the row-to-collection protocol).
+//
+// The row interface addresses a row by field number only: each control of the class
+// shows a property (plain) or a selection ("identifier|display text").
+//
+// A row is owned by its collection (and by whoever else holds it); it never owns the
+// collection. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "nomenclatures/business_object.h"
+
+namespace tarvelin {
+
+class RowCollectionBase;
+
+class RowBase : public BusinessObject {
+  public:
+    using BusinessObject::Errors;
+    // Replaces the rule collection; the new one drives Valid from then on.
+    void Errors(std::shared_ptr<BrokenRules> value) { ReplaceErrors(std::move(value)); }
+
+    const std::string& Cheie() const { return cheie_; }
+    void Cheie(std::string value) { cheie_ = std::move(value); }
+
+    // Cheie "", new and clean, blank fields, a new rule collection with every rule broken.
+    // The collection address is kept.
+    void Clear() override;
+    void ReSetBrokenRule(bool BrokenAll) override;
+
+    // Writes the row when it is dirty (inserts, updates or deletes its stored row) and
+    // makes it stored and clean; true. With bolStartTran the row runs in a transaction of
+    // its own; a database error is raised with the class's messages.
+    virtual bool Save(bool bolStartTran = true);
+
+    // ModelLinie: by field number only.
+    void SetData(int32_t field, const automation::Variant& value, bool flag) override;
+    void SetDataByName(const std::string& name, const automation::Variant& value,
+                       bool flag) override;
+    automation::Variant GetData(int32_t field) override;
+    automation::Variant GetDataByName(const std::string& name) override;
+
+    // ---- Library-internal ----
+    // Stores the flag; when it changed and bNotRaiseEvent is false, tells the collection.
+    void SetIsDirty(bool value, bool bNotRaiseEvent = false);
+    // The owning collection (write-only in the protocol); nullptr for none.
+    void ParentAddress(const RowCollectionBase* collection);
+    // The header's identifier, set before the header saves a dirty row.
+    virtual void SetParentIdentifier(int32_t value) = 0;
+    // An independent copy (CopyMe of the class), for the header's CopyMe.
+    virtual std::shared_ptr<RowBase> CopyRow() const = 0;
+    // A function that puts the row's data, flags and key back as they are now.
+    std::function<void()> Snapshot() const;
+
+  protected:
+    RowBase() = default;
+
+    void MarkDirty() override { SetIsDirty(true); }
+    // The collection, while it is alive; nullptr otherwise (never a reference counted).
+    RowCollectionBase* ParentObject() const;
+    void NotifyParent(int32_t EventIndex);
+    // A question to the collection's owner (METHOD_INDEXES); Empty when nobody answers.
+    automation::Variant AskParent(int32_t MethodIndex, const std::string& NumeProprietate);
+
+  private:
+    std::string cheie_;
+    std::intptr_t parentAddress_ = 0;
+    uint64_t parentSerial_ = 0;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,12 @@
+#include "nomenclatures/situatie_speciala.h"
+
+#include "nomenclatures/queries.h"
+
+namespace tarvelin {
+
+std::string SituatieSpeciala::GetListaComboAccident(const std::string&, const std::string&) const {
+    return ComboList(
+        "SELECT a.IdAccident, a.DenAccident FROM Lista_Accidente a Order By a.DenAccident");
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,14 @@
+#include "nomenclatures/tip_asigurare_cnas.h"
+
+#include "nomenclatures/queries.h"
+
+namespace tarvelin {
+
+std::string TipAsigurareCNAS::GetListaComboTipAsigurareCNAS(const std::string&,
+                                                            const std::string&) const {
+    return ComboList(
+        "SELECT a.IdTipAsigurareCNAS, a.DenTipAsigurareCNAS FROM Lista_TipAsigurareCNAS a "
+        "Order By a.DenTipAsigurareCNAS");
+}
+
+}  // namespace tarvelin

@@ -89,6 +89,7 @@ GridController::GridController(GridHost& host, GridEditors& editors, GridView* v
 
 template <class F>
 void GridController::Guard(const char* member, F&& body) {
+    if (detached_) return;
     try {
         body();
     } catch (const AutomationError& e) {
@@ -1198,7 +1199,7 @@ void GridController::OnDataComboGotFocus() {
 }
 
 void GridController::OnDataComboKeyDown(int32_t& keyCode) {
-    if (keyCode == 46) keyCode = 0;  // Delete would empty the bound value
+    if (!detached_ && keyCode == 46) keyCode = 0;  // Delete would empty the bound value
 }
 
 void GridController::OnDataComboKeyPress(int32_t& keyAscii) {

@@ -92,6 +92,10 @@ class GridController {
     void OnDataComboClick(int32_t area);
     void OnDataComboLostFocus();
 
+    // From now on the handlers do nothing: the widgets are going away and their last
+    // focus notices must not reach a half-destroyed grid.
+    void Detach() { detached_ = true; }
+
     // --- Library-internal: the shell and the tests read these ------------------------
     FlexGridModel& Grid() { return grid_; }
     const FlexGridModel& Grid() const { return grid_; }
@@ -176,6 +180,7 @@ class GridController {
     ListOpener listOpener_;
     CellEditor* activeEditor_ = nullptr;
     bool isBound_ = false;
+    bool detached_ = false;
     bool comboEventsOn_ = false, dbComboEventsOn_ = false, checkEventsOn_ = false;
     bool editorChanged_ = false;
     int32_t editorSelStart_ = 0, editorSelLength_ = 0;

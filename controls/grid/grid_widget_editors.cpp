@@ -10,9 +10,11 @@
 #include "controls/focus_tracker.h"
 #include "controls/grid/data_combo_box.h"
 #include "controls/grid/grid_controller.h"
+#include "controls/my_combo.h"
 #include "controls/platform/keyboard.h"
 #include "controls/platform/twips.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/strings.h"
 
 namespace quillet {
 namespace {
@@ -76,56 +78,31 @@ class GridWidgetEditors::ValueAdapter : public WidgetEditor<ValueCellEditor> {
     ControlPersonal* c_;
 };
 
-// An item combo: items carry identifiers; choosing one by the list or by typing raises
-// the grid's Click.
+// An item combo (MyCombo): its own typing searches, and every change of its choice
+// raises Click, which the grid commits.
 class GridWidgetEditors::ComboAdapter : public WidgetEditor<ComboCellEditor> {
   public:
-    explicit ComboAdapter(QComboBox* c) : WidgetEditor(c), c_(c) {
-        c_->setEditable(true);
-        c_->setInsertPolicy(QComboBox::NoInsert);
-        c_->setCompleter(nullptr);
-    }
-    int32_t Cheie() const override {
-        const int i = c_->currentIndex();
-        return i < 0 ? -1 : c_->itemData(i).toInt();
-    }
+    explicit ComboAdapter(MyCombo* c) : WidgetEditor(c), c_(c) {}
+    int32_t Cheie() const override { return c_->Cheie(); }
+    // As a combo box does, choosing an item by code selects its whole text, so that a
+    // forwarded key starts a new search.
     void Cheie(int32_t id) override {
-        if (id == -1) {
-            c_->setCurrentIndex(-1);
-            return;
-        }
-        const int i = c_->findData(id);
-        if (i < 0) automation::RaiseError(380, "Invalid property value", "MyCombo-Cheie");
-        c_->setCurrentIndex(i);
+        c_->Cheie(id);
+        c_->SelStart(0);
+        c_->SelLength(automation::Len(c_->Text()));
     }
-    std::string Text() const override { return c_->currentText().toStdString(); }
-    void Text(const std::string& t) override { c_->setEditText(QString::fromStdString(t)); }
-    int32_t SelStart() const override {
-        auto* e = c_->lineEdit();
-        return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
-    }
-    void SelStart(int32_t s) override { c_->lineEdit()->setCursorPosition(s); }
-    int32_t SelLength() const override {
-        return static_cast<int32_t>(c_->lineEdit()->selectedText().size());
-    }
-    void SelLength(int32_t l) override {
-        auto* e = c_->lineEdit();
-        e->setSelection(e->cursorPosition(), l);
-    }
-    int32_t ListCount() const override { return c_->count(); }
-    std::string List(int32_t i) const override { return c_->itemText(i).toStdString(); }
-    void ListIndex(int32_t i) override { c_->setCurrentIndex(i); }
-    // Filling the list is no choice of the user's: no Click.
-    void AddItem(const std::string& item, int32_t id) override {
-        const QSignalBlocker block(c_);
-        c_->addItem(QString::fromStdString(item), id);
-        c_->setCurrentIndex(-1);
-    }
-    void Clear() override {
-        const QSignalBlocker block(c_);
-        c_->clear();
-    }
-    QComboBox* c_;
+    std::string Text() const override { return c_->Text(); }
+    void Text(const std::string& t) override { c_->Text(t); }
+    int32_t SelStart() const override { return c_->SelStart(); }
+    void SelStart(int32_t s) override { c_->SelStart(s); }
+    int32_t SelLength() const override { return c_->SelLength(); }
+    void SelLength(int32_t l) override { c_->SelLength(l); }
+    int32_t ListCount() const override { return c_->ListCount(); }
+    std::string List(int32_t i) const override { return c_->List(static_cast<int16_t>(i)); }
+    void ListIndex(int32_t i) override { c_->ListIndex(static_cast<int16_t>(i)); }
+    void AddItem(const std::string& item, int32_t id) override { c_->AddItem(item, id); }
+    void Clear() override { c_->Clear(); }
+    MyCombo* c_;
 };
 
 class GridWidgetEditors::CheckAdapter : public WidgetEditor<CheckCellEditor> {
@@ -188,8 +165,8 @@ GridWidgetEditors::GridWidgetEditors(QWidget* owner,
     auto* value = Hidden(new ControlPersonal(owner));
     value->Font(editorFont);
     value_ = std::make_unique<ValueAdapter>(value);
-    auto* combo = Hidden(new QComboBox(owner));
-    combo->setFont(editorFont);
+    auto* combo = Hidden(new MyCombo(owner));
+    combo->Font(editorFont);
     combos_.push_back(std::make_unique<ComboAdapter>(combo));
     check_ = std::make_unique<CheckAdapter>(Hidden(new QCheckBox(owner)));
     auto* code = Hidden(new QLineEdit(owner));
@@ -215,8 +192,8 @@ ComboCellEditor& GridWidgetEditors::Combo(int32_t index) {
 
 void GridWidgetEditors::LoadCombo(int32_t index) {
     if (index != ComboInstances()) automation::RaiseError(360, "Object already loaded");
-    auto* combo = Hidden(new QComboBox(owner_));
-    combo->setFont(combos_.front()->c_->font());
+    auto* combo = Hidden(new MyCombo(owner_));
+    combo->Font(combos_.front()->c_->Font());
     combos_.push_back(std::make_unique<ComboAdapter>(combo));
     WireCombo(index);
 }
@@ -224,7 +201,7 @@ void GridWidgetEditors::LoadCombo(int32_t index) {
 void GridWidgetEditors::UnloadCombo(int32_t index) {
     if (index <= 0 || index >= ComboInstances())
         automation::RaiseError(automation::errors::kSubscriptOutOfRange);
-    QComboBox* w = combos_[static_cast<size_t>(index)]->c_;
+    MyCombo* w = combos_[static_cast<size_t>(index)]->c_;
     combos_.erase(combos_.begin() + index);
     w->hide();
     w->deleteLater();
@@ -243,7 +220,7 @@ DataComboCellEditor& GridWidgetEditors::DataCombo() {
 ControlPersonal* GridWidgetEditors::ValueWidget() const {
     return value_->c_;
 }
-QComboBox* GridWidgetEditors::ComboWidget(int32_t index) const {
+MyCombo* GridWidgetEditors::ComboWidget(int32_t index) const {
     return index >= 0 && index < ComboInstances() ? combos_[static_cast<size_t>(index)]->c_
                                                   : nullptr;
 }
@@ -260,18 +237,19 @@ DataComboBox* GridWidgetEditors::DataComboWidget() const {
 void GridWidgetEditors::WireCombo(int32_t index) {
     if (!controller_) return;
     GridController* g = controller_;
-    QComboBox* c = combos_[static_cast<size_t>(index)]->c_;
+    MyCombo* c = combos_[static_cast<size_t>(index)]->c_;
     new FocusTracker(
         c, [g, index] { g->OnComboGotFocus(index); }, [g, index] { g->OnComboLostFocus(index); });
-    // The user's choice, by the list or by a typed prefix, commits.
-    QObject::connect(c, &QComboBox::currentIndexChanged, c,
-                     [g, index](int) { g->OnComboClick(index); });
-    new EventHook(c->lineEdit(), [g, index](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) return false;
-        int32_t key = Keyboard::KeyAsciiOf(*static_cast<QKeyEvent*>(e));
-        if (key == 0 || key == 13 || key == 9) return false;
-        g->OnComboKeyPress(index, key);
-        return key == 0;
+    c->Click.Subscribe([g, index] { g->OnComboClick(index); });
+    // The combo searches its own typing and reports it as 0; a forwarded key searches here.
+    c->KeyPress.Subscribe([g, index](int16_t& key) {
+        int32_t k = key;
+        g->OnComboKeyPress(index, k);
+        key = static_cast<int16_t>(k);
+    });
+    auto report = report_;
+    c->HandlerError.Subscribe([report](automation::AutomationError e) {
+        if (report) report(e);
     });
 }
 

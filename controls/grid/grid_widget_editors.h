@@ -16,12 +16,12 @@
 #include "platform/automation/automation_error.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 
 namespace quillet {
 
 class ControlPersonal;
+class MyCombo;
 class DataComboBox;
 class GridController;
 
@@ -47,7 +47,7 @@ class GridWidgetEditors : public GridEditors {
 
     // The widgets, for the grid's layout and for tests.
     ControlPersonal* ValueWidget() const;
-    QComboBox* ComboWidget(int32_t index) const;
+    MyCombo* ComboWidget(int32_t index) const;
     QCheckBox* CheckWidget() const;
     QLineEdit* CodeWidget() const;
     DataComboBox* DataComboWidget() const;

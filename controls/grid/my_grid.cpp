@@ -199,7 +199,8 @@ MyGrid::MyGrid(QWidget* parent)
 }
 
 MyGrid::~MyGrid() {
-    // The widgets go first: their last focus and click notices still find the controller.
+    // The widgets go first, their last focus notices ignored.
+    controller_->Detach();
     delete focus_;
     fg_->setModel(nullptr);
     const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);

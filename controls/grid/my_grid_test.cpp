@@ -14,6 +14,7 @@
 #include "controls/grid/grid_table_model.h"
 #include "controls/grid/grid_test_support.h"
 #include "controls/grid/grid_widget_editors.h"
+#include "controls/my_combo.h"
 #include "controls/platform/keyboard.h"
 
 namespace quillet {
@@ -189,6 +190,40 @@ TEST(MyGridWidget, PropertiesRoundTripThroughTheBag) {
     EXPECT_EQ(b.GridLinesFixed(), flexGridFlat);
     EXPECT_EQ(b.HighLight(), flexHighlightAlways);
     EXPECT_EQ(b.Controller().Grid().FixedRows(), 2);
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(MyGridWidget, TypedLetterPicksAComboItemAndCommitsIt) {
+    MyGrid grid;
+    auto rows = std::make_shared<testing::TestRows>(
+        std::vector<std::string>{"Tip"},
+        std::vector<std::vector<automation::Variant>>{{automation::Variant("1|Unu")}});
+    auto sub = grid.SetareSursa.Connect([](std::string&, ControlTIP& tip, ControlPersonalTIP&,
+                                           uint8_t&, bool&, ControlALINIERE&, bool& edit,
+                                           int16_t& width, bool&, bool&, std::string&, AgregareTIP&,
+                                           automation::Variant&, std::string& list, std::string&) {
+        tip = eComboBx;
+        edit = true;
+        width = 1500;
+        list = "1&Unu|2&Doi|";
+    });
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.SursaDate(rows);
+    grid.Grid()->setFocus();
+    QTest::keyClick(grid.Grid(), Qt::Key_D);
+    QApplication::processEvents();
+    EXPECT_EQ(rows->At(1, 1), automation::Variant("2|Doi"));
+    EXPECT_EQ(grid.InfoCelula(1, 1), "Doi");
+    EXPECT_EQ(grid.Controller().Ids().GetComboRowId(0, 0), 2);
+    EXPECT_TRUE(grid.Editors().ComboWidget(0)->isVisible());
 }
 
 }  // namespace

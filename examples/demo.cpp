@@ -7,6 +7,7 @@
 #include "platform/com/case_id_generator.h"
 
 void RunCoreDemo();
+void RunNomenclaturesDemo();
 
 int main() {
     using namespace automation;
@@ -18,6 +19,7 @@ int main() {
     std::cout << "  a new case identifier: " << com::CaseIdGenerator().Generate(pattern) << "\n";
     try {
         RunCoreDemo();
+        RunNomenclaturesDemo();
     } catch (const AutomationError& e) {
         std::cerr << "failed: " << e.Number() << " " << e.Description() << "\n";
         return 1;

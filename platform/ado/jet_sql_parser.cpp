@@ -41,6 +41,26 @@ bool IsReserved(std::string_view word) {
     return false;
 }
 
+// How deep a statement's tree may grow: deeper ones are refused before recursion runs
+// out of stack (SQLite itself refuses expressions deeper than 1000).
+constexpr int kMaxDepth = 1000;
+
+// Counts one level of the tree being built for as long as it lives.
+class DepthGuard {
+  public:
+    explicit DepthGuard(int& depth) : depth_(depth), saved_(depth) { Deeper(); }
+    ~DepthGuard() { depth_ = saved_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    void Deeper() {
+        if (++depth_ > kMaxDepth) RaiseJetError("Query is too complex.");
+    }
+
+  private:
+    int& depth_;
+    int saved_;
+};
+
 class Parser {
   public:
     explicit Parser(std::string_view sql) : sql_(sql), tokens_(Tokenize(sql)) {}
@@ -137,6 +157,7 @@ class Parser {
 
     // --- queries ----------------------------------------------------------------------
     Query ParseQuery() {
+        DepthGuard depth(depth_);
         Query q;
         q.cores.push_back(ParseSelectCore(true));
         while (AcceptWord("UNION")) {
@@ -258,6 +279,7 @@ class Parser {
     }
 
     TableRefPtr ParseJoin() {
+        DepthGuard depth(depth_);
         TableRefPtr left = ParseTablePrimary();
         while (true) {
             std::string type;
@@ -273,6 +295,7 @@ class Parser {
                 break;
             }
             if (!AcceptWord("JOIN")) JoinError();
+            depth.Deeper();
             auto join = std::make_unique<TableRef>();
             join->kind = TableRef::Kind::Join;
             join->joinType = type;
@@ -288,6 +311,7 @@ class Parser {
     }
 
     TableRefPtr ParseTablePrimary() {
+        DepthGuard depth(depth_);
         const Token& t = Peek();
         auto ref = std::make_unique<TableRef>();
         if (IsSymbol(t, "(")) {
@@ -461,22 +485,35 @@ class Parser {
     ExprPtr ParseExpression() { return ParseOr(); }
 
     ExprPtr ParseOr() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseAnd();
-        while (AcceptWord("OR")) l = Binary("OR", std::move(l), ParseAnd());
+        while (AcceptWord("OR")) {
+            depth.Deeper();
+            l = Binary("OR", std::move(l), ParseAnd());
+        }
         return l;
     }
     ExprPtr ParseAnd() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseNot();
-        while (AcceptWord("AND")) l = Binary("AND", std::move(l), ParseNot());
+        while (AcceptWord("AND")) {
+            depth.Deeper();
+            l = Binary("AND", std::move(l), ParseNot());
+        }
         return l;
     }
     ExprPtr ParseNot() {
-        if (AcceptWord("NOT")) return Unary("NOT", ParseNot());
+        if (AcceptWord("NOT")) {
+            DepthGuard depth(depth_);
+            return Unary("NOT", ParseNot());
+        }
         return ParseComparison();
     }
     ExprPtr ParseComparison() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseConcat();
         while (true) {
+            depth.Deeper();
             const Token& t = Peek();
             if (t.kind == TokenKind::Symbol &&
                 (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" ||
@@ -540,31 +577,47 @@ class Parser {
         return l;
     }
     ExprPtr ParseConcat() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseAdditive();
-        while (AcceptSymbol("&")) l = Binary("&", std::move(l), ParseAdditive());
+        while (AcceptSymbol("&")) {
+            depth.Deeper();
+            l = Binary("&", std::move(l), ParseAdditive());
+        }
         return l;
     }
     ExprPtr ParseAdditive() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseMod();
         while (IsSymbol(Peek(), "+") || IsSymbol(Peek(), "-")) {
+            depth.Deeper();
             std::string op = Next().text;
             l = Binary(std::move(op), std::move(l), ParseMod());
         }
         return l;
     }
     ExprPtr ParseMod() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseIntegerDivision();
-        while (AcceptWord("MOD")) l = Binary("MOD", std::move(l), ParseIntegerDivision());
+        while (AcceptWord("MOD")) {
+            depth.Deeper();
+            l = Binary("MOD", std::move(l), ParseIntegerDivision());
+        }
         return l;
     }
     ExprPtr ParseIntegerDivision() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseMultiplicative();
-        while (AcceptSymbol("\\")) l = Binary("\\", std::move(l), ParseMultiplicative());
+        while (AcceptSymbol("\\")) {
+            depth.Deeper();
+            l = Binary("\\", std::move(l), ParseMultiplicative());
+        }
         return l;
     }
     ExprPtr ParseMultiplicative() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParseUnary();
         while (IsSymbol(Peek(), "*") || IsSymbol(Peek(), "/")) {
+            depth.Deeper();
             std::string op = Next().text;
             l = Binary(std::move(op), std::move(l), ParseUnary());
         }
@@ -572,14 +625,17 @@ class Parser {
     }
     ExprPtr ParseUnary() {
         if (IsSymbol(Peek(), "-") || IsSymbol(Peek(), "+")) {
+            DepthGuard depth(depth_);
             std::string op = Next().text;
             return Unary(std::move(op), ParseUnary());
         }
         return ParsePower();
     }
     ExprPtr ParsePower() {
+        DepthGuard depth(depth_);
         ExprPtr l = ParsePrimary();
         while (AcceptSymbol("^")) {
+            depth.Deeper();
             ExprPtr r;
             if (AcceptSymbol("-"))
                 r = Unary("-", ParsePrimary());
@@ -691,6 +747,7 @@ class Parser {
     size_t pos_ = 0;
     size_t exprStart_ = 0;
     bool lastClauseWasFrom_ = false;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -880,6 +880,19 @@ TEST(JetSqlTranslation, MalformedStatementsFailWithJetsTexts) {
          "Wrong number of arguments used with function in query expression 'Left'."},
         {"TRANSFORM Sum(x) SELECT a FROM T PIVOT b", "Syntax error in TRANSFORM statement."},
     };
+    // Nesting beyond what a statement can sensibly hold is refused, not a stack overflow.
+    const std::string deep = "SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')');
+    const std::string unary = "SELECT " + std::string(100000, '-') + "1";
+    std::string chain = "SELECT 1";
+    for (int i = 0; i < 5000; ++i) chain += " + 1";
+    for (const std::string& sql : {deep, unary, chain}) {
+        try {
+            Translate(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.Description(), "Query is too complex.");
+        }
+    }
     for (const Case& c : cases) {
         std::string error;
         try {

@@ -165,7 +165,9 @@ bool FlexGridView::viewportEvent(QEvent* event) {
         const FlexGridModel& g = model_->Grid();
         if (i.isValid() && i.row() >= g.FixedRows() && i.column() >= g.FixedCols()) {
             const QString text = QString::fromStdString(g.TextMatrix(i.row(), i.column()));
-            if (fontMetrics().horizontalAdvance(text) > columnWidth(i.column())) {
+            // Measured in the control's own font, which the grid's Font does not change.
+            const QWidget* control = parentWidget() ? parentWidget() : this;
+            if (control->fontMetrics().horizontalAdvance(text) > columnWidth(i.column())) {
                 QToolTip::showText(help->globalPos(), text, this);
                 return true;
             }

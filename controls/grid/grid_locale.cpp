@@ -96,10 +96,6 @@ int ClampDecimals(int decimals) {
     return std::clamp(decimals, 0, 15);
 }
 
-std::string Utf8(const QString& s) {
-    return s.toStdString();
-}
-
 }  // namespace
 
 GridLocale::GridLocale(std::string decimalSeparator, std::string groupSeparator,

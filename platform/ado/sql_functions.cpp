@@ -535,7 +535,9 @@ const Definition kDefinitions[] = {
 
 void RegisterSqlFunctions(sqlite3* db) {
     for (const Definition& d : kDefinitions) {
-        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        // Pure functions may also serve in the schema (views, triggers, indexes).
+        const int flags =
+            SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
         const int rc = sqlite3_create_function_v2(db, d.name, d.arguments, flags, nullptr, d.fn,
                                                   nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)

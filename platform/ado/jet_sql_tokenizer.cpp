@@ -77,7 +77,9 @@ int FullYear(int year, int digits) {
 
 }  // namespace
 
-bool ParseDateLiteral(std::string_view text, double& out) {
+namespace {
+
+bool ParseMonthFirst(std::string_view text, double& out) {
     size_t i = 0;
     SkipBlanks(text, i);
     size_t last = text.size();
@@ -116,6 +118,18 @@ bool ParseDateLiteral(std::string_view text, double& out) {
     } catch (const automation::AutomationError&) {
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ParseDateLiteral(std::string_view text, double& out) {
+    if (ParseMonthFirst(text, out)) return true;
+    // What month first cannot read, Jet reads as the installation writes dates (day first):
+    // #13/1/2009# and the regional "dd.mm.yyyy" text.
+    automation::OleDate date;
+    if (!automation::ParseDateText(text, date)) return false;
+    out = date.value;
     return true;
 }
 

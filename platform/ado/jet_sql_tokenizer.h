@@ -40,7 +40,8 @@ std::vector<Token> Tokenize(std::string_view sql);
 // Reads the text of a #date# literal (without the #): month first ("m/d/yyyy", whatever
 // the installation's locale, as Jet reads it) or year first ("yyyy/m/d"), "/" or "-"
 // between the parts, a two-digit year meaning 1930..2029; each with an optional time
-// "h:nn[:ss][ AM|PM]"; or a time alone.
+// "h:nn[:ss][ AM|PM]"; or a time alone. A text that cannot be month first is read day
+// first, as CDate reads it on the installation ("13/1/2009", "31.12.2009 23:59:59").
 bool ParseDateLiteral(std::string_view text, double& out);
 
 }  // namespace ado::jet_sql

@@ -9,7 +9,13 @@
 // integer of ten-thousandths, text ORDER BY terms sort through the JETTEXT collation, and
 // `?` parameters pass through in order. Every table is qualified with its database:
 // "main" or the schema name of the file an IN clause names (see Attachment), so that
-// same-named tables of two files never mix.
+// same-named tables of two files never mix. An IN clause names the file of the tables of
+// its own FROM clause only. Where Jet and SQLite differ the translation keeps Jet's
+// behaviour: a scalar subquery that finds two rows fails; an unnamed expression column is
+// named Expr1000, Expr1001, ...; DISTINCTROW gives each row of the selected tables once;
+// an INSERT ... SELECT inserts in the order of the derived table that alone is ordered.
+// Known differences: TOP n gives n rows even when more tie on the ORDER BY values; text
+// compares (other than through a column's own collation) keep case.
 //
 // Translations are cached per statement text and shared (immutable) between threads;
 // Translate may be called from any thread. RegisterFunctions is called once per SQLite

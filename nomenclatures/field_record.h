@@ -150,7 +150,8 @@ class FieldRecord : public Base {
             if (f.column.empty() || i == t.IdentifierIndex()) continue;
             std::optional<automation::Variant> v = f.writer ? f.writer(d_) : f.Get(d_);
             if (!v) continue;
-            if (f.blankAsNull && *v == f.blank) v = automation::Variant(automation::Null);
+            if ((f.blankAsNull && *v == f.blank) || (f.nullWhen && *v == *f.nullWhen))
+                v = automation::Variant(automation::Null);
             rs.Fields(f.column) = *v;
         }
     }

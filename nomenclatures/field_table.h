@@ -62,6 +62,7 @@ struct FieldDef {
     automation::Variant blank;  // the value after Clear
     bool nullAsBlank = false;   // a Null read becomes the blank (else the read fails, 94)
     bool blankAsNull = false;   // Save stores the blank as Null
+    std::optional<automation::Variant> nullWhen;  // Save stores this value as Null
     ColumnWriter<D> writer = nullptr;
     ColumnReader reader = nullptr;
     std::vector<FieldRule<D>> rules;
@@ -95,6 +96,10 @@ struct FieldDef {
     }
     FieldDef& BlankAsNull() {
         blankAsNull = true;
+        return *this;
+    }
+    FieldDef& NullWhen(automation::Variant value) {
+        nullWhen = std::move(value);
         return *this;
     }
     FieldDef& Rule(std::string_view text, bool (*broken)(const D&)) {

@@ -42,6 +42,7 @@ void HeaderBase::UnDelete() {
 bool HeaderBase::Save(bool bolStartTran) {
     return WithHandler(
         [&] {
+            if (IsDirty()) CheckBeforeSave();
             TransactionScope tx(bolStartTran && IsDirty());
             tx.OnRollback(Snapshot());
             std::shared_ptr<ado::Recordset> rs;
@@ -58,6 +59,7 @@ bool HeaderBase::Save(bool bolStartTran) {
                     }
                     rs->Close();
                 } else if (IsDeleted()) {
+                    BeforeDeleteOwnRow(*rs);
                     deleteRow = true;  // after the rows, which may depend on it
                 } else {
                     WriteRow(*rs, false);
@@ -78,8 +80,7 @@ bool HeaderBase::Save(bool bolStartTran) {
             SetIsNew(false);
             IsDirty(false, true);
             SetIsDeleted(false, true);
-            // Reloaded so that the keys run ":1" to ":n" in position order again.
-            for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
+            ReloadRows();
             return true;
         },
         [this](int32_t, const std::string& description) { return SaveMessage(description); });
@@ -110,6 +111,11 @@ bool HeaderBase::LocateOwnRow(ado::Recordset& rs) {
 
 bool HeaderBase::SaveRow(RowBase& row) {
     return row.Save(false);
+}
+
+void HeaderBase::ReloadRows() {
+    // So that the keys run ":1" to ":n" in position order again.
+    for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
 }
 
 void HeaderBase::SetData(int32_t, const automation::Variant&, bool) {}

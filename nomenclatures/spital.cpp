@@ -34,7 +34,7 @@ const FieldTable<D>& Spital::Particulars() {
             .Blank(-1)
             .Stored()
             .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
-        t.Field("DenJudet", &D::DenJudet, FieldKind::Plain);
+        t.Field("DenJudet", &D::DenJudet, FieldKind::Plain).NullAsBlank();
         t.Field("StoredCode", &D::StoredCode, FieldKind::Internal).From("CodSpital");
         t.Identifier("IdSpital");
         t.Control("cmbJudet", "IdJudet")

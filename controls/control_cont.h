@@ -1,0 +1,133 @@
+// ControlCont: the code picker for account codes: a synthetic part of at most four typed
+// digits, then analytic codes of successive levels, each opened by a "." and picked from a
+// list that opens under the text (the control grows downwards while it shows), as in
+// 401.2.10. The control holds no codes: on the first "." it asks the host for the lists of
+// all levels (CautaAnalitic) and after each pick tells it what was chosen at which level
+// (ReimprospatezDescriere). Valoare is the text without a trailing ".", brought up to date
+// when the text box is validated (a list opens, the control is left). The grid uses it as
+// the editor of its account columns. A QWidget owned by its parent; GUI thread only.
+// Errors inside its event handling go to HandlerError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <QFont>
+#include <QListWidget>
+#include <QWidget>
+
+#include "controls/analytic_levels.h"
+#include "controls/platform/ole_color.h"
+#include "controls/platform/property_bag.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/event.h"
+#include "platform/automation/variant.h"
+
+namespace quillet {
+
+class FocusTracker;
+class LineEdit;
+
+class ControlCont : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr std::string_view kProgId = "Quillet.ControlCont";
+    static constexpr std::string_view kClassId = "{ADA45735-2E82-4CCC-B4F7-E8D51D86D888}";
+
+    // A control newly placed on a form: the parent's font, enabled, window colours, empty.
+    explicit ControlCont(QWidget* parent = nullptr);
+    ~ControlCont() override;
+
+    // Informational: the native handle of the window holding the control.
+    automation::Variant hWnd() const;
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool enabled);
+    QFont Font() const { return font_; }
+    void Font(const QFont& font);
+    // 0 left, 1 right, 2 centre.
+    int32_t Alignment() const { return alignment_; }
+    void Alignment(int32_t alignment);
+    OleColorValue BackColor() const { return backColor_; }
+    void BackColor(OleColorValue color);
+    OleColorValue ForeColor() const { return foreColor_; }
+    void ForeColor(OleColorValue color);
+    OleColorValue FocusBackColor() const { return focusBackColor_; }
+    void FocusBackColor(OleColorValue color);
+    OleColorValue FocusForeColor() const { return focusForeColor_; }
+    void FocusForeColor(OleColorValue color);
+    // The stored value, not the live text; setting it writes the text (no Change).
+    std::string Valoare() const { return value_; }
+    void Valoare(const std::string& value);
+    // Empties the value and the text, without an event.
+    void Goleste();
+    void ShowAboutBox();
+
+    // Design-time settings in the form's property bag: Font, Alignment, Enabled, BackColor,
+    // ForeColor, FocusBackColor, FocusForeColor, Valoare; defaults not written.
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // Events.
+    automation::Event<> Change;
+    // vCont, vSirAnalitice: the host puts the lists of the levels of vCont into the second.
+    automation::Event<std::string, std::string&> CautaAnalitic;
+    // vAnalitic, IndiceAnalitic, ApendAnaliticLaFinal.
+    automation::Event<std::string, uint8_t, bool> ReimprospatezDescriere;
+    automation::Event<> GolescDescriere;
+    automation::Event<std::string> PropertyChanged;
+    automation::Event<automation::AutomationError> HandlerError;
+
+    // The parts, for a host that places the editor and for tests.
+    LineEdit* TextBox() const { return txt_; }
+    QListWidget* List() const { return lst_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    bool TextKey(QKeyEvent* event);
+    bool Dot();
+    void Space();
+    bool OpenNextLevel(int32_t level);
+    void ShowList(int32_t level);
+    void Pick();
+    void CloseList();
+    void LoadLevels(const std::string& synthetic);
+    // Valoare takes the text less a trailing "."; with `writeBack` the text follows.
+    void ValidateText(bool writeBack);
+    void EnterControl();
+    void LeaveControl();
+    void Layout();
+    void SetText(const std::string& text);
+    std::string Text() const;
+    int32_t Caret() const;
+
+    std::string value_;
+    AnalyticLevels levels_;
+    QFont font_;
+    QFont ambientFont_;
+    bool enabled_ = true;
+    int32_t alignment_ = 0;
+    OleColorValue backColor_ = OleColor::kWindowBackground;
+    OleColorValue foreColor_ = OleColor::kWindowText;
+    OleColorValue focusBackColor_ = OleColor::kWindowBackground;
+    OleColorValue focusForeColor_ = OleColor::kWindowText;
+    bool suppressChange_ = false;
+    bool dotAllowed_ = false;
+    bool inLayout_ = false;
+    bool appendAtEnd_ = false;
+    int32_t savedCaret_ = 0;
+    int32_t listLevel_ = 0;  // the level the shown list picks for
+    QWidget* lastInner_ = nullptr;
+
+    LineEdit* txt_;
+    QListWidget* lst_;
+    FocusTracker* focus_;
+};
+
+}  // namespace quillet

@@ -113,46 +113,6 @@ void FlexGridModel::AssignText(int32_t row, int32_t col, std::string_view text) 
     Changed(row, col, row, col);
 }
 
-FlexGridModel::Cell& FlexGridModel::Fresh(int32_t row, int32_t col) {
-    CheckCell(row, col);
-    Cell& cell = At(row, col);
-    cell.back = cell.fore = kNoColor;
-    cell.alignment = -1;
-    cell.strike = false;
-    if (!redraw_)
-        dirty_ = true;
-    else
-        Announce(row, col, row, col);
-    return cell;
-}
-
-void FlexGridModel::InitText(int32_t row, int32_t col, std::string_view text) {
-    Cell& cell = Fresh(row, col);
-    // Rebinding writes texts of about the same length into the same buffers.
-    if (text.size() <= cell.text.capacity()) {
-        cell.text.resize(text.size());
-        if (!text.empty()) std::memcpy(cell.text.data(), text.data(), text.size());
-    } else {
-        cell.text.assign(text);
-    }
-    cell.pending = Cell::Pending::None;
-}
-
-void FlexGridModel::InitNumber(int32_t row, int32_t col, double value, int decimals) {
-    Cell& cell = Fresh(row, col);
-    cell.text.clear();
-    cell.pending = Cell::Pending::Number;
-    cell.pendingValue = value;
-    cell.pendingDecimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
-}
-
-void FlexGridModel::InitDate(int32_t row, int32_t col, double oleDate) {
-    Cell& cell = Fresh(row, col);
-    cell.text.clear();
-    cell.pending = Cell::Pending::Date;
-    cell.pendingValue = oleDate;
-}
-
 void FlexGridModel::ClearRows(int32_t row0, int32_t row1) {
     if (row0 > row1) return;
     CheckRow(row0);
@@ -223,6 +183,14 @@ int32_t FlexGridModel::RowHeight(int32_t row) const {
 void FlexGridModel::RowHeight(int32_t row, int32_t twips) {
     CheckRow(row);
     rowHeight_[row] = std::max(0, twips);
+    Layout();
+}
+
+void FlexGridModel::RowHeights(int32_t row0, int32_t row1, int32_t twips) {
+    if (row0 > row1) return;
+    CheckRow(row0);
+    CheckRow(row1);
+    std::fill(rowHeight_.begin() + row0, rowHeight_.begin() + row1 + 1, std::max(0, twips));
     Layout();
 }
 

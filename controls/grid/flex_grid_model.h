@@ -11,7 +11,9 @@
 // without formatting cells that nobody looks at.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -99,6 +101,8 @@ class FlexGridModel {
     void ColWidth(int32_t col, int32_t twips);
     int32_t RowHeight(int32_t row) const;
     void RowHeight(int32_t row, int32_t twips);
+    // Rows row0..row1 get one height.
+    void RowHeights(int32_t row0, int32_t row1, int32_t twips);
     int32_t ColAlignment(int32_t col) const;
     void ColAlignment(int32_t col, int32_t alignment);
 
@@ -169,5 +173,46 @@ class FlexGridModel {
     int32_t row_ = 0, col_ = 0, colSel_ = 0;
     bool redraw_ = true, dirty_ = false;
 };
+
+// The binding writes every data cell through these; inline, so that it pays no call.
+inline FlexGridModel::Cell& FlexGridModel::Fresh(int32_t row, int32_t col) {
+    CheckCell(row, col);
+    Cell& cell = At(row, col);
+    cell.back = cell.fore = kNoColor;
+    cell.alignment = -1;
+    cell.strike = false;
+    if (!redraw_)
+        dirty_ = true;
+    else
+        Announce(row, col, row, col);
+    return cell;
+}
+
+inline void FlexGridModel::InitText(int32_t row, int32_t col, std::string_view text) {
+    Cell& cell = Fresh(row, col);
+    // Rebinding writes texts of about the same length into the same buffers.
+    if (text.size() <= cell.text.capacity()) {
+        cell.text.resize(text.size());
+        if (!text.empty()) std::memcpy(cell.text.data(), text.data(), text.size());
+    } else {
+        cell.text.assign(text);
+    }
+    cell.pending = Cell::Pending::None;
+}
+
+inline void FlexGridModel::InitNumber(int32_t row, int32_t col, double value, int decimals) {
+    Cell& cell = Fresh(row, col);
+    cell.text.clear();
+    cell.pending = Cell::Pending::Number;
+    cell.pendingValue = value;
+    cell.pendingDecimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+}
+
+inline void FlexGridModel::InitDate(int32_t row, int32_t col, double oleDate) {
+    Cell& cell = Fresh(row, col);
+    cell.text.clear();
+    cell.pending = Cell::Pending::Date;
+    cell.pendingValue = oleDate;
+}
 
 }  // namespace quillet

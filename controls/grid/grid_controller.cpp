@@ -342,7 +342,7 @@ void GridController::Bind() {
     if (areTotal_)
         for (int32_t col = 1; col <= n; ++col)
             grid_.SetCellAlignment(1, col, FlexGridModel::kAlignCenter);
-    for (int32_t r = fixed; r < rows; ++r) grid_.RowHeight(r, kRowHeight);
+    grid_.RowHeights(fixed, rows - 1, kRowHeight);
     if (rows > fixed) grid_.Row(fixed);
     if (n + 1 > 1) grid_.Col(1);
 }

@@ -398,6 +398,11 @@ Statement Connection::Prepare(const jet_sql::Translation& translation, const std
     return st;
 }
 
+void Connection::EnsureAttached(const std::vector<jet_sql::Attachment>& attachments) {
+    RequireOpen();
+    AttachAll(attachments);
+}
+
 std::string Connection::ResolveSchema(std::string_view schema) const {
     auto it = attached_.find(std::string(schema));
     if (it != attached_.end() && it->second.sameAsMain) return "main";

@@ -120,6 +120,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // the translation needs and binding `params`.
     Statement Prepare(const jet_sql::Translation& translation, const std::string& sql,
                       const std::vector<automation::Variant>& params);
+    // Attaches what is not attached yet (after an eviction, or a file replaced since).
+    void EnsureAttached(const std::vector<jet_sql::Attachment>& attachments);
     // The schema name the SQL must use for an attachment's schema (an attachment that is
     // the main file itself is read as "main").
     std::string ResolveSchema(std::string_view schema) const;

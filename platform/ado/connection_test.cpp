@@ -179,6 +179,12 @@ TEST_F(ConnectionTest, MapsEngineFailuresToJetTexts) {
         EXPECT_EQ(e.Description(), c.description) << c.sql;
     }
     EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Medici"), "3");
+    for (const char* bad :
+         {"SELEC * FROM Medici", "SELECT Nimic FROM Medici",
+          "SELECT a.DenMedic FROM Medici a WHERE", "DELETE FROM Medici; DELETE FROM Fise"}) {
+        EXPECT_EQ(ErrorOf([&] { conn->Execute(bad); }).Number(), aerr::kProviderError) << bad;
+    }
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Medici"), "3");
 }
 
 TEST_F(ConnectionTest, NestedBeginIsASavepoint) {
@@ -259,8 +265,10 @@ class AttachmentTest : public DatabaseTest {
         std::string ddl =
             "CREATE TABLE Sursa (Id INTEGER PRIMARY KEY AUTOINCREMENT, Den TEXT(20) COLLATE "
             "NOCASE);";
+        std::string text;
+        for (char c : name) text += c == '\'' ? std::string("''") : std::string(1, c);
         for (int i = 0; i < rows; ++i) {
-            ddl += "INSERT INTO Sursa (Den) VALUES ('" + name + std::to_string(i) + "');";
+            ddl += "INSERT INTO Sursa (Den) VALUES ('" + text + std::to_string(i) + "');";
         }
         schema::CreateOutsideFile(path, ddl);
         return path;
@@ -290,6 +298,33 @@ TEST_F(AttachmentTest, CopiesRowsFromAnOutsideFile) {
     options.dataSource = path;
     outside.Open(options);
     EXPECT_EQ(Scalar(outside, "PRAGMA journal_mode"), "delete");
+}
+
+TEST_F(AttachmentTest, APathWithAQuoteIsWrittenAsJetQuotesIt) {
+    std::string path = OutsideFile("it's.db", 1);
+    std::string quoted;
+    for (char c : path) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    EXPECT_EQ(
+        conn->Execute("INSERT INTO Tinta (Den) SELECT a.Den FROM Sursa a IN '" + quoted + "'"), 1);
+    EXPECT_EQ(Scalar(*conn, "SELECT Den FROM Tinta"), "it's.db0");
+}
+
+TEST_F(AttachmentTest, ARecordsetOverAnOutsideTableWritesIntoThatFile) {
+    std::string path = OutsideFile("rs.db", 2);
+    Recordset rs;
+    rs.Open("SELECT a.Den FROM Sursa a IN '" + path + "' ORDER BY a.Id", conn, adOpenKeyset,
+            adLockOptimistic);
+    rs.Fields("Den") = Variant("schimbat");
+    rs.Update();
+    rs.AddNew();
+    rs.Fields("Den") = Variant("nou");
+    rs.Update();
+    Connection outside;
+    ConnectionOptions options;
+    options.dataSource = path;
+    outside.Open(options);
+    EXPECT_EQ(Scalar(outside, "SELECT group_concat(Den) FROM Sursa"), "schimbat,rs.db1,nou");
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "0");
 }
 
 TEST_F(AttachmentTest, RefusesMissingAndForeignFiles) {

@@ -363,6 +363,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
 
     if (ownsNew) ownsConnection_ = true;
     connection_ = conn;
+    translation_ = t;
     source_ = std::string(jetSql);
     cursorType_ = (cursorLocation_ == adUseClient || conn->CursorLocation() == adUseClient)
                       ? adOpenStatic
@@ -374,6 +375,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
 
 void Recordset::ResetState() {
     fields_.clear();
+    translation_.reset();
     columns_ = 0;
     ReleaseStorage();
     rowids_.clear();
@@ -507,6 +509,7 @@ void Recordset::RequireUpdatable() const {
 std::shared_ptr<Connection> Recordset::WriteConnection() const {
     if (!connection_) RaiseAdoError(errors::kNotAllowed);  // disconnected
     connection_->RequireOpen();
+    if (translation_) connection_->EnsureAttached(translation_->attachments);
     return connection_;
 }
 

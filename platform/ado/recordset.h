@@ -34,6 +34,10 @@ struct sqlite3_stmt;
 
 namespace ado {
 
+namespace jet_sql {
+struct Translation;
+}
+
 class Recordset : public automation::Object {
   public:
     Recordset();
@@ -122,6 +126,7 @@ class Recordset : public automation::Object {
     std::vector<std::unique_ptr<Field>> fields_;
     size_t columns_ = 0;
     std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
+    std::shared_ptr<const jet_sql::Translation> translation_;  // the attachments writes need
     bool updatable_ = false;
 
     // Rows: values row-major as SQLite stored them (typed into Variants when read), with

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "controls/control_cont.h"
 #include "controls/control_personal.h"
 #include "controls/focus_tracker.h"
 #include "controls/grid/data_combo_box.h"
@@ -116,14 +117,14 @@ class GridWidgetEditors::CheckAdapter : public WidgetEditor<CheckCellEditor> {
     QCheckBox* c_;
 };
 
-// The code picker: a code typed or picked, read as text.
+// The code picker (ControlCont).
 class GridWidgetEditors::CodeAdapter : public WidgetEditor<CodeCellEditor> {
   public:
-    explicit CodeAdapter(QLineEdit* c) : WidgetEditor(c), c_(c) {}
-    std::string Valoare() const override { return c_->text().toStdString(); }
-    void Valoare(const std::string& v) override { c_->setText(QString::fromStdString(v)); }
-    void Goleste() override { c_->clear(); }
-    QLineEdit* c_;
+    explicit CodeAdapter(ControlCont* c) : WidgetEditor(c), c_(c) {}
+    std::string Valoare() const override { return c_->Valoare(); }
+    void Valoare(const std::string& v) override { c_->Valoare(v); }
+    void Goleste() override { c_->Goleste(); }
+    ControlCont* c_;
 };
 
 class GridWidgetEditors::DataComboAdapter : public WidgetEditor<DataComboCellEditor> {
@@ -169,8 +170,8 @@ GridWidgetEditors::GridWidgetEditors(QWidget* owner,
     combo->Font(editorFont);
     combos_.push_back(std::make_unique<ComboAdapter>(combo));
     check_ = std::make_unique<CheckAdapter>(Hidden(new QCheckBox(owner)));
-    auto* code = Hidden(new QLineEdit(owner));
-    code->setFont(editorFont);
+    auto* code = Hidden(new ControlCont(owner));
+    code->Font(editorFont);
     code_ = std::make_unique<CodeAdapter>(code);
     dbCombo_ = std::make_unique<DataComboAdapter>(Hidden(new DataComboBox(owner)));
 }
@@ -227,7 +228,7 @@ MyCombo* GridWidgetEditors::ComboWidget(int32_t index) const {
 QCheckBox* GridWidgetEditors::CheckWidget() const {
     return check_->c_;
 }
-QLineEdit* GridWidgetEditors::CodeWidget() const {
+ControlCont* GridWidgetEditors::CodeWidget() const {
     return code_->c_;
 }
 DataComboBox* GridWidgetEditors::DataComboWidget() const {
@@ -283,16 +284,15 @@ void GridWidgetEditors::Wire(GridController& controller) {
     new FocusTracker(
         check, [] {}, [g] { g->OnCheckLostFocus(); });
 
-    QLineEdit* code = code_->c_;
-    QObject::connect(code, &QLineEdit::textEdited, code, [g] { g->OnCodeChange(); });
+    ControlCont* code = code_->c_;
+    code->Change.Subscribe([g] { g->OnCodeChange(); });
+    code->CautaAnalitic.Subscribe(
+        [g](std::string cont, std::string& answer) { g->OnCodeCautaAnalitic(cont, answer); });
+    code->HandlerError.Subscribe([report](AutomationError e) {
+        if (report) report(e);
+    });
     new FocusTracker(
         code, [] {}, [g] { g->OnCodeLostFocus(); });
-    new EventHook(code, [code](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) return false;
-        if (Keyboard::KeyAsciiOf(*static_cast<QKeyEvent*>(e)) != 13) return false;
-        Keyboard::PostKeyDown(code, Keyboard::kTab);  // Enter moves on as Tab does
-        return true;
-    });
 
     DataComboBox* db = dbCombo_->c_;
     new FocusTracker(

@@ -16,10 +16,10 @@
 #include "platform/automation/automation_error.h"
 
 class QCheckBox;
-class QLineEdit;
 
 namespace quillet {
 
+class ControlCont;
 class ControlPersonal;
 class MyCombo;
 class DataComboBox;
@@ -49,7 +49,7 @@ class GridWidgetEditors : public GridEditors {
     ControlPersonal* ValueWidget() const;
     MyCombo* ComboWidget(int32_t index) const;
     QCheckBox* CheckWidget() const;
-    QLineEdit* CodeWidget() const;
+    ControlCont* CodeWidget() const;
     DataComboBox* DataComboWidget() const;
 
   private:

@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QTest>
 
+#include "controls/control_cont.h"
 #include "controls/control_personal.h"
 #include "controls/grid/flex_grid_view.h"
 #include "controls/grid/grid_table_model.h"
 #include "controls/grid/grid_test_support.h"
 #include "controls/grid/grid_widget_editors.h"
+#include "controls/line_edit.h"
 #include "controls/my_combo.h"
 #include "controls/platform/keyboard.h"
 
@@ -224,6 +226,52 @@ TEST(MyGridWidget, TypedLetterPicksAComboItemAndCommitsIt) {
     EXPECT_EQ(grid.InfoCelula(1, 1), "Doi");
     EXPECT_EQ(grid.Controller().Ids().GetComboRowId(0, 0), 2);
     EXPECT_TRUE(grid.Editors().ComboWidget(0)->isVisible());
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(MyGridWidget, CodePickerAsksTheHostAndCommitsOnLeaving) {
+    MyGrid grid;
+    auto rows = std::make_shared<testing::TestRows>(
+        std::vector<std::string>{"Cont"},
+        std::vector<std::vector<automation::Variant>>{{automation::Variant("5121")}});
+    auto sub = grid.SetareSursa.Connect([](std::string&, ControlTIP& tip, ControlPersonalTIP&,
+                                           uint8_t&, bool&, ControlALINIERE&, bool& edit,
+                                           int16_t& width, bool&, bool&, std::string&, AgregareTIP&,
+                                           automation::Variant&, std::string&, std::string&) {
+        tip = eCont;
+        edit = true;
+        width = 1500;
+    });
+    std::vector<std::string> asked;
+    auto ask = grid.CautaAnalitic.Connect([&](std::string cont, std::string& answer) {
+        asked.push_back(cont);
+        answer = "";
+    });
+    grid.PermitRandNou(true);
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.SursaDate(rows);
+    grid.Controller().Grid().Row(2);  // the new-record row
+    grid.Grid()->setFocus();
+    QTest::keyClick(grid.Grid(), Qt::Key_Space);  // opens the picker seeded, as a double-click
+    QApplication::processEvents();
+    ControlCont* picker = grid.Editors().CodeWidget();
+    ASSERT_TRUE(picker->isVisible());
+    QTest::keyClicks(picker->TextBox(), "401.");
+    EXPECT_EQ(asked, std::vector<std::string>{"401"});
+    EXPECT_EQ(grid.Controller().Grid().RowData(2), 2);  // numbered at the first change
+    grid.Grid()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows->At(1, 2), automation::Variant("401"));
+    EXPECT_EQ(grid.InfoCelula(2, 0), "2");
+    EXPECT_FALSE(picker->isVisible());
 }
 
 }  // namespace

@@ -940,7 +940,9 @@ TEST(JetSqlTranslation, DateLiteralsInBothLayouts) {
         double value = -1;
         const bool ok = ParseDateLiteral(c.text, value);
         EXPECT_EQ(ok, c.parts.year != 0) << c.text;
-        if (ok && c.parts.year) EXPECT_EQ(value, automation::FromParts(c.parts).value) << c.text;
+        if (ok && c.parts.year) {
+            EXPECT_EQ(value, automation::FromParts(c.parts).value) << c.text;
+        }
     }
 }
 

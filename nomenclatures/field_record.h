@@ -64,7 +64,7 @@ class FieldRecord : public Base {
         const int32_t i = Table().IndexOf(member);
         const bool changed = !(d_.*member == value);
         d_.*member = std::move(value);
-        if (Table().At(i).kind != FieldKind::Data) return;
+        if (i < 0 || Table().At(i).kind != FieldKind::Data) return;
         CheckRules(i);
         if (changed && !bNotMakeDirty) this->MarkDirty();
     }

@@ -1,6 +1,5 @@
 // What the core tests share: a fresh application database and workgroup file per test,
-// this thread's shared connection reset around each test, and the nomenclature tables
-// the core touches created when the schema does not hold them yet.
+// and this thread's shared connection reset around each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ class CoreTest : public ::testing::Test {
         ado::Workgroup::UseMinimumHashLimitsForTesting(true);
         db = std::make_unique<test_support::TestDatabase>();
         connection = std::make_shared<tarvelin::Connection>();
-        EnsureTables(*db->Open());
     }
     void TearDown() override { connection->Disconnect(); }
 
@@ -62,36 +60,6 @@ class CoreTest : public ::testing::Test {
         auto rs = std::make_shared<ado::Recordset>();
         rs->Open(sql, db->Open());
         return rs->Eof() ? automation::Variant() : rs->Fields(0).Value();
-    }
-
-    static void EnsureTables(ado::Connection& c) {
-        const char* ddl[] = {
-            "CREATE TABLE IF NOT EXISTS Lista_Utilizatori (IdUtilizator INTEGER PRIMARY KEY "
-            "AUTOINCREMENT, DenUtilizator TEXT(50) COLLATE NOCASE UNIQUE, Parola TEXT(255) "
-            "COLLATE NOCASE)",
-            "CREATE TABLE IF NOT EXISTS Lista_Utilizatori___Access (IdUtilizatorAccess INTEGER "
-            "PRIMARY KEY AUTOINCREMENT, IdUtilizator LONG, DataLogin DATETIME DEFAULT "
-            "(julianday('now','localtime') - 2415018.5))",
-            "CREATE TABLE IF NOT EXISTS Lista_CategorieAsiguratCNAS (IdCategorieAsiguratCNAS "
-            "INTEGER PRIMARY KEY AUTOINCREMENT, CodCategorieAsigurat TEXT(10) COLLATE NOCASE, "
-            "DenCategorieAsiguratCNAS TEXT(255) COLLATE NOCASE)",
-            "CREATE TABLE IF NOT EXISTS Lista_Proceduri (IdProcedura INTEGER PRIMARY KEY "
-            "AUTOINCREMENT, CodProcedura2011 TEXT(10) COLLATE NOCASE, CodProcedura TEXT(10) "
-            "COLLATE NOCASE, DenProcedura TEXT(255) COLLATE NOCASE, IdBloc LONG)",
-            "CREATE TABLE IF NOT EXISTS Lista_TipServicii (IdTipServiciu INTEGER PRIMARY KEY "
-            "AUTOINCREMENT, DenTipServiciu LONGTEXT COLLATE NOCASE)",
-            "CREATE TABLE IF NOT EXISTS Lista_Medici (IdMedic INTEGER PRIMARY KEY "
-            "AUTOINCREMENT, DenMedic TEXT(100) COLLATE NOCASE, CodParafa TEXT(10) COLLATE "
-            "NOCASE, IdSpecialitate LONG)",
-            "CREATE TABLE IF NOT EXISTS Lista_Sectii (CodSectie TEXT(10) COLLATE NOCASE, "
-            "DenSectie TEXT(255) COLLATE NOCASE)",
-            "CREATE TABLE IF NOT EXISTS Lista_Spitale___Filtrat (IdSpital INTEGER PRIMARY KEY "
-            "AUTOINCREMENT, CodSpital TEXT(10) COLLATE NOCASE NOT NULL, DenSpital TEXT(255) "
-            "COLLATE NOCASE NOT NULL, Implicit YESNO NOT NULL DEFAULT 0)",
-            "CREATE TABLE IF NOT EXISTS Lista_Diagnostice (IdDiagnostic INTEGER PRIMARY KEY "
-            "AUTOINCREMENT, CodDiagnostic TEXT(10) COLLATE NOCASE)",
-        };
-        for (const char* sql : ddl) c.ExecuteNative(sql);
     }
 
     std::unique_ptr<test_support::TestDatabase> db;

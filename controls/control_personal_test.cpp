@@ -1,11 +1,15 @@
 #include "controls/control_personal.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controls/global.h"
 #include "controls/platform/locale_info.h"
 #include "platform/automation/ole_date.h"
 
@@ -124,6 +128,10 @@ TEST_F(ControlPersonalTest, OwnWritesRaiseNoChange) {
 }
 
 TEST_F(ControlPersonalTest, SelectionTypedAndChosenByTheHost) {
+    // The select button's picture is delivered beside the library.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&GetDateSeparator), &info), 0);
+    EXPECT_TRUE(QFileInfo(QFileInfo(info.dli_fname).absolutePath() + "/icon2.bmp").exists());
     editor_->TipData(TipData::Selectie);
     EXPECT_FALSE(editor_->TextBox()->isEnabled());
     EXPECT_FALSE(editor_->SelectButton()->icon().isNull());

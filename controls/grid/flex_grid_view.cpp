@@ -69,8 +69,17 @@ void FlexGridView::ApplySizes() {
             v->setColumnHidden(c, w == 0);
             if (w > 0) v->setColumnWidth(c, w);
         }
-        for (int r = 0; r < g.Rows(); ++r)
-            v->setRowHeight(r, std::max(1, Twips::ToPixels(g.RowHeight(r))));
+        // Data rows share one height: it becomes the default, and only rows that differ
+        // (the fixed ones) are sized one by one, so a large row set lays out at once.
+        QHeaderView* rowsHeader = v->verticalHeader();
+        rowsHeader->setMinimumSectionSize(1);
+        const int common =
+            g.Rows() > g.FixedRows() ? Twips::ToPixels(g.RowHeight(g.FixedRows())) : 18;
+        rowsHeader->setDefaultSectionSize(std::max(1, common));
+        for (int r = 0; r < g.Rows(); ++r) {
+            const int h = std::max(1, Twips::ToPixels(g.RowHeight(r)));
+            if (h != rowsHeader->sectionSize(r)) v->setRowHeight(r, h);
+        }
     }
     PlaceOverlays();
     FollowCurrentCell();

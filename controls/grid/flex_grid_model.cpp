@@ -43,6 +43,7 @@ void FlexGridModel::Rows(int32_t rows) {
         listener_->BeginInsertRows(rows_, rows - 1);
         rows_ = rows;
         for (auto& column : cells_) column.resize(static_cast<size_t>(rows_));
+        for (auto& column : formats_) column.resize(static_cast<size_t>(rows_));
         rowData_.resize(rows_, 0);
         rowHeight_.resize(rows_, kDefaultRowHeight);
         listener_->EndInsertRows();
@@ -50,6 +51,7 @@ void FlexGridModel::Rows(int32_t rows) {
         BeginReset();
         rows_ = rows;
         for (auto& column : cells_) column.resize(static_cast<size_t>(rows_));
+        for (auto& column : formats_) column.resize(static_cast<size_t>(rows_));
         rowData_.resize(rows_, 0);
         rowHeight_.resize(rows_, kDefaultRowHeight);
         if (rows_ > 0 && fixedRows_ >= rows_) fixedRows_ = rows_ - 1;
@@ -64,6 +66,7 @@ void FlexGridModel::Cols(int32_t cols) {
     if (cols == cols_) return;
     BeginReset();
     cells_.resize(static_cast<size_t>(cols), std::vector<Cell>(static_cast<size_t>(rows_)));
+    formats_.resize(static_cast<size_t>(cols), std::vector<CellFormat>(static_cast<size_t>(rows_)));
     cols_ = cols;
     colWidth_.resize(cols_, kDefaultColWidth);
     colAlign_.resize(cols_, kAlignGeneral);
@@ -120,14 +123,18 @@ void FlexGridModel::ClearRows(int32_t row0, int32_t row1) {
     for (auto& column : cells_) {
         for (int32_t r = row0; r <= row1; ++r) {
             Cell& c = column[static_cast<size_t>(r)];
-            c.text.clear();
+            c.text.clear();  // keeps the buffer for the next text
             c.pending = Cell::Pending::None;
-            c.back = c.fore = kNoColor;
-            c.alignment = -1;
-            c.strike = false;
         }
     }
+    for (auto& column : formats_)
+        std::fill(column.begin() + row0, column.begin() + row1 + 1, CellFormat{});
     Changed(row0, 0, row1, cols_ - 1);
+}
+
+void FlexGridModel::ClearFormats() {
+    for (auto& column : formats_) std::fill(column.begin(), column.end(), CellFormat{});
+    Changed(0, 0, rows_ - 1, cols_ - 1);
 }
 
 void FlexGridModel::TextMatrixNumber(int32_t row, int32_t col, double value, int decimals) {
@@ -147,11 +154,9 @@ void FlexGridModel::TextMatrixDate(int32_t row, int32_t col, double oleDate) {
     Changed(row, col, row, col);
 }
 
-const FlexGridModel::Cell& FlexGridModel::CellAt(int32_t row, int32_t col) const {
+FlexGridModel::CellFormat FlexGridModel::CellAt(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const Cell& cell = At(row, col);
-    Resolve(cell);
-    return cell;
+    return formats_[col][row];
 }
 
 int32_t FlexGridModel::RowData(int32_t row) const {
@@ -210,7 +215,7 @@ void FlexGridModel::SetBackColor(int32_t row0, int32_t col0, int32_t row1, int32
     CheckCell(row0, col0);
     CheckCell(row1, col1);
     for (int32_t c = col0; c <= col1; ++c)
-        for (int32_t r = row0; r <= row1; ++r) At(r, c).back = color;
+        for (int32_t r = row0; r <= row1; ++r) Format(r, c).back = color;
     Changed(row0, col0, row1, col1);
 }
 
@@ -220,7 +225,7 @@ void FlexGridModel::SetBackColorEveryOtherRow(int32_t row0, int32_t row1, int32_
     CheckCell(row0, col0);
     CheckCell(row1, col1);
     for (int32_t c = col0; c <= col1; ++c)
-        for (int32_t r = row0; r <= row1; r += 2) At(r, c).back = color;
+        for (int32_t r = row0; r <= row1; r += 2) Format(r, c).back = color;
     Changed(row0, col0, row1, col1);
 }
 
@@ -229,7 +234,7 @@ void FlexGridModel::SetForeColor(int32_t row0, int32_t col0, int32_t row1, int32
     CheckCell(row0, col0);
     CheckCell(row1, col1);
     for (int32_t r = row0; r <= row1; ++r)
-        for (int32_t c = col0; c <= col1; ++c) At(r, c).fore = color;
+        for (int32_t c = col0; c <= col1; ++c) Format(r, c).fore = color;
     Changed(row0, col0, row1, col1);
 }
 
@@ -238,13 +243,13 @@ void FlexGridModel::SetStrikeThrough(int32_t row0, int32_t col0, int32_t row1, i
     CheckCell(row0, col0);
     CheckCell(row1, col1);
     for (int32_t r = row0; r <= row1; ++r)
-        for (int32_t c = col0; c <= col1; ++c) At(r, c).strike = on;
+        for (int32_t c = col0; c <= col1; ++c) Format(r, c).strike = on;
     Changed(row0, col0, row1, col1);
 }
 
 void FlexGridModel::SetCellAlignment(int32_t row, int32_t col, int32_t alignment) {
     CheckCell(row, col);
-    At(row, col).alignment = static_cast<int8_t>(alignment);
+    Format(row, col).alignment = static_cast<int8_t>(alignment);
     Changed(row, col, row, col);
 }
 

@@ -34,16 +34,20 @@ class FlexGridModel {
     static constexpr int32_t kAlignRight = 7;
     static constexpr int32_t kAlignGeneral = 9;
 
+    // How a cell is drawn.
+    struct CellFormat {
+        uint32_t back = kNoColor;
+        uint32_t fore = kNoColor;
+        int8_t alignment = -1;  // -1: the column's
+        bool strike = false;
+    };
+    // A cell's text, or the number or date it will be written from.
     struct Cell {
         enum class Pending : uint8_t { None, Number, Date };
         mutable std::string text;
         mutable double pendingValue = 0;
-        uint32_t back = kNoColor;
-        uint32_t fore = kNoColor;
         mutable Pending pending = Pending::None;
         uint8_t pendingDecimals = 0;
-        int8_t alignment = -1;  // -1: the column's
-        bool strike = false;
     };
 
     // Told of every change, so that a view can follow; Begin/End pairs bracket a change.
@@ -79,18 +83,20 @@ class FlexGridModel {
     void TextMatrix(int32_t row, int32_t col, std::string text);
     // Copies into the cell's own buffer, which a binding reuses from the one before.
     void AssignText(int32_t row, int32_t col, std::string_view text);
-    const Cell& CellAt(int32_t row, int32_t col) const;
+    CellFormat CellAt(int32_t row, int32_t col) const;
     // The cell's text will be `value` with `decimals` places, or the date "dd/MM/yyyy"
     // with the locale's separator, written when the cell is first read.
     void TextMatrixNumber(int32_t row, int32_t col, double value, int decimals);
     void TextMatrixDate(int32_t row, int32_t col, double oleDate);
-    // A cell written afresh, its formats back to none: what a binding does to every
-    // data cell, in one pass.
+    // A cell's text written afresh, without a call or a copy it can spare: what a binding
+    // does to every data cell (its formats are reset apart, with ClearFormats).
     void InitText(int32_t row, int32_t col, std::string_view text);
     void InitNumber(int32_t row, int32_t col, double value, int decimals);
     void InitDate(int32_t row, int32_t col, double oleDate);
     // Empties the texts and formats of rows row0..row1.
     void ClearRows(int32_t row0, int32_t row1);
+    // Every cell's format back to none, at once.
+    void ClearFormats();
     // The locale of deferred texts; the model keeps a pointer, the owner keeps the locale.
     void Locale(const GridLocale* locale) { locale_ = locale; }
 
@@ -146,6 +152,7 @@ class FlexGridModel {
     [[noreturn]] static void OutOfRange();
     Cell& At(int32_t row, int32_t col) { return cells_[col][row]; }
     const Cell& At(int32_t row, int32_t col) const { return cells_[col][row]; }
+    CellFormat& Format(int32_t row, int32_t col) { return formats_[col][row]; }
     void Resolve(const Cell& cell) const;
     Cell& Fresh(int32_t row, int32_t col);
     void Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
@@ -168,6 +175,7 @@ class FlexGridModel {
     int32_t rows_ = 0, cols_ = 0, fixedRows_ = 0;
     // By column: a column is filled in one pass, and a row is added at the end of each.
     std::vector<std::vector<Cell>> cells_;
+    std::vector<std::vector<CellFormat>> formats_;  // apart, so they reset in bulk
     std::vector<int32_t> rowData_, rowHeight_;
     std::vector<int32_t> colWidth_, colAlign_;
     int32_t row_ = 0, col_ = 0, colSel_ = 0;
@@ -178,9 +186,6 @@ class FlexGridModel {
 inline FlexGridModel::Cell& FlexGridModel::Fresh(int32_t row, int32_t col) {
     CheckCell(row, col);
     Cell& cell = At(row, col);
-    cell.back = cell.fore = kNoColor;
-    cell.alignment = -1;
-    cell.strike = false;
     if (!redraw_)
         dirty_ = true;
     else

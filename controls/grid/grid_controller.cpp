@@ -248,9 +248,10 @@ void GridController::Bind() {
     grid_.Rows(rows);
     grid_.FixedRows(fixed);
     const int32_t dataRows = rows - fixed;
-    // Data cells are written afresh column by column below; only the fixed rows are
-    // cleared here, so the binding passes over the cells once.
+    // Data cells are written afresh column by column below; only the fixed rows' texts
+    // are cleared here, and the formats all at once.
     grid_.ClearRows(0, fixed - 1);
+    grid_.ClearFormats();
 
     grid_.ColWidth(0, kNumberColWidth);
     grid_.TextMatrix(0, 0, "Nr.");

@@ -1,9 +1,10 @@
 // DataComboList: the list of the grid's DataCombo editor, read once per binding and kept
 // without a connection: the names of the query's fields and its rows. The first field is
 // the bound identifier, the second the text shown.
-// Open runs a query on an SQLite database named by a connection string ("Data Source=
-// path;..." or a bare path), read-only; the database is closed before it returns. A
-// missing database, a failed query or fewer than two fields raise AutomationError.
+// Open runs a Jet SQL query on the database of a Jet connection string (the data layer's
+// connection: Data Source, accounts, workgroup file) and closes that connection before
+// it returns. A database that cannot be opened, a failed query or fewer than two fields
+// raise AutomationError.
 // A value type once read; any thread.
 #pragma once
 

@@ -37,31 +37,17 @@ void Diagnostic::Clear() {
 bool Diagnostic::Load(int32_t vIdDiagnostic) {
     Clear();
     return WithHandler([&] {
-        auto rs = OpenReadOnly(std::string(kListQuery) +
-                               "Where b.IdDiagnostic=" + std::to_string(vIdDiagnostic));
-        if (rs->Eof()) {
-            rs->Close();
-            return false;
-        }
-        Read(*rs, *this);
-        rs->Close();
-        return true;
+        return ReadFirstRow(
+            std::string(kListQuery) + "Where b.IdDiagnostic=" + std::to_string(vIdDiagnostic),
+            [&](ado::Recordset& rs) { Read(rs, *this); });
     });
 }
 
 std::shared_ptr<DiagnosticS> Diagnostic::LoadList(const std::string& SQLWhereClause) const {
     return WithHandler([&] {
-        auto list = std::make_shared<DiagnosticS>();
-        auto rs =
-            OpenReadOnly(std::string(kListQuery) + SQLWhereClause + " Order By b.DenDiagnostic");
-        while (!rs->Eof()) {
-            auto item = std::make_shared<Diagnostic>();
-            Read(*rs, *item);
-            list->AddExisting(item, ":" + std::to_string(item->IdDiagnostic()));
-            rs->MoveNext();
-        }
-        rs->Close();
-        return list;
+        return ReadList<DiagnosticS>(
+            std::string(kListQuery) + SQLWhereClause + " Order By b.DenDiagnostic", Read,
+            &Diagnostic::IdDiagnostic);
     });
 }
 

@@ -167,13 +167,9 @@ bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
                           const std::vector<automation::Variant>& params) {
     Clear();
     return WithHandler([&] {
-        auto rs = OpenReadOnly(jetSql, params);
-        if (rs->Eof()) {
-            rs->Close();
+        if (!ReadFirstRow(
+                jetSql, [&](ado::Recordset& rs) { ReadRow(rs); }, params))
             return false;
-        }
-        ReadRow(*rs);
-        rs->Close();
         if (GetChildren)
             for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
         ReSetBrokenRule(false);

@@ -35,31 +35,17 @@ void Procedura::Clear() {
 bool Procedura::Load(int32_t vIdProcedura) {
     Clear();
     return WithHandler([&] {
-        auto rs = OpenReadOnly(std::string(kListQuery) +
-                               "Where b.IdProcedura=" + std::to_string(vIdProcedura));
-        if (rs->Eof()) {
-            rs->Close();
-            return false;
-        }
-        Read(*rs, *this);
-        rs->Close();
-        return true;
+        return ReadFirstRow(
+            std::string(kListQuery) + "Where b.IdProcedura=" + std::to_string(vIdProcedura),
+            [&](ado::Recordset& rs) { Read(rs, *this); });
     });
 }
 
 std::shared_ptr<ProceduraS> Procedura::LoadList(const std::string& SQLWhereClause) const {
     return WithHandler([&] {
-        auto list = std::make_shared<ProceduraS>();
-        auto rs =
-            OpenReadOnly(std::string(kListQuery) + SQLWhereClause + " Order By b.CodProcedura2011");
-        while (!rs->Eof()) {
-            auto item = std::make_shared<Procedura>();
-            Read(*rs, *item);
-            list->AddExisting(item, ":" + std::to_string(item->IdProcedura()));
-            rs->MoveNext();
-        }
-        rs->Close();
-        return list;
+        return ReadList<ProceduraS>(
+            std::string(kListQuery) + SQLWhereClause + " Order By b.CodProcedura2011", Read,
+            &Procedura::IdProcedura);
     });
 }
 

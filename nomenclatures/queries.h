@@ -5,9 +5,10 @@
 // Nothing is escaped: an "&" or "|" inside a text is written as it is.
 //
 // Recordsets are returned open; the caller closes them (or lets them go). Thread: the
-// calling thread, on its own shared connection.
+// calling thread, on its own shared connection. The row readers below close their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,5 +29,36 @@ std::shared_ptr<ado::Recordset> OpenForUpdate(std::string_view jetSql,
 // The combo-list string of a two-column query (the recordset's own conversion, in one
 // call). A failing query raises the data layer's error unchanged.
 std::string ComboList(std::string_view jetSql, const std::vector<automation::Variant>& params = {});
+
+// Reads the first row of a read-only query with `read(recordset)`; false when the query
+// answers no row.
+template <class Read>
+bool ReadFirstRow(std::string_view jetSql, Read&& read,
+                  const std::vector<automation::Variant>& params = {}) {
+    auto rs = OpenReadOnly(jetSql, params);
+    if (rs->Eof()) {
+        rs->Close();
+        return false;
+    }
+    read(*rs);
+    rs->Close();
+    return true;
+}
+
+// Every row of a read-only query, each read by `read(recordset, item)` into a new Item and
+// added to a new List under ":" and its identifier `(item.*id)()`.
+template <class List, class Item, class Read>
+std::shared_ptr<List> ReadList(std::string_view jetSql, Read&& read, int32_t (Item::*id)() const) {
+    auto list = std::make_shared<List>();
+    auto rs = OpenReadOnly(jetSql);
+    while (!rs->Eof()) {
+        auto item = std::make_shared<Item>();
+        read(*rs, *item);
+        list->AddExisting(item, ":" + std::to_string(((*item).*id)()));
+        rs->MoveNext();
+    }
+    rs->Close();
+    return list;
+}
 
 }  // namespace tarvelin

@@ -1,6 +1,7 @@
 #include "core/broken_rules.h"
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/collection_index_key.h"
 
 namespace tarvelin {
 
@@ -34,14 +35,7 @@ std::string BrokenRules::BrokenRulesText() const {
 
 std::shared_ptr<tarvelin::BrokenRule> BrokenRules::Item(
     const automation::Variant& vntIndexKey) const {
-    try {
-        const std::shared_ptr<tarvelin::BrokenRule>* found =
-            vntIndexKey.IsString() ? items_.Find(vntIndexKey.ToString())
-                                   : items_.Find(vntIndexKey.ToLong());
-        return found ? *found : nullptr;
-    } catch (const automation::AutomationError&) {
-        return nullptr;
-    }
+    return automation::FindByIndexKey(items_, vntIndexKey);
 }
 
 std::string BrokenRules::Key(const std::shared_ptr<tarvelin::BrokenRule>& vBrokenRule) const {

@@ -15,6 +15,7 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/collection.h"
+#include "platform/automation/collection_index_key.h"
 #include "platform/automation/variant.h"
 
 namespace tarvelin {
@@ -25,14 +26,7 @@ class ListCollection : public automation::Object {
     // The item at a 1-based position (a number) or under a key (a text); nullptr when
     // there is none, never an error.
     std::shared_ptr<T> Item(const automation::Variant& vntIndexKey) const {
-        try {
-            const std::shared_ptr<T>* found = vntIndexKey.IsString()
-                                                  ? items_.Find(vntIndexKey.ToString())
-                                                  : items_.Find(vntIndexKey.ToLong());
-            return found ? *found : nullptr;
-        } catch (const automation::AutomationError&) {
-            return nullptr;
-        }
+        return automation::FindByIndexKey(items_, vntIndexKey);
     }
     int32_t Count() const { return items_.Count(); }
     // The items in order (the collection's enumerator).
@@ -43,10 +37,7 @@ class ListCollection : public automation::Object {
     auto end() const { return items_.end(); }
     // By position or key; an absent one raises the collection's error (5).
     void Remove(const automation::Variant& vntIndexKey) {
-        if (vntIndexKey.IsString())
-            items_.Remove(std::string_view(vntIndexKey.ToString()));
-        else
-            items_.Remove(vntIndexKey.ToLong());
+        automation::RemoveByIndexKey(items_, vntIndexKey);
     }
     void Clear() { items_.Clear(); }
     // Adds the item under sKey, or without a key when sKey is empty; false (nothing

@@ -22,6 +22,7 @@
 #include "nomenclatures/queries.h"
 #include "nomenclatures/row_collection_base.h"
 #include "platform/automation/collection.h"
+#include "platform/automation/collection_index_key.h"
 
 namespace tarvelin {
 
@@ -31,14 +32,7 @@ class RowCollection : public RowCollectionBase {
     // The row at a 1-based position (a number) or under a key (a text); nullptr when
     // there is none.
     std::shared_ptr<Row> Item(const automation::Variant& vntIndexKey) const {
-        try {
-            const std::shared_ptr<Row>* found = vntIndexKey.IsString()
-                                                    ? items_.Find(vntIndexKey.ToString())
-                                                    : items_.Find(vntIndexKey.ToLong());
-            return found ? *found : nullptr;
-        } catch (const automation::AutomationError&) {
-            return nullptr;
-        }
+        return automation::FindByIndexKey(items_, vntIndexKey);
     }
     std::string Key(const std::shared_ptr<Row>& row) const {
         return ":" + std::to_string(row ? row->Identifier() : 0);
@@ -52,10 +46,7 @@ class RowCollection : public RowCollectionBase {
     auto end() const { return items_.end(); }
     // By position or key; an absent one raises the collection's error (5).
     void Remove(const automation::Variant& vntIndexKey) {
-        if (vntIndexKey.IsString())
-            items_.Remove(std::string_view(vntIndexKey.ToString()));
-        else
-            items_.Remove(vntIndexKey.ToLong());
+        automation::RemoveByIndexKey(items_, vntIndexKey);
     }
     // A new, empty collection of rows; the rows keep their key and collection address.
     void Clear() { items_.Clear(); }

@@ -11,6 +11,7 @@
 
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
+#include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/ado/table_editor.h"
 #include "platform/ado/workgroup.h"
@@ -170,19 +171,7 @@ ConnectionStringParts ParseConnectionString(std::string_view s) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
         std::string value;
         if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-            char q = s[i++];
-            while (i < s.size()) {
-                if (s[i] == q) {
-                    if (i + 1 < s.size() && s[i + 1] == q) {
-                        value += q;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += s[i++];
-            }
+            ReadQuotedText(s, i, value);              // an unclosed text runs to the end
             while (i < s.size() && s[i] != ';') ++i;  // blanks after the closing quote
         } else {
             size_t end = s.find(';', i);
@@ -211,12 +200,7 @@ std::string QuoteConnectionStringValue(std::string_view value) {
                  (!value.empty() && (std::isspace(static_cast<unsigned char>(value.front())) ||
                                      std::isspace(static_cast<unsigned char>(value.back()))));
     if (!needs) return std::string(value);
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return QuoteText(value, '"');
 }
 
 Connection::Connection() = default;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ado/provider_error.h"
+#include "platform/ado/quoted_text.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -48,24 +49,8 @@ std::vector<Token> Tokenize(std::string_view s) {
             i = j + 1;
         } else if (c == '\'' || c == '"') {
             std::string text;
-            size_t j = i + 1;
-            bool closed = false;
-            while (j < s.size()) {
-                if (s[j] == c) {
-                    if (j + 1 < s.size() && s[j + 1] == c) {
-                        text += c;
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++j;
-                    break;
-                }
-                text += s[j++];
-            }
-            if (!closed) Malformed();
+            if (!ReadQuotedText(s, i, text)) Malformed();
             out.push_back({Token::Text, text});
-            i = j;
         } else if (c == '#') {
             size_t j = s.find('#', i + 1);
             if (j == std::string_view::npos) Malformed();

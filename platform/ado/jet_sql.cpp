@@ -8,6 +8,7 @@
 #include "platform/ado/collation.h"
 #include "platform/ado/jet_sql_emitter.h"
 #include "platform/ado/jet_sql_parser.h"
+#include "platform/ado/quoted_text.h"
 #include "platform/ado/sql_functions.h"
 
 namespace ado::jet_sql {
@@ -54,12 +55,7 @@ std::string PivotColumnName(const automation::Variant& value) {
 }
 
 std::string QuoteAlias(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return QuoteText(text, '"');
 }
 
 }  // namespace

@@ -7,25 +7,15 @@
 #include <functional>
 
 #include "platform/ado/jet_sql_error.h"
+#include "platform/ado/quoted_text.h"
+#include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
 
 namespace ado::jet_sql {
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using automation::AsciiUpper;
+using automation::EqualsAsciiNoCase;
 
 std::string RealLiteral(double v) {
     char buf[40];
@@ -36,25 +26,12 @@ std::string RealLiteral(double v) {
 }
 
 std::string Quote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
+    return QuoteText(text, '\'');
 }
 
 // A column alias that is any text (a pivot value).
 std::string QuoteAlias(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return QuoteText(text, '"');
 }
 
 enum class Ctx { Value, Condition };
@@ -62,7 +39,7 @@ enum class Kind { Unknown, Text, Number, Null };
 
 bool IsAggregateName(std::string_view name) {
     for (std::string_view a : {"COUNT", "SUM", "AVG", "MIN", "MAX"})
-        if (EqualsNoCase(name, a)) return true;
+        if (EqualsAsciiNoCase(name, a)) return true;
     return false;
 }
 
@@ -131,7 +108,7 @@ constexpr FunctionInfo kFunctions[] = {
 
 const FunctionInfo* FindFunction(std::string_view name) {
     for (const FunctionInfo& f : kFunctions)
-        if (EqualsNoCase(name, f.jet)) return &f;
+        if (EqualsAsciiNoCase(name, f.jet)) return &f;
     return nullptr;
 }
 
@@ -329,7 +306,7 @@ class Emitter {
     static const TableRef* FindTable(const std::vector<const TableRef*>& tables,
                                      std::string_view alias) {
         for (const TableRef* t : tables)
-            if (t->kind == TableRef::Kind::Table && EqualsNoCase(EffectiveAlias(*t), alias))
+            if (t->kind == TableRef::Kind::Table && EqualsAsciiNoCase(EffectiveAlias(*t), alias))
                 return t;
         return nullptr;
     }
@@ -343,7 +320,7 @@ class Emitter {
             if (a.qualifier.empty()) continue;
             if (target.empty())
                 target = a.qualifier;
-            else if (!EqualsNoCase(target, a.qualifier))
+            else if (!EqualsAsciiNoCase(target, a.qualifier))
                 RaiseJetError("Operation must use an updateable query.");
         }
         const TableRef* table = target.empty() ? tables[0] : FindTable(tables, target);
@@ -599,7 +576,8 @@ class Emitter {
             const TableRef* table = FindTable(tables, q);
             if (!table) return {};
             bool seen = false;
-            for (std::string_view k : keys) seen = seen || EqualsNoCase(k, EffectiveAlias(*table));
+            for (std::string_view k : keys)
+                seen = seen || EqualsAsciiNoCase(k, EffectiveAlias(*table));
             if (!seen) keys.push_back(EffectiveAlias(*table));
         }
         if (keys.size() == tables.size()) return {};
@@ -713,7 +691,7 @@ class Emitter {
             case Expr::Kind::Exists:
                 return Kind::Number;
             case Expr::Kind::Call: {
-                const std::string name = Upper(e.text);
+                const std::string name = AsciiUpper(e.text);
                 if (name == "IIF" && e.args.size() == 3)
                     return Combine(KindOf(*e.args[1]), KindOf(*e.args[2]));
                 if (name == "NZ" && !e.args.empty()) {
@@ -950,7 +928,7 @@ class Emitter {
     }
 
     void EmitFunction(const Expr& e) {
-        const std::string name = Upper(e.text);
+        const std::string name = AsciiUpper(e.text);
         auto wrongArguments = [&] {
             RaiseJetError("Wrong number of arguments used with function in query expression '" +
                           e.text + "'.");

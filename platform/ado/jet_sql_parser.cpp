@@ -6,24 +6,13 @@
 
 #include "platform/ado/jet_sql_error.h"
 #include "platform/ado/jet_sql_tokenizer.h"
+#include "platform/automation/ascii_case.h"
 
 namespace ado::jet_sql {
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using automation::AsciiUpper;
+using automation::EqualsAsciiNoCase;
 
 // Words that end a name or an expression where they stand; never a table alias.
 constexpr std::string_view kReserved[] = {
@@ -37,7 +26,7 @@ constexpr std::string_view kReserved[] = {
 
 bool IsReserved(std::string_view word) {
     for (std::string_view r : kReserved)
-        if (EqualsNoCase(word, r)) return true;
+        if (EqualsAsciiNoCase(word, r)) return true;
     return false;
 }
 
@@ -116,7 +105,7 @@ class Parser {
         return t;
     }
     static bool IsWord(const Token& t, std::string_view upper) {
-        return t.kind == TokenKind::Word && EqualsNoCase(t.text, upper);
+        return t.kind == TokenKind::Word && EqualsAsciiNoCase(t.text, upper);
     }
     static bool IsSymbol(const Token& t, std::string_view symbol) {
         return t.kind == TokenKind::Symbol && t.text == symbol;
@@ -287,7 +276,7 @@ class Parser {
                 Next();
                 type = "INNER";
             } else if (IsWord(Peek(), "LEFT") || IsWord(Peek(), "RIGHT")) {
-                type = Upper(Next().text);
+                type = AsciiUpper(Next().text);
                 AcceptWord("OUTER");
             } else if (IsWord(Peek(), "JOIN")) {
                 type = "INNER";

@@ -3,11 +3,15 @@
 #include <cctype>
 
 #include "platform/ado/jet_sql_error.h"
+#include "platform/ado/quoted_text.h"
+#include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 
 namespace ado::jet_sql {
 namespace {
+
+using automation::EqualsAsciiNoCase;
 
 bool IsWordStart(unsigned char c) {
     return std::isalpha(c) || c == '_' || c >= 0x80;
@@ -20,15 +24,6 @@ bool IsDigit(char c) {
 }
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // Reads digits at `i`; false when there are none or more than `maxDigits`.
@@ -62,7 +57,7 @@ bool ReadTime(std::string_view s, size_t i, int& h, int& n, int& sec) {
     SkipBlanks(s, i);
     if (i < s.size()) {
         const std::string_view rest = s.substr(i);
-        const bool am = EqualsNoCase(rest, "AM"), pm = EqualsNoCase(rest, "PM");
+        const bool am = EqualsAsciiNoCase(rest, "AM"), pm = EqualsAsciiNoCase(rest, "PM");
         if (!am && !pm) return false;
         if (h < 1 || h > 12) return false;
         h = h % 12 + (pm ? 12 : 0);
@@ -172,22 +167,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
             push(TokenKind::Number, std::string(sql.substr(begin, i - begin)), begin, i);
         } else if (c == '\'' || c == '"') {
             std::string value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == static_cast<char>(c)) {
-                    if (i + 1 < n && sql[i + 1] == static_cast<char>(c)) {
-                        value += static_cast<char>(c);
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += sql[i++];
-            }
-            if (!closed)
+            if (!ReadQuotedText(sql, i, value))
                 RaiseJetError("Syntax error in string in query expression '" +
                               std::string(sql.substr(begin)) + "'.");
             push(TokenKind::String, std::move(value), begin, i);
@@ -208,12 +188,13 @@ std::vector<Token> Tokenize(std::string_view sql) {
             // table does, after FROM, JOIN or "(".
             const Token* prev = tokens.empty() ? nullptr : &tokens.back();
             const bool tablePlace =
-                prev && ((prev->kind == TokenKind::Symbol && prev->text == "(") ||
-                         (prev->kind == TokenKind::Word &&
-                          (EqualsNoCase(prev->text, "FROM") || EqualsNoCase(prev->text, "JOIN"))));
+                prev &&
+                ((prev->kind == TokenKind::Symbol && prev->text == "(") ||
+                 (prev->kind == TokenKind::Word && (EqualsAsciiNoCase(prev->text, "FROM") ||
+                                                    EqualsAsciiNoCase(prev->text, "JOIN"))));
             size_t j = i + 1;
             while (j < n && IsBlank(sql[j])) ++j;
-            if (tablePlace && j + 6 <= n && EqualsNoCase(sql.substr(j, 6), "SELECT") &&
+            if (tablePlace && j + 6 <= n && EqualsAsciiNoCase(sql.substr(j, 6), "SELECT") &&
                 (j + 6 == n || !IsWordChar(static_cast<unsigned char>(sql[j + 6])))) {
                 ++bracketQueries;
                 i = i + 1;

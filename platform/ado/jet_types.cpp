@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ado/quoted_text.h"
+#include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -14,17 +16,12 @@ namespace ado {
 
 namespace {
 
+using automation::AsciiUpper;
 using automation::RaiseError;
 namespace aerr = automation::errors;
 
 [[noreturn]] void FieldDefinitionError() {
     RaiseError(aerr::kProviderError, "Syntax error in field definition.");
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 struct TypeName {
@@ -90,26 +87,9 @@ std::vector<Token> Tokenize(std::string_view s) {
             out.push_back({Token::Number, std::string(s.substr(i, j - i))});
             i = j;
         } else if (c == '\'' || c == '"') {
-            char q = static_cast<char>(c);
             std::string text;
-            size_t j = i + 1;
-            bool closed = false;
-            while (j < s.size()) {
-                if (s[j] == q) {
-                    if (j + 1 < s.size() && s[j + 1] == q) {
-                        text += q;
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++j;
-                    break;
-                }
-                text += s[j++];
-            }
-            if (!closed) FieldDefinitionError();
+            if (!ReadQuotedText(s, i, text)) FieldDefinitionError();
             out.push_back({Token::String, text});
-            i = j;
         } else if (c == '#') {
             size_t j = s.find('#', i + 1);
             if (j == std::string_view::npos) FieldDefinitionError();
@@ -125,13 +105,7 @@ std::vector<Token> Tokenize(std::string_view s) {
 }
 
 std::string QuoteSql(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
+    return QuoteText(s, '\'');
 }
 
 // A Jet date literal's text, m/d/yyyy with an optional time, as an automation date.
@@ -176,7 +150,7 @@ std::string NumberSql(const std::string& text, bool negative, JetType type) {
 
 JetType JetTypeFromDeclared(std::string_view declaredType, int32_t* size) {
     if (size) *size = 0;
-    std::string upper = Upper(automation::Trim(declaredType));
+    std::string upper = AsciiUpper(automation::Trim(declaredType));
     if (upper.empty()) return JetType::Unknown;
     size_t paren = upper.find('(');
     std::string name = automation::Trim(upper.substr(0, paren));
@@ -204,11 +178,11 @@ JetColumnType ParseJetColumnType(std::string_view jetTypeText) {
     std::vector<Token> tokens = Tokenize(jetTypeText);
     size_t i = 0;
     auto word = [&](std::string_view w) {
-        return tokens[i].kind == Token::Word && Upper(tokens[i].text) == w;
+        return tokens[i].kind == Token::Word && AsciiUpper(tokens[i].text) == w;
     };
     JetColumnType column;
     if (tokens[i].kind != Token::Word) FieldDefinitionError();
-    column.type = TypeFromName(Upper(tokens[i].text));
+    column.type = TypeFromName(AsciiUpper(tokens[i].text));
     if (column.type == JetType::Unknown) FieldDefinitionError();
     ++i;
     if (tokens[i].kind == Token::Symbol && tokens[i].text == "(") {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado/quoted_text.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
 
@@ -21,19 +22,7 @@ std::string ReadName(std::string_view sql, size_t& i) {
     char close = open == '"' ? '"' : open == '[' ? ']' : open == '`' ? '`' : 0;
     std::string out;
     if (close) {
-        ++i;
-        while (i < sql.size()) {
-            if (sql[i] == close) {
-                if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
-                    out += close;
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            out += sql[i++];
-        }
+        ReadQuotedText(sql, i, out);  // an unclosed name runs to the end
         return out;
     }
     while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
@@ -102,16 +91,6 @@ std::vector<std::string> Query(sqlite3* db, const std::string& sql, int column) 
         out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
     }
     sqlite3_finalize(stmt);
-    return out;
-}
-
-std::string QuoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
     return out;
 }
 

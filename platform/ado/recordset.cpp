@@ -7,6 +7,7 @@
 
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
+#include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
@@ -17,16 +18,6 @@ namespace {
 
 using automation::Variant;
 namespace aerr = automation::errors;
-
-std::string QuoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
 
 constexpr std::string_view kRowidColumn = "__rowid__";
 

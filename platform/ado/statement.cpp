@@ -221,4 +221,16 @@ Variant TypedValue(const StoredValue& v, JetType type) {
     return Variant(automation::Null);
 }
 
+std::vector<std::string> FirstColumnTexts(sqlite3* db, std::string_view sql,
+                                          const std::vector<automation::Variant>& params) {
+    Statement st(db, sql);
+    st.BindAll(params);
+    std::vector<std::string> out;
+    while (st.Step()) {
+        const unsigned char* p = sqlite3_column_text(st.Handle(), 0);
+        out.emplace_back(p ? reinterpret_cast<const char*>(p) : "");
+    }
+    return out;
+}
+
 }  // namespace ado

@@ -60,4 +60,8 @@ automation::Variant ColumnValue(sqlite3_stmt* stmt, int32_t column);
 // The same with the column's Jet type already known.
 automation::Variant ColumnValue(sqlite3_stmt* stmt, int32_t column, JetType type);
 
+// The first column of every row that a statement answers, as text ("" for Null).
+std::vector<std::string> FirstColumnTexts(sqlite3* db, std::string_view sql,
+                                          const std::vector<automation::Variant>& params = {});
+
 }  // namespace ado

@@ -9,6 +9,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/jet_types.h"
 #include "platform/ado/provider_error.h"
+#include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
@@ -20,16 +21,6 @@ namespace {
 using automation::RaiseError;
 using automation::Variant;
 namespace aerr = automation::errors;
-
-std::string QuoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
@@ -49,20 +40,7 @@ bool NextToken(std::string_view s, size_t& i, std::string& text, std::string& na
     char c = s[i];
     name.clear();
     if (c == '"' || c == '`' || c == '[' || c == '\'') {
-        char close = c == '[' ? ']' : c;
-        ++i;
-        while (i < s.size()) {
-            if (s[i] == close) {
-                if (close != ']' && i + 1 < s.size() && s[i + 1] == close) {
-                    name += close;
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            name += s[i++];
-        }
+        ReadQuotedText(s, i, name);   // an unclosed one runs to the end
         if (c == '\'') name.clear();  // a literal is no name
     } else if (IsNameChar(c)) {
         while (i < s.size() && IsNameChar(s[i])) ++i;
@@ -183,18 +161,6 @@ TableInfo FindTable(Connection& connection, std::string_view table) {
         return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
     };
     return {text(0), text(1)};
-}
-
-std::vector<std::string> Strings(Connection& connection, const std::string& sql,
-                                 const std::vector<Variant>& params) {
-    Statement st(connection.Handle(), sql);
-    st.BindAll(params);
-    std::vector<std::string> out;
-    while (st.Step()) {
-        const unsigned char* p = sqlite3_column_text(st.Handle(), 0);
-        out.emplace_back(p ? reinterpret_cast<const char*>(p) : "");
-    }
-    return out;
 }
 
 }  // namespace
@@ -341,17 +307,18 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
     }
     bool withoutRowid = automation::UCase(suffix).find("WITHOUT") != std::string::npos;
 
-    std::vector<std::string> dependents =
-        Strings(connection_,
-                "SELECT sql FROM main.sqlite_master WHERE tbl_name = ? AND type IN ('index', "
-                "'trigger') AND sql IS NOT NULL ORDER BY type, name",
-                {Variant(table)});
+    std::vector<std::string> dependents = FirstColumnTexts(
+        connection_.Handle(),
+        "SELECT sql FROM main.sqlite_master WHERE tbl_name = ? AND type IN ('index', "
+        "'trigger') AND sql IS NOT NULL ORDER BY type, name",
+        {Variant(table)});
     std::vector<std::string> sequence;
-    if (!Strings(connection_, "SELECT name FROM main.sqlite_master WHERE name = 'sqlite_sequence'",
-                 {})
+    if (!FirstColumnTexts(connection_.Handle(),
+                          "SELECT name FROM main.sqlite_master WHERE name = 'sqlite_sequence'", {})
              .empty()) {
-        sequence = Strings(connection_, "SELECT seq FROM main.sqlite_sequence WHERE name = ?",
-                           {Variant(table)});
+        sequence = FirstColumnTexts(connection_.Handle(),
+                                    "SELECT seq FROM main.sqlite_sequence WHERE name = ?",
+                                    {Variant(table)});
     }
 
     const std::string temp = "tarvelin_rebuild_" + table;
@@ -402,8 +369,8 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
                     {Variant(table), seq});
             }
         }
-        if (!Strings(connection_, "PRAGMA main.foreign_key_check(" + QuoteIdentifier(table) + ")",
-                     {})
+        if (!FirstColumnTexts(connection_.Handle(),
+                              "PRAGMA main.foreign_key_check(" + QuoteIdentifier(table) + ")", {})
                  .empty()) {
             RaiseError(aerr::kProviderError,
                        "You cannot add or change a record because a related record is required.");

@@ -16,21 +16,10 @@ using automation::Variant;
 
 constexpr std::string_view kStoredQueries = "StoredQueries";
 
-std::vector<std::string> Strings(ado::Connection& c, const std::string& sql,
-                                 const std::vector<Variant>& params = {}) {
-    ado::Statement st(c.Handle(), sql);
-    st.BindAll(params);
-    std::vector<std::string> out;
-    while (st.Step()) {
-        const unsigned char* p = sqlite3_column_text(st.Handle(), 0);
-        out.emplace_back(p ? reinterpret_cast<const char*>(p) : "");
-    }
-    return out;
-}
-
 bool HasStoredQueries(ado::Connection& c) {
-    return !Strings(c, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ?",
-                    {Variant(kStoredQueries)})
+    return !ado::FirstColumnTexts(
+                c.Handle(), "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ?",
+                {Variant(kStoredQueries)})
                 .empty();
 }
 
@@ -49,18 +38,19 @@ ado::Connection& Catalog::Connection() const {
 }
 
 std::vector<std::string> Catalog::TableNames() const {
-    return Strings(Connection(),
-                   "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                   "'sqlite\\_%' ESCAPE '\\' AND name <> ? ORDER BY name",
-                   {Variant(kStoredQueries)});
+    return ado::FirstColumnTexts(
+        Connection().Handle(),
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+        "'sqlite\\_%' ESCAPE '\\' AND name <> ? ORDER BY name",
+        {Variant(kStoredQueries)});
 }
 
 Table Catalog::Tables(std::string_view name) const {
-    std::vector<std::string> found =
-        Strings(Connection(),
-                "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE "
-                "NOCASE",
-                {Variant(std::string(name))});
+    std::vector<std::string> found = ado::FirstColumnTexts(
+        Connection().Handle(),
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE "
+        "NOCASE",
+        {Variant(std::string(name))});
     if (found.empty()) ado::RaiseAdoError(ado::errors::kItemNotFound);
     return Table(connection_, found.front());
 }
@@ -68,14 +58,15 @@ Table Catalog::Tables(std::string_view name) const {
 std::vector<std::string> Catalog::ProcedureNames() const {
     ado::Connection& c = Connection();
     if (!HasStoredQueries(c)) return {};
-    return Strings(c, "SELECT Name FROM main.StoredQueries ORDER BY Name");
+    return ado::FirstColumnTexts(c.Handle(), "SELECT Name FROM main.StoredQueries ORDER BY Name");
 }
 
 std::string Catalog::ProcedureText(std::string_view name) const {
     ado::Connection& c = Connection();
     if (!HasStoredQueries(c)) ado::RaiseAdoError(ado::errors::kItemNotFound);
-    std::vector<std::string> text = Strings(
-        c, "SELECT JetSql FROM main.StoredQueries WHERE Name = ?", {Variant(std::string(name))});
+    std::vector<std::string> text =
+        ado::FirstColumnTexts(c.Handle(), "SELECT JetSql FROM main.StoredQueries WHERE Name = ?",
+                              {Variant(std::string(name))});
     if (text.empty()) ado::RaiseAdoError(ado::errors::kItemNotFound);
     return text.front();
 }
@@ -96,8 +87,8 @@ void Catalog::AppendProcedure(std::string_view name, std::string_view jetSql) {
     c.ExecuteNative(
         "CREATE TABLE IF NOT EXISTS main.StoredQueries (Name TEXT(64) COLLATE NOCASE PRIMARY KEY "
         "NOT NULL, JetSql LONGTEXT NOT NULL)");
-    if (!Strings(c, "SELECT Name FROM main.StoredQueries WHERE Name = ?",
-                 {Variant(std::string(name))})
+    if (!ado::FirstColumnTexts(c.Handle(), "SELECT Name FROM main.StoredQueries WHERE Name = ?",
+                               {Variant(std::string(name))})
              .empty()) {
         automation::RaiseError(automation::errors::kProviderError,
                                "Object '" + std::string(name) + "' already exists.");

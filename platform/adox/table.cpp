@@ -4,6 +4,7 @@
 
 #include "platform/ado/connection.h"
 #include "platform/ado/provider_error.h"
+#include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/ado/table_editor.h"
 #include "platform/automation/automation_error.h"
@@ -13,15 +14,7 @@ namespace adox {
 
 namespace {
 
-std::string QuoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
+using ado::QuoteIdentifier;
 
 std::string Text(sqlite3_stmt* stmt, int column) {
     const unsigned char* p = sqlite3_column_text(stmt, column);

@@ -7,11 +7,14 @@
 #include <limits>
 #include <ostream>
 
+#include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 
 namespace automation {
 namespace {
+
+using automation::EqualsAsciiNoCase;
 
 template <class... F>
 struct Overload : F... {
@@ -31,15 +34,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -158,8 +152,8 @@ double Variant::ToDouble() const {
                           [](const std::string& s) {
                               double d;
                               if (ParseNumber(s, d)) return d;
-                              if (EqualsNoCase(Trim(s), "True")) return -1.0;
-                              if (EqualsNoCase(Trim(s), "False")) return 0.0;
+                              if (EqualsAsciiNoCase(Trim(s), "True")) return -1.0;
+                              if (EqualsAsciiNoCase(Trim(s), "False")) return 0.0;
                               TypeMismatch();
                           },
                           [](const std::shared_ptr<Object>&) -> double { TypeMismatch(); },
@@ -202,8 +196,8 @@ int16_t Variant::ToInteger() const {
 bool Variant::ToBoolean() const {
     if (auto b = std::get_if<bool>(&v_)) return *b;
     if (auto s = std::get_if<std::string>(&v_)) {
-        if (EqualsNoCase(Trim(*s), "True")) return true;
-        if (EqualsNoCase(Trim(*s), "False")) return false;
+        if (EqualsAsciiNoCase(Trim(*s), "True")) return true;
+        if (EqualsAsciiNoCase(Trim(*s), "False")) return false;
     }
     if (auto c = std::get_if<Currency>(&v_)) return c->scaled != 0;
     return ToDouble() != 0;

@@ -12,20 +12,14 @@
 #include "cipher/criptare_informatii.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/settings.h"
+#include "testing/automation_error_test_util.h"
 
 namespace {
 
 constexpr const char* kTextKey = "k5T8y]\\bwr6g7v2cq";
 constexpr const char* kCodeKey = "MORVANTEUL-O-PASCARI";
 
-int ErrorNumberOf(auto&& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test_support::ErrorNumberOf;
 
 TEST(CriptareDecriptare, AbcGivesTheSameTextInEitherModeUnderTheEmptyKey) {
     brenthal::CriptareDecriptare c;

@@ -15,24 +15,13 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
+#include "testing/automation_error_test_util.h"
 #include "testing/test_database.h"
 
 namespace core_test {
 
-// The error number and description a call raises; {0, ""} when it raises nothing.
-struct Raised {
-    int32_t number = 0;
-    std::string description;
-};
-template <class F>
-Raised RaisedBy(F&& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return {e.Number(), e.Description()};
-    }
-    return {};
-}
+using test_support::Raised;
+using test_support::RaisedBy;
 
 class CoreTest : public ::testing::Test {
   protected:

@@ -17,23 +17,13 @@
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
 #include "platform/com/thread_state.h"
+#include "testing/automation_error_test_util.h"
 #include "testing/test_database.h"
 
 namespace nomenclatures_test {
 
-struct Raised {
-    int32_t number = 0;
-    std::string description;
-};
-template <class F>
-Raised RaisedBy(F&& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return {e.Number(), e.Description()};
-    }
-    return {};
-}
+using test_support::Raised;
+using test_support::RaisedBy;
 
 // Records every value an event raises.
 template <class T>

@@ -8,20 +8,13 @@
 
 #include "platform/automation/event.h"
 #include "platform/automation/strings.h"
+#include "testing/automation_error_test_util.h"
 
 using namespace automation;
 
 namespace {
 
-template <class F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test_support::ErrorNumberOf;
 
 TEST(Collection, PositionsKeysAndErrors) {
     Collection<std::string> c;
@@ -31,12 +24,12 @@ TEST(Collection, PositionsKeysAndErrors) {
     EXPECT_EQ(3, c.Count());
     EXPECT_EQ("a", c.Item(1));
     EXPECT_EQ("c", c.Item("șIR"));
-    EXPECT_EQ(errors::kDuplicateKey, ErrorOf([&] { c.Add("x", "șir"); }));
+    EXPECT_EQ(errors::kDuplicateKey, ErrorNumberOf([&] { c.Add("x", "șir"); }));
     EXPECT_EQ(3, c.Count());
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([&] { c.Item("nope"); }));
-    EXPECT_EQ(errors::kSubscriptOutOfRange, ErrorOf([&] { c.Item(4); }));
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([&] { c.Remove("nope"); }));
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([&] { c.Remove(0); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorNumberOf([&] { c.Item("nope"); }));
+    EXPECT_EQ(errors::kSubscriptOutOfRange, ErrorNumberOf([&] { c.Item(4); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorNumberOf([&] { c.Remove("nope"); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorNumberOf([&] { c.Remove(0); }));
     EXPECT_EQ(nullptr, c.Find("nope"));
     c.Remove(":1");
     EXPECT_EQ("b", c.Item(1));

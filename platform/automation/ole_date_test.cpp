@@ -7,20 +7,13 @@
 #include <string>
 
 #include "platform/automation/automation_error.h"
+#include "testing/automation_error_test_util.h"
 
 using namespace automation;
 
 namespace {
 
-template <class F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test_support::ErrorNumberOf;
 
 OleDate D(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
     return FromParts(DateParts{y, m, d, h, n, s});
@@ -80,10 +73,12 @@ TEST(OleDate, DateAdd) {
             << c.interval << " " << c.number << " " << c.from.value;
     EXPECT_DOUBLE_EQ(1.25, DateAdd("d", 2, OleDate{-1.25}).value);
     EXPECT_DOUBLE_EQ(-1.5, DateAdd("h", -18, OleDate{0.25}).value);
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([] { DateAdd("x", 1, OleDate{0}); }));
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([] { DateAdd("yyyy", 1, D(9999, 6, 1)); }));
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([] { DateAdd("d", 1, D(9999, 12, 31)); }));
-    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorOf([] { DateAdd("s", -1, D(100, 1, 1)); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorNumberOf([] { DateAdd("x", 1, OleDate{0}); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall,
+              ErrorNumberOf([] { DateAdd("yyyy", 1, D(9999, 6, 1)); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall,
+              ErrorNumberOf([] { DateAdd("d", 1, D(9999, 12, 31)); }));
+    EXPECT_EQ(errors::kInvalidProcedureCall, ErrorNumberOf([] { DateAdd("s", -1, D(100, 1, 1)); }));
 }
 
 TEST(OleDate, DateDiffCountsBoundaries) {
@@ -113,9 +108,10 @@ TEST(OleDate, DateDiffCountsBoundaries) {
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, DateDiff(c.interval, c.a, c.b))
             << c.interval << " " << c.a.value << " " << c.b.value;
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { DateDiff("s", D(100, 1, 1), D(9999, 12, 31)); }));
+    EXPECT_EQ(errors::kOverflow,
+              ErrorNumberOf([] { DateDiff("s", D(100, 1, 1), D(9999, 12, 31)); }));
     EXPECT_EQ(errors::kInvalidProcedureCall,
-              ErrorOf([] { DateDiff("", D(2000, 1, 1), D(2000, 1, 1)); }));
+              ErrorNumberOf([] { DateDiff("", D(2000, 1, 1), D(2000, 1, 1)); }));
 }
 
 TEST(OleDate, CompletedYearsAsTheAgeExpressionComputesThem) {

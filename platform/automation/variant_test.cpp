@@ -4,20 +4,13 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
+#include "testing/automation_error_test_util.h"
 
 using namespace automation;
 
 namespace {
 
-template <class F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test_support::ErrorNumberOf;
 
 TEST(Variant, CLngAndCIntRoundHalfToEven) {
     struct Case {
@@ -45,24 +38,24 @@ TEST(Variant, CLngAndCIntRoundHalfToEven) {
 }
 
 TEST(Variant, ConversionErrors) {
-    EXPECT_EQ(errors::kTypeMismatch, ErrorOf([] { CLng("abc"); }));
-    EXPECT_EQ(errors::kTypeMismatch, ErrorOf([] { CLng(""); }));
-    EXPECT_EQ(errors::kTypeMismatch, ErrorOf([] { CDbl("1,5x"); }));
-    EXPECT_EQ(errors::kTypeMismatch, ErrorOf([] { CLng("inf"); }));
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CInt(32767.5); }));
-    EXPECT_EQ(0, ErrorOf([] { CInt(32766.5); }));
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CInt(int32_t{40000}); }));
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CLng(2147483647.5); }));
-    EXPECT_EQ(errors::kInvalidUseOfNull, ErrorOf([] { CLng(Null); }));
-    EXPECT_EQ(errors::kInvalidUseOfNull, ErrorOf([] { CStr(Null); }));
-    EXPECT_EQ(errors::kTypeMismatch, ErrorOf([] { CDate("31/02/2020"); }));
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CDate("1e10"); }));
+    EXPECT_EQ(errors::kTypeMismatch, ErrorNumberOf([] { CLng("abc"); }));
+    EXPECT_EQ(errors::kTypeMismatch, ErrorNumberOf([] { CLng(""); }));
+    EXPECT_EQ(errors::kTypeMismatch, ErrorNumberOf([] { CDbl("1,5x"); }));
+    EXPECT_EQ(errors::kTypeMismatch, ErrorNumberOf([] { CLng("inf"); }));
+    EXPECT_EQ(errors::kOverflow, ErrorNumberOf([] { CInt(32767.5); }));
+    EXPECT_EQ(0, ErrorNumberOf([] { CInt(32766.5); }));
+    EXPECT_EQ(errors::kOverflow, ErrorNumberOf([] { CInt(int32_t{40000}); }));
+    EXPECT_EQ(errors::kOverflow, ErrorNumberOf([] { CLng(2147483647.5); }));
+    EXPECT_EQ(errors::kInvalidUseOfNull, ErrorNumberOf([] { CLng(Null); }));
+    EXPECT_EQ(errors::kInvalidUseOfNull, ErrorNumberOf([] { CStr(Null); }));
+    EXPECT_EQ(errors::kTypeMismatch, ErrorNumberOf([] { CDate("31/02/2020"); }));
+    EXPECT_EQ(errors::kOverflow, ErrorNumberOf([] { CDate("1e10"); }));
     for (const char* text : {"&H 1", "&H-1", "&H0x1", "&O8"})
-        EXPECT_EQ(errors::kTypeMismatch, ErrorOf([&] { CLng(text); })) << text;
+        EXPECT_EQ(errors::kTypeMismatch, ErrorNumberOf([&] { CLng(text); })) << text;
     // The largest double below the Currency limit still fits; the next ones overflow.
-    EXPECT_EQ(0, ErrorOf([] { CCur(922337203685477.5); }));
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CCur(922337203685477.625); }));
-    EXPECT_EQ(errors::kOverflow, ErrorOf([] { CCur(-922337203685478.0); }));
+    EXPECT_EQ(0, ErrorNumberOf([] { CCur(922337203685477.5); }));
+    EXPECT_EQ(errors::kOverflow, ErrorNumberOf([] { CCur(922337203685477.625); }));
+    EXPECT_EQ(errors::kOverflow, ErrorNumberOf([] { CCur(-922337203685478.0); }));
 }
 
 TEST(Variant, TextForms) {

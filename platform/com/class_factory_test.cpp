@@ -8,24 +8,19 @@
 #include "platform/automation/automation_error.h"
 #include "platform/com/case_id_generator.h"
 #include "platform/com/thread_state.h"
+#include "testing/automation_error_test_util.h"
 
 namespace {
 
-int ErrorNumberOf(auto&& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test_support::ErrorNumberOf;
 
 TEST(ClassFactory, MissingOrForeignLibraryCannotCreate) {
     EXPECT_EQ(429, ErrorNumberOf([] { com::CreateObject("{0}", "libnosuchserver.so"); }));
     // A library that loads but does not serve classes.
     EXPECT_EQ(429, ErrorNumberOf([] { com::CreateObject("{0}", "libc.so.6"); }));
     // A path is not a library name.
-    EXPECT_EQ(429, ErrorNumberOf([] { com::CreateObject("{0}", "/lib/x86_64-linux-gnu/libc.so.6"); }));
+    EXPECT_EQ(429,
+              ErrorNumberOf([] { com::CreateObject("{0}", "/lib/x86_64-linux-gnu/libc.so.6"); }));
 }
 
 TEST(CaseIdGenerator, BracedUpperCaseHexInFiveGroups) {

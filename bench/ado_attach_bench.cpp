@@ -5,31 +5,16 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 
+#include "bench/temp_folder.h"
 #include "platform/ado/connection.h"
 #include "schema/application_database.h"
 
 namespace {
 
-// A temporary folder, removed with its files at exit.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvelin-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string File(const char* name) const { return (path / name).string(); }
-};
+using bench_support::TempFolder;
 
 constexpr int kRows = 100000;
 constexpr const char* kTarget =

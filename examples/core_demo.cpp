@@ -1,41 +1,20 @@
 // Demonstration of the connection and shared services: a fresh application database and
 // workgroup file in a temporary folder, the default user's first login, the login record
 // and the reference-data upgrades.
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "core/connection.h"
 #include "core/global_bl.h"
+#include "examples/demo_files.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
-#include "schema/application_database.h"
 
 namespace {
-
-// A temporary folder, removed with its files when the demonstration ends.
-class DemoFolder {
-  public:
-    DemoFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvelin-demo-XXXXXX");
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~DemoFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 int32_t CountRows(const std::string& table) {
     auto rs = std::make_shared<ado::Recordset>();
@@ -47,13 +26,10 @@ int32_t CountRows(const std::string& table) {
 
 void RunCoreDemo() {
     std::cout << "Connection and shared services\n";
-    DemoFolder folder;
-    const std::string database = folder.File("aplicatie.db");
-    const std::string workgroup = folder.File("sistem.mdw");
+    const demo::DemoFiles files;
+    const std::string& database = files.Database();
+    const std::string& workgroup = files.Workgroup();
     const auto& settings = automation::Settings::Get();
-    schema::CreateApplicationDatabase(database);
-    ado::Workgroup::Create(
-        workgroup, {{settings.WorkgroupDefaultAccount(), settings.WorkgroupDefaultPassword()}});
     std::cout << "  created the application database and the workgroup file in a temporary "
                  "folder\n";
 

@@ -1,14 +1,13 @@
 // Demonstration of the nomenclatures and administration: a few national lists, an
 // installation hospital with two wards and a doctor saved and loaded again, and the
 // combo-list strings the front end fills its combo boxes from.
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "core/connection.h"
 #include "core/global_bl.h"
+#include "examples/demo_files.h"
 #include "nomenclatures/judet.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/sectii_filtrat.h"
@@ -17,28 +16,9 @@
 #include "nomenclatures/spital_filtrat.h"
 #include "nomenclatures/spital_filtrat1.h"
 #include "platform/ado/connection.h"
-#include "platform/ado/workgroup.h"
 #include "platform/automation/settings.h"
-#include "schema/application_database.h"
 
 namespace {
-
-class DemoFolder {
-  public:
-    DemoFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvelin-demo-XXXXXX");
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~DemoFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 void Print(const std::string& label, const std::string& text) {
     std::cout << "  " << label << ": " << (text.empty() ? "(empty)" : text) << "\n";
@@ -49,13 +29,10 @@ void Print(const std::string& label, const std::string& text) {
 void RunNomenclaturesDemo() {
     using namespace tarvelin;
     std::cout << "Nomenclatures and administration\n";
-    DemoFolder folder;
-    const std::string database = folder.File("aplicatie.db");
-    const std::string workgroup = folder.File("sistem.mdw");
+    const demo::DemoFiles files;
+    const std::string& database = files.Database();
+    const std::string& workgroup = files.Workgroup();
     const auto& settings = automation::Settings::Get();
-    schema::CreateApplicationDatabase(database);
-    ado::Workgroup::Create(
-        workgroup, {{settings.WorkgroupDefaultAccount(), settings.WorkgroupDefaultPassword()}});
     tarvelin::Connection connection;
     int32_t user = 0;
     connection.Connect(database, workgroup, settings.WorkgroupDefaultAccount(),

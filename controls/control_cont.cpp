@@ -9,6 +9,7 @@
 #include "controls/guarded_call.h"
 #include "controls/line_edit.h"
 #include "controls/platform/keyboard.h"
+#include "controls/platform/standard_properties.h"
 #include "controls/platform/twips.h"
 #include "platform/automation/strings.h"
 
@@ -389,35 +390,18 @@ void ControlCont::Layout() {
 }
 
 void ControlCont::ReadProperties(const PropertyBag& bag) {
-    const Variant font = bag.ReadProperty("Font", Variant(ambientFont_.toString().toStdString()));
-    QFont f;
-    Font(f.fromString(QString::fromStdString(automation::CStr(font))) ? f : ambientFont_);
+    Font(StandardProperties::ReadFont(bag, "Font", ambientFont_));
     Alignment(automation::CLng(bag.ReadProperty("Alignment", Variant(int32_t{0}))));
     Enabled(automation::CBool(bag.ReadProperty("Enabled", Variant(true))));
-    BackColor(OleColor::FromVariant(
-        bag.ReadProperty("BackColor", OleColor::ToVariant(OleColor::kWindowBackground))));
-    ForeColor(OleColor::FromVariant(
-        bag.ReadProperty("ForeColor", OleColor::ToVariant(OleColor::kWindowText))));
-    FocusBackColor(OleColor::FromVariant(
-        bag.ReadProperty("FocusBackColor", OleColor::ToVariant(OleColor::kWindowBackground))));
-    FocusForeColor(OleColor::FromVariant(
-        bag.ReadProperty("FocusForeColor", OleColor::ToVariant(OleColor::kWindowText))));
+    StandardProperties::ReadColors(bag, *this);
     Valoare(automation::CStr(bag.ReadProperty("Valoare", Variant(""))));
 }
 
 void ControlCont::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty("Font", Variant(font_.toString().toStdString()),
-                      Variant(ambientFont_.toString().toStdString()));
+    StandardProperties::WriteFont(bag, "Font", font_, ambientFont_);
     bag.WriteProperty("Alignment", Variant(alignment_), Variant(int32_t{0}));
     bag.WriteProperty("Enabled", Variant(enabled_), Variant(true));
-    bag.WriteProperty("BackColor", OleColor::ToVariant(backColor_),
-                      OleColor::ToVariant(OleColor::kWindowBackground));
-    bag.WriteProperty("ForeColor", OleColor::ToVariant(foreColor_),
-                      OleColor::ToVariant(OleColor::kWindowText));
-    bag.WriteProperty("FocusBackColor", OleColor::ToVariant(focusBackColor_),
-                      OleColor::ToVariant(OleColor::kWindowBackground));
-    bag.WriteProperty("FocusForeColor", OleColor::ToVariant(focusForeColor_),
-                      OleColor::ToVariant(OleColor::kWindowText));
+    StandardProperties::WriteColors(bag, *this);
     bag.WriteProperty("Valoare", Variant(value_), Variant(""));
 }
 

@@ -15,6 +15,7 @@
 #include "controls/guarded_call.h"
 #include "controls/line_edit.h"
 #include "controls/platform/keyboard.h"
+#include "controls/platform/standard_properties.h"
 #include "controls/platform/twips.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -612,21 +613,12 @@ void ControlPersonal::ReadProperties(const PropertyBag& bag) {
     AfisezMinute(automation::CBool(bag.ReadProperty("AfisezMinute", yes)));
     CheckBox(automation::CBool(bag.ReadProperty("CheckBox", yes)));
     PermitSelectManual(automation::CBool(bag.ReadProperty("PermitSelectManual", no)));
-    const Variant font = bag.ReadProperty("Font", Variant(ambientFont_.toString().toStdString()));
-    QFont f;
-    Font(f.fromString(QString::fromStdString(automation::CStr(font))) ? f : ambientFont_);
+    Font(StandardProperties::ReadFont(bag, "Font", ambientFont_));
     SelStart(automation::CLng(bag.ReadProperty("SelStart", Variant(int32_t{0}))));
     SelLength(automation::CLng(bag.ReadProperty("SelLength", Variant(int32_t{0}))));
     Alignment(automation::CLng(bag.ReadProperty("Alignment", Variant(int32_t{0}))));
     Enabled(automation::CBool(bag.ReadProperty("Enabled", yes)));
-    BackColor(OleColor::FromVariant(
-        bag.ReadProperty("BackColor", OleColor::ToVariant(OleColor::kWindowBackground))));
-    ForeColor(OleColor::FromVariant(
-        bag.ReadProperty("ForeColor", OleColor::ToVariant(OleColor::kWindowText))));
-    FocusBackColor(OleColor::FromVariant(
-        bag.ReadProperty("FocusBackColor", OleColor::ToVariant(OleColor::kWindowBackground))));
-    FocusForeColor(OleColor::FromVariant(
-        bag.ReadProperty("FocusForeColor", OleColor::ToVariant(OleColor::kWindowText))));
+    StandardProperties::ReadColors(bag, *this);
     Variant value = bag.ReadProperty("Valoare", Variant(automation::Null));
     // A selection keeps its display text alone; it reads back as a selection without id.
     if (value_.Type() == quillet::TipData::Selectie &&
@@ -644,20 +636,12 @@ void ControlPersonal::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty("AfisezMinute", Variant(afisezMinute_), yes);
     bag.WriteProperty("CheckBox", Variant(checkBox_), yes);
     bag.WriteProperty("PermitSelectManual", Variant(permitSelectManual_), no);
-    bag.WriteProperty("Font", Variant(font_.toString().toStdString()),
-                      Variant(ambientFont_.toString().toStdString()));
+    StandardProperties::WriteFont(bag, "Font", font_, ambientFont_);
     bag.WriteProperty("SelStart", Variant(selStart_), Variant(int32_t{0}));
     bag.WriteProperty("SelLength", Variant(selLength_), Variant(int32_t{0}));
     bag.WriteProperty("Alignment", Variant(alignment_), Variant(int32_t{0}));
     bag.WriteProperty("Enabled", Variant(enabled_), yes);
-    bag.WriteProperty("BackColor", OleColor::ToVariant(backColor_),
-                      OleColor::ToVariant(OleColor::kWindowBackground));
-    bag.WriteProperty("ForeColor", OleColor::ToVariant(foreColor_),
-                      OleColor::ToVariant(OleColor::kWindowText));
-    bag.WriteProperty("FocusBackColor", OleColor::ToVariant(focusBackColor_),
-                      OleColor::ToVariant(OleColor::kWindowBackground));
-    bag.WriteProperty("FocusForeColor", OleColor::ToVariant(focusForeColor_),
-                      OleColor::ToVariant(OleColor::kWindowText));
+    StandardProperties::WriteColors(bag, *this);
     bag.WriteProperty("Valoare", value_.Stored(), Variant(automation::Null));
 }
 

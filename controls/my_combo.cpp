@@ -8,6 +8,7 @@
 #include "controls/frm_about.h"
 #include "controls/guarded_call.h"
 #include "controls/platform/keyboard.h"
+#include "controls/platform/standard_properties.h"
 #include "controls/platform/twips.h"
 #include "platform/automation/strings.h"
 
@@ -268,32 +269,15 @@ void MyCombo::TypedKey(int16_t key) {
 }
 
 void MyCombo::ReadProperties(const PropertyBag& bag) {
-    const Variant font = bag.ReadProperty("Font", Variant(ambientFont_.toString().toStdString()));
-    QFont f;
-    Font(f.fromString(QString::fromStdString(automation::CStr(font))) ? f : ambientFont_);
+    Font(StandardProperties::ReadFont(bag, "Font", ambientFont_));
     Enabled(automation::CBool(bag.ReadProperty("Enabled", Variant(true))));
-    BackColor(OleColor::FromVariant(
-        bag.ReadProperty("BackColor", OleColor::ToVariant(OleColor::kWindowBackground))));
-    ForeColor(OleColor::FromVariant(
-        bag.ReadProperty("ForeColor", OleColor::ToVariant(OleColor::kWindowText))));
-    FocusBackColor(OleColor::FromVariant(
-        bag.ReadProperty("FocusBackColor", OleColor::ToVariant(OleColor::kWindowBackground))));
-    FocusForeColor(OleColor::FromVariant(
-        bag.ReadProperty("FocusForeColor", OleColor::ToVariant(OleColor::kWindowText))));
+    StandardProperties::ReadColors(bag, *this);
 }
 
 void MyCombo::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty("Font", Variant(font_.toString().toStdString()),
-                      Variant(ambientFont_.toString().toStdString()));
+    StandardProperties::WriteFont(bag, "Font", font_, ambientFont_);
     bag.WriteProperty("Enabled", Variant(enabled_), Variant(true));
-    bag.WriteProperty("BackColor", OleColor::ToVariant(backColor_),
-                      OleColor::ToVariant(OleColor::kWindowBackground));
-    bag.WriteProperty("ForeColor", OleColor::ToVariant(foreColor_),
-                      OleColor::ToVariant(OleColor::kWindowText));
-    bag.WriteProperty("FocusBackColor", OleColor::ToVariant(focusBackColor_),
-                      OleColor::ToVariant(OleColor::kWindowBackground));
-    bag.WriteProperty("FocusForeColor", OleColor::ToVariant(focusForeColor_),
-                      OleColor::ToVariant(OleColor::kWindowText));
+    StandardProperties::WriteColors(bag, *this);
 }
 
 }  // namespace quillet

@@ -51,6 +51,12 @@ Qt::Alignment QtAlignment(int32_t alignment) {
     return h | Qt::AlignVCenter;
 }
 
+// The types whose value is typed into and shown in the text box.
+bool InTextBox(quillet::TipData type) {
+    return type == quillet::TipData::Text || type == quillet::TipData::Selectie ||
+           type == quillet::TipData::Numar;
+}
+
 std::optional<QDateTime> DateOf(const TypedValue& value) {
     if (const auto d = value.Date()) return DateField::FromOleDate(*d);
     return std::nullopt;
@@ -130,10 +136,7 @@ ControlPersonal::ControlPersonal(QWidget* parent)
     Font(ambientFont_);
     TipData(quillet::TipData::Text);
     Enabled(true);
-    BackColor(OleColor::kWindowBackground);
-    ForeColor(OleColor::kWindowText);
-    FocusBackColor(OleColor::kWindowBackground);
-    FocusForeColor(OleColor::kWindowText);
+    StandardProperties::SetDefaultColors(*this);
     NrZecimale(0);
     Goleste();
 }
@@ -280,18 +283,12 @@ void ControlPersonal::ShowAboutBox() {
 }
 
 void ControlPersonal::ShowValue() {
-    switch (value_.Type()) {
-        case quillet::TipData::Text:
-        case quillet::TipData::Selectie:
-        case quillet::TipData::Numar:
-            SetTextBoxText(value_.DisplayText());
-            break;
-        case quillet::TipData::Data: {
-            const auto date = DateOf(value_);
-            if (date != dtp_->Value()) dtp_->SetValue(date);
-            ShowDateCover();
-            break;
-        }
+    if (InTextBox(value_.Type())) {
+        SetTextBoxText(value_.DisplayText());
+    } else if (value_.Type() == quillet::TipData::Data) {
+        const auto date = DateOf(value_);
+        if (date != dtp_->Value()) dtp_->SetValue(date);
+        ShowDateCover();
     }
 }
 
@@ -462,39 +459,25 @@ bool ControlPersonal::TextBoxKey(QKeyEvent* event) {
             break;
     }
     KeyPress.Raise(key);
-    if (key == 0) return true;
-    if (key == typed) return false;
     // The character the filter or a handler answered goes in place of the typed one.
-    auto retyped = Keyboard::Retyped(*event, key);
-    retyping_ = true;
-    QApplication::sendEvent(txt_, retyped.get());
-    retyping_ = false;
-    return true;
+    return Keyboard::TypeAnswer(txt_, *event, typed, key, retyping_);
 }
 
 void ControlPersonal::TextBoxTextChanged(const QString& text) {
     if (internalUpdate_) return;
     const QString before = lastText_;
     lastText_ = text;
-    switch (value_.Type()) {
-        case quillet::TipData::Text:
-        case quillet::TipData::Selectie:
-        case quillet::TipData::Numar: {
-            const auto typed = value_.ValueOfTypedText(text.toStdString());
-            if (!typed) {
-                // A pasted text that is no number: the box keeps the number it had.
-                InternalUpdate update(*this);
-                txt_->setText(before);
-                lastText_ = before;
-                return;
-            }
-            Valoare(*typed, false);
-            Change.Raise();
-            break;
-        }
-        default:
-            break;
+    if (!InTextBox(value_.Type())) return;
+    const auto typed = value_.ValueOfTypedText(text.toStdString());
+    if (!typed) {
+        // A pasted text that is no number: the box keeps the number it had.
+        InternalUpdate update(*this);
+        txt_->setText(before);
+        lastText_ = before;
+        return;
     }
+    Valoare(*typed, false);
+    Change.Raise();
 }
 
 void ControlPersonal::TextBoxFocusIn() {
@@ -503,15 +486,7 @@ void ControlPersonal::TextBoxFocusIn() {
 }
 
 void ControlPersonal::TextBoxFocusOut() {
-    switch (value_.Type()) {
-        case quillet::TipData::Text:
-        case quillet::TipData::Selectie:
-        case quillet::TipData::Numar:
-            SetTextBoxText(value_.DisplayText());
-            break;
-        default:
-            break;
-    }
+    if (InTextBox(value_.Type())) SetTextBoxText(value_.DisplayText());
 }
 
 bool ControlPersonal::DateKey(QKeyEvent* event) {

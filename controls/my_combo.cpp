@@ -45,10 +45,7 @@ MyCombo::MyCombo(QWidget* parent)
     // The initial properties of a control newly placed on a form.
     Font(ambientFont_);
     Enabled(true);
-    BackColor(OleColor::kWindowBackground);
-    ForeColor(OleColor::kWindowText);
-    FocusBackColor(OleColor::kWindowBackground);
-    FocusForeColor(OleColor::kWindowText);
+    StandardProperties::SetDefaultColors(*this);
 }
 
 MyCombo::~MyCombo() {

@@ -1,6 +1,5 @@
 #include "controls/pagina_proprietati.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -239,13 +238,7 @@ bool PaginaProprietati::NumberKey(QKeyEvent* event) {
         return true;
     }
     MarkChanged();
-    if (key == 0) return true;
-    if (key == typed) return false;
-    auto retyped = Keyboard::Retyped(*event, key);
-    retyping_ = true;
-    QApplication::sendEvent(txtValoareNumar_, retyped.get());
-    retyping_ = false;
-    return true;
+    return Keyboard::TypeAnswer(txtValoareNumar_, *event, typed, key, retyping_);
 }
 
 void PaginaProprietati::NumberFocusIn() {

@@ -37,11 +37,9 @@ TEST(StandardPropertiesTest, FontKeepsOnlyWhatDiffersFromTheAmbientAndBadTextRea
 }
 
 TEST(StandardPropertiesTest, ColoursDefaultToTheWindowsAndReadBackInOrder) {
-    Colours fresh{OleColor::kWindowBackground,
-                  OleColor::kWindowText,
-                  OleColor::kWindowBackground,
-                  OleColor::kWindowText,
-                  {}};
+    // A new control's colours are the bag's defaults, so none is written.
+    Colours fresh;
+    StandardProperties::SetDefaultColors(fresh);
     PropertyBag bag;
     StandardProperties::WriteColors(bag, fresh);
     EXPECT_TRUE(bag.IsEmpty());

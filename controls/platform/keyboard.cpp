@@ -131,6 +131,17 @@ std::unique_ptr<QKeyEvent> Keyboard::Retyped(const QKeyEvent& event, int keyAsci
                                        event.isAutoRepeat(), event.count());
 }
 
+bool Keyboard::TypeAnswer(QWidget* target, const QKeyEvent& event, int typed, int answer,
+                          bool& retyping) {
+    if (answer == 0) return true;
+    if (answer == typed) return false;
+    auto retyped = Retyped(event, answer);
+    retyping = true;
+    QApplication::sendEvent(target, retyped.get());
+    retyping = false;
+    return true;
+}
+
 void Keyboard::PostKeyDown(QWidget* target, int keyCode, int shift) {
     if (!target) return;
     QCoreApplication::postEvent(target, MakeKeyEvent(QEvent::KeyPress, keyCode, shift).release());

@@ -36,6 +36,12 @@ class Keyboard {
     static std::unique_ptr<QKeyEvent> MakeKeyEvent(QEvent::Type type, int keyCode, int shift = 0);
     // A copy of a key-press event that types `keyAscii` in place of its own character.
     static std::unique_ptr<QKeyEvent> Retyped(const QKeyEvent& event, int keyAscii);
+    // Settles a key press that typed `typed` once a filter or a handler answered `answer`
+    // for it: 0 drops the key; the same character lets the event go on; another one goes
+    // to `target` in its place (Retyped), with `retyping` set while it is sent so that the
+    // caller's event filter lets it through. Returns whether the event is consumed.
+    static bool TypeAnswer(QWidget* target, const QKeyEvent& event, int typed, int answer,
+                           bool& retyping);
 
     // Posts a key-down of `keyCode` to `target`; it is delivered by the event loop later.
     static void PostKeyDown(QWidget* target, int keyCode, int shift = 0);

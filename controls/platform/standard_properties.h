@@ -21,6 +21,14 @@ class StandardProperties {
     static void WriteFont(PropertyBag& bag, const std::string& name, const QFont& font,
                           const QFont& ambient);
 
+    // The colours of a control newly placed on a form, set in the order below.
+    template <class Control>
+    static void SetDefaultColors(Control& control) {
+        control.BackColor(OleColor::kWindowBackground);
+        control.ForeColor(OleColor::kWindowText);
+        control.FocusBackColor(OleColor::kWindowBackground);
+        control.FocusForeColor(OleColor::kWindowText);
+    }
     // Reads and sets them in the order BackColor, ForeColor, FocusBackColor, FocusForeColor.
     template <class Control>
     static void ReadColors(const PropertyBag& bag, Control& control) {

@@ -6,9 +6,13 @@
 #include <QVBoxLayout>
 
 #include "controls/line_edit.h"
+#include "controls/widget_test_util.h"
 
 namespace quillet {
 namespace {
+
+using test_support::Press;
+using test_support::Type;
 
 struct Refresh {
     std::string name;
@@ -27,9 +31,7 @@ class ControlContTest : public ::testing::Test {
         layout->addWidget(next_);
         layout->addStretch();
         form_.resize(400, 300);
-        form_.show();
-        QApplication::setActiveWindow(&form_);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+        ASSERT_TRUE(test_support::ShowActive(form_));
         next_->setFocus();
         picker_->Change.Subscribe([this] { ++changes_; });
         picker_->CautaAnalitic.Subscribe([this](std::string cont, std::string& answer) {
@@ -44,16 +46,6 @@ class ControlContTest : public ::testing::Test {
     }
     void Enter() {
         picker_->setFocus();
-        QApplication::processEvents();
-    }
-    void Type(const char* keys) {
-        for (const char* k = keys; *k; ++k) {
-            QTest::keyClick(QApplication::focusWidget(), *k);
-            QApplication::processEvents();
-        }
-    }
-    void Press(Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
     }
     // Picks the list item of a code with the Enter key.

@@ -11,15 +11,18 @@
 
 #include "controls/global.h"
 #include "controls/platform/locale_info.h"
+#include "controls/widget_test_util.h"
 #include "platform/automation/ole_date.h"
+#include "testing/automation_error_test_util.h"
 
 namespace quillet {
 namespace {
 
-using automation::AutomationError;
 using automation::DateSerial;
 using automation::Null;
 using automation::Variant;
+using test_support::Press;
+using test_support::Type;
 
 const QLocale kRomanian(QLocale::Romanian, QLocale::Romania);
 const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
@@ -35,9 +38,7 @@ class ControlPersonalTest : public ::testing::Test {
         layout->addWidget(editor_);
         layout->addWidget(next_);
         form_.resize(300, 120);
-        form_.show();
-        QApplication::setActiveWindow(&form_);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+        ASSERT_TRUE(test_support::ShowActive(form_));
         next_->setFocus();
         editor_->Change.Subscribe([this] { ++changes_; });
         editor_->KeyPress.Subscribe([this](int16_t& k) { keyPresses_.push_back(k); });
@@ -52,26 +53,7 @@ class ControlPersonalTest : public ::testing::Test {
         editor_->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
-    void Type(const char* keys) {
-        // The event loop runs between keystrokes, as it does for a user.
-        for (const char* k = keys; *k; ++k) {
-            QTest::keyClick(QApplication::focusWidget(), *k);
-            QApplication::processEvents();
-        }
-    }
-    void Press(Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        QApplication::processEvents();
-    }
     std::string Text() const { return editor_->TextBox()->text().toStdString(); }
-    static int Raised(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const AutomationError& e) {
-            return e.Number();
-        }
-        return 0;
-    }
 
     QWidget form_;
     ControlPersonal* editor_ = nullptr;
@@ -216,8 +198,8 @@ TEST_F(ControlPersonalTest, NumberBoxWithMinusAloneOrZeroOrPastedText) {
     editor_->Valoare(Variant(Null));
     EXPECT_EQ(Text(), "0,0");
     EXPECT_EQ(editor_->Valoare(), Variant(int16_t{0}));
-    EXPECT_EQ(Raised([&] { editor_->NrZecimale(3); }), 94);
-    EXPECT_EQ(Raised([&] { editor_->Valoare(Variant("abc")); }), 13);
+    EXPECT_EQ(test_support::ErrorNumberOf([&] { editor_->NrZecimale(3); }), 94);
+    EXPECT_EQ(test_support::ErrorNumberOf([&] { editor_->Valoare(Variant("abc")); }), 13);
     // The failure leaves the control able to tell the user's edits from its own.
     Focus();
     Type("7");

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "controls/widget_test_util.h"
+
 namespace quillet {
 namespace {
 
@@ -28,9 +30,7 @@ class MyComboTest : public ::testing::Test {
         next_ = new QLineEdit(&form_);
         layout->addWidget(combo_);
         layout->addWidget(next_);
-        form_.show();
-        QApplication::setActiveWindow(&form_);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+        ASSERT_TRUE(test_support::ShowActive(form_));
         combo_->Click.Subscribe([this] { ++clicks_; });
         combo_->KeyPress.Subscribe([this](int16_t& k) { keys_.push_back(k); });
     }

@@ -6,6 +6,7 @@
 
 #include "controls/control_personal.h"
 #include "controls/platform/locale_info.h"
+#include "controls/widget_test_util.h"
 #include "platform/automation/ole_date.h"
 
 namespace quillet {
@@ -23,9 +24,7 @@ class PaginaProprietatiTest : public ::testing::Test {
         page_ = new PaginaProprietati(&form_);
         page_->move(0, 40);
         form_.resize(500, 300);
-        form_.show();
-        QApplication::setActiveWindow(&form_);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+        ASSERT_TRUE(test_support::ShowActive(form_));
     }
     void TearDown() override {
         LocaleInfo::SetCurrent(std::nullopt);

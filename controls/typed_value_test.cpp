@@ -6,11 +6,11 @@
 #include "controls/platform/locale_info.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
+#include "testing/automation_error_test_util.h"
 
 namespace quillet {
 namespace {
 
-using automation::AutomationError;
 using automation::Null;
 using automation::Variant;
 
@@ -20,14 +20,6 @@ const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 class TypedValueTest : public ::testing::Test {
   protected:
     void TearDown() override { LocaleInfo::SetCurrent(std::nullopt); }
-    static int Raised(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const AutomationError& e) {
-            return e.Number();
-        }
-        return 0;
-    }
 };
 
 TEST_F(TypedValueTest, ClearedValueOfEachType) {
@@ -58,10 +50,10 @@ TEST_F(TypedValueTest, SelectionSplitsIdAndText) {
     v.Store(Variant(""));
     EXPECT_EQ(v.Read(), Variant("0|"));
     // No "|": nothing stored. An id that is no number: the text is kept, the id is not.
-    EXPECT_EQ(Raised([&] { v.Store(Variant("no bar")); }), 9);
+    EXPECT_EQ(test_support::ErrorNumberOf([&] { v.Store(Variant("no bar")); }), 9);
     EXPECT_EQ(v.Read(), Variant("0|"));
     v.Store(Variant("5|Cinci"));
-    EXPECT_EQ(Raised([&] { v.Store(Variant("x|Alt")); }), 13);
+    EXPECT_EQ(test_support::ErrorNumberOf([&] { v.Store(Variant("x|Alt")); }), 13);
     EXPECT_EQ(v.Read(), Variant("5|Alt"));
     // A typed text is always a selection without identifier, cut at its first "|".
     v.Store(*v.ValueOfTypedText("ab|c"));
@@ -84,7 +76,7 @@ TEST_F(TypedValueTest, DatesKeepNullForNullAndTheZeroDateAndReadTextByTheLocale)
     LocaleInfo::SetCurrent(kRomanian);
     v.Store(Variant("03.05.2024"));
     EXPECT_EQ(v.Read(), Variant(automation::DateSerial(2024, 5, 3)));
-    EXPECT_EQ(Raised([&] { v.Store(Variant("31.02.2024")); }), 13);
+    EXPECT_EQ(test_support::ErrorNumberOf([&] { v.Store(Variant("31.02.2024")); }), 13);
 }
 
 TEST_F(TypedValueTest, NumbersUnderRomanianAndUsLocales) {
@@ -122,7 +114,7 @@ TEST_F(TypedValueTest, NumbersUnderRomanianAndUsLocales) {
     EXPECT_EQ(v.FocusText(), "");
     // A value that is no number is kept, and showing it fails.
     v.Store(Variant("abc"));
-    EXPECT_EQ(Raised([&] { (void)v.DisplayText(); }), 13);
+    EXPECT_EQ(test_support::ErrorNumberOf([&] { (void)v.DisplayText(); }), 13);
     EXPECT_EQ(v.Read(), Variant("abc"));
 }
 

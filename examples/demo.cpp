@@ -1,4 +1,5 @@
 // Demonstration: walks through what the library does so far and prints each step.
+#include <exception>
 #include <iostream>
 
 #include "platform/automation/automation_error.h"
@@ -8,6 +9,7 @@
 
 void RunCoreDemo();
 void RunNomenclaturesDemo();
+void RunControlsDemo();
 
 int main() {
     using namespace automation;
@@ -20,8 +22,12 @@ int main() {
     try {
         RunCoreDemo();
         RunNomenclaturesDemo();
+        RunControlsDemo();
     } catch (const AutomationError& e) {
         std::cerr << "failed: " << e.Number() << " " << e.Description() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "failed: " << e.what() << "\n";
         return 1;
     }
     return 0;

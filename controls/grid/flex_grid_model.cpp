@@ -42,16 +42,14 @@ void FlexGridModel::Rows(int32_t rows) {
     if (rows > rows_ && rows_ > 0 && redraw_ && listener_) {
         listener_->BeginInsertRows(rows_, rows - 1);
         rows_ = rows;
-        for (auto& column : cells_) column.resize(static_cast<size_t>(rows_));
-        for (auto& column : formats_) column.resize(static_cast<size_t>(rows_));
+        for (auto& column : columns_) column.Resize(static_cast<size_t>(rows_));
         rowData_.resize(rows_, 0);
         rowHeight_.resize(rows_, kDefaultRowHeight);
         listener_->EndInsertRows();
     } else {
         BeginReset();
         rows_ = rows;
-        for (auto& column : cells_) column.resize(static_cast<size_t>(rows_));
-        for (auto& column : formats_) column.resize(static_cast<size_t>(rows_));
+        for (auto& column : columns_) column.Resize(static_cast<size_t>(rows_));
         rowData_.resize(rows_, 0);
         rowHeight_.resize(rows_, kDefaultRowHeight);
         if (rows_ > 0 && fixedRows_ >= rows_) fixedRows_ = rows_ - 1;
@@ -65,8 +63,9 @@ void FlexGridModel::Cols(int32_t cols) {
     if (cols < 1) OutOfRange();
     if (cols == cols_) return;
     BeginReset();
-    cells_.resize(static_cast<size_t>(cols), std::vector<Cell>(static_cast<size_t>(rows_)));
-    formats_.resize(static_cast<size_t>(cols), std::vector<CellFormat>(static_cast<size_t>(rows_)));
+    const size_t old = columns_.size();
+    columns_.resize(static_cast<size_t>(cols));
+    for (size_t c = old; c < columns_.size(); ++c) columns_[c].Resize(static_cast<size_t>(rows_));
     cols_ = cols;
     colWidth_.resize(cols_, kDefaultColWidth);
     colAlign_.resize(cols_, kAlignGeneral);
@@ -83,36 +82,45 @@ void FlexGridModel::FixedRows(int32_t fixedRows) {
     Layout();
 }
 
-void FlexGridModel::Resolve(const Cell& cell) const {
-    if (cell.pending == Cell::Pending::None) return;
+void FlexGridModel::Column::Resize(size_t rows) {
+    text.resize(rows);
+    pending.resize(rows, Pending::None);
+    value.resize(rows, 0);
+    decimals.resize(rows, 0);
+    format.resize(rows);
+}
+
+void FlexGridModel::Resolve(int32_t row, int32_t col) const {
+    const Column& column = columns_[col];
+    const Pending pending = column.pending[row];
+    if (pending == Pending::None) return;
     static const GridLocale fallback;
     const GridLocale& loc = locale_ ? *locale_ : fallback;
-    cell.text = cell.pending == Cell::Pending::Number
-                    ? loc.FormatNumber(cell.pendingValue, cell.pendingDecimals)
-                    : loc.FormatCellDate(automation::OleDate{cell.pendingValue});
-    cell.pending = Cell::Pending::None;
+    column.text[row] = pending == Pending::Number
+                           ? loc.FormatNumber(column.value[row], column.decimals[row])
+                           : loc.FormatCellDate(automation::OleDate{column.value[row]});
+    column.pending[row] = Pending::None;
 }
 
 const std::string& FlexGridModel::TextMatrix(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const Cell& cell = At(row, col);
-    Resolve(cell);
-    return cell.text;
+    Resolve(row, col);
+    return columns_[col].text[row];
 }
 
 void FlexGridModel::TextMatrix(int32_t row, int32_t col, std::string text) {
     CheckCell(row, col);
-    Cell& cell = At(row, col);
-    cell.text = std::move(text);
-    cell.pending = Cell::Pending::None;
+    Column& column = columns_[col];
+    column.text[row] = std::move(text);
+    column.pending[row] = Pending::None;
     Changed(row, col, row, col);
 }
 
 void FlexGridModel::AssignText(int32_t row, int32_t col, std::string_view text) {
     CheckCell(row, col);
-    Cell& cell = At(row, col);
-    cell.text.assign(text);
-    cell.pending = Cell::Pending::None;
+    Column& column = columns_[col];
+    column.text[row].assign(text);
+    column.pending[row] = Pending::None;
     Changed(row, col, row, col);
 }
 
@@ -120,43 +128,36 @@ void FlexGridModel::ClearRows(int32_t row0, int32_t row1) {
     if (row0 > row1) return;
     CheckRow(row0);
     CheckRow(row1);
-    for (auto& column : cells_) {
-        for (int32_t r = row0; r <= row1; ++r) {
-            Cell& c = column[static_cast<size_t>(r)];
-            c.text.clear();  // keeps the buffer for the next text
-            c.pending = Cell::Pending::None;
-        }
+    for (auto& column : columns_) {
+        for (int32_t r = row0; r <= row1; ++r)
+            column.text[static_cast<size_t>(r)].clear();  // keeps the buffer for the next text
+        std::fill(column.pending.begin() + row0, column.pending.begin() + row1 + 1, Pending::None);
+        std::fill(column.format.begin() + row0, column.format.begin() + row1 + 1, CellFormat{});
     }
-    for (auto& column : formats_)
-        std::fill(column.begin() + row0, column.begin() + row1 + 1, CellFormat{});
     Changed(row0, 0, row1, cols_ - 1);
 }
 
 void FlexGridModel::ClearFormats() {
-    for (auto& column : formats_) std::fill(column.begin(), column.end(), CellFormat{});
+    for (auto& column : columns_)
+        std::fill(column.format.begin(), column.format.end(), CellFormat{});
     Changed(0, 0, rows_ - 1, cols_ - 1);
 }
 
 void FlexGridModel::TextMatrixNumber(int32_t row, int32_t col, double value, int decimals) {
     CheckCell(row, col);
-    Cell& cell = At(row, col);
-    cell.pending = Cell::Pending::Number;
-    cell.pendingValue = value;
-    cell.pendingDecimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+    ColumnWriter(columns_[col], row).Number(0, value, decimals);
     Changed(row, col, row, col);
 }
 
 void FlexGridModel::TextMatrixDate(int32_t row, int32_t col, double oleDate) {
     CheckCell(row, col);
-    Cell& cell = At(row, col);
-    cell.pending = Cell::Pending::Date;
-    cell.pendingValue = oleDate;
+    ColumnWriter(columns_[col], row).Date(0, oleDate);
     Changed(row, col, row, col);
 }
 
 FlexGridModel::CellFormat FlexGridModel::CellAt(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    return formats_[col][row];
+    return columns_[col].format[row];
 }
 
 int32_t FlexGridModel::RowData(int32_t row) const {

@@ -41,15 +41,23 @@ class FlexGridModel {
         int8_t alignment = -1;  // -1: the column's
         bool strike = false;
     };
-    // A cell's text, or the number or date it will be written from.
-    struct Cell {
-        enum class Pending : uint8_t { None, Number, Date };
-        mutable std::string text;
-        mutable double pendingValue = 0;
-        mutable Pending pending = Pending::None;
-        uint8_t pendingDecimals = 0;
+
+  private:
+    // What a cell's text waits for: nothing, or the number or date it is written from.
+    enum class Pending : uint8_t { None, Number, Date };
+    // One column's cells, one array per part, so that a binding touches only what it
+    // writes: a text cell its text and kind, a number or date cell its value and kind.
+    // The text of a pending cell is stale until Resolve writes it.
+    struct Column {
+        mutable std::vector<std::string> text;
+        mutable std::vector<Pending> pending;
+        std::vector<double> value;
+        std::vector<uint8_t> decimals;
+        std::vector<CellFormat> format;  // apart, so that formats reset in bulk
+        void Resize(size_t rows);
     };
 
+  public:
     // Told of every change, so that a view can follow; Begin/End pairs bracket a change.
     class Listener {
       public:
@@ -93,6 +101,30 @@ class FlexGridModel {
     void InitText(int32_t row, int32_t col, std::string_view text);
     void InitNumber(int32_t row, int32_t col, double value, int decimals);
     void InitDate(int32_t row, int32_t col, double oleDate);
+    // Writes the cells of one column, rows row0..row1, afresh in one pass: what a binding
+    // does to a column of data cells. The range is checked and the change recorded once;
+    // the formats stay (a binding resets them apart, with ClearFormats). Valid until the
+    // grid's size changes.
+    class ColumnWriter {
+      public:
+        // i counts from row0.
+        void Text(int32_t i, std::string_view text) const;
+        void Number(int32_t i, double value, int decimals) const;
+        void Date(int32_t i, double oleDate) const;
+
+      private:
+        friend class FlexGridModel;
+        ColumnWriter(Column& column, int32_t row0)
+            : text_(column.text.data() + row0),
+              pending_(column.pending.data() + row0),
+              value_(column.value.data() + row0),
+              decimals_(column.decimals.data() + row0) {}
+        std::string* text_;
+        Pending* pending_;
+        double* value_;
+        uint8_t* decimals_;
+    };
+    ColumnWriter WriteColumn(int32_t col, int32_t row0, int32_t row1);
     // Empties the texts and formats of rows row0..row1.
     void ClearRows(int32_t row0, int32_t row1);
     // Every cell's format back to none, at once.
@@ -150,11 +182,10 @@ class FlexGridModel {
         if (col < 0 || col >= cols_) OutOfRange();
     }
     [[noreturn]] static void OutOfRange();
-    Cell& At(int32_t row, int32_t col) { return cells_[col][row]; }
-    const Cell& At(int32_t row, int32_t col) const { return cells_[col][row]; }
-    CellFormat& Format(int32_t row, int32_t col) { return formats_[col][row]; }
-    void Resolve(const Cell& cell) const;
-    Cell& Fresh(int32_t row, int32_t col);
+    CellFormat& Format(int32_t row, int32_t col) { return columns_[col].format[row]; }
+    // Writes a pending number or date into the cell's text.
+    void Resolve(int32_t row, int32_t col) const;
+    void Fresh(int32_t row, int32_t col);
     void Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
         if (!redraw_) {
             dirty_ = true;
@@ -174,8 +205,7 @@ class FlexGridModel {
     std::function<void()> rowColChange_;
     int32_t rows_ = 0, cols_ = 0, fixedRows_ = 0;
     // By column: a column is filled in one pass, and a row is added at the end of each.
-    std::vector<std::vector<Cell>> cells_;
-    std::vector<std::vector<CellFormat>> formats_;  // apart, so they reset in bulk
+    std::vector<Column> columns_;
     std::vector<int32_t> rowData_, rowHeight_;
     std::vector<int32_t> colWidth_, colAlign_;
     int32_t row_ = 0, col_ = 0, colSel_ = 0;
@@ -183,41 +213,61 @@ class FlexGridModel {
 };
 
 // The binding writes every data cell through these; inline, so that it pays no call.
-inline FlexGridModel::Cell& FlexGridModel::Fresh(int32_t row, int32_t col) {
+inline void FlexGridModel::Fresh(int32_t row, int32_t col) {
     CheckCell(row, col);
-    Cell& cell = At(row, col);
     if (!redraw_)
         dirty_ = true;
     else
         Announce(row, col, row, col);
-    return cell;
+}
+
+inline void FlexGridModel::ColumnWriter::Text(int32_t i, std::string_view text) const {
+    std::string& cell = text_[i];
+    // Rebinding writes texts of about the same length into the same buffers.
+    if (text.size() <= cell.capacity()) {
+        cell.resize(text.size());
+        if (!text.empty()) std::memcpy(cell.data(), text.data(), text.size());
+    } else {
+        cell.assign(text);
+    }
+    pending_[i] = Pending::None;
+}
+
+inline void FlexGridModel::ColumnWriter::Number(int32_t i, double value, int decimals) const {
+    value_[i] = value;
+    decimals_[i] = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+    pending_[i] = Pending::Number;
+}
+
+inline void FlexGridModel::ColumnWriter::Date(int32_t i, double oleDate) const {
+    value_[i] = oleDate;
+    pending_[i] = Pending::Date;
+}
+
+inline FlexGridModel::ColumnWriter FlexGridModel::WriteColumn(int32_t col, int32_t row0,
+                                                              int32_t row1) {
+    CheckCol(col);
+    if (row0 <= row1) {
+        CheckRow(row0);
+        CheckRow(row1);
+        Changed(row0, col, row1, col);
+    }
+    return ColumnWriter(columns_[col], row0);
 }
 
 inline void FlexGridModel::InitText(int32_t row, int32_t col, std::string_view text) {
-    Cell& cell = Fresh(row, col);
-    // Rebinding writes texts of about the same length into the same buffers.
-    if (text.size() <= cell.text.capacity()) {
-        cell.text.resize(text.size());
-        if (!text.empty()) std::memcpy(cell.text.data(), text.data(), text.size());
-    } else {
-        cell.text.assign(text);
-    }
-    cell.pending = Cell::Pending::None;
+    Fresh(row, col);
+    ColumnWriter(columns_[col], row).Text(0, text);
 }
 
 inline void FlexGridModel::InitNumber(int32_t row, int32_t col, double value, int decimals) {
-    Cell& cell = Fresh(row, col);
-    cell.text.clear();
-    cell.pending = Cell::Pending::Number;
-    cell.pendingValue = value;
-    cell.pendingDecimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+    Fresh(row, col);
+    ColumnWriter(columns_[col], row).Number(0, value, decimals);
 }
 
 inline void FlexGridModel::InitDate(int32_t row, int32_t col, double oleDate) {
-    Cell& cell = Fresh(row, col);
-    cell.text.clear();
-    cell.pending = Cell::Pending::Date;
-    cell.pendingValue = oleDate;
+    Fresh(row, col);
+    ColumnWriter(columns_[col], row).Date(0, oleDate);
 }
 
 }  // namespace quillet

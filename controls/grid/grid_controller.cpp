@@ -1,8 +1,10 @@
 #include "controls/grid/grid_controller.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 #include "controls/grid/formula_evaluator.h"
@@ -74,6 +76,35 @@ bool SameValue(const Variant& a, const Variant& b) {
     return false;
 }
 
+// The first "|" in [from, last), or last; `first` starts the value. Eight bytes at a
+// time: a byte loop mispredicts its exit on nearly every value of a binding.
+const char* FindBar(const char* first, const char* from, const char* last) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = kOnes * 0x80, kBars = kOnes * '|';
+        // Bytes equal to "|" become zero; the lowest flagged byte is the first zero one.
+        const auto bars = [&](uint64_t w) {
+            w ^= kBars;
+            return (w - kOnes) & ~w & kHigh;
+        };
+        for (; last - from >= 8; from += 8) {
+            uint64_t w;
+            std::memcpy(&w, from, 8);
+            if (const uint64_t hit = bars(w)) return from + (std::countr_zero(hit) >> 3);
+        }
+        if (from != last && last - first >= 8) {
+            // The last eight bytes of the value, those before `from` made no match.
+            const char* const tail = last - 8;
+            const int skip = static_cast<int>(from - tail);  // 1..7
+            uint64_t w;
+            std::memcpy(&w, tail, 8);
+            const uint64_t hit = bars(w | ((uint64_t{1} << (8 * skip)) - 1));
+            return hit ? tail + (std::countr_zero(hit) >> 3) : last;
+        }
+    }
+    while (from != last && *from != '|') ++from;
+    return from;
+}
+
 }  // namespace
 
 GridController::GridController(GridHost& host, GridEditors& editors, GridView* view,
@@ -138,11 +169,12 @@ std::string GridController::DateText(const Variant& v) const {
 }
 
 // A text value without a copy of its own; others through CStr.
-void GridController::ShowPlain(int32_t row, int32_t col, const Variant& v) {
+void GridController::ShowPlain(const FlexGridModel::ColumnWriter& out, int32_t i,
+                               const Variant& v) {
     if (v.IsString())
-        grid_.InitText(row, col, std::get<std::string>(v.Raw()));
+        out.Text(i, std::get<std::string>(v.Raw()));
     else
-        grid_.InitText(row, col, PlainText(v));
+        out.Text(i, PlainText(v));
 }
 
 std::string GridController::PlainText(const Variant& v) {
@@ -150,17 +182,24 @@ std::string GridController::PlainText(const Variant& v) {
 }
 
 std::string_view GridController::SplitSelection(std::string_view value, int32_t& id) {
-    const auto bar = value.find('|');
-    if (bar == std::string_view::npos)
-        RaiseError(err::kTypeMismatch, "Type mismatch: the selection value \"" +
-                                           std::string(value) + "\" has no \"|\"");
-    const char* first = value.data();
-    const auto res = std::from_chars(first, first + bar, id);
-    if (res.ec != std::errc() || res.ptr != first + bar || bar == 0)
-        id = Variant(std::string(value.substr(0, bar))).ToLong();  // Basic's reading: blanks, "&H"
-    const auto next = value.find('|', bar + 1);
-    return value.substr(bar + 1,
-                        next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
+    const char* const first = value.data();
+    const char* const last = first + value.size();
+    // Mostly the identifier's digits run up to the first bar, and one scan reads both.
+    const char* bar;
+    const auto digits = std::from_chars(first, last, id);
+    if (digits.ec == std::errc() && digits.ptr != last && *digits.ptr == '|') {
+        bar = digits.ptr;
+    } else {
+        bar = FindBar(first, first, last);
+        if (bar == last)
+            RaiseError(err::kTypeMismatch, "Type mismatch: the selection value \"" +
+                                               std::string(value) + "\" has no \"|\"");
+        const auto res = std::from_chars(first, bar, id);
+        if (res.ec != std::errc() || res.ptr != bar || bar == first)
+            id = Variant(std::string(first, bar)).ToLong();  // Basic's reading: blanks, "&H"
+    }
+    const char* const next = FindBar(first, bar + 1, last);
+    return std::string_view(bar + 1, static_cast<size_t>(next - bar - 1));
 }
 
 void GridController::SplitSelection(const std::string& value, int32_t& id, std::string& text) {
@@ -168,14 +207,14 @@ void GridController::SplitSelection(const std::string& value, int32_t& id, std::
 }
 
 // Shows the text part of a selection value and returns its identifier.
-int32_t GridController::ShowSelection(int32_t row, int32_t col, const Variant& v) {
+int32_t GridController::ShowSelection(const FlexGridModel::ColumnWriter& out, int32_t i,
+                                      const Variant& v) {
     int32_t id = 0;
     if (v.IsString()) {
-        grid_.InitText(row, col,
-                       SplitSelection(std::string_view(std::get<std::string>(v.Raw())), id));
+        out.Text(i, SplitSelection(std::string_view(std::get<std::string>(v.Raw())), id));
     } else {
         const std::string s = v.ToString();
-        grid_.InitText(row, col, SplitSelection(std::string_view(s), id));
+        out.Text(i, SplitSelection(std::string_view(s), id));
     }
     return id;
 }
@@ -352,79 +391,100 @@ void GridController::FillColumn(int32_t f, int32_t dataRows, const std::vector<c
     lintemor::ModelLinii& s = Source();
     ColumnDef& d = columns_[static_cast<size_t>(f - 1)];
     const int32_t fixed = grid_.FixedRows();
+    const FlexGridModel::ColumnWriter out = grid_.WriteColumn(f, fixed, fixed + dataRows - 1);
+    // The column's kind is settled once; each kind reads its records in a loop of its own.
+    const auto each = [&](auto&& show) {
+        for (int32_t k = 1; k <= dataRows; ++k) show(k - 1, s.GetData(f, k));
+    };
+    const auto plain = [&](int32_t i, const Variant& v) { ShowPlain(out, i, v); };
+    const auto empty = [&](int32_t i, const Variant&) { out.Text(i, {}); };
     const bool sum =
         d.TipControl == eControlPersonal && d.ControlPersonalTip == eNumar && d.Agregare == aSuma;
     double total = 0;
-    for (int32_t k = 1; k <= dataRows; ++k) {
-        const int32_t row = fixed + k - 1;
-        const Variant v = s.GetData(f, k);
-        switch (d.TipControl) {
-            case eControlPersonal:
-                switch (d.ControlPersonalTip) {
-                    case eText:
-                        ShowPlain(row, f, v);
-                        break;
-                    case eData:
-                        // Dates and numbers are checked now and written when first shown.
+    switch (d.TipControl) {
+        case eControlPersonal:
+            switch (d.ControlPersonalTip) {
+                case eText:
+                    each(plain);
+                    break;
+                case eData:
+                    // Dates and numbers are checked now and written when first shown.
+                    each([&](int32_t i, const Variant& v) {
                         if (v.Type() == automation::VarType::Date) {
                             const double day = std::get<OleDate>(v.Raw()).value;
                             if (day == 0)
-                                grid_.InitText(row, f, std::string());
+                                out.Text(i, {});
                             else
-                                grid_.InitDate(row, f, day);
+                                out.Date(i, day);
                         } else {
-                            grid_.InitText(row, f, DateText(v));
+                            out.Text(i, DateText(v));
                         }
-                        break;
-                    case eSelect:
+                    });
+                    break;
+                case eSelect:
+                    each([&](int32_t i, const Variant& v) {
                         if (v.IsNull())
-                            grid_.InitText(row, f, {});
+                            out.Text(i, {});
                         else
-                            ids_.SetSelectieId(k - 1, ShowSelection(row, f, v));
-                        break;
-                    case eNumar: {
+                            ids_.SetSelectieId(i, ShowSelection(out, i, v));
+                    });
+                    break;
+                case eNumar: {
+                    const int decimals = d.NrZecimale;
+                    each([&](int32_t i, const Variant& v) {
                         if (v.IsString() && std::get<std::string>(v.Raw()).empty()) {
-                            grid_.InitText(row, f, std::string());
-                            break;
+                            out.Text(i, {});
+                            return;
                         }
-                        const double x = v.IsNull() ? 0 : locale_.ToNumber(v);
-                        grid_.InitNumber(row, f, x, d.NrZecimale);
-                        if (sum && !deleted[static_cast<size_t>(k - 1)])
-                            total += GridLocale::Round(x, d.NrZecimale);
-                        break;
-                    }
-                    default:  // eNimic: not written
-                        grid_.InitText(row, f, {});
-                        break;
+                        const double x = v.Type() == automation::VarType::Double
+                                             ? std::get<double>(v.Raw())
+                                             : (v.IsNull() ? 0 : locale_.ToNumber(v));
+                        out.Number(i, x, decimals);
+                        if (sum && !deleted[static_cast<size_t>(i)])
+                            total += GridLocale::Round(x, decimals);
+                    });
+                    break;
                 }
-                break;
-            case eComboBx:
+                default:  // eNimic: not written
+                    each(empty);
+                    break;
+            }
+            break;
+        case eComboBx: {
+            const int16_t comboIndex = d.ComboIndex;
+            each([&](int32_t i, const Variant& v) {
                 if (v.IsNull())
-                    grid_.InitText(row, f, {});
+                    out.Text(i, {});
                 else
-                    ids_.SetComboRowId(k - 1, d.ComboIndex, ShowSelection(row, f, v));
-                break;
-            case eCheckBx:
-                if (v.IsNull())
-                    grid_.InitText(row, f, "False");
-                else if (v.Type() == automation::VarType::Boolean)
-                    grid_.InitText(row, f, std::get<bool>(v.Raw()) ? "True" : "False");
-                else
-                    grid_.InitText(row, f, v.ToString());
-                break;
-            case eCont:
-                ShowPlain(row, f, v);
-                break;
-            case eDbCombo:
-                if (v.IsNull())
-                    grid_.InitText(row, f, {});
-                else
-                    ids_.SetDbComboRowId(k - 1, ShowSelection(row, f, v));
-                break;
-            default:
-                grid_.InitText(row, f, {});
-                break;
+                    ids_.SetComboRowId(i, comboIndex, ShowSelection(out, i, v));
+            });
+            break;
         }
+        case eCheckBx:
+            each([&](int32_t i, const Variant& v) {
+                using namespace std::string_view_literals;
+                if (v.IsNull())
+                    out.Text(i, "False"sv);
+                else if (v.Type() == automation::VarType::Boolean)
+                    out.Text(i, std::get<bool>(v.Raw()) ? "True"sv : "False"sv);
+                else
+                    out.Text(i, v.ToString());
+            });
+            break;
+        case eCont:
+            each(plain);
+            break;
+        case eDbCombo:
+            each([&](int32_t i, const Variant& v) {
+                if (v.IsNull())
+                    out.Text(i, {});
+                else
+                    ids_.SetDbComboRowId(i, ShowSelection(out, i, v));
+            });
+            break;
+        default:
+            each(empty);
+            break;
     }
     if (sum) {
         // Each value was rounded to the column's decimals before it was added, so one

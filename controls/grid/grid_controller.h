@@ -135,10 +135,11 @@ class GridController {
     std::string NumberText(const automation::Variant& v, int decimals) const;
     std::string DateText(const automation::Variant& v) const;
     static std::string PlainText(const automation::Variant& v);
-    void ShowPlain(int32_t row, int32_t col, const automation::Variant& v);
+    void ShowPlain(const FlexGridModel::ColumnWriter& out, int32_t i, const automation::Variant& v);
     static std::string_view SplitSelection(std::string_view value, int32_t& id);
     static void SplitSelection(const std::string& value, int32_t& id, std::string& text);
-    int32_t ShowSelection(int32_t row, int32_t col, const automation::Variant& v);
+    int32_t ShowSelection(const FlexGridModel::ColumnWriter& out, int32_t i,
+                          const automation::Variant& v);
     double ReadCellNumber(const std::string& text, bool emptyIsZero) const;
 
     const ColumnDef& ColumnAt(int32_t col) const;

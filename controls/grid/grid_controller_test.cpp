@@ -101,6 +101,40 @@ TEST(GridBinding, ShowsEveryKindOfColumn) {
     EXPECT_EQ(f.view.busy, (std::vector<bool>{true, false}));
 }
 
+TEST(GridBinding, SelectionValuesSplitAtTheirBars) {
+    // Bars at every place the scan looks: in the first eight bytes, further on, in the
+    // last bytes of a longer value, at its end, or missing after the text.
+    const struct {
+        const char* value;
+        int32_t id;
+        const char* text;
+    } cases[] = {
+        {"7|ABC", 7, "ABC"},
+        {"-3|minus", -3, "minus"},
+        {"5|", 5, ""},
+        {"12|abcdefghij", 12, "abcdefghij"},
+        {"1|abcdefg|x", 1, "abcdefg"},
+        {"1|ab|cdefghijklmnop", 1, "ab"},
+        {"123456789|abcdefghijklmnop|q", 123456789, "abcdefghijklmnop"},
+        {"9|abcdefghijklmn|", 9, "abcdefghijklmn"},
+        {"4|}}}}}}}}}}}}}}}|}", 4, "}}}}}}}}}}}}}}}"},
+        {"1234567|}", 1234567, "}"},
+        {"&H10|hex", 16, "hex"},
+        {"0012|zeros", 12, "zeros"},
+    };
+    std::vector<std::vector<Variant>> records;
+    for (const auto& c : cases) records.push_back({Variant(c.value)});
+    Fixture f;
+    f.host.columns["Sel"] = Col(eControlPersonal, eSelect);
+    f.grid.SursaDate(std::make_shared<TestRows>(std::vector<std::string>{"Sel"}, records));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int32_t row = f.grid.Grid().FixedRows() + static_cast<int32_t>(i);
+        EXPECT_EQ(f.grid.InfoCelula(row, 1), cases[i].text) << cases[i].value;
+        EXPECT_EQ(f.grid.Ids().GetSelectieId(static_cast<int32_t>(i)), cases[i].id)
+            << cases[i].value;
+    }
+}
+
 TEST(GridBinding, EmptySetShowsOnePlaceholderRow) {
     for (bool permit : {false, true}) {
         Fixture f;

@@ -130,18 +130,8 @@ std::string GridLocale::FormatNumber(double value, int decimals) const {
     return out;
 }
 
-double GridLocale::Round(double value, int decimals) {
-    decimals = ClampDecimals(decimals);
+double GridLocale::RoundNearHalf(double value, int decimals) {
     if (!std::isfinite(value)) return value;
-    // Away from a half, scaling gives the digits' rounding at once; near one, the
-    // shortest decimal form decides (1.005 is 1.00499... in binary, yet rounds up).
-    static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double scaled = value * kPow10[decimals];
-    if (std::fabs(scaled) < 1e15) {
-        const double frac = std::fabs(scaled - std::trunc(scaled));
-        if (std::fabs(frac - 0.5) > 1e-6) return std::round(scaled) / kPow10[decimals];
-    }
     bool negative;
     std::string whole, fraction;
     RoundDecimal(value, decimals, negative, whole, fraction);

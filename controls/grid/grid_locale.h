@@ -5,6 +5,8 @@
 // totals and the values written back alike. A value type; any thread.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,7 +51,32 @@ class GridLocale {
     bool ParseDate(std::string_view text, automation::OleDate& out) const;
 
   private:
+    // Round's case of a value within a hair of a half, or not finite.
+    static double RoundNearHalf(double value, int decimals);
+
     std::string decimal_, group_, date_;
 };
+
+// Inline: a binding rounds every value of a summed column.
+inline double GridLocale::Round(double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 15);
+    // Away from a half, scaling gives the digits' rounding at once; near one, the
+    // shortest decimal form decides (1.005 is 1.00499... in binary, yet rounds up).
+    static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scaled = value * kPow10[decimals];
+    if (std::fabs(scaled) < 1e15) {  // false for infinities and NaN
+        // std::round without a library call: below 1e15 the integer conversion truncates
+        // exactly, and the signs keep -0.0 where std::round gives it.
+        const double whole = static_cast<double>(static_cast<int64_t>(scaled));
+        const double frac = std::fabs(scaled - whole);
+        if (std::fabs(frac - 0.5) > 1e-6) {
+            double rounded = std::copysign(whole, scaled);
+            if (frac > 0.5) rounded += std::copysign(1.0, scaled);
+            return rounded / kPow10[decimals];
+        }
+    }
+    return RoundNearHalf(value, decimals);
+}
 
 }  // namespace quillet

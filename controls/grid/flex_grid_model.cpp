@@ -160,16 +160,6 @@ FlexGridModel::CellFormat FlexGridModel::CellAt(int32_t row, int32_t col) const 
     return columns_[col].format[row];
 }
 
-int32_t FlexGridModel::RowData(int32_t row) const {
-    CheckRow(row);
-    return rowData_[row];
-}
-
-void FlexGridModel::RowData(int32_t row, int32_t value) {
-    CheckRow(row);
-    rowData_[row] = value;
-}
-
 int32_t FlexGridModel::ColWidth(int32_t col) const {
     CheckCol(col);
     return colWidth_[col];

@@ -132,8 +132,14 @@ class FlexGridModel {
     // The locale of deferred texts; the model keeps a pointer, the owner keeps the locale.
     void Locale(const GridLocale* locale) { locale_ = locale; }
 
-    int32_t RowData(int32_t row) const;
-    void RowData(int32_t row, int32_t value);
+    int32_t RowData(int32_t row) const {
+        CheckRow(row);
+        return rowData_[row];
+    }
+    void RowData(int32_t row, int32_t value) {
+        CheckRow(row);
+        rowData_[row] = value;
+    }
 
     int32_t ColWidth(int32_t col) const;
     void ColWidth(int32_t col, int32_t twips);
@@ -223,12 +229,32 @@ inline void FlexGridModel::Fresh(int32_t row, int32_t col) {
 
 inline void FlexGridModel::ColumnWriter::Text(int32_t i, std::string_view text) const {
     std::string& cell = text_[i];
-    // Rebinding writes texts of about the same length into the same buffers.
-    if (text.size() <= cell.capacity()) {
-        cell.resize(text.size());
-        if (!text.empty()) std::memcpy(cell.data(), text.data(), text.size());
-    } else {
+    // Rebinding writes texts of about the same length into the same buffers. Cell texts
+    // are mostly short: up to 16 bytes are copied in place of a library call.
+    const size_t n = text.size();
+    if (n > 16) {
         cell.assign(text);
+    } else {
+        cell.resize(n);
+        char* const to = cell.data();
+        const char* const from = text.data();
+        if (n >= 8) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
     }
     pending_[i] = Pending::None;
 }

@@ -184,11 +184,17 @@ std::string GridController::PlainText(const Variant& v) {
 std::string_view GridController::SplitSelection(std::string_view value, int32_t& id) {
     const char* const first = value.data();
     const char* const last = first + value.size();
-    // Mostly the identifier's digits run up to the first bar, and one scan reads both.
-    const char* bar;
-    const auto digits = std::from_chars(first, last, id);
-    if (digits.ec == std::errc() && digits.ptr != last && *digits.ptr == '|') {
-        bar = digits.ptr;
+    // Mostly a "-" and up to nine digits run up to the first bar (no overflow, read as
+    // from_chars reads them), and one scan reads both.
+    const char* bar = first;
+    const bool negative = bar != last && *bar == '-';
+    if (negative) ++bar;
+    const char* const digits = bar;
+    uint32_t number = 0;
+    while (bar != last && bar - digits < 9 && static_cast<unsigned char>(*bar - '0') < 10)
+        number = number * 10 + static_cast<uint32_t>(*bar++ - '0');
+    if (bar != digits && bar != last && *bar == '|') {
+        id = negative ? -static_cast<int32_t>(number) : static_cast<int32_t>(number);
     } else {
         bar = FindBar(first, first, last);
         if (bar == last)
@@ -297,11 +303,13 @@ void GridController::Bind() {
     grid_.RowHeight(0, kHeaderHeight);
     if (areTotal_) grid_.RowHeight(1, kTotalsHeight);
 
+    const FlexGridModel::ColumnWriter numbers = grid_.WriteColumn(0, fixed, rows - 1);
     for (int32_t r = fixed; r < rows; ++r) {
         const bool newRow = c == 0 || (r == rows - 1 && permitRandNou_);
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, r - fixed + 1).ptr;
-        grid_.InitText(r, 0, newRow ? std::string_view() : std::string_view(digits, end - digits));
+        numbers.Text(r - fixed,
+                     newRow ? std::string_view() : std::string_view(digits, end - digits));
     }
 
     // Deleted records are read once; totals leave them out, so that Delete and UnDelete

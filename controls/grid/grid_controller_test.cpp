@@ -121,6 +121,8 @@ TEST(GridBinding, SelectionValuesSplitAtTheirBars) {
         {"1234567|}", 1234567, "}"},
         {"&H10|hex", 16, "hex"},
         {"0012|zeros", 12, "zeros"},
+        {"2147483647|max", 2147483647, "max"},
+        {"-0000000042|long", -42, "long"},
     };
     std::vector<std::vector<Variant>> records;
     for (const auto& c : cases) records.push_back({Variant(c.value)});

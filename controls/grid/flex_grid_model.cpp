@@ -82,6 +82,15 @@ void FlexGridModel::FixedRows(int32_t fixedRows) {
     Layout();
 }
 
+void FlexGridModel::ColumnWriter::LongText(std::string& cell, std::string_view text) {
+    if (text.size() <= cell.capacity()) {
+        cell.resize(text.size());
+        std::memcpy(cell.data(), text.data(), text.size());
+    } else {
+        cell.assign(text);
+    }
+}
+
 void FlexGridModel::Column::Resize(size_t rows) {
     text.resize(rows);
     pending.resize(rows, Pending::None);

@@ -114,6 +114,7 @@ class FlexGridModel {
 
       private:
         friend class FlexGridModel;
+        static void LongText(std::string& cell, std::string_view text);
         ColumnWriter(Column& column, int32_t row0)
             : text_(column.text.data() + row0),
               pending_(column.pending.data() + row0),
@@ -233,7 +234,7 @@ inline void FlexGridModel::ColumnWriter::Text(int32_t i, std::string_view text) 
     // are mostly short: up to 16 bytes are copied in place of a library call.
     const size_t n = text.size();
     if (n > 16) {
-        cell.assign(text);
+        LongText(cell, text);
     } else {
         cell.resize(n);
         char* const to = cell.data();

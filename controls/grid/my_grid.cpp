@@ -151,6 +151,8 @@ MyGrid::MyGrid(QWidget* parent)
 
     fg_ = new FlexGridView(this);
     setFocusProxy(fg_);
+    // A new grid looks as its default highlight setting says, as a loaded one does.
+    ApplyHighLight();
 
     mnuComenzi_ = new QMenu(QStringLiteral("Comenzi"), this);
     mnuSelect_ = mnuComenzi_->addAction(QStringLiteral("Select"));
@@ -251,6 +253,11 @@ void MyGrid::FixedFont(const QFont& font) {
 
 void MyGrid::HighLight(TypeValueHighLight value) {
     highLight_ = Checked(value, flexHighlightWithFocus);
+    ApplyHighLight();
+    Notify("HighLight");
+}
+
+void MyGrid::ApplyHighLight() {
     QPalette p = QApplication::palette();
     if (highLight_ == flexHighlightNever) {
         p.setColor(QPalette::Highlight, p.color(QPalette::Base));
@@ -260,7 +267,6 @@ void MyGrid::HighLight(TypeValueHighLight value) {
         p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Text));
     }
     fg_->setPalette(p);
-    Notify("HighLight");
 }
 
 void MyGrid::FocusRect(TypeValueFocusRect value) {

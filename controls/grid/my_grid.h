@@ -124,6 +124,7 @@ class MyGrid : public QWidget {
     void Layout();
     void ApplyGridLines();
     void Notify(const char* property) { PropertyChanged.Raise(property); }
+    void ApplyHighLight();
 
     QLabel* lblTitlu_;
     FlexGridView* fg_;

@@ -194,6 +194,15 @@ TEST(MyGridWidget, PropertiesRoundTripThroughTheBag) {
     EXPECT_EQ(b.Controller().Grid().FixedRows(), 2);
 }
 
+TEST(MyGridProperties, ANewGridDrawsItsDefaultHighlight) {
+    // A grid made in code, never loaded, must look as its HighLight setting says.
+    MyGrid grid;
+    ASSERT_EQ(grid.HighLight(), flexHighlightNever);
+    const QPalette p = grid.Grid()->palette();
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight),
+              p.color(QPalette::Active, QPalette::Base));
+}
+
 }  // namespace
 }  // namespace quillet
 

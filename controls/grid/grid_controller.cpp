@@ -168,15 +168,6 @@ std::string GridController::DateText(const Variant& v) const {
     return d.value == 0 ? std::string() : locale_.FormatCellDate(d);
 }
 
-// A text value without a copy of its own; others through CStr.
-void GridController::ShowPlain(const FlexGridModel::ColumnWriter& out, int32_t i,
-                               const Variant& v) {
-    if (v.IsString())
-        out.Text(i, std::get<std::string>(v.Raw()));
-    else
-        out.Text(i, PlainText(v));
-}
-
 std::string GridController::PlainText(const Variant& v) {
     return v.IsNull() ? std::string() : v.ToString();
 }
@@ -404,7 +395,13 @@ void GridController::FillColumn(int32_t f, int32_t dataRows, const std::vector<c
     const auto each = [&](auto&& show) {
         for (int32_t k = 1; k <= dataRows; ++k) show(k - 1, s.GetData(f, k));
     };
-    const auto plain = [&](int32_t i, const Variant& v) { ShowPlain(out, i, v); };
+    // A text value without a copy of its own; others through CStr.
+    const auto plain = [&](int32_t i, const Variant& v) {
+        if (v.IsString())
+            out.Text(i, std::get<std::string>(v.Raw()));
+        else
+            out.Text(i, PlainText(v));
+    };
     const auto empty = [&](int32_t i, const Variant&) { out.Text(i, {}); };
     const bool sum =
         d.TipControl == eControlPersonal && d.ControlPersonalTip == eNumar && d.Agregare == aSuma;

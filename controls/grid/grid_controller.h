@@ -135,7 +135,6 @@ class GridController {
     std::string NumberText(const automation::Variant& v, int decimals) const;
     std::string DateText(const automation::Variant& v) const;
     static std::string PlainText(const automation::Variant& v);
-    void ShowPlain(const FlexGridModel::ColumnWriter& out, int32_t i, const automation::Variant& v);
     static std::string_view SplitSelection(std::string_view value, int32_t& id);
     static void SplitSelection(const std::string& value, int32_t& id, std::string& text);
     int32_t ShowSelection(const FlexGridModel::ColumnWriter& out, int32_t i,

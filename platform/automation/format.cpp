@@ -432,7 +432,8 @@ RenderedNumber RenderNumber(const NumberSection& sec, double value) {
     while (keep > static_cast<size_t>(sec.minFraction) && fraction[keep - 1] == '0') --keep;
     fraction.resize(keep);
     if (sec.grouping) {
-        for (int k = static_cast<int>(integer.size()) - 3; k > 0; k -= 3) integer.insert(k, ",");
+        for (int k = static_cast<int>(integer.size()) - 3; k > 0; k -= 3)
+            integer.insert(static_cast<size_t>(k), 1, ',');
     }
     std::string out;
     int intIndex = 0, fracIndex = 0;

@@ -195,7 +195,10 @@ std::string DateToText(OleDate date) {
     const Settings& settings = Settings::Get();
     if (day == 0 && hasTime) return Format(date, settings.TimeFormat());
     std::string text = Format(date, settings.ShortDateFormat());
-    if (hasTime) text += " " + Format(date, settings.TimeFormat());
+    if (hasTime) {
+        text += ' ';
+        text += Format(date, settings.TimeFormat());
+    }
     return text;
 }
 

@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: setup configure build demo test bench install clean format
+.PHONY: setup configure build demo test test-sanitize bench install clean format
 
 setup:
 	bash scripts/setup
@@ -21,6 +21,12 @@ demo: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every test under the address and undefined-behaviour sanitizers, in a build of its own.
+test-sanitize: setup
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_WERROR=$(WERROR) -DTARVELIN_SANITIZE=ON -DTARVELIN_BENCH=OFF
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 bench: setup
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELIN_WERROR=$(WERROR)
 	cmake --build $(BUILD)-bench -j $(JOBS)
@@ -33,4 +39,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize

@@ -1,5 +1,5 @@
 // JETTEXT: the order in which the translated SQL sorts text.
-#include "platform/ado/collation.h"
+#include "platform/ado/internal/collation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

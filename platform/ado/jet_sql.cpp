@@ -5,11 +5,11 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-#include "platform/ado/collation.h"
-#include "platform/ado/jet_sql_emitter.h"
-#include "platform/ado/jet_sql_parser.h"
+#include "platform/ado/internal/collation.h"
+#include "platform/ado/internal/jet_sql_emitter.h"
+#include "platform/ado/internal/jet_sql_parser.h"
+#include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/quoted_text.h"
-#include "platform/ado/sql_functions.h"
 
 namespace ado::jet_sql {
 namespace {

@@ -1,7 +1,7 @@
 // The translator against a real SQLite database: the Jet statements of the system, quoted
 // as the system writes them, translated and run on small tables.
 #include "platform/ado/jet_sql.h"
-#include "platform/ado/jet_sql_tokenizer.h"
+#include "platform/ado/internal/jet_sql_tokenizer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The jet_* functions, called directly in SQL on a real SQLite database.
-#include "platform/ado/sql_functions.h"
+#include "platform/ado/internal/sql_functions.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

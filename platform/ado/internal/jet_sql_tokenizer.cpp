@@ -1,8 +1,8 @@
-#include "platform/ado/jet_sql_tokenizer.h"
+#include "platform/ado/internal/jet_sql_tokenizer.h"
 
 #include <cctype>
 
-#include "platform/ado/jet_sql_error.h"
+#include "platform/ado/internal/jet_sql_error.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"

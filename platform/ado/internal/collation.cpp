@@ -1,4 +1,4 @@
-#include "platform/ado/collation.h"
+#include "platform/ado/internal/collation.h"
 
 #include <sqlite3.h>
 

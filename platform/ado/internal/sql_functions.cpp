@@ -1,4 +1,4 @@
-#include "platform/ado/sql_functions.h"
+#include "platform/ado/internal/sql_functions.h"
 
 #include <sqlite3.h>
 

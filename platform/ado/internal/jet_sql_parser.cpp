@@ -1,11 +1,11 @@
-#include "platform/ado/jet_sql_parser.h"
+#include "platform/ado/internal/jet_sql_parser.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
-#include "platform/ado/jet_sql_error.h"
-#include "platform/ado/jet_sql_tokenizer.h"
+#include "platform/ado/internal/jet_sql_error.h"
+#include "platform/ado/internal/jet_sql_tokenizer.h"
 #include "platform/automation/ascii_case.h"
 
 namespace ado::jet_sql {

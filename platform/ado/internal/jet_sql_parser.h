@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform/ado/jet_sql_ast.h"
+#include "platform/ado/internal/jet_sql_ast.h"
 
 namespace ado::jet_sql {
 

@@ -5,8 +5,8 @@
 // function.
 #pragma once
 
+#include "platform/ado/internal/jet_sql_ast.h"
 #include "platform/ado/jet_sql.h"
-#include "platform/ado/jet_sql_ast.h"
 
 namespace ado::jet_sql {
 

@@ -1,4 +1,4 @@
-#include "platform/ado/jet_sql_emitter.h"
+#include "platform/ado/internal/jet_sql_emitter.h"
 
 #include <sqlite3.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/ado/jet_sql_error.h"
+#include "platform/ado/internal/jet_sql_error.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"

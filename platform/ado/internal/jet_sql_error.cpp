@@ -1,4 +1,4 @@
-#include "platform/ado/jet_sql_error.h"
+#include "platform/ado/internal/jet_sql_error.h"
 
 #include "platform/automation/automation_error.h"
 

@@ -26,9 +26,15 @@ function(tarvelin_folder_tests)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# Marks a target as part of what `cmake --install` delivers.
+# Marks a target as part of what `cmake --install` delivers: a versioned shared library
+# (the soname changes with the minor version while the major one is 0) whose consumers
+# compile as C++20, since the public headers need it.
 function(tarvelin_deliver target)
     set_property(GLOBAL APPEND PROPERTY TARVELIN_DELIVERED ${target})
+    set_target_properties(${target} PROPERTIES
+        VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
 # Where the repository root is the include root, in the tree and once installed.

@@ -1,4 +1,4 @@
-# `cmake --install` delivers the shared libraries, the static platform layer they are
+# `cmake --install` delivers the shared libraries, the shared platform layer they are
 # built on, their public headers and a CMake package with imported targets
 # (find_package(Tarvelin) gives Tarvelin::tarvelin, Tarvelin::brenthal, ...).
 include(CMakePackageConfigHelpers)

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/queries.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
@@ -19,14 +20,6 @@ constexpr int32_t kDivisionByZero = 11;
 
 std::vector<std::intptr_t>& Registry() {
     return com::CurrentThreadState().LiveObjects;
-}
-
-// Opens a forward-only, read-only recordset on the shared connection.
-std::shared_ptr<ado::Recordset> OpenReader(std::string_view sql,
-                                           const std::vector<automation::Variant>& params = {}) {
-    auto rs = std::make_shared<ado::Recordset>();
-    rs->Open(sql, SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, params);
-    return rs;
 }
 
 struct CodeLookup {
@@ -106,8 +99,8 @@ const std::vector<std::intptr_t>& LiveObjects() {
 }
 
 int32_t GetMedicSpecialitate(int32_t IdMedic) {
-    auto rs = OpenReader("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=" +
-                         std::to_string(IdMedic));
+    auto rs = OpenReadOnly("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=" +
+                           std::to_string(IdMedic));
     int32_t result = -1;
     if (!rs->Eof()) {
         const automation::Variant value = rs->Fields("IdSpecialitate").Value();
@@ -118,8 +111,8 @@ int32_t GetMedicSpecialitate(int32_t IdMedic) {
 }
 
 std::string DescribeSectie(const std::string& CodSectie, const std::string& NrSectie) {
-    auto rs = OpenReader("SELECT a.DenSectie FROM Lista_Sectii a Where a.CodSectie=?",
-                         {automation::Variant(CodSectie)});
+    auto rs = OpenReadOnly("SELECT a.DenSectie FROM Lista_Sectii a Where a.CodSectie=?",
+                           {automation::Variant(CodSectie)});
     std::string result;
     if (!rs->Eof()) {
         const automation::Variant name = rs->Fields("DenSectie").Value();
@@ -131,7 +124,7 @@ std::string DescribeSectie(const std::string& CodSectie, const std::string& NrSe
 }
 
 bool NoImplicitSpital() {
-    auto rs = OpenReader("SELECT a.IdSpital FROM Lista_Spitale___Filtrat a Where Implicit=-1");
+    auto rs = OpenReadOnly("SELECT a.IdSpital FROM Lista_Spitale___Filtrat a Where Implicit=-1");
     const bool none = rs->Eof();
     rs->Close();
     return none;
@@ -156,7 +149,7 @@ int32_t GetIdByCode(const std::string& TableName, const std::string& IdField,
     const std::string sql = "SELECT " + std::string(lookup->idField) + " FROM " +
                             std::string(lookup->table) + " Where " +
                             std::string(lookup->codeField) + "=?";
-    auto rs = OpenReader(sql, {automation::Variant(CodeValue)});
+    auto rs = OpenReadOnly(sql, {automation::Variant(CodeValue)});
     int32_t result = 0;
     if (!rs->Eof()) result = rs->Fields(0).Value().ToLong();
     rs->Close();

@@ -1,6 +1,6 @@
 #include "nomenclatures/cetatenie.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

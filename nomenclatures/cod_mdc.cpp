@@ -1,6 +1,6 @@
 #include "nomenclatures/cod_mdc.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -1,6 +1,6 @@
 #include "nomenclatures/criteriu_internare.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -1,8 +1,8 @@
 #include "nomenclatures/diagnostic.h"
 
 #include "core/error_handler.h"
+#include "core/queries.h"
 #include "nomenclatures/diagnostic_s.h"
-#include "nomenclatures/queries.h"
 
 namespace tarvelin {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "business/list_collection.h"
 #include "nomenclatures/diagnostic.h"
-#include "nomenclatures/list_collection.h"
 
 namespace tarvelin {
 

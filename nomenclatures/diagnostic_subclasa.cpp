@@ -1,6 +1,6 @@
 #include "nomenclatures/diagnostic_subclasa.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

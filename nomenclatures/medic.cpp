@@ -1,7 +1,7 @@
 #include "nomenclatures/medic.h"
 
+#include "core/queries.h"
 #include "nomenclatures/medici.h"
-#include "nomenclatures/queries.h"
 
 namespace tarvelin {
 

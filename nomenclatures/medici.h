@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "nomenclatures/list_collection.h"
+#include "business/list_collection.h"
 #include "nomenclatures/medic.h"
 
 namespace tarvelin {

@@ -1,6 +1,6 @@
 #include "nomenclatures/nivel_instruire.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "nomenclatures/enumeratori.h"
+#include "business/enumeratori.h"
 #include "nomenclatures/nomenclatures_test_fixture.h"
 #include "nomenclatures/sectii_filtrat.h"
 #include "nomenclatures/spital_filtrat1.h"

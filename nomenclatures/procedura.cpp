@@ -1,8 +1,8 @@
 #include "nomenclatures/procedura.h"
 
 #include "core/error_handler.h"
+#include "core/queries.h"
 #include "nomenclatures/procedura_s.h"
-#include "nomenclatures/queries.h"
 
 namespace tarvelin {
 

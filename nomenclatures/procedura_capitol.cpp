@@ -1,6 +1,6 @@
 #include "nomenclatures/procedura_capitol.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/list_collection.h"
+#include "business/list_collection.h"
 #include "nomenclatures/procedura.h"
 
 namespace tarvelin {

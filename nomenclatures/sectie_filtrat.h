@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/editable_row.h"
+#include "business/editable_row.h"
 
 namespace tarvelin {
 

@@ -1,6 +1,6 @@
 #include "nomenclatures/spital.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 #include "nomenclatures/spitale.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"

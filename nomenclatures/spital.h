@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/editable_header.h"
+#include "business/editable_header.h"
 
 namespace tarvelin {
 

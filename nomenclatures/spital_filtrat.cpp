@@ -1,6 +1,6 @@
 #include "nomenclatures/spital_filtrat.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/editable_header.h"
+#include "business/editable_header.h"
 #include "nomenclatures/sectii_filtrat.h"
 
 namespace tarvelin {

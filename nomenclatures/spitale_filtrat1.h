@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "nomenclatures/list_collection.h"
+#include "business/list_collection.h"
 #include "nomenclatures/spital_filtrat1.h"
 
 namespace tarvelin {

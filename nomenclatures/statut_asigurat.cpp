@@ -1,6 +1,6 @@
 #include "nomenclatures/statut_asigurat.h"
 
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/editable_header.h"
+#include "business/editable_header.h"
 #include "nomenclatures/user_acces_s.h"
 
 namespace tarvelin {

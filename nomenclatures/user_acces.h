@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/editable_row.h"
+#include "business/editable_row.h"
 
 namespace tarvelin {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/row_collection.h"
+#include "business/row_collection.h"
 #include "nomenclatures/user_acces.h"
 
 namespace tarvelin {

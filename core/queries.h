@@ -1,4 +1,4 @@
-// The recordsets that the nomenclature and business-object classes open on this thread's
+// The recordsets that the business objects and the shared services open on this thread's
 // shared connection, and the combo-list string that every `GetListaCombo` member answers:
 // per row, in query order, the first column as text, "&", the second column (a Null as
 // empty text), "|" (also after the last row); the empty string when there is no row.

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "nomenclatures/field_table.h"
-#include "nomenclatures/queries.h"
+#include "business/field_table.h"
+#include "core/queries.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"

@@ -1,4 +1,4 @@
-#include "nomenclatures/business_object.h"
+#include "business/business_object.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 
 #include "core/global_bl.h"
 

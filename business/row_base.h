@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "nomenclatures/business_object.h"
+#include "business/business_object.h"
 
 namespace tarvelin {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "business/field_record.h"
+#include "business/header_base.h"
+#include "business/row_base.h"
 #include "core/error_handler.h"
-#include "nomenclatures/field_record.h"
-#include "nomenclatures/header_base.h"
-#include "nomenclatures/queries.h"
-#include "nomenclatures/row_base.h"
+#include "core/queries.h"
 
 namespace tarvelin {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "business/field_record.h"
+#include "business/row_collection_base.h"
 #include "core/error_handler.h"
-#include "nomenclatures/field_record.h"
-#include "nomenclatures/queries.h"
-#include "nomenclatures/row_collection_base.h"
+#include "core/queries.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/collection_index_key.h"
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "nomenclatures/field_record.h"
-#include "nomenclatures/row_base.h"
+#include "business/field_record.h"
+#include "business/row_base.h"
 
 namespace tarvelin {
 

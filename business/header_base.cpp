@@ -1,9 +1,9 @@
-#include "nomenclatures/header_base.h"
+#include "business/header_base.h"
 
+#include "business/row_base.h"
 #include "core/error_handler.h"
+#include "core/queries.h"
 #include "core/transaction_scope.h"
-#include "nomenclatures/queries.h"
-#include "nomenclatures/row_base.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 

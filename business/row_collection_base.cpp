@@ -1,10 +1,10 @@
-#include "nomenclatures/row_collection_base.h"
+#include "business/row_collection_base.h"
 
 #include <atomic>
 
+#include "business/enumeratori.h"
+#include "business/row_base.h"
 #include "core/global_bl.h"
-#include "nomenclatures/enumeratori.h"
-#include "nomenclatures/row_base.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {

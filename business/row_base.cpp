@@ -1,10 +1,10 @@
-#include "nomenclatures/row_base.h"
+#include "business/row_base.h"
 
+#include "business/enumeratori.h"
+#include "business/row_collection_base.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "core/transaction_scope.h"
-#include "nomenclatures/enumeratori.h"
-#include "nomenclatures/row_collection_base.h"
 #include "platform/ado/recordset.h"
 
 namespace tarvelin {

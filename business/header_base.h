@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "nomenclatures/business_object.h"
-#include "nomenclatures/row_collection_base.h"
+#include "business/business_object.h"
+#include "business/row_collection_base.h"
 
 namespace tarvelin {
 

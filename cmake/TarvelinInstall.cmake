@@ -10,7 +10,7 @@ install(TARGETS ${delivered}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(dir platform core cipher business nomenclatures inpatient daycase exchange reports controls)
+foreach(dir platform core cipher schema business nomenclatures inpatient daycase exchange reports controls)
     if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
         install(DIRECTORY ${dir}
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvelin

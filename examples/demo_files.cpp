@@ -4,9 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/ado/workgroup.h"
-#include "platform/automation/settings.h"
 #include "schema/application_database.h"
+#include "schema/workgroup_file.h"
 
 namespace demo {
 
@@ -24,10 +23,8 @@ DemoFiles::Folder::~Folder() {
 DemoFiles::DemoFiles()
     : database_((folder_.path / "aplicatie.db").string()),
       workgroup_((folder_.path / "sistem.mdw").string()) {
-    const auto& settings = automation::Settings::Get();
     schema::CreateApplicationDatabase(database_);
-    ado::Workgroup::Create(
-        workgroup_, {{settings.WorkgroupDefaultAccount(), settings.WorkgroupDefaultPassword()}});
+    schema::CreateWorkgroupFile(workgroup_);
 }
 
 }  // namespace demo

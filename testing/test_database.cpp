@@ -4,9 +4,8 @@
 
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
-#include "platform/automation/settings.h"
-#include "platform/automation/strings.h"
 #include "schema/application_database.h"
+#include "schema/workgroup_file.h"
 
 namespace test_support {
 
@@ -41,18 +40,7 @@ TestDatabase::TestDatabase() {
     workgroup_ = folder_.File("system.mdw");
     schema::CreateApplicationDatabase(database_);
     ado::Workgroup::UseMinimumHashLimitsForTesting(true);
-    const automation::Settings& settings = automation::Settings::Get();
-    std::vector<ado::WorkgroupAccount> accounts{{std::string(kUser), std::string(kPassword)}};
-    if (!automation::EqualsText(settings.WorkgroupDefaultAccount(), kUser)) {
-        accounts.push_back(
-            {settings.WorkgroupDefaultAccount(), settings.WorkgroupDefaultPassword()});
-    }
-    if (!automation::EqualsText(settings.WorkgroupExportAccount(), kUser) &&
-        !automation::EqualsText(settings.WorkgroupExportAccount(),
-                                settings.WorkgroupDefaultAccount())) {
-        accounts.push_back({settings.WorkgroupExportAccount(), settings.WorkgroupExportPassword()});
-    }
-    ado::Workgroup::Create(workgroup_, accounts);
+    schema::CreateWorkgroupFile(workgroup_, {{std::string(kUser), std::string(kPassword)}});
 }
 
 std::string TestDatabase::ConnectionString(std::string_view user, std::string_view password) const {

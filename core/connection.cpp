@@ -99,6 +99,17 @@ bool PasswordMatches(const automation::Variant& storedValue, const std::string& 
     return rehash;
 }
 
+// The row's older form stays in the write-ahead log and, until a checkpoint, in the
+// database file's old page; the checkpoint moves the zeroed page (secure deletion) into
+// the file and empties the log. Another connection's open read may make it wait or stop
+// short; the next checkpoint finishes it, so the login does not fail for it.
+void CheckpointReplacedPassword(ado::Connection& connection) {
+    try {
+        connection.ExecuteNative("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const automation::AutomationError&) {
+    }
+}
+
 }  // namespace
 
 Connection::Connection() {
@@ -163,6 +174,7 @@ bool Connection::Connect(const std::string& vstrDataSource, const std::string& v
 
         const auto& settings = automation::Settings::Get();
         const bool defaultUser = vstrUserLogin == settings.DefaultUser();
+        bool rehashed = false;
         auto rs = std::make_shared<ado::Recordset>();
         // The name is bound; the column ignores case, as Jet's comparison did.
         rs->Open(
@@ -179,17 +191,17 @@ bool Connection::Connect(const std::string& vstrDataSource, const std::string& v
             rs->Fields("Parola") = HashPassword(vstrPassordLogin);
             rs->Update();
         } else {
-            bool rehash = false;
             if (!PasswordMatches(rs->Fields("Parola").Value(), vstrPassordLogin, defaultUser,
-                                 rehash))
+                                 rehashed))
                 RaiseError(errors::kLogin3, std::string(kWrongPassword));
-            if (rehash) {
+            if (rehashed) {
                 rs->Fields("Parola") = HashPassword(vstrPassordLogin);
                 rs->Update();
             }
         }
         const int32_t id = rs->Fields("IdUtilizator").Value().ToLong();
         rs->Close();
+        if (rehashed) CheckpointReplacedPassword(*connection);
         vIdUtilizator = id;
         LoggedInUser() = id;
         return true;

@@ -1,4 +1,6 @@
 // Connect, Disconnect, LogInsert and the life of the shared connection.
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "cipher/cipher_factory.h"
@@ -117,6 +119,18 @@ TEST_F(Login, OlderStoredFormsAreAcceptedOnceThenReplacedByAHash) {
     EXPECT_EQ(0, Connect("ion", "parola1").number);
     connection->Disconnect();
     EXPECT_EQ(errors::kLogin3, Connect("ana", "clear").number);
+}
+
+TEST_F(Login, TheReplacedOlderFormIsGoneFromTheFiles) {
+    const std::string hex = Encrypted("parola-veche");
+    AddUser("ion", automation::Variant(hex));  // its connection's close puts it in the file
+    auto reader = db->Open();                  // another process reading meanwhile
+    ASSERT_EQ(0, Connect("ion", "parola-veche").number);
+    for (const char* suffix : {"", "-wal"}) {
+        std::stringstream bytes;
+        bytes << std::ifstream(db->DatabasePath() + suffix, std::ios::binary).rdbuf();
+        EXPECT_EQ(bytes.str().find(hex), std::string::npos) << "still in the file" << suffix;
+    }
 }
 
 TEST_F(Login, DefaultUserOlderForms) {

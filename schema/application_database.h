@@ -3,9 +3,9 @@
 // library at build time so that nothing is read from disk at run time), and outside
 // files (exchange files, summaries) from a caller's DDL.
 //
-// A file is built under a temporary name in the same folder and renamed into place only
-// when complete: an existing file is never overwritten, and a failure leaves nothing
-// behind. Thread-safe: every call works on its own files.
+// A file is built in memory and appears at its path only when complete (see
+// ado::NewDatabaseFile): an existing file is never overwritten, and a failure or a kill
+// leaves nothing behind. Thread-safe: every call works on its own files.
 #pragma once
 
 #include <string>

@@ -280,6 +280,9 @@ void Connection::OpenChecked(const ConnectionOptions& options,
         RaiseError(aerr::kProviderError, NotADatabaseText(path));
     }
     Exec(db, "PRAGMA foreign_keys=ON");
+    // Deleted and overwritten content (an older form of a password, a removed personal
+    // code) is zeroed, not left in free pages; outside files attached later inherit it.
+    Exec(db, "PRAGMA secure_delete=ON");
     if (options.applicationDatabase) {
         if (!wal) QueryText(db, "PRAGMA journal_mode=WAL");
         Exec(db, "PRAGMA synchronous=FULL");

@@ -2,12 +2,11 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <random>
 
+#include "platform/ado/new_database_file.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
@@ -38,6 +37,12 @@ std::string Hash(std::string_view password) {
     return out;
 }
 
+// Checked in place of a hash for a file without accounts, so that the refusal takes as long.
+const std::string& StandInHash() {
+    static const std::string hash = Hash("");
+    return hash;
+}
+
 struct Db {
     sqlite3* db = nullptr;
     ~Db() {
@@ -56,54 +61,30 @@ void Workgroup::UseMinimumHashLimitsForTesting(bool minimum) {
 }
 
 void Workgroup::Create(const std::string& path, const std::vector<WorkgroupAccount>& accounts) {
-    namespace fs = std::filesystem;
     InitSodium();
-    std::error_code ec;
-    if (path.empty() || fs::exists(fs::symlink_status(path, ec))) {
-        RaiseError(aerr::kProviderError, "The file '" + path + "' already exists.");
-    }
-    fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
-    struct Cleanup {
-        fs::path p;
-        bool keep = false;
-        ~Cleanup() {
-            if (!keep) {
-                std::error_code e;
-                fs::remove(p, e);
-                fs::remove(fs::path(p.string() + "-journal"), e);
+    NewDatabaseFile::Create(
+        path,
+        [&](sqlite3* db) {
+            auto exec = [&](const std::string& sql) {
+                int r = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+                if (r != SQLITE_OK) RaiseSqliteError(db, r, sql);
+            };
+            exec("BEGIN");
+            exec(
+                "CREATE TABLE Accounts (Name TEXT(20) COLLATE NOCASE PRIMARY KEY NOT NULL, "
+                "PasswordHash TEXT NOT NULL)");
+            Statement insert(db, "INSERT INTO Accounts (Name, PasswordHash) VALUES (?, ?)");
+            for (const WorkgroupAccount& account : accounts) {
+                if (account.name.empty())
+                    RaiseError(aerr::kProviderError, std::string(texts::kBadAccount));
+                insert.Reset();
+                insert.Bind(1, automation::Variant(account.name));
+                insert.Bind(2, automation::Variant(Hash(account.password)));
+                insert.Step();
             }
-        }
-    } cleanup{temp};
-    {
-        Db db;
-        int rc = sqlite3_open_v2(temp.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        if (rc != SQLITE_OK) RaiseSqliteError(db.db, rc);
-        auto exec = [&](const std::string& sql) {
-            int r = sqlite3_exec(db.db, sql.c_str(), nullptr, nullptr, nullptr);
-            if (r != SQLITE_OK) RaiseSqliteError(db.db, r, sql);
-        };
-        exec("BEGIN");
-        exec(
-            "CREATE TABLE Accounts (Name TEXT(20) COLLATE NOCASE PRIMARY KEY NOT NULL, "
-            "PasswordHash TEXT NOT NULL)");
-        Statement insert(db.db, "INSERT INTO Accounts (Name, PasswordHash) VALUES (?, ?)");
-        for (const WorkgroupAccount& account : accounts) {
-            if (account.name.empty())
-                RaiseError(aerr::kProviderError, std::string(texts::kBadAccount));
-            insert.Reset();
-            insert.Bind(1, automation::Variant(account.name));
-            insert.Bind(2, automation::Variant(Hash(account.password)));
-            insert.Step();
-        }
-        exec("COMMIT");
-    }
-    // A hard link refuses to replace a file that appeared meanwhile, unlike rename.
-    if (::link(temp.c_str(), target.c_str()) != 0) {
-        RaiseError(aerr::kProviderError, "The file '" + path + "' cannot be created.");
-    }
+            exec("COMMIT");
+        },
+        false);
 }
 
 void Workgroup::Verify(const std::string& path, std::string_view userId,
@@ -115,24 +96,27 @@ void Workgroup::Verify(const std::string& path, std::string_view userId,
     if (sqlite3_open_v2(path.c_str(), &db.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         Missing();
     sqlite3_busy_timeout(db.db, 15000);
+    sqlite3_exec(db.db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
     std::string hash;
     bool found = false;
     try {
-        Statement st(db.db, "SELECT PasswordHash FROM Accounts WHERE Name = ?");
+        // The account's hash, or for an unknown name the first account's: the refusal then
+        // costs the same slow check, so its time tells nothing of which names exist.
+        Statement st(db.db,
+                     "SELECT PasswordHash, Name = ?1 FROM Accounts ORDER BY 2 DESC, rowid LIMIT 1");
         st.Bind(1, automation::Variant(std::string(userId)));
         if (st.Step()) {
             const unsigned char* text = sqlite3_column_text(st.Handle(), 0);
-            if (text) {
-                hash = reinterpret_cast<const char*>(text);
-                found = true;
-            }
+            if (text) hash = reinterpret_cast<const char*>(text);
+            found = text && sqlite3_column_int(st.Handle(), 1) == 1;
         }
     } catch (const automation::AutomationError&) {
         Missing();  // not a workgroup file
     }
-    if (!found || crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
-        RaiseError(aerr::kProviderError, std::string(texts::kBadAccount));
-    }
+    if (hash.empty()) hash = StandInHash();
+    const bool matches =
+        crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    if (!found || !matches) RaiseError(aerr::kProviderError, std::string(texts::kBadAccount));
 }
 
 }  // namespace ado

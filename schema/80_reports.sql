@@ -1,0 +1,93 @@
+-- Reports and statistical summaries: the application's own summary tables. Each holds the
+-- last summary rebuilt for its kind (diseases, external causes, procedures): the period
+-- (Data1, Data2) and the breakdown (Tip: TOTAL, URBAN, RURAL, MASCULIN or FEMININ) of the
+-- call, then one row per hospital and code. Counts are whole numbers; the procedure
+-- totals and age bands are sums of quantities, Null when no procedure fell in the band.
+
+CREATE TABLE CentralizatorBoli (
+    Data1 DATETIME,
+    Data2 DATETIME,
+    Tip TEXT(10) COLLATE NOCASE,
+    IdSpital LONG,
+    CodSpital TEXT(10) COLLATE NOCASE,
+    DenSpital TEXT(255) COLLATE NOCASE,
+    DenJudet TEXT(50) COLLATE NOCASE,
+    CodDiagnostic TEXT(10) COLLATE NOCASE,
+    DenDiagnostic TEXT(255) COLLATE NOCASE,
+    IdSubGrupa TEXT(50) COLLATE NOCASE,
+    IdGrupa TEXT(50) COLLATE NOCASE,
+    Total LONG,
+    Barbati LONG,
+    Decedati LONG,
+    Rural LONG,
+    Sub1An LONG,
+    V1_4Ani LONG,
+    V5_14Ani LONG,
+    V15_24Ani LONG,
+    V25_34Ani LONG,
+    V35_44Ani LONG,
+    V45_54Ani LONG,
+    V55_64Ani LONG,
+    V65_74Ani LONG,
+    V75_84Ani LONG,
+    V85AniSiPeste LONG,
+    DS LONG
+);
+
+CREATE TABLE CentralizatorCauzeExterne (
+    Data1 DATETIME,
+    Data2 DATETIME,
+    Tip TEXT(10) COLLATE NOCASE,
+    IdSpital LONG,
+    CodSpital TEXT(10) COLLATE NOCASE,
+    DenSpital TEXT(255) COLLATE NOCASE,
+    DenJudet TEXT(50) COLLATE NOCASE,
+    CodDiagnostic TEXT(10) COLLATE NOCASE,
+    DenDiagnostic TEXT(255) COLLATE NOCASE,
+    Total LONG,
+    Barbati LONG,
+    Decedati LONG,
+    Rural LONG,
+    Sub1An LONG,
+    V1_4Ani LONG,
+    V5_14Ani LONG,
+    V15_24Ani LONG,
+    V25_34Ani LONG,
+    V35_44Ani LONG,
+    V45_54Ani LONG,
+    V55_64Ani LONG,
+    V65_74Ani LONG,
+    V75_84Ani LONG,
+    V85AniSiPeste LONG,
+    DS LONG
+);
+
+CREATE TABLE CentralizatorProceduri (
+    Data1 DATETIME,
+    Data2 DATETIME,
+    Tip TEXT(10) COLLATE NOCASE,
+    IdSpital LONG,
+    CodSpital TEXT(10) COLLATE NOCASE,
+    DenSpital TEXT(255) COLLATE NOCASE,
+    DenJudet TEXT(50) COLLATE NOCASE,
+    CodProcedura TEXT(10) COLLATE NOCASE,
+    DenProcedura TEXT(255) COLLATE NOCASE,
+    IdBloc LONG,
+    DenBloc TEXT(255) COLLATE NOCASE,
+    IdCapitol LONG,
+    DenCapitol TEXT(255) COLLATE NOCASE,
+    IdGrupa TEXT(50) COLLATE NOCASE,
+    Total DOUBLE,
+    V0_4Ani DOUBLE,
+    V5_14Ani DOUBLE,
+    V15_24Ani DOUBLE,
+    V25_39Ani DOUBLE,
+    V40_59Ani DOUBLE,
+    V60_79Ani DOUBLE,
+    V80AniSiPeste DOUBLE,
+    IsDecedat LONG,
+    IsDecedatIntraoperator LONG,
+    IsDecedatPostOperator0zile LONG,
+    IsDecedatPostOperator1zile LONG,
+    IsDecedatPostOperator2zileInSus LONG
+);

@@ -44,8 +44,7 @@ std::string ExternalCauseStatement(TipCentralizator tip, const SummaryScope& sco
         "FROM (Lista_Spitale___Filtrat AS c INNER JOIN Lista_Judete AS d ON c.IdJudet = "
         "d.IdJudet) INNER JOIN",
         "([",
-        "   SELECT a.IdSpital, d.CodDiagnostic, d.DenDiagnostic, " +
-            OccurrenceFlags(kDaysOfStay),
+        "   SELECT a.IdSpital, d.CodDiagnostic, d.DenDiagnostic, " + OccurrenceFlags(kDaysOfStay),
         "   FROM Lista_Localitati AS c INNER JOIN (Lista_Diagnostice AS d INNER JOIN "
         "(Lista_Diagnostice AS b INNER JOIN Pacient_Fisa AS a ON b.IdDiagnostic = a.IdDP1) ON "
         "d.IdDiagnostic = a.IdDP2) ON c.CodLocalitateSIRUTA = a.IdLocalitate",

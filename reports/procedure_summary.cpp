@@ -37,8 +37,8 @@ std::string Occurrences(std::string_view procedure, std::string_view block,
         select += ", IIf(" + std::string(kAge) + std::string(band.test) + "," + q + ",Null) As " +
                   std::string(band.column);
     for (size_t i = 0; i < std::size(kDeathColumns); ++i)
-        select += (main ? ", IIf(" + std::string(kDeathTests[i]) + ",1,Null)" : ", Null") +
-                  " As " + std::string(kDeathColumns[i]);
+        select += (main ? ", IIf(" + std::string(kDeathTests[i]) + ",1,Null)" : ", Null") + " As " +
+                  std::string(kDeathColumns[i]);
     return select;
 }
 

@@ -46,8 +46,7 @@ std::string BreakdownFilter(TipCentralizator tip, std::string_view locality);
 
 // "WHERE a.IdSpital=... And a.IdStareRecord<>2" + the breakdown's filter + the discharge
 // period from the first day at 00:00:00 through the last day at 23:59:59.
-std::string PeriodWhere(const SummaryScope& scope, TipCentralizator tip,
-                        std::string_view locality);
+std::string PeriodWhere(const SummaryScope& scope, TipCentralizator tip, std::string_view locality);
 
 // The file form's "IN '<application database>'" (the path quoted as Jet SQL quotes a
 // text); "" in the application form.

@@ -19,14 +19,13 @@ constexpr std::string_view kLabel = "TEXT(50) COLLATE NOCASE";
 
 constexpr SummaryColumn kHospitalColumns[] = {
     {"IdSpital", kLong}, {"CodSpital", kCode}, {"DenSpital", kName}, {"DenJudet", kLabel}};
-constexpr SummaryColumn kDiagnosisColumns[] = {{"CodDiagnostic", kCode},
-                                               {"DenDiagnostic", kName}};
+constexpr SummaryColumn kDiagnosisColumns[] = {{"CodDiagnostic", kCode}, {"DenDiagnostic", kName}};
 constexpr SummaryColumn kDiseaseLabelColumns[] = {{"IdSubGrupa", kLabel}, {"IdGrupa", kLabel}};
 constexpr SummaryColumn kCountColumns[] = {
-    {"Total", kLong},     {"Barbati", kLong},       {"Decedati", kLong},  {"Rural", kLong},
-    {"Sub1An", kLong},    {"V1_4Ani", kLong},       {"V5_14Ani", kLong},  {"V15_24Ani", kLong},
-    {"V25_34Ani", kLong}, {"V35_44Ani", kLong},     {"V45_54Ani", kLong}, {"V55_64Ani", kLong},
-    {"V65_74Ani", kLong}, {"V75_84Ani", kLong},     {"V85AniSiPeste", kLong}, {"DS", kLong}};
+    {"Total", kLong},     {"Barbati", kLong},   {"Decedati", kLong},      {"Rural", kLong},
+    {"Sub1An", kLong},    {"V1_4Ani", kLong},   {"V5_14Ani", kLong},      {"V15_24Ani", kLong},
+    {"V25_34Ani", kLong}, {"V35_44Ani", kLong}, {"V45_54Ani", kLong},     {"V55_64Ani", kLong},
+    {"V65_74Ani", kLong}, {"V75_84Ani", kLong}, {"V85AniSiPeste", kLong}, {"DS", kLong}};
 
 std::vector<SummaryColumn> Concat(std::initializer_list<std::span<const SummaryColumn>> parts) {
     std::vector<SummaryColumn> all;
@@ -84,8 +83,8 @@ constexpr std::array<std::string_view, 5> kTips = {"TOTAL", "URBAN", "RURAL", "M
 std::span<const SummaryColumn> SummaryColumns(RaportCentralizator kind) {
     switch (kind) {
         case BOLI: {
-            static const std::vector<SummaryColumn> columns = Concat(
-                {kHospitalColumns, kDiagnosisColumns, kDiseaseLabelColumns, kCountColumns});
+            static const std::vector<SummaryColumn> columns =
+                Concat({kHospitalColumns, kDiagnosisColumns, kDiseaseLabelColumns, kCountColumns});
             return columns;
         }
         case CAUZEEXTERNE: {
@@ -196,11 +195,10 @@ std::string InClause(const SummaryScope& scope) {
     return "IN " + ado::QuoteText(scope.applicationDatabase, '\'');
 }
 
-std::string InsertHead(RaportCentralizator kind, TipCentralizator tip,
-                       const SummaryScope& scope) {
+std::string InsertHead(RaportCentralizator kind, TipCentralizator tip, const SummaryScope& scope) {
     const bool file = !scope.applicationDatabase.empty();
-    std::string head = "INSERT INTO " + (file ? SummaryFileTable(kind, tip)
-                                              : SummaryApplicationTable(kind)) +
+    std::string head = "INSERT INTO " +
+                       (file ? SummaryFileTable(kind, tip) : SummaryApplicationTable(kind)) +
                        (file ? " (DataStart, DataEnd" : " (Data1, Data2, Tip");
     for (const SummaryColumn& column : SummaryColumns(kind)) {
         head += ", ";

@@ -67,6 +67,7 @@ ControlCont::ControlCont(QWidget* parent)
 }
 
 ControlCont::~ControlCont() {
+    focus_->Stop();
     txt_->removeEventFilter(this);
     lst_->removeEventFilter(this);
     disconnect(txt_, nullptr, this, nullptr);

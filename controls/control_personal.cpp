@@ -142,6 +142,7 @@ ControlPersonal::ControlPersonal(QWidget* parent)
 }
 
 ControlPersonal::~ControlPersonal() {
+    focus_->Stop();
     // The parts go before the events their handlers raise.
     txt_->removeEventFilter(this);
     dtp_->removeEventFilter(this);

@@ -49,6 +49,7 @@ MyCombo::MyCombo(QWidget* parent)
 }
 
 MyCombo::~MyCombo() {
+    focus_->Stop();
     combo1_->removeEventFilter(this);
     disconnect(combo1_, nullptr, this, nullptr);
 }

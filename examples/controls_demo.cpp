@@ -56,48 +56,45 @@ void Fill(quillet::MyCombo& combo, const std::string& list) {
 struct WardColumns {
     std::string national, financing, stayType;
 
-    void Describe(std::string& name, quillet::ControlTIP& tip, quillet::ControlPersonalTIP& type,
-                  uint8_t& decimals, bool& selectManual, quillet::ControlALINIERE& align,
-                  bool& edit, int16_t& width, bool& formulaMember, bool& formula,
-                  std::string& formulaText, quillet::AgregareTIP& aggregate, std::string& list,
-                  std::string& refresh) const {
+    void Describe(quillet::SetareSursaArgs& a) const {
         // The grid keeps the previous field's answers: every column sets them all.
-        type = quillet::eText;
-        decimals = 0;
-        selectManual = false;
-        align = quillet::eLeft;
-        edit = true;
-        formulaMember = formula = false;
-        formulaText.clear();
-        aggregate = quillet::aNimic;
-        list.clear();
-        refresh.clear();
-        if (name == "cmbSectie") {
-            name = "Sectie";
-            tip = quillet::eComboBx;
-            width = 3600;
-            list = national;
-        } else if (name == "ctlNumarSectie") {
-            name = "Numar";
-            tip = quillet::eControlPersonal;
-            type = quillet::eNumar;
-            align = quillet::eRight;
-            width = 800;
-        } else if (name == "cmbTipFinantareSectie") {
-            name = "Finantare";
-            tip = quillet::eComboBx;
-            width = 1600;
-            list = financing;
-        } else if (name == "chkImplicit") {
-            name = "Implicita";
-            tip = quillet::eCheckBx;
-            align = quillet::eCenter;
-            width = 1000;
+        a.vControlPersonalTip = quillet::eText;
+        a.vNrZecimale = 0;
+        a.vPermitSelectManual = false;
+        a.vAliniere = quillet::eLeft;
+        a.vEnableEdit = true;
+        a.vMembruFormula = a.vFormula = false;
+        a.vDefinireFormula.clear();
+        a.vAgregare = quillet::aNimic;
+        a.vSirCombo.clear();
+        a.vColoaneRefresh.clear();
+        const std::string field = a.vNumeColoana;
+        if (field == "cmbSectie") {
+            a.vNumeColoana = "Sectie";
+            a.vTipControl = quillet::eComboBx;
+            a.vLatime = 3600;
+            a.vSirCombo = national;
+        } else if (field == "ctlNumarSectie") {
+            a.vNumeColoana = "Numar";
+            a.vTipControl = quillet::eControlPersonal;
+            a.vControlPersonalTip = quillet::eNumar;
+            a.vAliniere = quillet::eRight;
+            a.vLatime = 800;
+        } else if (field == "cmbTipFinantareSectie") {
+            a.vNumeColoana = "Finantare";
+            a.vTipControl = quillet::eComboBx;
+            a.vLatime = 1600;
+            a.vSirCombo = financing;
+        } else if (field == "chkImplicit") {
+            a.vNumeColoana = "Implicita";
+            a.vTipControl = quillet::eCheckBx;
+            a.vAliniere = quillet::eCenter;
+            a.vLatime = 1000;
         } else {
-            name = "Tip sectie";
-            tip = quillet::eComboBx;
-            width = 2700;
-            list = stayType;
+            a.vNumeColoana = "Tip sectie";
+            a.vTipControl = quillet::eComboBx;
+            a.vLatime = 2700;
+            a.vSirCombo = stayType;
         }
     }
 };
@@ -199,15 +196,8 @@ void RunControlsDemo() {
     for (int32_t type = 1; type <= 3; ++type)
         wards.stayType += std::to_string(type) + "&" + SectieFiltrat::TipSectieText(type) + "|";
     auto* grid = new quillet::MyGrid(&form);
-    auto describe = grid->SetareSursa.Connect(
-        [&wards](std::string& n, quillet::ControlTIP& tip, quillet::ControlPersonalTIP& type,
-                 uint8_t& decimals, bool& selectManual, quillet::ControlALINIERE& align, bool& edit,
-                 int16_t& width, bool& formulaMember, bool& formula, std::string& formulaText,
-                 quillet::AgregareTIP& aggregate, automation::Variant&, std::string& list,
-                 std::string& refresh) {
-            wards.Describe(n, tip, type, decimals, selectManual, align, edit, width, formulaMember,
-                           formula, formulaText, aggregate, list, refresh);
-        });
+    auto describe =
+        grid->SetareSursa.Connect([&wards](quillet::SetareSursaArgs& a) { wards.Describe(a); });
     grid->Titlu("Sectiile spitalului");
     grid->PermitRandNou(true);
     grid->PermitDelete(true);

@@ -64,33 +64,31 @@ class BoundCollectionTest : public ::testing::Test {
         for (int32_t type = 1; type <= 3; ++type)
             stayTypes_ += std::to_string(type) + "&" + SectieFiltrat::TipSectieText(type) + "|";
         // The hospital form's answers: a caption, an editor and a width for each field.
-        describe_ = grid_.SetareSursa.Connect(
-            [this](std::string& name, ControlTIP& tip, ControlPersonalTIP& type, uint8_t& decimals,
-                   bool&, ControlALINIERE&, bool& edit, int16_t& width, bool&, bool&, std::string&,
-                   AgregareTIP& aggregate, Variant&, std::string& list, std::string&) {
-                type = eText;
-                decimals = 0;
-                edit = true;
-                width = 1500;
-                aggregate = aNimic;
-                list.clear();
-                tip = eComboBx;
-                if (name == "cmbSectie") {
-                    list = national_;
-                    width = 3600;
-                } else if (name == "ctlNumarSectie") {
-                    tip = eControlPersonal;
-                    type = eNumar;
-                } else if (name == "cmbTipFinantareSectie") {
-                    list = financing_;
-                } else if (name == "chkImplicit") {
-                    tip = eCheckBx;
-                } else {
-                    list = stayTypes_;
-                }
-                kinds_.push_back(tip);
-                name = "[" + name + "]";
-            });
+        describe_ = grid_.SetareSursa.Connect([this](SetareSursaArgs& a) {
+            a.vControlPersonalTip = eText;
+            a.vNrZecimale = 0;
+            a.vEnableEdit = true;
+            a.vLatime = 1500;
+            a.vAgregare = aNimic;
+            a.vSirCombo.clear();
+            a.vTipControl = eComboBx;
+            const std::string& name = a.vNumeColoana;
+            if (name == "cmbSectie") {
+                a.vSirCombo = national_;
+                a.vLatime = 3600;
+            } else if (name == "ctlNumarSectie") {
+                a.vTipControl = eControlPersonal;
+                a.vControlPersonalTip = eNumar;
+            } else if (name == "cmbTipFinantareSectie") {
+                a.vSirCombo = financing_;
+            } else if (name == "chkImplicit") {
+                a.vTipControl = eCheckBx;
+            } else {
+                a.vSirCombo = stayTypes_;
+            }
+            kinds_.push_back(a.vTipControl);
+            a.vNumeColoana = "[" + name + "]";
+        });
         errors_ = grid_.HandlerError.Connect(
             [this](automation::AutomationError e) { reported_.push_back(e.Description()); });
         permitDelete_ = grid_.PermitDeleteFromToolbar.Connect([this](std::string key, bool& allow) {
@@ -186,9 +184,7 @@ class BoundCollectionTest : public ::testing::Test {
     std::vector<std::string> asked_, reported_;
     automation::Event<automation::AutomationError>::Subscription errors_;
     automation::Event<std::string, bool&>::Subscription permitDelete_, permitUndelete_;
-    automation::Event<std::string&, ControlTIP&, ControlPersonalTIP&, uint8_t&, bool&,
-                      ControlALINIERE&, bool&, int16_t&, bool&, bool&, std::string&, AgregareTIP&,
-                      Variant&, std::string&, std::string&>::Subscription describe_;
+    automation::Event<SetareSursaArgs&>::Subscription describe_;
 };
 
 TEST_F(BoundCollectionTest, EditsAppendsAndDeletesWardsThroughTheGridAndTheSaveKeepsThem) {

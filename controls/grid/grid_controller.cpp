@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "controls/grid/formula_evaluator.h"
 #include "controls/grid/grid_totals.h"
@@ -709,6 +710,7 @@ void GridController::BeginCellEdit(int32_t k) {
     const int32_t i = DataRow();
     const std::string cell = grid_.Text();
     CellEditor& editor = *activeEditor_;
+    replayKeys_.clear();
 
     if (k >= 0 && k <= 32) {
         switch (editor.EditorKind()) {
@@ -777,7 +779,7 @@ void GridController::BeginCellEdit(int32_t k) {
                     break;
                 case eData:
                     if (k >= '0' && k <= '3') {
-                        view_->ReplayKey(kVkNumpad0 + (k - '0'));
+                        replayKeys_.push_back(kVkNumpad0 + (k - '0'));
                         editorChanged_ = true;
                         view_->ScrollBars(0);
                     }
@@ -787,7 +789,7 @@ void GridController::BeginCellEdit(int32_t k) {
                     return;
                 case eNumar:
                     if (k == '-' || digit) {
-                        view_->ReplayKey(k == '-' ? kVkSubtract : kVkNumpad0 + (k - '0'));
+                        replayKeys_.push_back(k == '-' ? kVkSubtract : kVkNumpad0 + (k - '0'));
                         editorChanged_ = true;
                         view_->ScrollBars(0);
                     }
@@ -821,7 +823,7 @@ void GridController::BeginCellEdit(int32_t k) {
             return;
         case CellEditor::Kind::Code:
             if (k >= '1' && k <= '9') {
-                view_->ReplayKey(kVkNumpad0 + (k - '0'));
+                replayKeys_.push_back(kVkNumpad0 + (k - '0'));
                 view_->ScrollBars(0);
             }
             break;
@@ -860,6 +862,9 @@ void GridController::PlaceEditor(CellEditor& editor) {
             break;
     }
     editor.SetFocus();
+    // The opening key reaches the editor now that it has the focus, after its own focus
+    // handling and before anything typed later.
+    for (const int32_t vk : std::exchange(replayKeys_, {})) view_->ReplayKey(vk);
 }
 
 void GridController::MoveNext() {
@@ -1044,8 +1049,10 @@ void GridController::EvaluateFormulas(int32_t col) {
 
 void GridController::OnValueGotFocus() {
     Guard("ctlControl_GotFocus", [&] {
-        view_->ReplayKey(kVkLeft);
         ValueCellEditor& e = editors_.Value();
+        // A selection editor may have its focus on the select button, which takes the
+        // arrow keys to move the focus on.
+        if (e.TipData() != eSelect) view_->ReplayKey(kVkLeft);
         if (e.TipData() == eText) {
             view_->ProcessEvents();
             e.SelStart(editorSelStart_);
@@ -1064,6 +1071,10 @@ void GridController::OnValueChange() {
 void GridController::OnValueLostFocus() {
     Guard("ctlControl_LostFocus", [&] {
         ShowScrollBars();
+        if (closingSelection_) {  // the selection's own close: no commit, no move
+            editorChanged_ = false;
+            return;
+        }
         ValueCellEditor& e = editors_.Value();
         if (editorChanged_) {
             editorChanged_ = false;
@@ -1132,6 +1143,11 @@ void GridController::OnValueSelecteaza(const std::string& vValoare) {
             ids_.SetSelectieId(DataRow(), id);
             RefreshDependent(Refresh::TypedAfterSelection);
         }
+        struct Closing {
+            bool& flag;
+            explicit Closing(bool& f) : flag(f) { flag = true; }
+            ~Closing() { flag = false; }
+        } closing(closingSelection_);
         e.Goleste();
         e.Visible(false);
         try {

@@ -183,6 +183,8 @@ class GridController {
     bool detached_ = false;
     bool comboEventsOn_ = false, dbComboEventsOn_ = false, checkEventsOn_ = false;
     bool editorChanged_ = false;
+    bool closingSelection_ = false;    // the value editor is being hidden after a selection
+    std::vector<int32_t> replayKeys_;  // opening keys, typed into the editor once it is focused
     int32_t editorSelStart_ = 0, editorSelLength_ = 0;
     bool permitRandNou_ = false, permitDelete_ = false, areTotal_ = false;
     int32_t menuTag_ = 0;

@@ -9,31 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/grid/grid_enums.h"
+#include "controls/grid/setare_sursa_args.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {
-
-// The fifteen in-out arguments of SetareSursa; the binding keeps one set across the
-// fields, so a handler that changes nothing repeats the previous field's answer.
-struct SetareSursaArgs {
-    std::string vNumeColoana;
-    ControlTIP vTipControl = eControlPersonal;
-    ControlPersonalTIP vControlPersonalTip = eText;
-    uint8_t vNrZecimale = 0;
-    bool vPermitSelectManual = false;
-    ControlALINIERE vAliniere = eLeft;
-    bool vEnableEdit = false;
-    int16_t vLatime = 0;
-    bool vMembruFormula = false;
-    bool vFormula = false;
-    std::string vDefinireFormula;
-    AgregareTIP vAgregare = aCount;
-    automation::Variant vTotalAgregare;
-    std::string vSirCombo;
-    std::string vColoaneRefresh;
-};
 
 class GridHost {
   public:

@@ -31,7 +31,7 @@ class GridView {
     // Focus to the grid; false when it cannot take it.
     virtual bool FocusGrid() { return true; }
     virtual void ProcessEvents() {}
-    // A keystroke (down, up) of a virtual key, delivered to the widget that has the focus.
+    // A keystroke (down, up) of a virtual key, delivered now to the widget that has the focus.
     virtual void ReplayKey(int32_t /*virtualKey*/) {}
     // A Tab key-down posted to an editor, so that the focus leaves it as with Tab.
     virtual void PostTab(CellEditor& /*editor*/) {}

@@ -51,12 +51,7 @@ class MyGrid::Bridge : public GridHost, public GridView {
   public:
     explicit Bridge(MyGrid& g) : g_(g) {}
 
-    void SetareSursa(SetareSursaArgs& a) override {
-        g_.SetareSursa.Raise(a.vNumeColoana, a.vTipControl, a.vControlPersonalTip, a.vNrZecimale,
-                             a.vPermitSelectManual, a.vAliniere, a.vEnableEdit, a.vLatime,
-                             a.vMembruFormula, a.vFormula, a.vDefinireFormula, a.vAgregare,
-                             a.vTotalAgregare, a.vSirCombo, a.vColoaneRefresh);
-    }
+    void SetareSursa(SetareSursaArgs& a) override { g_.SetareSursa.Raise(a); }
     void SelectFromControlSelectie(std::string& v) override {
         g_.SelectFromControlSelectie.Raise(v);
     }
@@ -105,7 +100,7 @@ class MyGrid::Bridge : public GridHost, public GridView {
         g_.fg_->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    void ReplayKey(int32_t vk) override { Keyboard::QueueKeystroke(vk); }
+    void ReplayKey(int32_t vk) override { Keyboard::SendKeystroke(vk); }
     // Delivers what was posted and queued (replayed keys among them), no more.
     void ProcessEvents() override { Keyboard::ProcessPendingEvents(); }
     void PostTab(CellEditor& editor) override {
@@ -356,6 +351,15 @@ void MyGrid::WriteProperties(PropertyBag& bag) const {
 void MyGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Layout();
+}
+
+bool MyGrid::focusNextPrevChild(bool next) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && focused != fg_ && !fg_->isAncestorOf(focused)) {
+        fg_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void MyGrid::Layout() {

@@ -19,6 +19,7 @@
 
 #include "controls/grid/grid_controller.h"
 #include "controls/grid/grid_enums.h"
+#include "controls/grid/setare_sursa_args.h"
 #include "controls/platform/property_bag.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
@@ -91,10 +92,8 @@ class MyGrid : public QWidget {
     void WriteProperties(PropertyBag& bag) const;
 
     // Events of __MyGrid, in order.
-    automation::Event<std::string&, ControlTIP&, ControlPersonalTIP&, uint8_t&, bool&,
-                      ControlALINIERE&, bool&, int16_t&, bool&, bool&, std::string&, AgregareTIP&,
-                      automation::Variant&, std::string&, std::string&>
-        SetareSursa;
+    // Once per field at binding; the handler answers in the arguments (see SetareSursaArgs).
+    automation::Event<SetareSursaArgs&> SetareSursa;
     automation::Event<std::string&> SelectFromControlSelectie;        // vValoare
     automation::Event<std::string, std::string&> CautaAnalitic;       // vCont, vSirAnalitice
     automation::Event<std::string, bool&> PermitDeleteFromToolbar;    // vCheie, vPermitDelete
@@ -116,6 +115,9 @@ class MyGrid : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab (and Enter, which acts as Tab) in an in-cell editor goes back to the grid, which
+    // commits the edit and moves to the next cell: the focus never leaves the control for it.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     // The front end and the screen as the controller sees them.

@@ -70,24 +70,19 @@ struct Shown {
                                           {Variant("b"), Variant(Null), Variant(false)}});
     std::vector<automation::AutomationError> errors;
     automation::Event<automation::AutomationError>::Subscription onError;
-    automation::Event<std::string&, ControlTIP&, ControlPersonalTIP&, uint8_t&, bool&,
-                      ControlALINIERE&, bool&, int16_t&, bool&, bool&, std::string&, AgregareTIP&,
-                      Variant&, std::string&, std::string&>::Subscription onSetare;
+    automation::Event<SetareSursaArgs&>::Subscription onSetare;
 
     Shown() {
         onError = grid.HandlerError.Connect(
             [this](automation::AutomationError e) { errors.push_back(e); });
-        onSetare = grid.SetareSursa.Connect(
-            [](std::string& name, ControlTIP& tip, ControlPersonalTIP& cp, uint8_t& dec, bool&,
-               ControlALINIERE&, bool& edit, int16_t& width, bool&, bool&, std::string&,
-               AgregareTIP& agg, Variant&, std::string&, std::string&) {
-                tip = name == "Bifa" ? eCheckBx : eControlPersonal;
-                cp = name == "Suma" ? eNumar : eText;
-                dec = 2;
-                edit = true;
-                width = 1200;
-                agg = name == "Suma" ? aSuma : aNimic;
-            });
+        onSetare = grid.SetareSursa.Connect([](SetareSursaArgs& a) {
+            a.vTipControl = a.vNumeColoana == "Bifa" ? eCheckBx : eControlPersonal;
+            a.vControlPersonalTip = a.vNumeColoana == "Suma" ? eNumar : eText;
+            a.vNrZecimale = 2;
+            a.vEnableEdit = true;
+            a.vLatime = 1200;
+            a.vAgregare = a.vNumeColoana == "Suma" ? aSuma : aNimic;
+        });
         grid.Controller().Locale(GridLocale(",", ".", "."));
         grid.resize(400, 300);
         grid.show();
@@ -214,14 +209,11 @@ TEST(MyGridWidget, TypedLetterPicksAComboItemAndCommitsIt) {
     auto rows = std::make_shared<testing::TestRows>(
         std::vector<std::string>{"Tip"},
         std::vector<std::vector<automation::Variant>>{{automation::Variant("1|Unu")}});
-    auto sub = grid.SetareSursa.Connect([](std::string&, ControlTIP& tip, ControlPersonalTIP&,
-                                           uint8_t&, bool&, ControlALINIERE&, bool& edit,
-                                           int16_t& width, bool&, bool&, std::string&, AgregareTIP&,
-                                           automation::Variant&, std::string& list, std::string&) {
-        tip = eComboBx;
-        edit = true;
-        width = 1500;
-        list = "1&Unu|2&Doi|";
+    auto sub = grid.SetareSursa.Connect([](SetareSursaArgs& a) {
+        a.vTipControl = eComboBx;
+        a.vEnableEdit = true;
+        a.vLatime = 1500;
+        a.vSirCombo = "1&Unu|2&Doi|";
     });
     grid.resize(300, 200);
     grid.show();
@@ -248,13 +240,10 @@ TEST(MyGridWidget, CodePickerAsksTheHostAndCommitsOnLeaving) {
     auto rows = std::make_shared<testing::TestRows>(
         std::vector<std::string>{"Cont"},
         std::vector<std::vector<automation::Variant>>{{automation::Variant("5121")}});
-    auto sub = grid.SetareSursa.Connect([](std::string&, ControlTIP& tip, ControlPersonalTIP&,
-                                           uint8_t&, bool&, ControlALINIERE&, bool& edit,
-                                           int16_t& width, bool&, bool&, std::string&, AgregareTIP&,
-                                           automation::Variant&, std::string&, std::string&) {
-        tip = eCont;
-        edit = true;
-        width = 1500;
+    auto sub = grid.SetareSursa.Connect([](SetareSursaArgs& a) {
+        a.vTipControl = eCont;
+        a.vEnableEdit = true;
+        a.vLatime = 1500;
     });
     std::vector<std::string> asked;
     auto ask = grid.CautaAnalitic.Connect([&](std::string cont, std::string& answer) {

@@ -149,17 +149,18 @@ void Keyboard::PostKeyDown(QWidget* target, int keyCode, int shift) {
 
 void Keyboard::QueueKeystroke(int keyCode, int shift) {
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [keyCode, shift]() {
-            QPointer<QWidget> target = QApplication::focusWidget();
-            if (!target) return;
-            auto press = MakeKeyEvent(QEvent::KeyPress, keyCode, shift);
-            QApplication::sendEvent(target, press.get());
-            if (!target) return;
-            auto release = MakeKeyEvent(QEvent::KeyRelease, keyCode, shift);
-            QApplication::sendEvent(target, release.get());
-        },
+        QCoreApplication::instance(), [keyCode, shift]() { SendKeystroke(keyCode, shift); },
         Qt::QueuedConnection);
+}
+
+void Keyboard::SendKeystroke(int keyCode, int shift) {
+    QPointer<QWidget> target = QApplication::focusWidget();
+    if (!target) return;
+    auto press = MakeKeyEvent(QEvent::KeyPress, keyCode, shift);
+    QApplication::sendEvent(target, press.get());
+    if (!target) return;
+    auto release = MakeKeyEvent(QEvent::KeyRelease, keyCode, shift);
+    QApplication::sendEvent(target, release.get());
 }
 
 void Keyboard::ProcessPendingEvents() {

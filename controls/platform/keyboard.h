@@ -3,7 +3,8 @@
 // and the keyboard simulation the controls rely on. Simulated keys are Qt key events
 // posted inside this process to our own widgets, never system-wide: PostKeyDown stands in
 // for a posted key-down message, QueueKeystroke for a keystroke queued to whichever widget
-// has the focus when it is delivered, ProcessPendingEvents for letting pending messages run.
+// has the focus when it is delivered, SendKeystroke for one typed into the focused widget
+// now, ProcessPendingEvents for letting pending messages run.
 // GUI thread only.
 #pragma once
 
@@ -48,6 +49,9 @@ class Keyboard {
     // Queues a keystroke (key-down, key-up) that goes, when delivered, to the widget that
     // then has the focus; nothing when none has it.
     static void QueueKeystroke(int keyCode, int shift = 0);
+    // Sends a keystroke (key-down, key-up) now to the widget that has the focus; nothing
+    // when none has it.
+    static void SendKeystroke(int keyCode, int shift = 0);
     // Delivers what has been posted and queued so far.
     static void ProcessPendingEvents();
 };

@@ -1,0 +1,234 @@
+// In-cell editing as a user does it, through the real widgets, on a form where a field comes
+// before the grid and a button after it (so a Tab that left the grid would land somewhere).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "controls/control_cont.h"
+#include "controls/control_personal.h"
+#include "controls/grid/flex_grid_view.h"
+#include "controls/grid/grid_test_support.h"
+#include "controls/grid/grid_widget_editors.h"
+#include "controls/grid/my_grid.h"
+#include "controls/my_combo.h"
+#include "controls/widget_test_util.h"
+#include "platform/automation/ole_date.h"
+
+namespace quillet {
+namespace {
+
+using automation::Variant;
+using test_support::Press;
+using test_support::Type;
+using testing::TestRows;
+
+constexpr int kDen = 1, kNr = 2, kData = 3, kTip = 4, kBifa = 5, kCont = 6, kSel = 7;
+
+struct Form {
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    MyGrid* grid = new MyGrid(&window);
+    QPushButton* after = new QPushButton("OK", &window);
+    std::shared_ptr<TestRows> rows = std::make_shared<TestRows>(
+        std::vector<std::string>{"Den", "Nr", "Data", "Tip", "Bifa", "Cont", "Sel"},
+        std::vector<std::vector<Variant>>{
+            {Variant("a"), Variant(1.0), Variant(automation::DateSerial(2024, 3, 5)),
+             Variant("1|Unu"), Variant(false), Variant("5121"), Variant("7|ABC")},
+            {Variant("b"), Variant(2.0), Variant(automation::DateSerial(2024, 4, 6)),
+             Variant("1|Unu"), Variant(false), Variant("5121"), Variant("8|DEF")}});
+    bool selectManual = false;
+    std::vector<std::string> selections;  // what SelectFromControlSelectie was asked
+    std::string answer;                   // and what it answers
+    std::vector<std::string> errors;
+    automation::Event<SetareSursaArgs&>::Subscription describe;
+    automation::Event<std::string&>::Subscription select;
+    automation::Event<automation::AutomationError>::Subscription error;
+
+    explicit Form(bool manual = false) : selectManual(manual) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        grid->setMinimumSize(900, 200);
+        describe = grid->SetareSursa.Connect([this](SetareSursaArgs& a) {
+            const std::string& n = a.vNumeColoana;
+            a.vTipControl = n == "Tip"    ? eComboBx
+                            : n == "Bifa" ? eCheckBx
+                            : n == "Cont" ? eCont
+                                          : eControlPersonal;
+            a.vControlPersonalTip = n == "Nr"     ? eNumar
+                                    : n == "Data" ? eData
+                                    : n == "Sel"  ? eSelect
+                                                  : eText;
+            a.vPermitSelectManual = selectManual;
+            a.vEnableEdit = true;
+            a.vLatime = 1500;
+            a.vSirCombo = n == "Tip" ? "1&Unu|2&Doi|" : "";
+        });
+        select = grid->SelectFromControlSelectie.Connect([this](std::string& v) {
+            selections.push_back(v);
+            v = answer;
+        });
+        error = grid->HandlerError.Connect(
+            [this](automation::AutomationError e) { errors.push_back(e.Description()); });
+        grid->Controller().Locale(GridLocale(",", ".", "."));
+        grid->SursaDate(rows);
+        EXPECT_TRUE(test_support::ShowActive(window));
+        grid->Grid()->setFocus();
+        QApplication::processEvents();
+    }
+
+    void Go(int32_t row, int32_t col) {
+        grid->Controller().Grid().Row(row);
+        grid->Controller().Grid().Col(col);
+    }
+    std::pair<int32_t, int32_t> Cell() const { return {grid->RandGrid(), grid->ColoanaGrid()}; }
+    bool GridHasFocus() const { return QApplication::focusWidget() == grid->Grid(); }
+};
+
+TEST(GridFormEditing, TypingAndEnterWalkTheRowThroughEveryEditorAndOnToTheNext) {
+    Form f;
+    using P = std::pair<int32_t, int32_t>;
+    ASSERT_EQ(f.Cell(), P(1, kDen));
+
+    // Text: the opening key first, the rest after it, Enter commits and moves one cell.
+    Type("xyz");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kDen, 1), Variant("XYZ"));
+    EXPECT_EQ(f.Cell(), P(1, kNr));
+    EXPECT_TRUE(f.GridHasFocus());
+
+    // Number: the replayed opening digit stays first.
+    Type("700");
+    Press(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f.rows->At(kNr, 1).ToDouble(), 700);
+    EXPECT_EQ(f.grid->InfoCelula(1, kNr), "700");
+    EXPECT_EQ(f.Cell(), P(1, kData));
+
+    // Date: "28" is the day, on the cell's month and year.
+    Type("28");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kData, 1).ToDate().value, automation::DateSerial(2024, 3, 28).value);
+    EXPECT_EQ(f.Cell(), P(1, kTip));
+
+    // Combo: a typed letter picks the item, Enter moves on.
+    Type("d");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kTip, 1), Variant("2|Doi"));
+    EXPECT_EQ(f.Cell(), P(1, kBifa));
+
+    // Check box: Space opens it, Space ticks it, Enter moves on.
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(f.grid->Editors().CheckWidget()->hasFocus());
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kBifa, 1).ToLong(), 1);
+    EXPECT_EQ(f.grid->InfoCelula(1, kBifa), "True");
+    EXPECT_EQ(f.Cell(), P(1, kCont));
+
+    // Code picker: the replayed digit, then the typing.
+    Type("701");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kCont, 1), Variant("701"));
+    EXPECT_EQ(f.Cell(), P(1, kSel));
+
+    // The last column: Enter goes on to the next row, where typing goes on.
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.Cell(), P(2, kDen));
+    Type("q");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kDen, 2), Variant("Q"));
+    EXPECT_EQ(f.Cell(), P(2, kNr));
+
+    // Enter on an unchanged value commits nothing and still moves one cell.
+    const size_t writes = f.rows->writes.size();
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->writes.size(), writes);
+    EXPECT_EQ(f.Cell(), P(2, kData));
+    EXPECT_TRUE(f.GridHasFocus());
+    EXPECT_EQ(f.rows->At(kDen, 1), Variant("XYZ"));  // nothing strayed into the first row
+    EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+}
+
+TEST(GridFormEditing, ASelectionEditorStaysOpenAndItsButtonCommitsWithoutMoving) {
+    for (const bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "typing allowed" : "no typing");
+        Form f(manual);
+        ControlPersonal* editor = f.grid->Editors().ValueWidget();
+        QToolButton* button = editor->SelectButton();
+        struct Case {
+            bool bySpace;
+            const char* answer;
+            const char* stored;
+            const char* shown;
+            int32_t id;
+        };
+        for (const Case c : {Case{false, "9|NOU---X", "9|NOU---X", "NOU", 9},
+                             Case{true, "XYZ", "0|XYZ", "XYZ", 0}}) {
+            f.Go(1, kSel);
+            f.grid->Grid()->setFocus();
+            QApplication::processEvents();
+            Press(Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_TRUE(editor->isVisible());
+            EXPECT_EQ(automation::CStr(editor->Valoare()),
+                      f.selections.empty() ? "7|ABC" : "9|NOU");
+            f.answer = c.answer;
+            if (c.bySpace) {
+                button->setFocus();
+                Press(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(f.rows->At(kSel, 1), Variant(c.stored));
+            EXPECT_EQ(f.grid->InfoCelula(1, kSel), c.shown);
+            EXPECT_EQ(f.grid->Controller().Ids().GetSelectieId(0), c.id);
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(f.Cell(), std::make_pair(1, kSel));  // no move
+            EXPECT_TRUE(f.GridHasFocus());
+        }
+        EXPECT_EQ(f.selections, (std::vector<std::string>{"ABC", "NOU"}));
+        EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+    }
+}
+
+TEST(GridFormEditing, ClickingAnotherWidgetCommitsTheEdit) {
+    Form f;
+    Type("xy");
+    QTest::mouseClick(f.after, Qt::LeftButton);
+    f.after->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f.rows->At(kDen, 1), Variant("XY"));
+    EXPECT_FALSE(f.grid->Editors().ValueWidget()->isVisible());
+    EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+}
+
+TEST(GridFormEditing, ControlsWithTheFocusAreDestroyedCleanly) {
+    // Each control's base destructor moves the focus on; nothing of the control may run then.
+    QWidget window;
+    auto* combo = new MyCombo(&window);
+    auto* value = new ControlPersonal(&window);
+    auto* code = new ControlCont(&window);
+    auto* grid = new MyGrid(&window);
+    new QLineEdit(&window);
+    ASSERT_TRUE(test_support::ShowActive(window));
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, value, code, grid}) {
+        w->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()) ||
+                    w == QApplication::focusWidget());
+        delete w;
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -452,12 +452,7 @@ void Connection::Attach(const jet_sql::Attachment& a,
             if (isNeeded) continue;
             if (TryDetach(schema) && count() < limit) break;
         }
-        if (count() >= limit) {
-            RaiseError(aerr::kProviderError,
-                       "Too many outside databases are in use on one connection (at most " +
-                           std::to_string(limit) +
-                           "); those used in the open transaction stay attached until it ends.");
-        }
+        if (count() >= limit) RaiseTooManyAttached(limit, needed);
     }
     std::string sql = "ATTACH DATABASE ? AS " + a.schema;
     {
@@ -489,6 +484,37 @@ bool Connection::TryDetach(const std::string& schema) {
     return true;
 }
 
+void Connection::RaiseTooManyAttached(int limit,
+                                      const std::vector<jet_sql::Attachment>& needed) const {
+    std::string text = "Too many outside databases are in use on one connection (at most " +
+                       std::to_string(limit) + ").";
+    std::string held;
+    for (const auto& [schema, e] : attached_) {
+        if (e.sameAsMain) continue;
+        const bool isNeeded = std::any_of(needed.begin(), needed.end(),
+                                          [&](const auto& n) { return n.schema == schema; });
+        if (isNeeded) continue;
+        held += (held.empty() ? " " : ", ") + QuoteText(e.path, '\'');
+    }
+    if (held.empty()) {
+        text += " The statement alone reads more.";
+    } else {
+        text += " The open transaction keeps these attached until it ends:" + held + ".";
+    }
+    RaiseError(aerr::kProviderError, text);
+}
+
+void Connection::DetachIdle() {
+    // BEGIN IMMEDIATE would take a write lock on every attached file, and a file read
+    // in a transaction cannot be detached before it ends: only the files the coming
+    // transaction reads are attached again, as it reads them.
+    std::vector<std::string> schemas;
+    for (const auto& [schema, e] : attached_) {
+        if (!e.sameAsMain) schemas.push_back(schema);
+    }
+    for (const std::string& schema : schemas) TryDetach(schema);
+}
+
 void Connection::SyncTransactionState() {
     // The engine ends a transaction by itself after some failures (and a trigger's
     // RAISE(ROLLBACK)); the level follows.
@@ -499,6 +525,7 @@ void Connection::BeginTrans() {
     RequireOpen();
     SyncTransactionState();
     if (level_ == 0) {
+        DetachIdle();
         Exec(db_, "BEGIN IMMEDIATE");
     } else {
         Exec(db_, "SAVEPOINT tarvelin_" + std::to_string(level_ + 1));

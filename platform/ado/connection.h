@@ -15,6 +15,12 @@
 // one file that can travel. An open from a connection string treats a file that is
 // already in WAL mode as the application database. A busy timeout makes a second
 // process wait for a lock instead of failing at once.
+//
+// Outside files: a file that an IN clause names stays attached after its statement, for
+// the next one, and makes room for others least recently used first (SQLite attaches at
+// most ten). BeginTrans detaches them all first, so the transaction locks only the
+// files it reads, which then stay attached until it ends; when those fill every slot,
+// the error names them.
 #pragma once
 
 #include <cstdint>
@@ -143,6 +149,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void Attach(const jet_sql::Attachment& attachment,
                 const std::vector<jet_sql::Attachment>& needed);
     bool TryDetach(const std::string& schema);
+    void DetachIdle();
+    [[noreturn]] void RaiseTooManyAttached(int limit,
+                                           const std::vector<jet_sql::Attachment>& needed) const;
     int32_t ExecuteAlterTable(std::string_view jetSql, bool& handled);
     void SyncTransactionState();
 

@@ -1,5 +1,6 @@
 #include "platform/ado/connection.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using automation::AutomationError;
 using automation::Variant;
+using ::testing::HasSubstr;
 namespace aerr = automation::errors;
 using test::ErrorOf;
 using test::Scalar;
@@ -337,22 +339,37 @@ TEST_F(AttachmentTest, RefusesMissingAndForeignFiles) {
     EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM pragma_database_list"), "1");
 }
 
-TEST_F(AttachmentTest, AttachesInsideATransactionAndDetachesOnlyOutside) {
+TEST_F(AttachmentTest, OnlyTheFilesAnOpenTransactionReadsHoldSlotsAndLocks) {
     std::vector<std::string> files;
-    for (int i = 0; i < 11; ++i) files.push_back(OutsideFile("f" + std::to_string(i) + ".db", 1));
+    for (int i = 0; i < 12; ++i) files.push_back(OutsideFile("f" + std::to_string(i) + ".db", 1));
 
-    conn->BeginTrans();
+    // Ten files read outside a transaction stay cached, yet a transaction after them
+    // reads new ones, and locks none of the cached files it does not read.
     for (int i = 0; i < 10; ++i) EXPECT_EQ(CopyFrom(files[i]), 1);
-    // Every attached file was read by the open transaction: none can go.
+    conn->BeginTrans();
+    Connection other;
+    ConnectionOptions options;
+    options.dataSource = files[0];
+    options.busyTimeoutMs = 0;
+    other.Open(options);
+    EXPECT_EQ(other.Execute("INSERT INTO Sursa (Den) VALUES ('alt')"), 1);
+    for (int i = 10; i < 12; ++i) EXPECT_EQ(CopyFrom(files[i]), 1);
+    conn->CommitTrans();
+
+    // Inside a transaction the files it read cannot go; the error names them.
+    conn->BeginTrans();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(CopyFrom(files[i]), i == 0 ? 2 : 1);
     AutomationError e = ErrorOf([&] { CopyFrom(files[10]); });
-    EXPECT_NE(e.Description().find("Too many outside databases"), std::string::npos);
+    EXPECT_THAT(e.Description(), HasSubstr("at most 10"));
+    EXPECT_THAT(e.Description(), HasSubstr("'" + files[0] + "'"));
+    EXPECT_THAT(e.Description(), HasSubstr("'" + files[9] + "'"));
     conn->RollbackTrans();
-    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "0");
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "12");
 
     // Outside a transaction the least recently used attachment makes room.
     EXPECT_EQ(CopyFrom(files[10]), 1);
-    EXPECT_EQ(CopyFrom(files[0]), 1);
-    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "2");
+    EXPECT_EQ(CopyFrom(files[0]), 2);
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "15");
 }
 
 TEST_F(AttachmentTest, AFileReplacedSinceItWasAttachedIsReadAfresh) {

@@ -11,11 +11,12 @@
 // "main" or the schema name of the file an IN clause names (see Attachment), so that
 // same-named tables of two files never mix. An IN clause names the file of the tables of
 // its own FROM clause only. Where Jet and SQLite differ the translation keeps Jet's
-// behaviour: a scalar subquery that finds two rows fails; an unnamed expression column is
-// named Expr1000, Expr1001, ...; DISTINCTROW gives each row of the selected tables once;
-// an INSERT ... SELECT inserts in the order of the derived table that alone is ordered.
-// Known differences: TOP n gives n rows even when more tie on the ORDER BY values; text
-// compares (other than through a column's own collation) keep case.
+// behaviour: a scalar subquery that finds two rows fails; a plain column is named by its
+// own name (never numbered as SQLite names one that another table of a parenthesised join
+// also has) and an unnamed expression column Expr1000, Expr1001, ...; DISTINCTROW gives each row of
+// the selected tables once; an INSERT ... SELECT inserts in the order of the derived table that
+// alone is ordered. Known differences: TOP n gives n rows even when more tie on the ORDER BY
+// values; text compares (other than through a column's own collation) keep case.
 //
 // Translations are cached per statement text and shared (immutable) between threads;
 // Translate may be called from any thread. RegisterFunctions is called once per SQLite

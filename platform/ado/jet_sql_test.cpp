@@ -948,9 +948,10 @@ TEST(JetSqlTranslation, DateLiteralsInBothLayouts) {
 
 TEST(JetSqlTranslation, BracketedNamesThatReadLikeSelect) {
     EXPECT_EQ(Translate("SELECT [Select x], t.[Den Spital] FROM [Tabel 1] t")->sql,
-              "SELECT [Select x], t.[Den Spital] FROM main.[Tabel 1] AS t");
+              "SELECT [Select x] AS [Select x], t.[Den Spital] AS [Den Spital] FROM main.[Tabel 1] "
+              "AS t");
     EXPECT_EQ(Translate("SELECT a.x FROM [SELECT x FROM T]. AS a")->sql,
-              "SELECT a.x FROM (SELECT x FROM main.T AS T) AS a");
+              "SELECT a.x AS x FROM (SELECT x AS x FROM main.T AS T) AS a");
 }
 
 TEST(JetSqlTranslation, DataDefinitionPassesThrough) {

@@ -501,7 +501,12 @@ class Emitter {
             } else if (!item.alias.empty()) {
                 out_ += " AS ";
                 Name(item.alias);
-            } else if (!star && item.expr->kind != Expr::Kind::Column) {
+            } else if (item.expr->kind == Expr::Kind::Column && !star) {
+                // A plain column comes back under its own name: SQLite would number one
+                // that another table of a parenthesised join also has ("IdSpital:2").
+                out_ += " AS ";
+                Name(item.expr->text);
+            } else if (!star) {
                 // Jet's name for an unnamed expression.
                 out_ += " AS Expr" + std::to_string(exprNumber++);
             }

@@ -32,6 +32,35 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/TarvelinConfigVersion.cmake
     DESTINATION ${cmake_dir})
 
+# A pkg-config file per library beside the CMake package, for build systems without
+# CMake. The prefix is found from the file's own place, so that an installation can move.
+set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH pc_to_prefix /prefix/${pc_dir} /prefix)
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+foreach(target ${delivered})
+    get_target_property(pc_library ${target} OUTPUT_NAME)
+    if(NOT pc_library)
+        set(pc_library ${target})
+    endif()
+    string(REPLACE "_" "-" pc_name ${pc_library})
+    set(pc_requires tarvelin-platform)
+    set(pc_requires_private "")
+    if(target STREQUAL "platform")
+        set(pc_description "The platform layer of the Tarvelin libraries")
+        set(pc_requires sqlite3)
+        set(pc_requires_private libsodium)
+    elseif(target STREQUAL "quillet")
+        set(pc_description "The Tarvelin data-entry controls on Qt 6 Widgets")
+        string(APPEND pc_requires " Qt6Widgets")
+    elseif(target STREQUAL "tarvelin")
+        set(pc_description "The Tarvelin business objects")
+    else()
+        set(pc_description "A Tarvelin cipher library")
+    endif()
+    configure_file(cmake/tarvelin.pc.in ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${pc_name}.pc @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${pc_name}.pc DESTINATION ${pc_dir})
+endforeach()
+
 # The delivery is tested: install into a scratch prefix, then build and run a small
 # consumer against the installed package.
 if(TARVELIN_TESTS)
@@ -40,6 +69,7 @@ if(TARVELIN_TESTS)
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DBUILD_DIR=${PROJECT_BINARY_DIR}
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install-test
+            -DLAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
             -P ${PROJECT_SOURCE_DIR}/cmake/TestInstall.cmake)
     set_tests_properties(install_consumer PROPERTIES RUN_SERIAL TRUE)
 endif()

@@ -1,21 +1,41 @@
-# Installs the build into a scratch prefix and builds the consumer of tests/consumer
-# against it with find_package(Tarvelin), then runs it.
+# Installs the build into a scratch prefix, checks what was installed, then builds the
+# front end of cmake/consumer against it (with find_package(Tarvelin) and again through
+# pkg-config) and the examples, and runs the consumer both ways.
 file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
+set(prefix ${WORK_DIR}/prefix)
+
+function(run what)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
+    if(rc)
+        message(FATAL_ERROR "${what} failed: ${rc}")
+    endif()
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
     RESULT_VARIABLE rc OUTPUT_QUIET)
 if(rc)
     message(FATAL_ERROR "install failed: ${rc}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/cmake/consumer -B ${WORK_DIR}/build
-    -G Ninja -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix RESULT_VARIABLE rc)
-if(rc)
-    message(FATAL_ERROR "configuring the consumer failed: ${rc}")
+
+# Only the public headers: no internal folder, no test helper.
+file(GLOB_RECURSE installed LIST_DIRECTORIES true RELATIVE ${prefix}/include ${prefix}/include/*)
+list(FILTER installed INCLUDE REGEX "(^|/)internal(/|$)|_test")
+if(installed)
+    message(FATAL_ERROR "installed headers that are not public: ${installed}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE rc)
-if(rc)
-    message(FATAL_ERROR "building the consumer failed: ${rc}")
+# The select button's picture beside the control library, where the control looks for it.
+file(GLOB quillet ${prefix}/lib*/libquillet.so)
+get_filename_component(quillet_dir "${quillet}" DIRECTORY)
+if(NOT quillet OR NOT EXISTS ${quillet_dir}/icon2.bmp)
+    message(FATAL_ERROR "icon2.bmp is not beside libquillet.so (${quillet})")
 endif()
-execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE rc)
-if(rc)
-    message(FATAL_ERROR "the consumer failed: ${rc}")
+
+set(launcher "")
+if(LAUNCHER)
+    set(launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
 endif()
+run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/cmake/consumer
+    -B ${WORK_DIR}/consumer -G Ninja -DCMAKE_PREFIX_PATH=${prefix} ${launcher})
+run("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+run("the consumer" ${WORK_DIR}/consumer/consumer)
+run("the consumer linked through pkg-config" ${WORK_DIR}/consumer/consumer_pkgconfig)

@@ -1,42 +1,175 @@
-// Uses the installed headers and libraries the way a front end would.
+// A front end built against the installed package only: it creates the application
+// database and the workgroup file, logs in, saves a hospital with its wards, loads it
+// again and binds the wards to a grid off screen. It also changes settings in-process and
+// checks that the business objects, the controls and the cipher classes (one of them
+// created by class identifier from its installed library) all see the change: the
+// platform layer must exist once in the process.
 #include <cstdio>
-
-#include "platform/automation/variant.h"
-
-#ifdef HAVE_BRENTHAL
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include "cipher/cipher_factory.h"
 #include "cipher/criptare_decriptare.h"
-#endif
-
-#ifdef HAVE_TARVELIN
-#include "core/broken_rules.h"
+#include "cipher/criptare_informatii.h"
+#include "controls/control_personal.h"
+#include "controls/grid/my_grid.h"
+#include "core/connection.h"
 #include "core/global_bl.h"
+#include "nomenclatures/sectii_filtrat.h"
+#include "nomenclatures/spital_filtrat1.h"
+#include "platform/ado/connection.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
-#endif
+#include "platform/automation/settings.h"
+#include "schema/application_database.h"
+#include "schema/workgroup_file.h"
 
-int main() {
-    const automation::Variant v("2.5");
-    if (automation::CLng(v) != 2) return 1;
-#ifdef HAVE_BRENTHAL
-    // Encrypt with the linked class, decrypt with one created by class identifier from the
-    // installed libbrenthal.so, as the business objects do.
-    const std::string key = "k5T8y]\\bwr6g7v2cq";
-    const std::string hex = brenthal::CriptareDecriptare().Encrypt("Ţară", key);
-    if (brenthal::CriptareDecriptare().EncryptNew("abc", key) != "0505050561626305") return 2;
-    if (brenthal::CreateCriptareDecriptare()->Decrypt(hex, key) != "Ţară") return 3;
-#endif
-#ifdef HAVE_TARVELIN
-    // The shared procedures and a validation collection of the installed libtarvelin.
-    if (tarvelin::FormatSqlDate(automation::DateSerial(2009, 3, 5), true) != "#3/5/2009 23:59:59#")
-        return 4;
-    tarvelin::BrokenRules rules;
-    int broken = 0;
-    auto subscription = rules.BrokenRule.Connect([&] { ++broken; });
-    rules.RuleBroken("A", true);
-    if (rules.Count() != 1 || broken != 1) return 5;
-#endif
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "consumer: failed: %s\n", what);
+        ++failures;
+    }
+}
+#define CHECK(expression) Check((expression), #expression)
+
+// A temporary folder, removed with its files at the end.
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "consumer-XXXXXX");
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const char* name) const { return (path / name).string(); }
+};
+
+void WardColumns(quillet::SetareSursaArgs& column) {
+    // Every field as a plain text column, captioned with the control's name.
+    column.vTipControl = quillet::eControlPersonal;
+    column.vControlPersonalTip = quillet::eText;
+    column.vEnableEdit = true;
+    column.vLatime = 1500;
+    column.vNumeColoana = "[" + column.vNumeColoana + "]";
+}
+
+void Run(const Folder& folder) {
+    // Settings a front end changes in-process: the default user (read by the login), the
+    // personal-code key (read by the cipher classes) and the date form (read by the
+    // controls through the platform's conversions).
+    const std::string cnp = "1800101221144";
+    const auto before = sorvadin::CreateCriptareInformatii()->CriptareCNP(cnp);
+    const std::string settings = folder.File("tarvelin.conf");
+    std::ofstream(settings) << "default_user = receptie\n"
+                               "default_user_password = receptie\n"
+                               "code_cipher_key = O-ALTA-CHEIE-DE-TEST\n"
+                               "short_date_format = yyyy-MM-dd\n";
+    automation::Settings::LoadForTesting(settings);
+
+    // The cipher classes: linked, and created by class identifier from the installed library.
+    const auto created = sorvadin::CreateCriptareInformatii()->CriptareCNP(cnp);
+    CHECK(created != before);
+    CHECK(sorvadin::CriptareInformatii().CriptareCNP(cnp) == created);
+    const std::string key = automation::Settings::Get().TextCipherKey();
+    CHECK(brenthal::CreateCriptareDecriptare()->Decrypt(
+              brenthal::CriptareDecriptare().Encrypt("Ţară", key), key) == "Ţară");
+
+    // The files, then the changed default user's first login.
+    const std::string database = folder.File("aplicatie.db");
+    const std::string workgroup = folder.File("sistem.mdw");
+    schema::CreateApplicationDatabase(database);
+    schema::CreateWorkgroupFile(workgroup);
+    const auto& s = automation::Settings::Get();
+    tarvelin::Connection connection;
+    int32_t user = 0;
+    connection.Connect(database, workgroup, s.WorkgroupDefaultAccount(),
+                       s.WorkgroupDefaultPassword(), "receptie", "receptie", user, "");
+    CHECK(user > 0);
+    connection.LogInsert(user);
+
+    for (const char* sql : {"INSERT INTO Lista_Judete VALUES (12, 'Cluj')",
+                            "INSERT INTO Lista_Sectii VALUES ('1010', 'Chirurgie generala', -1), "
+                            "('1180', 'Pediatrie', 0)",
+                            "INSERT INTO Lista_TipFinantareSectie VALUES (1, 'Buget')"})
+        tarvelin::SharedConnection()->ExecuteNative(sql);
+
+    // A hospital with two wards, saved and loaded again.
+    auto hospital = std::make_shared<tarvelin::SpitalFiltrat1>();
+    hospital->CodSpital("121");
+    hospital->DenSpital("Spitalul Clinic Judetean Cluj");
+    hospital->CUI("4288110");
+    hospital->IdJudet(12);
+    hospital->NumarPaturi(1500);
+    lintemor::ModelLinii& rows = *hospital->SectiiFiltrat();
+    rows.SetData(1, 1, "1010|Chirurgie generala -- (Acuti) -- 1010", true);
+    rows.SetData(2, 1, int32_t{1}, true);
+    rows.SetData(3, 1, "1|Buget", true);
+    rows.SetData(5, 1, "1|Spitalizare CONTINUA", true);
+    rows.SetData(1, 2, "1180|Pediatrie -- (Cronici) -- 1180", true);
+    rows.SetData(2, 2, int32_t{2}, true);
+    rows.SetData(5, 2, "1|Spitalizare CONTINUA", true);
+    CHECK(hospital->IsValid());
+    hospital->Save();
+
+    tarvelin::SpitalFiltrat1 loaded;
+    CHECK(loaded.Load(hospital->IdSpital()));
+    CHECK(loaded.CodSpital() == "121");
+    CHECK(loaded.SectiiFiltrat()->Count() == 2);
+
+    // The wards bound to a grid, as the hospital form binds them.
+    quillet::MyGrid grid;
+    auto describe = grid.SetareSursa.Connect(&WardColumns);
+    grid.SursaDate(loaded.SectiiFiltrat());
+    grid.show();
+    QApplication::processEvents();
+    CHECK(grid.AreSursaDate());
+    CHECK(grid.InfoCelula(0, 1) == "[" + loaded.SectiiFiltrat()->GetFieldName(1) + "]");
+    CHECK(grid.InfoCelula(1, 2) == "1");
+    CHECK(grid.InfoCelula(2, 2) == "2");
+
+    // A control shows a date in the changed form.
+    quillet::ControlPersonal text;
+    text.Valoare(automation::DateSerial(2024, 3, 5));
+    CHECK(text.TextBox()->text() == QStringLiteral("2024-03-05"));
+
+    // Errors leave as AutomationError with a number and a description.
+    connection.Disconnect();
+    try {
+        int32_t other = 0;
+        connection.Connect(database, workgroup, s.WorkgroupDefaultAccount(),
+                           s.WorkgroupDefaultPassword(), "pulvesto", "pulvesto", other, "");
+        CHECK(!"the former default user is refused");
+    } catch (const automation::AutomationError& e) {
+        CHECK(e.Number() == static_cast<int32_t>(0x80040002));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        const Folder folder;
+        Run(folder);
+    } catch (const automation::AutomationError& e) {
+        std::fprintf(stderr, "consumer: error %d: %s\n", e.Number(), e.Description().c_str());
+        return 1;
+    }
+    if (failures) return 1;
     std::puts("consumer: ok");
     return 0;
 }

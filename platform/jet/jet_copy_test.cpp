@@ -1,0 +1,106 @@
+// Temporary copies of Jet files: private folder and file, the process id in the name,
+// removal with the owner, and removal of the copies of dead processes.
+#include "platform/jet/jet_copy.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/automation/automation_error.h"
+#include "platform/jet/genuine_files_test.h"
+#include "testing/test_database.h"
+
+namespace jet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Copies go to a folder of the test's own.
+class JetCopyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        oldTmp_ = old ? old : "";
+        hadTmp_ = old != nullptr;
+        ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadTmp_) {
+            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    static mode_t ModeOf(const std::string& path) {
+        struct stat st {};
+        ::lstat(path.c_str(), &st);
+        return st.st_mode & 0777;
+    }
+
+    test_support::TempFolder tmp_;
+    std::string oldTmp_;
+    bool hadTmp_ = false;
+};
+
+TEST_F(JetCopyTest, ACopyIsPrivateNamedByTheProcessAndRemovedWithItsOwner) {
+    REQUIRE_GENUINE_FILE(file, "DateTestDatabase.mdb");
+    std::string path;
+    {
+        auto copy = JetCopy::Create(file);
+        path = copy->Path();
+        EXPECT_EQ(JetCopy::Folder(), fs::path(path).parent_path().string());
+        EXPECT_EQ(0700u, ModeOf(JetCopy::Folder()));
+        EXPECT_EQ(0600u, ModeOf(path));
+        EXPECT_EQ(
+            0u, fs::path(path).filename().string().find("jet-" + std::to_string(::getpid()) + "-"));
+        EXPECT_TRUE(copy->IsCurrent());
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(JetCopyTest, AFailedConversionLeavesNothingBehind) {
+    const std::string text = tmp_.File("text.mdb");
+    std::ofstream(text) << "no database";
+    EXPECT_THROW(JetCopy::Create(text), automation::AutomationError);
+    EXPECT_TRUE(fs::is_empty(JetCopy::Folder()));
+}
+
+TEST_F(JetCopyTest, CopiesOfDeadProcessesAreRemovedAtTheNextUse) {
+    REQUIRE_GENUINE_FILE(file, "DateTestDatabase.mdb");
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string folder = JetCopy::Folder();
+    const std::string stale = folder + "/jet-" + std::to_string(dead) + "-1.sqlite";
+    const std::string live = folder + "/jet-" + std::to_string(::getppid()) + "-1.sqlite";
+    const std::string other = folder + "/notes.txt";
+    for (const std::string& f : {stale, live, other}) std::ofstream(f) << "x";
+    auto copy = JetCopy::Create(file);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(JetCopyTest, AFolderThatIsALinkIsRefused) {
+    fs::create_directory(tmp_.File("elsewhere"));
+    fs::create_directory_symlink(tmp_.File("elsewhere"),
+                                 tmp_.File("tarvelin-jet-" + std::to_string(::getuid())));
+    EXPECT_THROW(JetCopy::Folder(), automation::AutomationError);
+}
+
+TEST_F(JetCopyTest, AChangedSourceIsNoLongerCurrent) {
+    REQUIRE_GENUINE_FILE(file, "DateTestDatabase.mdb");
+    const std::string source = tmp_.File("source.mdb");
+    fs::copy_file(file, source);
+    auto copy = JetCopy::Create(source);
+    EXPECT_TRUE(copy->IsCurrent());
+    std::ofstream(source, std::ios::app) << "more";
+    EXPECT_FALSE(copy->IsCurrent());
+}
+
+}  // namespace
+}  // namespace jet

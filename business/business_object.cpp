@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ado/recordset.h"
+
 namespace tarvelin {
 
 BusinessObject::BusinessObject() {
@@ -42,6 +44,46 @@ void BusinessObject::UnDelete(int32_t) {
 void BusinessObject::SetIsDeleted(bool value, bool bNotRaiseDirty) {
     flags_.isDeleted = value;
     if (!bNotRaiseDirty) MarkDirty();
+}
+
+std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
+    std::shared_ptr<ado::Recordset> rs = OpenOwnRow();
+    if (!LocateOwnRow(*rs)) {
+        if (!IsDeleted()) {
+            BeforeInsert();
+            PlanColumns(*rs, true);
+            BeforeWriteColumns(*rs, RowWrite::Insert);
+            rs->AddNew();
+            WriteRow(*rs, true);
+            rs->Update();
+            ReadBack(*rs);
+            RowWritten();
+        }
+    } else if (IsDeleted()) {
+        BeforeDeleteOwnRow(*rs);
+        BeforeWriteColumns(*rs, RowWrite::Delete);
+        if (deleteLater) return rs;
+        rs->Delete();
+    } else {
+        PlanColumns(*rs, false);
+        BeforeWriteColumns(*rs, RowWrite::Update);
+        WriteRow(*rs, false);
+        rs->Update();
+        ReadBack(*rs);
+        RowWritten();
+    }
+    rs->Close();
+    return nullptr;
+}
+
+bool BusinessObject::LocateOwnRow(ado::Recordset& rs) {
+    return !rs.Eof();
+}
+
+void BusinessObject::MarkStored() {
+    flags_.isNew = false;
+    flags_.isDirty = false;
+    flags_.isDeleted = false;
 }
 
 void BusinessObject::ReplaceErrors(std::shared_ptr<BrokenRules> rules) {

@@ -82,19 +82,53 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // The dirty marking of a let that changed a value (header and row differ).
     virtual void MarkDirty() = 0;
 
+    // What the write path is about to do with the stored row.
+    enum class RowWrite { Insert, Update, Delete };
+
+    // The one write path of a stored row, shared by headers and rows: the own row opened
+    // and located; not found: nothing for a deleted object, else the checks before an
+    // insert and a new row with every column; found and deleted: the row deleted at once,
+    // or (deleteLater) left current in the returned open recordset for the caller to
+    // delete after the rows that depend on it; otherwise the columns that differ from the
+    // object's baseline written. The change history (BeforeWriteColumns) comes before any
+    // column. Answers the recordset when a delete is left to the caller, else nullptr.
+    std::shared_ptr<ado::Recordset> WriteOwnRow(bool deleteLater);
+    // Stored and clean, silently: not new, not dirty, not deleted.
+    void MarkStored();
+
+    // ---- Particulars of the write path a class may state, in the order it meets them ----
+    // Checks of a dirty object before anything is begun or written; raises to refuse.
+    virtual void CheckBeforeSave() {}
+    // Whether the own-row recordset holds this object's row (default: any row found).
+    virtual bool LocateOwnRow(ado::Recordset& rs);
+    // A check before a new row is added; raises to refuse.
+    virtual void BeforeInsert() {}
+    // The stored row of a deleted object, found, before it is deleted.
+    virtual void BeforeDeleteOwnRow(ado::Recordset&) {}
+    // The change history of a write, before any column is written (WillWrite tells which
+    // fields an insert or update writes).
+    virtual void BeforeWriteColumns(ado::Recordset&, RowWrite) {}
+
     // ---- The field layer (field_record.h) fills these in from the class's table ----
     virtual void ClearFields() = 0;
     virtual void ResetFieldRules(bool broken) = 0;
     virtual void SetIdentifier(int32_t value) = 0;
     // The own-row recordset of Save (keyset cursor, optimistic locking).
     virtual std::shared_ptr<ado::Recordset> OpenOwnRow() = 0;
-    // Writes the class's columns into the current row of `rs` (a new row when inserting).
+    // Decides which columns the write of the current row of `rs` carries: every column
+    // when inserting or when the object has no baseline, else those that differ from it.
+    virtual void PlanColumns(ado::Recordset& rs, bool inserting) = 0;
+    // Writes the planned columns into the current row of `rs` (a new row when inserting).
     virtual void WriteRow(ado::Recordset& rs, bool inserting) = 0;
     // Reads the stored identifier back after the row was written.
     virtual void ReadBack(ado::Recordset& rs) = 0;
+    // The written values become the baseline (undone with the rest when the save rolls
+    // back).
+    virtual void RowWritten() = 0;
     // The class's message in place of a database error text, or the text unchanged.
     virtual std::string SaveMessage(const std::string& description) const = 0;
-    // A function that puts the object's data back as it is now (a failed Save).
+    // A function that puts the object's data and baseline back as they are now (a failed
+    // Save).
     virtual std::function<void()> SnapshotFields() const = 0;
     virtual int32_t ControlCount() const = 0;
     virtual std::string_view ControlName(int32_t index) const = 0;  // 0-based

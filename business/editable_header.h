@@ -48,6 +48,12 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
     const FieldTable<D>& Table() const override { return Derived::Particulars(); }
     void ReadRow(ado::Recordset& rs) override { this->ReadFields(rs, false); }
 
+    // The default Load: the own-row query with the identifier bound.
+    bool LoadByIdentifier(int32_t id, bool GetChildren) {
+        return this->LoadFrom(std::string(Table().ownRowSql), GetChildren,
+                              {automation::Variant(id)});
+    }
+
     // The list query's rows as new objects (constructed, so cleared), each filled through
     // its lets, clean and not new, keyed ":" and its identifier; a row whose key is taken
     // already is left out. Errors are kept and raised again.
@@ -56,12 +62,11 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
         return WithHandler([&] {
             auto list = std::make_shared<List>();
             auto rs = OpenReadOnly(jetSql, params);
-            const std::vector<int32_t> map = MapColumns(*rs, Derived::Particulars());
+            const ColumnMap map = MapColumns(*rs, Derived::Particulars());
             while (!rs->Eof()) {
                 auto item = std::make_shared<Derived>();
                 item->ReadFields(*rs, map, true);
-                item->IsDirty(false);
-                item->SetIsNew(false);
+                item->MarkStored();
                 list->AddExisting(item, ":" + std::to_string(item->Identifier()));
                 rs->MoveNext();
             }

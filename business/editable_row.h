@@ -38,7 +38,7 @@ class EditableRow : public FieldRecord<RowBase, D> {
     // ---- Library-internal: one row of a LoadRelated query ----
     // The identifier and display texts directly, the properties through the lets (the
     // rules reflect the stored values; no collection is told, none being set yet).
-    void ReadRelated(ado::Recordset& rs, const std::vector<int32_t>& map) {
+    void ReadRelated(ado::Recordset& rs, const ColumnMap& map) {
         this->ReadFields(rs, map, true);
         AfterReadRelated();
     }

@@ -7,9 +7,17 @@
 // copying into another object, the snapshot that a failed Save puts back, and the
 // controls of the row interface. Base is HeaderBase or RowBase.
 //
+// The baseline: the fields and the raw column values as last loaded or written. An update
+// writes only the columns whose fields differ from it, so that a save never puts back
+// the old value of a column that only another connection changed; a column that Save
+// would only normalise (a Null stored as the blank's value, say) is written while it
+// still holds its baseline value, never over another save's value. An object without a
+// baseline (new, or built by Add) writes every column; an insert always does.
+//
 // Used on the thread of its object.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,17 +36,26 @@
 
 namespace tarvelin {
 
-// Which column of `rs` each field of `table` is read from (-1: not in this query).
+// Where each field of a table is in the columns of one query (-1: not there): the column
+// it is read from, and the column holding its stored column's raw value.
+struct ColumnMap {
+    std::vector<int32_t> load;
+    std::vector<int32_t> stored;
+};
+
+inline int32_t FindColumn(ado::Recordset& rs, std::string_view name) {
+    if (name.empty()) return -1;
+    for (int32_t c = 0; c < rs.FieldCount(); ++c)
+        if (automation::EqualsText(rs.Fields(c).Name(), name)) return c;
+    return -1;
+}
+
 template <class D>
-std::vector<int32_t> MapColumns(ado::Recordset& rs, const FieldTable<D>& table) {
-    std::vector<int32_t> map(static_cast<size_t>(table.Count()), -1);
+ColumnMap MapColumns(ado::Recordset& rs, const FieldTable<D>& table) {
+    ColumnMap map;
     for (int32_t i = 0; i < table.Count(); ++i) {
-        if (table.At(i).loadName.empty()) continue;
-        for (int32_t c = 0; c < rs.FieldCount(); ++c)
-            if (automation::EqualsText(rs.Fields(c).Name(), table.At(i).loadName)) {
-                map[static_cast<size_t>(i)] = c;
-                break;
-            }
+        map.load.push_back(FindColumn(rs, table.At(i).loadName));
+        map.stored.push_back(FindColumn(rs, table.At(i).column));
     }
     return map;
 }
@@ -94,10 +111,11 @@ class FieldRecord : public Base {
     // through the lets of the data and plain properties so that the rules reflect the
     // stored values (LoadList, LoadRelated). A Null the field does not take as its blank
     // fails with the conversion's error (94).
-    void ReadFields(ado::Recordset& rs, const std::vector<int32_t>& map, bool throughLets) {
+    // The values read become the baseline.
+    void ReadFields(ado::Recordset& rs, const ColumnMap& map, bool throughLets) {
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
-            const int32_t c = map[static_cast<size_t>(i)];
+            const int32_t c = map.load[static_cast<size_t>(i)];
             if (c < 0) continue;
             const FieldDef<D>& f = t.At(i);
             automation::Variant v = rs.Fields(c).Value();
@@ -110,6 +128,13 @@ class FieldRecord : public Base {
             else
                 f.Set(d_, v);
         }
+        Baseline base{
+            d_, std::vector<std::optional<automation::Variant>>(static_cast<size_t>(t.Count()))};
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            const int32_t c = map.stored[static_cast<size_t>(i)];
+            if (c >= 0) base.raw[static_cast<size_t>(i)] = rs.Fields(c).Value();
+        }
+        baseline_ = std::move(base);
     }
     void ReadFields(ado::Recordset& rs, bool throughLets) {
         ReadFields(rs, MapColumns(rs, Table()), throughLets);
@@ -117,6 +142,7 @@ class FieldRecord : public Base {
 
     // Copies every field into `copy`, in the class's order: the data and plain properties
     // through the copy's lets (its rules then reflect the values), the others directly.
+    // The copy takes this object's baseline.
     void CopyFieldsTo(FieldRecord& copy) const {
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
@@ -126,11 +152,22 @@ class FieldRecord : public Base {
             else
                 f.Set(copy.d_, f.Get(d_));
         }
+        copy.baseline_ = baseline_;
+    }
+    // Whether the write being made carries field i's column (for the change history).
+    bool WillWrite(int32_t i) const {
+        return std::find_if(plan_.begin(), plan_.end(),
+                            [i](const PlannedColumn& p) { return p.field == i; }) != plan_.end();
+    }
+    // The field's stored value as the baseline holds it (nullopt: none known).
+    const std::optional<automation::Variant>* BaselineRaw(int32_t i) const {
+        return baseline_ ? &baseline_->raw[static_cast<size_t>(i)] : nullptr;
     }
 
     // ---- BusinessObject's hooks ----
     void ClearFields() override {
         for (const auto& f : Table().Fields()) f.Set(d_, f.blank);
+        baseline_.reset();
     }
     void ResetFieldRules(bool broken) override {
         for (const auto& f : Table().Fields())
@@ -140,25 +177,37 @@ class FieldRecord : public Base {
         const int32_t i = Table().IdentifierIndex();
         if (i >= 0) Table().At(i).Set(d_, value);
     }
+    // The own row by the bound identifier.
     std::shared_ptr<ado::Recordset> OpenOwnRow() override {
-        return OpenForUpdate(std::string(Table().ownRowSql) + std::to_string(Identifier()));
+        return OpenForUpdate(Table().ownRowSql, {automation::Variant(Identifier())});
     }
-    void WriteRow(ado::Recordset& rs, bool) override {
+    void PlanColumns(ado::Recordset& rs, bool inserting) override {
+        plan_.clear();
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
             const FieldDef<D>& f = t.At(i);
             if (f.column.empty() || i == t.IdentifierIndex()) continue;
-            std::optional<automation::Variant> v = f.writer ? f.writer(d_) : f.Get(d_);
+            std::optional<automation::Variant> v = ColumnValue(f, d_);
             if (!v) continue;
-            if ((f.blankAsNull && *v == f.blank) || (f.nullWhen && *v == *f.nullWhen))
-                v = automation::Variant(automation::Null);
-            rs.Fields(f.column) = *v;
+            if (!inserting && baseline_ && !Differs(rs, i, *v)) continue;
+            plan_.push_back({i, std::move(*v)});
         }
+    }
+    void WriteRow(ado::Recordset& rs, bool) override {
+        for (const PlannedColumn& p : plan_) rs.Fields(Table().At(p.field).column) = p.value;
     }
     void ReadBack(ado::Recordset& rs) override {
         const int32_t i = Table().IdentifierIndex();
         if (i >= 0 && !Table().At(i).column.empty())
             Table().At(i).Set(d_, rs.Fields(Table().At(i).column).Value());
+    }
+    void RowWritten() override {
+        if (!baseline_)
+            baseline_ = Baseline{d_, std::vector<std::optional<automation::Variant>>(
+                                         static_cast<size_t>(Table().Count()))};
+        baseline_->fields = d_;
+        for (PlannedColumn& p : plan_) baseline_->raw[static_cast<size_t>(p.field)] = p.value;
+        plan_.clear();
     }
     std::string SaveMessage(const std::string& description) const override {
         std::string text = description;
@@ -167,7 +216,10 @@ class FieldRecord : public Base {
         return text;
     }
     std::function<void()> SnapshotFields() const override {
-        return [self = const_cast<FieldRecord*>(this), d = d_] { self->d_ = d; };
+        return [self = const_cast<FieldRecord*>(this), d = d_, base = baseline_] {
+            self->d_ = d;
+            self->baseline_ = base;
+        };
     }
     int32_t ControlCount() const override {
         return static_cast<int32_t>(Table().Controls().size());
@@ -213,6 +265,40 @@ class FieldRecord : public Base {
     virtual void SetCustomCell(const ControlDef&, const automation::Variant&) {}
 
     D d_{};
+
+  private:
+    struct Baseline {
+        D fields;
+        std::vector<std::optional<automation::Variant>> raw;  // per field: its column's value
+    };
+    struct PlannedColumn {
+        int32_t field;
+        automation::Variant value;
+    };
+
+    // The value field f's column gets from `d`, with the class's blank conventions;
+    // nullopt leaves the column out.
+    static std::optional<automation::Variant> ColumnValue(const FieldDef<D>& f, const D& d) {
+        std::optional<automation::Variant> v = f.writer ? f.writer(d) : f.Get(d);
+        if (v && ((f.blankAsNull && *v == f.blank) || (f.nullWhen && *v == *f.nullWhen)))
+            v = automation::Variant(automation::Null);
+        return v;
+    }
+    // Whether an update writes field i's column as `value`: when the field (or, for a
+    // derived column, the field it follows) changed since the baseline; when it did not,
+    // only a normalisation of the baseline's raw value, and only while the stored column
+    // still holds that raw value.
+    bool Differs(ado::Recordset& rs, int32_t i, const automation::Variant& value) const {
+        const FieldDef<D>& f = Table().At(i);
+        const std::optional<automation::Variant> before = ColumnValue(f, baseline_->fields);
+        if (!before || !(*before == value) || !(f.Get(baseline_->fields) == f.Get(d_))) return true;
+        const std::optional<automation::Variant>& raw = baseline_->raw[static_cast<size_t>(i)];
+        if (!raw || *raw == value) return false;
+        return rs.Fields(f.column).Value() == *raw;
+    }
+
+    std::optional<Baseline> baseline_;
+    std::vector<PlannedColumn> plan_;
 };
 
 }  // namespace tarvelin

@@ -151,8 +151,8 @@ struct ControlDef {
 template <class D>
 class FieldTable {
   public:
-    // The table's own-row query (keyset, optimistic), followed by the identifier in
-    // decimal, and the replacements of database texts in its Save handler, in order.
+    // The table's own-row query (keyset, optimistic), ending in "=?" for the bound
+    // identifier, and the replacements of database texts in its Save handler, in order.
     std::string_view ownRowSql;
     std::vector<std::pair<std::string_view, std::string_view>> saveMessages;
 

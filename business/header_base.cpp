@@ -45,41 +45,21 @@ bool HeaderBase::Save(bool bolStartTran) {
             if (IsDirty()) CheckBeforeSave();
             TransactionScope tx(bolStartTran && IsDirty());
             tx.OnRollback(Snapshot());
-            std::shared_ptr<ado::Recordset> rs;
-            bool deleteRow = false;
-            if (IsDirty()) {
-                rs = OpenOwnRow();
-                if (!LocateOwnRow(*rs)) {
-                    if (!IsDeleted()) {
-                        BeforeInsert();
-                        rs->AddNew();
-                        WriteRow(*rs, true);
-                        rs->Update();
-                        ReadBack(*rs);
-                    }
-                    rs->Close();
-                } else if (IsDeleted()) {
-                    BeforeDeleteOwnRow(*rs);
-                    deleteRow = true;  // after the rows, which may depend on it
-                } else {
-                    WriteRow(*rs, false);
-                    rs->Update();
-                    ReadBack(*rs);
-                    rs->Close();
-                }
-            }
+            // A deleted header's row goes after its rows, which may depend on it.
+            std::shared_ptr<ado::Recordset> deleteAfterRows;
+            if (IsDirty()) deleteAfterRows = WriteOwnRow(true);
             if (!SaveRows()) {
                 tx.Rollback();
                 return false;
             }
-            if (deleteRow) {
-                rs->Delete();
-                rs->Close();
+            if (deleteAfterRows) {
+                deleteAfterRows->Delete();
+                deleteAfterRows->Close();
             }
             tx.Commit();
-            SetIsNew(false);
-            IsDirty(false, true);
-            SetIsDeleted(false, true);
+            // Settled before the reload: a reload that fails after the commit must not
+            // make a retry insert the header again.
+            MarkStored();
             ReloadRows();
             return true;
         },
@@ -103,10 +83,6 @@ bool HeaderBase::SaveRows() {
         }
     }
     return true;
-}
-
-bool HeaderBase::LocateOwnRow(ado::Recordset& rs) {
-    return !rs.Eof();
 }
 
 bool HeaderBase::SaveRow(RowBase& row) {
@@ -173,8 +149,7 @@ bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
         if (GetChildren)
             for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
         ReSetBrokenRule(false);
-        SetIsNew(false);
-        IsDirty(false, true);
+        MarkStored();
         return true;
     });
 }

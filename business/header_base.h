@@ -83,15 +83,7 @@ class HeaderBase : public BusinessObject {
     // Reads the current row of a load query straight into the fields.
     virtual void ReadRow(ado::Recordset& rs) = 0;
 
-    // Particulars of Save a class may state, in the order Save meets them.
-    // Checks of a dirty header before anything is begun or written; raises to refuse.
-    virtual void CheckBeforeSave() {}
-    // Whether the own-row recordset holds this object's row (default: any row found).
-    virtual bool LocateOwnRow(ado::Recordset& rs);
-    // A check before a new row is added; raises to refuse.
-    virtual void BeforeInsert() {}
-    // The stored row of a deleted header, found; it is deleted after the rows.
-    virtual void BeforeDeleteOwnRow(ado::Recordset&) {}
+    // Particulars of Save beyond those of the write path (business_object.h).
     // Saves one owned row inside the header's Save.
     virtual bool SaveRow(RowBase& row);
     // After the commit: the owned collections loaded again (default: in slot order).

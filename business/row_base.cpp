@@ -22,36 +22,22 @@ void RowBase::ReSetBrokenRule(bool BrokenAll) {
 }
 
 bool RowBase::Save(bool bolStartTran) {
-    if (IsDirty()) {
-        WithHandler(
-            [&] {
-                TransactionScope tx(bolStartTran);
-                tx.OnRollback(SnapshotFields());
-                auto rs = OpenOwnRow();
-                if (rs->Eof()) {
-                    if (!IsDeleted()) {
-                        rs->AddNew();
-                        WriteRow(*rs, true);
-                        rs->Update();
-                        ReadBack(*rs);
-                    }
-                } else if (IsDeleted()) {
-                    rs->Delete();
-                } else {
-                    WriteRow(*rs, false);
-                    rs->Update();
-                    ReadBack(*rs);
-                }
-                rs->Close();
-                tx.Commit();
-            },
-            [this](int32_t, const std::string& description) { return SaveMessage(description); });
-    }
+    if (IsDirty()) SaveOwnRow(bolStartTran);
     // A clean row writes nothing; both end stored and clean, silently.
-    SetIsNew(false);
-    SetIsDirty(false, true);
-    SetIsDeleted(false, true);
+    MarkStored();
     return true;
+}
+
+void RowBase::SaveOwnRow(bool bolStartTran) {
+    WithHandler(
+        [&] {
+            CheckBeforeSave();
+            TransactionScope tx(bolStartTran);
+            tx.OnRollback(SnapshotFields());
+            WriteOwnRow(false);
+            tx.Commit();
+        },
+        [this](int32_t, const std::string& description) { return SaveMessage(description); });
 }
 
 void RowBase::SetData(int32_t field, const automation::Variant& value, bool) {

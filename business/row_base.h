@@ -62,7 +62,15 @@ class RowBase : public BusinessObject {
     std::function<void()> Snapshot() const;
 
   protected:
+    template <class>
+    friend class RowCollection;
+
     RowBase() = default;
+
+    // The row written (inserted, updated or deleted at once) in a transaction of its own
+    // when asked, with the class's messages; flags untouched. For rows whose Save keeps
+    // its flags (the sheets' rows, which their sheet reloads).
+    void SaveOwnRow(bool bolStartTran);
 
     void MarkDirty() override { SetIsDirty(true); }
     // The collection, while it is alive; nullptr otherwise (never a reference counted).

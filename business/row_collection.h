@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "business/field_record.h"
+#include "business/row_base.h"
 #include "business/row_collection_base.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
@@ -68,7 +69,7 @@ class RowCollection : public RowCollectionBase {
         return WithHandler([&] {
             Clear();
             auto rs = OpenReadOnly(RelatedSql(parentId));
-            const std::vector<int32_t> map = MapColumns(*rs, Row::Particulars());
+            const ColumnMap map = MapColumns(*rs, Row::Particulars());
             int32_t n = 0;
             while (!rs->Eof()) {
                 auto row = std::make_shared<Row>();
@@ -76,8 +77,7 @@ class RowCollection : public RowCollectionBase {
                 const std::string key = ":" + std::to_string(++n);
                 row->ParentAddress(this);
                 row->Cheie(key);
-                row->SetIsNew(false);
-                row->SetIsDirty(false, true);
+                static_cast<RowBase&>(*row).MarkStored();
                 items_.Add(row, key);
                 rs->MoveNext();
             }

@@ -10,7 +10,7 @@ using D = MedicFields;
 
 constexpr std::string_view kOwnRow =
     "SELECT a.IdMedic, a.DenMedic, a.CodParafa, a.IdSpecialitate FROM Lista_Medici a WHERE "
-    "a.IdMedic=";
+    "a.IdMedic=?";
 }  // namespace
 
 const FieldTable<D>& Medic::Particulars() {
@@ -49,7 +49,7 @@ const FieldTable<D>& Medic::Particulars() {
 }
 
 bool Medic::Load(int32_t vlngIdMedic) {
-    return LoadFrom(std::string(kOwnRow) + std::to_string(vlngIdMedic), false);
+    return LoadByIdentifier(vlngIdMedic, false);
 }
 
 std::shared_ptr<Medici> Medic::LoadList() const {

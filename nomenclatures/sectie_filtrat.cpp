@@ -16,7 +16,7 @@ const FieldTable<D>& SectieFiltrat::Particulars() {
         FieldTable<D> t;
         t.ownRowSql =
             "Select a.IdSectie, a.IdSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
-            "a.Implicit, a.IdTipSectie FROM Lista_Sectii___Filtrat a WHERE a.IdSectie=";
+            "a.Implicit, a.IdTipSectie FROM Lista_Sectii___Filtrat a WHERE a.IdSectie=?";
         t.saveMessages = {
             {"duplicate values", "Exista sectii duplicat - cod si numar in tabelul de sectii!"},
             {"cannot be deleted",

@@ -19,7 +19,7 @@ const FieldTable<D>& SpitalFiltrat1::Particulars() {
         FieldTable<D> t;
         t.ownRowSql =
             "SELECT a.IdSpital, a.CodSpital, a.DenSpital, a.CUI, a.IdJudet, a.IsPublic, "
-            "a.NumarPaturi, a.Implicit FROM Lista_Spitale___Filtrat a WHERE a.IdSpital=";
+            "a.NumarPaturi, a.Implicit FROM Lista_Spitale___Filtrat a WHERE a.IdSpital=?";
         t.saveMessages = {
             {"duplicate values",
              "Spitalul selectat a fost anterior preluat ca spital de lucru. Incarcati acest spital "
@@ -77,8 +77,7 @@ void SpitalFiltrat1::SectiiFiltrat(std::shared_ptr<tarvelin::SectiiFiltrat> valu
 }
 
 bool SpitalFiltrat1::Load(int32_t vlngIdSpital, bool GetChildren) {
-    return LoadFrom(std::string(kColumns) + "WHERE a.IdSpital=" + std::to_string(vlngIdSpital),
-                    GetChildren);
+    return LoadByIdentifier(vlngIdSpital, GetChildren);
 }
 
 std::shared_ptr<SpitaleFiltrat1> SpitalFiltrat1::LoadList(const std::string& SQLWhereClause) const {

@@ -11,7 +11,7 @@ using D = UserFields;
 
 constexpr std::string_view kOwnRow =
     "SELECT a.IdUtilizator, a.DenUtilizator, a.Parola FROM Lista_Utilizatori a WHERE  "
-    "a.IdUtilizator=";
+    "a.IdUtilizator=?";
 
 automation::Variant Present(const automation::Variant& stored) {
     return !stored.IsNull() && !stored.ToString().empty();
@@ -71,7 +71,7 @@ void User::ReSetBrokenRule(bool BrokenAll) {
 }
 
 bool User::Load(int32_t vlngIdUtilizator, bool GetChildren) {
-    return LoadFrom(std::string(kOwnRow) + std::to_string(vlngIdUtilizator), GetChildren);
+    return LoadByIdentifier(vlngIdUtilizator, GetChildren);
 }
 
 std::shared_ptr<UserS> User::LoadList(const std::string& SQLWhereClause) const {

@@ -35,7 +35,7 @@ const FieldTable<D>& UserAcces::Particulars() {
         FieldTable<D> t;
         t.ownRowSql =
             "Select a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
-            "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=";
+            "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=?";
         t.Field("IdUtilizatorAccess", &D::IdUtilizatorAccess, FieldKind::ReadOnly).Stored();
         t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::Plain).Stored();
         t.Field("DataLogin", &D::DataLogin, FieldKind::Plain)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/grid/grid_controller.h"
+#include "controls/grid/internal/grid_controller.h"
 #include "controls/grid/grid_test_support.h"
 #include "platform/automation/ole_date.h"
 

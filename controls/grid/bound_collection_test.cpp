@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/grid/flex_grid_view.h"
-#include "controls/grid/grid_locale.h"
+#include "controls/grid/internal/flex_grid_view.h"
+#include "controls/grid/internal/grid_controller.h"
+#include "controls/grid/internal/grid_locale.h"
 #include "controls/grid/my_grid.h"
 #include "core/global_bl.h"
 #include "core/password_hash.h"

@@ -1,4 +1,4 @@
-#include "controls/grid/data_combo_list.h"
+#include "controls/grid/internal/data_combo_list.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

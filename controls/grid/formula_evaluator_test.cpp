@@ -1,4 +1,4 @@
-#include "controls/grid/formula_evaluator.h"
+#include "controls/grid/internal/formula_evaluator.h"
 
 #include <gtest/gtest.h>
 

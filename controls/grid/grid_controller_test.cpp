@@ -1,4 +1,4 @@
-#include "controls/grid/grid_controller.h"
+#include "controls/grid/internal/grid_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "controls/grid/grid_locale.h"
+#include "controls/grid/internal/grid_locale.h"
 
 #include <gtest/gtest.h>
 
-#include "controls/grid/grid_totals.h"
-#include "controls/grid/id_stores.h"
+#include "controls/grid/internal/grid_totals.h"
+#include "controls/grid/internal/id_stores.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/grid/cell_editors.h"
-#include "controls/grid/grid_controller.h"
-#include "controls/grid/grid_host.h"
-#include "controls/grid/grid_view.h"
+#include "controls/grid/internal/cell_editors.h"
+#include "controls/grid/internal/grid_controller.h"
+#include "controls/grid/internal/grid_host.h"
+#include "controls/grid/internal/grid_view.h"
 #include "platform/automation/automation_error.h"
 #include "platform/lintemor/model_linie.h"
 

@@ -10,10 +10,11 @@
 
 #include "controls/focus_tracker.h"
 #include "controls/frm_about.h"
-#include "controls/grid/data_combo_box.h"
-#include "controls/grid/flex_grid_view.h"
-#include "controls/grid/grid_table_model.h"
-#include "controls/grid/grid_widget_editors.h"
+#include "controls/grid/internal/data_combo_box.h"
+#include "controls/grid/internal/flex_grid_view.h"
+#include "controls/grid/internal/grid_controller.h"
+#include "controls/grid/internal/grid_table_model.h"
+#include "controls/grid/internal/grid_widget_editors.h"
 #include "controls/platform/keyboard.h"
 #include "controls/platform/twips.h"
 
@@ -202,6 +203,38 @@ MyGrid::~MyGrid() {
     fg_->setModel(nullptr);
     const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* w : children) delete w;
+}
+
+bool MyGrid::AreSursaDate() const {
+    return controller_->AreSursaDate();
+}
+
+std::string MyGrid::InfoCelula(int32_t vRand, int32_t vCol) const {
+    return controller_->InfoCelula(vRand, vCol);
+}
+
+int32_t MyGrid::RandGrid() const {
+    return controller_->RandGrid();
+}
+
+int32_t MyGrid::ColoanaGrid() const {
+    return controller_->ColoanaGrid();
+}
+
+int32_t MyGrid::InregistrareaCurenta() const {
+    return controller_->InregistrareaCurenta();
+}
+
+bool MyGrid::PermitRandNou() const {
+    return controller_->PermitRandNou();
+}
+
+bool MyGrid::PermitDelete() const {
+    return controller_->PermitDelete();
+}
+
+bool MyGrid::AreTotal() const {
+    return controller_->AreTotal();
 }
 
 void MyGrid::PermitRandNou(bool value) {

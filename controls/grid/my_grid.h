@@ -17,7 +17,6 @@
 #include <QFont>
 #include <QWidget>
 
-#include "controls/grid/grid_controller.h"
 #include "controls/grid/grid_enums.h"
 #include "controls/grid/setare_sursa_args.h"
 #include "controls/platform/property_bag.h"
@@ -33,6 +32,7 @@ namespace quillet {
 
 class FlexGridView;
 class FocusTracker;
+class GridController;
 class GridTableModel;
 class GridWidgetEditors;
 
@@ -47,18 +47,16 @@ class MyGrid : public QWidget {
     ~MyGrid() override;
 
     // _MyGrid, in slot order.
-    bool AreSursaDate() const { return controller_->AreSursaDate(); }
-    std::string InfoCelula(int32_t vRand, int32_t vCol) const {
-        return controller_->InfoCelula(vRand, vCol);
-    }
-    int32_t RandGrid() const { return controller_->RandGrid(); }
-    int32_t ColoanaGrid() const { return controller_->ColoanaGrid(); }
-    int32_t InregistrareaCurenta() const { return controller_->InregistrareaCurenta(); }
-    bool PermitRandNou() const { return controller_->PermitRandNou(); }
+    bool AreSursaDate() const;
+    std::string InfoCelula(int32_t vRand, int32_t vCol) const;
+    int32_t RandGrid() const;
+    int32_t ColoanaGrid() const;
+    int32_t InregistrareaCurenta() const;
+    bool PermitRandNou() const;
     void PermitRandNou(bool value);
-    bool PermitDelete() const { return controller_->PermitDelete(); }
+    bool PermitDelete() const;
     void PermitDelete(bool value);
-    bool AreTotal() const { return controller_->AreTotal(); }
+    bool AreTotal() const;
     // On a bound grid the row set is bound again.
     void AreTotal(bool value);
     std::string Titlu() const;

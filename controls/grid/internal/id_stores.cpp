@@ -1,4 +1,4 @@
-#include "controls/grid/id_stores.h"
+#include "controls/grid/internal/id_stores.h"
 
 #include <algorithm>
 

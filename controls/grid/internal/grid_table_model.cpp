@@ -1,4 +1,4 @@
-#include "controls/grid/grid_table_model.h"
+#include "controls/grid/internal/grid_table_model.h"
 
 #include <QApplication>
 #include <QFont>

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/grid/grid_locale.h"
+#include "controls/grid/internal/grid_locale.h"
 
 namespace quillet {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/grid/data_combo_list.h"
+#include "controls/grid/internal/data_combo_list.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {

@@ -1,4 +1,4 @@
-#include "controls/grid/flex_grid_model.h"
+#include "controls/grid/internal/flex_grid_model.h"
 
 #include <algorithm>
 #include <cstring>

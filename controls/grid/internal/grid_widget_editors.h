@@ -12,7 +12,7 @@
 
 #include <QWidget>
 
-#include "controls/grid/cell_editors.h"
+#include "controls/grid/internal/cell_editors.h"
 #include "platform/automation/automation_error.h"
 
 class QCheckBox;

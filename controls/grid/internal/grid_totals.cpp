@@ -1,4 +1,4 @@
-#include "controls/grid/grid_totals.h"
+#include "controls/grid/internal/grid_totals.h"
 
 namespace quillet {
 namespace {

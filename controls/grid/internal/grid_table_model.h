@@ -7,7 +7,7 @@
 
 #include <QAbstractTableModel>
 
-#include "controls/grid/flex_grid_model.h"
+#include "controls/grid/internal/flex_grid_model.h"
 
 namespace quillet {
 

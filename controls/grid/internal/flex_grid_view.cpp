@@ -1,4 +1,4 @@
-#include "controls/grid/flex_grid_view.h"
+#include "controls/grid/internal/flex_grid_view.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-#include "controls/grid/grid_table_model.h"
+#include "controls/grid/internal/grid_table_model.h"
 #include "controls/platform/keyboard.h"
 #include "controls/platform/twips.h"
 

@@ -16,17 +16,17 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "controls/grid/cell_editors.h"
-#include "controls/grid/column_def.h"
-#include "controls/grid/data_combo_list.h"
-#include "controls/grid/flex_grid_model.h"
-#include "controls/grid/grid_host.h"
-#include "controls/grid/grid_locale.h"
-#include "controls/grid/grid_view.h"
-#include "controls/grid/id_stores.h"
+#include "controls/grid/internal/cell_editors.h"
+#include "controls/grid/internal/cell_texts.h"
+#include "controls/grid/internal/column_def.h"
+#include "controls/grid/internal/data_combo_list.h"
+#include "controls/grid/internal/flex_grid_model.h"
+#include "controls/grid/internal/grid_host.h"
+#include "controls/grid/internal/grid_locale.h"
+#include "controls/grid/internal/grid_view.h"
+#include "controls/grid/internal/id_stores.h"
 #include "platform/lintemor/model_linie.h"
 
 namespace quillet {
@@ -118,28 +118,29 @@ class GridController {
     void AppendNewRow();
 
   private:
-    enum class Refresh { NumbersAndTotals, Plain, TypedAfterSelection, TypedAfterFocusLoss };
+    static constexpr uint32_t kAlternateBack = 0xFFFFC0u;
+    static constexpr uint32_t kRed = 255;
+    static constexpr uint32_t kBlack = 0;
+    static constexpr int32_t kRowHeight = 270;
+    static constexpr int32_t kNumberColWidth = 500;
 
-    template <class F>
-    void Guard(const char* member, F&& body);
+    // Runs a handler's body, unless detached; a failure goes to the host under
+    // "MyGrid-<member>".
+    void Guard(const char* member, const std::function<void()>& body);
 
+    // Binding.
     void Bind();
     void ResetCombo();
     void ResetDbCombo();
     void LoadCombo(int32_t field, const std::string& sirCombo);
     void OpenDataComboList(const std::string& sirCombo);
-    void FillColumn(int32_t field, int32_t records, const std::vector<char>& deleted);
+    void FillColumn(int32_t field, int32_t dataRows, const std::vector<char>& deleted);
     void ShowAppendedRow(int32_t row);
 
-    // Cell texts.
-    std::string NumberText(const automation::Variant& v, int decimals) const;
-    std::string DateText(const automation::Variant& v) const;
-    static std::string PlainText(const automation::Variant& v);
-    static std::string_view SplitSelection(std::string_view value, int32_t& id);
-    static void SplitSelection(const std::string& value, int32_t& id, std::string& text);
-    int32_t ShowSelection(const FlexGridModel::ColumnWriter& out, int32_t i,
-                          const automation::Variant& v);
-    double ReadCellNumber(const std::string& text, bool emptyIsZero) const;
+    // Writes one cell from a value by the column's format under `rule`, and the
+    // identifier of a selection value to the column kind's store.
+    void ShowCell(int32_t row, int32_t col, const automation::Variant& v, CellRule rule);
+    void StoreId(const ColumnDef& column, int32_t dataRow, int32_t id);
 
     const ColumnDef& ColumnAt(int32_t col) const;
     ColumnDef& ColumnAt(int32_t col);
@@ -150,15 +151,17 @@ class GridController {
     // Edit start.
     CellEditor* EditorForColumn(int32_t col);
     void BeginCellEdit(int32_t keyAscii);
+    void SeedIdentifier(CellEditor& editor, const ColumnDef& column, int32_t dataRow);
     void PlaceEditor(CellEditor& editor);
     void MoveNext();
     automation::OleDate CellDate(const std::string& cell) const;
+    static std::string KeyText(int32_t keyAscii);
 
     // Commit steps.
     void GiveRowRecord();                             // S1
     void WriteValue(const automation::Variant& v);    // S2
     void NumberRow();                                 // S3
-    void RefreshDependent(Refresh variant);           // S4
+    void RefreshDependent(CellRule rule);             // S4
     void FinishEdit(CellEditor& editor, bool clear);  // S5
     void ShowScrollBars();                            // S6
     void CommitTotal(int32_t col, double oldValue);
@@ -170,6 +173,7 @@ class GridController {
     GridView* view_;
     GridView noView_;
     GridLocale locale_;
+    CellTexts texts_{locale_};
     FlexGridModel grid_;
 
     std::shared_ptr<lintemor::ModelLinii> bound_;
@@ -181,10 +185,21 @@ class GridController {
     CellEditor* activeEditor_ = nullptr;
     bool isBound_ = false;
     bool detached_ = false;
+    // Edit states. No edit is open until an edit start places an editor (activeEditor_,
+    // replaced at every key but Enter and every double-click); it is open until the
+    // editor's focus loss or, for a selection, its Selecteaza commit. While one is open:
+    // - comboEventsOn_, dbComboEventsOn_, checkEventsOn_: that editor's clicks commit; off
+    //   only while the edit start seeds the editor, so that seeding commits nothing.
+    // - editorChanged_: the value editor's value changed (its Change, or a typed opening
+    //   key) since its last focus loss, which alone clears it and commits only when set.
+    // - closingSelection_: the value editor is being hidden after a selection; its focus
+    //   loss then commits nothing and does not move on.
+    // - replayKeys_: the opening key, typed into the editor once it has the focus.
+    // - editorSelStart_, editorSelLength_: the caret the editor gets back on its focus.
     bool comboEventsOn_ = false, dbComboEventsOn_ = false, checkEventsOn_ = false;
     bool editorChanged_ = false;
-    bool closingSelection_ = false;    // the value editor is being hidden after a selection
-    std::vector<int32_t> replayKeys_;  // opening keys, typed into the editor once it is focused
+    bool closingSelection_ = false;
+    std::vector<int32_t> replayKeys_;
     int32_t editorSelStart_ = 0, editorSelLength_ = 0;
     bool permitRandNou_ = false, permitDelete_ = false, areTotal_ = false;
     int32_t menuTag_ = 0;

@@ -1,4 +1,4 @@
-#include "controls/grid/data_combo_box.h"
+#include "controls/grid/internal/data_combo_box.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "controls/grid/data_combo_list.h"
+#include "controls/grid/internal/data_combo_list.h"
 
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "controls/grid/grid_enums.h"
-#include "controls/grid/grid_locale.h"
+#include "controls/grid/internal/grid_locale.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {

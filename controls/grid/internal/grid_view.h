@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "controls/grid/cell_editors.h"
+#include "controls/grid/internal/cell_editors.h"
 
 namespace quillet {
 

@@ -10,7 +10,7 @@
 #include <QComboBox>
 
 #include "controls/data_combo_editor.h"
-#include "controls/grid/data_combo_list.h"
+#include "controls/grid/internal/data_combo_list.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "controls/grid/grid_locale.h"
+#include "controls/grid/internal/grid_locale.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "controls/grid/grid_widget_editors.h"
+#include "controls/grid/internal/grid_widget_editors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include "controls/control_cont.h"
 #include "controls/control_personal.h"
 #include "controls/focus_tracker.h"
-#include "controls/grid/data_combo_box.h"
-#include "controls/grid/grid_controller.h"
+#include "controls/grid/internal/data_combo_box.h"
+#include "controls/grid/internal/grid_controller.h"
 #include "controls/my_combo.h"
 #include "controls/platform/keyboard.h"
 #include "controls/platform/twips.h"

@@ -17,6 +17,9 @@
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
+#include "platform/jet/file_kind.h"
+#include "platform/jet/jet_copy.h"
+#include "platform/jet/read_only_guard.h"
 
 namespace ado {
 
@@ -78,8 +81,8 @@ std::string PlainPathForOpen(const std::string& path) {
     return path;
 }
 
-// A "file:" URI that opens an existing file read-write and never creates one.
-std::string ReadWriteUri(const std::string& path) {
+// A "file:" URI that opens an existing file read-write (or read only) and never creates one.
+std::string FileUri(const std::string& path, std::string_view mode = "rw") {
     std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
     std::string out = "file:";
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -92,7 +95,7 @@ std::string ReadWriteUri(const std::string& path) {
             out += kHex[c & 15];
         }
     }
-    return out + "?mode=rw";
+    return out + "?mode=" + std::string(mode);
 }
 
 bool ValidSchemaName(std::string_view name) {
@@ -251,14 +254,26 @@ void Connection::Open(const ConnectionOptions& options) {
 void Connection::OpenChecked(const ConnectionOptions& options,
                              const std::string& connectionString) {
     const std::string& path = options.dataSource;
-    bool wal = CheckDatabaseFile(path);
-    if (!options.workgroupFile.empty()) {
-        Workgroup::Verify(options.workgroupFile, options.userId, options.password);
+    std::shared_ptr<jet::JetCopy> jetCopy;
+    bool wal = false;
+    if (jet::IsJet(jet::DetectFileKind(path)) && StatFile(path).regular) {
+        // Jet's accounts cannot be checked without Jet: the workgroup file must exist.
+        std::error_code ec;
+        if (!options.workgroupFile.empty() &&
+            !std::filesystem::is_regular_file(options.workgroupFile, ec))
+            RaiseError(aerr::kProviderError, std::string(texts::kWorkgroupMissing));
+        jetCopy = jet::JetCopy::Create(path);
+    } else {
+        wal = CheckDatabaseFile(path);
+        if (!options.workgroupFile.empty()) {
+            Workgroup::Verify(options.workgroupFile, options.userId, options.password);
+        }
     }
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(PlainPathForOpen(path).c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(PlainPathForOpen(jetCopy ? jetCopy->Path() : path).c_str(), &db,
+                             (jetCopy ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                                 SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         std::string description =
             rc == SQLITE_CANTOPEN ? FileNotFoundText(path) : SqliteDescription(db, rc);
@@ -282,7 +297,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     Exec(db, "PRAGMA foreign_keys=ON");
     // Deleted and overwritten content (an older form of a password, a removed personal
     // code) is zeroed, not left in free pages; outside files attached later inherit it.
-    Exec(db, "PRAGMA secure_delete=ON");
+    if (!jetCopy) Exec(db, "PRAGMA secure_delete=ON");
     if (options.applicationDatabase) {
         if (!wal) QueryText(db, "PRAGMA journal_mode=WAL");
         Exec(db, "PRAGMA synchronous=FULL");
@@ -295,7 +310,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     }
     jet_sql::RegisterFunctions(db);
     const char* name = sqlite3_db_filename(db, "main");
-    dataSourceName_ = name && *name ? name : std::filesystem::absolute(path).string();
+    dataSourceName_ = name && *name && !jetCopy ? name : std::filesystem::absolute(path).string();
     FileId id = StatFile(dataSourceName_);
     mainDevice_ = id.device;
     mainInode_ = id.inode;
@@ -304,6 +319,28 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     level_ = 0;
     attached_.clear();
     connectionString_ = connectionString;
+    jetMain_ = jetCopy != nullptr;
+    if (jetCopy) {
+        jetCopies_[std::filesystem::absolute(path).lexically_normal().string()] = jetCopy;
+        ProtectJetCopy("main", path);
+    }
+}
+
+std::shared_ptr<jet::JetCopy> Connection::JetCopyOf(const std::string& path) {
+    if (!StatFile(path).regular || !jet::IsJet(jet::DetectFileKind(path))) return nullptr;
+    const std::string key = std::filesystem::absolute(path).lexically_normal().string();
+    auto it = jetCopies_.find(key);
+    if (it != jetCopies_.end() && it->second->IsCurrent()) return it->second;
+    // The copy is made once and read again at every attachment until the connection
+    // closes, unless the Jet file changed.
+    std::shared_ptr<jet::JetCopy> copy = jet::JetCopy::Create(path);
+    jetCopies_[key] = copy;
+    return copy;
+}
+
+void Connection::ProtectJetCopy(const std::string& schema, const std::string& jetPath) {
+    if (!readOnly_) readOnly_ = std::make_unique<jet::ReadOnlyGuard>(db_);
+    readOnly_->Protect(schema, jetPath);
 }
 
 void Connection::Close() {
@@ -314,10 +351,13 @@ void Connection::Close() {
 void Connection::CloseNoThrow() noexcept {
     if (!db_) return;
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    readOnly_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     level_ = 0;
     attached_.clear();
+    jetCopies_.clear();  // removes the copies of Jet files
+    jetMain_ = false;
 }
 
 ObjectStateEnum Connection::State() const {
@@ -426,7 +466,8 @@ void Connection::AttachAll(const std::vector<jet_sql::Attachment>& attachments) 
 
 void Connection::Attach(const jet_sql::Attachment& a,
                         const std::vector<jet_sql::Attachment>& needed) {
-    CheckDatabaseFile(a.path);
+    std::shared_ptr<jet::JetCopy> jetCopy = JetCopyOf(a.path);
+    if (!jetCopy) CheckDatabaseFile(a.path);
     FileId id = StatFile(a.path);
     Attached entry{a.path, id.device, id.inode, ++useCounter_, false};
     if (id.device == mainDevice_ && id.inode == mainInode_) {
@@ -457,7 +498,7 @@ void Connection::Attach(const jet_sql::Attachment& a,
     std::string sql = "ATTACH DATABASE ? AS " + a.schema;
     {
         Statement st(db_, sql);
-        st.Bind(1, automation::Variant(ReadWriteUri(a.path)));
+        st.Bind(1, automation::Variant(jetCopy ? FileUri(jetCopy->Path(), "ro") : FileUri(a.path)));
         try {
             st.Step();
         } catch (const automation::AutomationError&) {
@@ -471,6 +512,7 @@ void Connection::Attach(const jet_sql::Attachment& a,
         RaiseError(aerr::kProviderError, NotADatabaseText(a.path));
     }
     attached_[a.schema] = entry;
+    if (jetCopy) ProtectJetCopy(a.schema, a.path);
 }
 
 bool Connection::TryDetach(const std::string& schema) {
@@ -480,6 +522,7 @@ bool Connection::TryDetach(const std::string& schema) {
         std::string sql = "DETACH DATABASE " + schema;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     }
+    if (readOnly_) readOnly_->Release(schema);
     attached_.erase(it);
     return true;
 }
@@ -526,7 +569,8 @@ void Connection::BeginTrans() {
     SyncTransactionState();
     if (level_ == 0) {
         DetachIdle();
-        Exec(db_, "BEGIN IMMEDIATE");
+        // A read-only copy of a Jet file takes no write lock.
+        Exec(db_, jetMain_ ? "BEGIN" : "BEGIN IMMEDIATE");
     } else {
         Exec(db_, "SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
     }

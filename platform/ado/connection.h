@@ -16,6 +16,11 @@
 // already in WAL mode as the application database. A busy timeout makes a second
 // process wait for a lock instead of failing at once.
 //
+// Jet files: a genuine Jet file (opened, or named by `IN 'path'`) is read through a
+// temporary SQLite copy (platform/jet/jet_copy.h) that stays read only: a write to it
+// fails with an error naming the read-only Jet file. Its workgroup file must exist; Jet's
+// own accounts are not checked. The copies go when the connection closes.
+//
 // Outside files: a file that an IN clause names stays attached after its statement, for
 // the next one, and makes room for others least recently used first (SQLite attaches at
 // most ten). BeginTrans detaches them all first, so the transaction locks only the
@@ -40,6 +45,14 @@ namespace jet_sql {
 struct Attachment;
 struct Translation;
 }  // namespace jet_sql
+}  // namespace ado
+
+namespace jet {
+class JetCopy;
+class ReadOnlyGuard;
+}  // namespace jet
+
+namespace ado {
 
 class Statement;
 
@@ -144,6 +157,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     };
 
     void OpenChecked(const ConnectionOptions& options, const std::string& connectionString);
+    // The copy of `path` when it is a Jet file (made at the first use, kept until Close),
+    // else null.
+    std::shared_ptr<jet::JetCopy> JetCopyOf(const std::string& path);
+    void ProtectJetCopy(const std::string& schema, const std::string& jetPath);
     void CloseNoThrow() noexcept;
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
     void Attach(const jet_sql::Attachment& attachment,
@@ -163,6 +180,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     uint64_t mainDevice_ = 0, mainInode_ = 0;
     uint64_t useCounter_ = 0;
     std::map<std::string, Attached> attached_;  // by schema name
+    // Copies of Jet files by the file's path, and the guard that keeps them unwritten.
+    std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;
+    std::unique_ptr<jet::ReadOnlyGuard> readOnly_;
+    bool jetMain_ = false;
 };
 
 }  // namespace ado

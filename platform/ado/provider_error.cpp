@@ -9,6 +9,7 @@
 #include "platform/ado/quoted_text.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
+#include "platform/jet/read_only_guard.h"
 
 namespace ado {
 
@@ -228,6 +229,12 @@ std::string SqliteDescription(sqlite3* db, int rc, std::string_view sql) {
             return "Could not update; currently locked.";
         case SQLITE_READONLY:
             return "Cannot update. Database or object is read-only.";
+        case SQLITE_AUTH: {
+            // A write to the copy of a Jet file, refused when it was prepared.
+            std::string refusal = jet::ReadOnlyGuard::TakeRefusal();
+            if (!refusal.empty()) return refusal;
+            break;
+        }
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: {
             const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;

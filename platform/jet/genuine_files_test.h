@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/test_database.h"
+
 namespace jet_test {
 
 inline std::string GenuineFile(const std::string& name) {
@@ -17,6 +19,30 @@ inline std::string GenuineFile(const std::string& name) {
         std::filesystem::path(dir && *dir ? dir : TARVELIN_JET_DATA_DIR) / name;
     return std::filesystem::exists(path) ? path.string() : std::string();
 }
+
+// A fixture whose temporary Jet copies go to a folder of the test's own ($TMPDIR).
+class CopyFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        hadTmp_ = old != nullptr;
+        oldTmp_ = old ? old : "";
+        ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadTmp_) {
+            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+
+    test_support::TempFolder tmp_;
+
+  private:
+    std::string oldTmp_;
+    bool hadTmp_ = false;
+};
 
 }  // namespace jet_test
 

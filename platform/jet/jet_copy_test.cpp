@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -19,31 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Copies go to a folder of the test's own.
-class JetCopyTest : public ::testing::Test {
+class JetCopyTest : public jet_test::CopyFolderTest {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("TMPDIR");
-        oldTmp_ = old ? old : "";
-        hadTmp_ = old != nullptr;
-        ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadTmp_) {
-            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
     static mode_t ModeOf(const std::string& path) {
         struct stat st {};
         ::lstat(path.c_str(), &st);
         return st.st_mode & 0777;
     }
-
-    test_support::TempFolder tmp_;
-    std::string oldTmp_;
-    bool hadTmp_ = false;
 };
 
 TEST_F(JetCopyTest, ACopyIsPrivateNamedByTheProcessAndRemovedWithItsOwner) {

@@ -407,6 +407,13 @@ void Report(benchmark::State& state, Clock::duration direct, Clock::duration thr
         layer / static_cast<double>(state.iterations()) * 1e6 / kSheets;
 }
 
+// Hospital 1, the whole year of the sheets.
+void SetPeriod(tarvelin::Centralizator& c) {
+    c.IdSpital(1);
+    c.Data1({kData1});
+    c.Data2({kData2});
+}
+
 // Runs both forms once, timing each; which runs first alternates with the iteration, so
 // that neither profits from the other's warm caches alone.
 template <class Direct, class Layer>
@@ -444,9 +451,7 @@ void BM_SummaryFileRatio(benchmark::State& state) {
     };
     auto runLayer = [&] {
         tarvelin::Centralizator c;
-        c.IdSpital(1);
-        c.Data1({kData1});
-        c.Data2({kData2});
+        SetPeriod(c);
         c.Fisier(f.layerFile);
         c.MyFisierMdwAccess(f.workgroup);
         benchmark::DoNotOptimize(c.ExecutaExport());
@@ -479,9 +484,7 @@ void BM_SummaryApplicationRatio(benchmark::State& state) {
     };
     auto runLayer = [&] {
         tarvelin::Centralizator c;
-        c.IdSpital(1);
-        c.Data1({kData1});
-        c.Data2({kData2});
+        SetPeriod(c);
         for (auto kind : {tarvelin::BOLI, tarvelin::CAUZEEXTERNE, tarvelin::PROCEDURI})
             for (auto tip : {tarvelin::TOTAL, tarvelin::MASCULIN, tarvelin::FEMININ,
                              tarvelin::URBAN, tarvelin::RURAL})

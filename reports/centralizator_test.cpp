@@ -33,6 +33,18 @@ class CentralizatorTest : public ReportsTest {
         c.Data1(D(2009, 3, 1, 10, 30));
         c.Data2(D(2009, 3, 31, 8, 0));
     }
+    // The period, and the summary file `file` opened with the fixture's workgroup file.
+    void SetExport(Centralizator& c, const std::string& file) {
+        SetPeriod(c);
+        c.Fisier(file);
+        c.MyFisierMdwAccess(db->WorkgroupPath());
+    }
+    // A new, empty summary file in the test's folder.
+    std::string NewSummaryFile() {
+        const std::string file = db->Folder().File("summary.db");
+        tarvelin::CreateSummaryFile(file);
+        return file;
+    }
 
     void AddDiseaseSheets() {
         // Every age band once on A01 (the first birthday itself in 1-4, the day before it
@@ -242,13 +254,10 @@ TEST_F(CentralizatorTest, TheFileAndTheApplicationTablesAgree) {
     AddDiseaseSheets();
     AddExternalCauseSheets();
     AddProcedureSheets();
-    const std::string file = db->Folder().File("summary.db");
-    tarvelin::CreateSummaryFile(file);
+    const std::string file = NewSummaryFile();
 
     Centralizator c;
-    SetPeriod(c);
-    c.Fisier(file);
-    c.MyFisierMdwAccess(db->WorkgroupPath());
+    SetExport(c, file);
     c.User("ignored");
     c.Parola("ignored");
     std::vector<std::string> messages;
@@ -283,14 +292,11 @@ TEST_F(CentralizatorTest, TheFileAndTheApplicationTablesAgree) {
 
 TEST_F(CentralizatorTest, AFailedExportLeavesTheFileAsItWas) {
     AddDiseaseSheets();
-    const std::string file = db->Folder().File("summary.db");
-    tarvelin::CreateSummaryFile(file);
+    const std::string file = NewSummaryFile();
     Native(file, "DROP TABLE CentralizatoareCauzeExterne_U");
 
     Centralizator c;
-    SetPeriod(c);
-    c.Fisier(file);
-    c.MyFisierMdwAccess(db->WorkgroupPath());
+    SetExport(c, file);
     int events = 0;
     auto subscription = c.MesajExportFOCG.Connect([&](const std::string&) { ++events; });
     const Raised raised = RaisedBy([&] { c.ExecutaExport(); });
@@ -307,31 +313,32 @@ TEST_F(CentralizatorTest, AFailedExportLeavesTheFileAsItWas) {
 
 TEST_F(CentralizatorTest, TheConnectionStageFailsWithoutTouchingAnything) {
     AddDiseaseSheets();
-    Centralizator c;
-    SetPeriod(c);
-    c.MyFisierMdwAccess(db->WorkgroupPath());
-    c.Fisier(db->Folder().File("missing.db"));
-    const Raised missing = RaisedBy([&] { c.ExecutaExport(); });
-    EXPECT_THAT(missing.description,
-                StartsWith("Eroare la deschiderea conexiunii pe fisierul destinatie."));
-    EXPECT_FALSE(std::filesystem::exists(c.Fisier()));
+    const std::string file = NewSummaryFile();
+    const std::string missing = db->Folder().File("missing.db");
+    // A file that is not there; a summary file without a workgroup file to open it with.
+    for (const auto& [fisier, workgroup] :
+         {std::pair{missing, db->WorkgroupPath()}, std::pair{file, std::string()}}) {
+        Centralizator c;
+        SetPeriod(c);
+        c.Fisier(fisier);
+        c.MyFisierMdwAccess(workgroup);
+        EXPECT_THAT(RaisedBy([&] { c.ExecutaExport(); }).description,
+                    StartsWith("Eroare la deschiderea conexiunii pe fisierul destinatie."))
+            << fisier << " " << workgroup;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_THAT(Rows(file, "SELECT count(*) FROM CentralizatoareBoala"), ElementsAre("0"));
 
     // A second export on an open connection fails in the same stage; after Clear the next
     // run appends a second set of rows.
-    const std::string file = db->Folder().File("summary.db");
-    tarvelin::CreateSummaryFile(file);
-    c.Clear();
-    SetPeriod(c);
-    c.Fisier(file);
-    c.MyFisierMdwAccess(db->WorkgroupPath());
+    Centralizator c;
+    SetExport(c, file);
+    c.Data2(D(2009, 3, 15));
     EXPECT_TRUE(c.ExecutaExport());
     EXPECT_THAT(RaisedBy([&] { c.ExecutaExport(); }).description,
                 StartsWith("Eroare la deschiderea conexiunii pe fisierul destinatie."));
     c.Clear();
-    SetPeriod(c);
-    c.Data2(D(2009, 3, 15));
-    c.Fisier(file);
-    c.MyFisierMdwAccess(db->WorkgroupPath());
+    SetExport(c, file);
     EXPECT_TRUE(c.ExecutaExport());
     EXPECT_THAT(
         Rows(file,
@@ -404,12 +411,9 @@ TEST_F(CentralizatorTest, AnApplicationDatabasePathWithAQuoteIsNamedSafely) {
     shared->Open(test_support::TestDatabase::ConnectionStringFor(app, db->WorkgroupPath()));
     com::CurrentThreadState().SharedConnection = shared;
 
-    const std::string file = db->Folder().File("summary.db");
-    tarvelin::CreateSummaryFile(file);
+    const std::string file = NewSummaryFile();
     Centralizator c;
-    SetPeriod(c);
-    c.Fisier(file);
-    c.MyFisierMdwAccess(db->WorkgroupPath());
+    SetExport(c, file);
     EXPECT_TRUE(c.ExecutaExport());
     EXPECT_THAT(Rows(file, "SELECT CodDiagnostic, Total FROM CentralizatoareBoala"),
                 ElementsAre("A01|1"));

@@ -52,5 +52,6 @@ const Path* FindPath(const std::string& name);
 // The paths, one per file, that the registry lists.
 Path HospitalsPath();
 Path CreationPath();
+Path SummariesPath();
 
 }  // namespace reliability

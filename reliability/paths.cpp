@@ -7,6 +7,7 @@ const std::vector<Path>& Paths() {
     static const std::vector<Path> paths = {
         HospitalsPath(),
         CreationPath(),
+        SummariesPath(),
     };
     return paths;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
@@ -387,7 +388,7 @@ int32_t Connection::Execute(std::string_view jetSql,
     if (FirstWord(jetSql) == "ALTER" && params.empty()) {
         if (TableEditor(*this).ExecuteAlterTable(jetSql)) return 0;
     }
-    std::shared_ptr<const jet_sql::Translation> translation = jet_sql::Translate(jetSql);
+    std::shared_ptr<const jet_sql::Translation> translation = Translate(jetSql);
     Statement st = Prepare(*translation, translation->sql, params);
     int64_t before = sqlite3_total_changes64(db_);
     while (st.Step()) {
@@ -395,6 +396,38 @@ int32_t Connection::Execute(std::string_view jetSql,
     SyncTransactionState();
     if (translation->returnsRows || sqlite3_total_changes64(db_) == before) return 0;
     return static_cast<int32_t>(sqlite3_changes64(db_));
+}
+
+namespace {
+
+// The declared types of the columns of a connection's files (main and attached).
+class SchemaColumnTypes : public jet_sql::ColumnTypeSource {
+  public:
+    explicit SchemaColumnTypes(const Connection& connection) : connection_(connection) {}
+    std::optional<JetType> ColumnType(std::string_view schema, std::string_view table,
+                                      std::string_view column) const override {
+        const std::string db = connection_.ResolveSchema(schema);
+        const std::string tableName(table), columnName(column);
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(connection_.Handle(), db.c_str(), tableName.c_str(),
+                                          columnName.c_str(), &declared, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK)
+            return std::nullopt;
+        return declared ? JetTypeFromDeclared(declared) : JetType::Unknown;
+    }
+
+  private:
+    const Connection& connection_;
+};
+
+}  // namespace
+
+std::shared_ptr<const jet_sql::Translation> Connection::Translate(std::string_view jetSql) {
+    RequireOpen();
+    std::shared_ptr<const jet_sql::Translation> untyped = jet_sql::Translate(jetSql);
+    if (!untyped->tree) return untyped;
+    AttachAll(untyped->attachments);
+    return jet_sql::Translate(jetSql, SchemaColumnTypes(*this));
 }
 
 int32_t Connection::ExecuteNative(std::string_view sql,

@@ -144,6 +144,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // The schema name the SQL must use for an attachment's schema (an attachment that is
     // the main file itself is read as "main").
     std::string ResolveSchema(std::string_view schema) const;
+    // The translation of a Jet SQL statement typed by the columns of this connection's
+    // files as they are now, attaching the files its IN clauses name.
+    std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);
     // Runs SQLite SQL as it is (one statement, no translation); answers changes().
     int32_t ExecuteNative(std::string_view sql,
                           const std::vector<automation::Variant>& params = {});

@@ -67,11 +67,23 @@ std::shared_ptr<const Translation> Translate(std::string_view jetSql) {
         auto it = cache.map.find(jetSql);
         if (it != cache.map.end()) return it->second;
     }
-    auto translation = std::make_shared<const Translation>(Emit(Parse(jetSql)));
+    auto tree = std::make_shared<const Statement>(Parse(jetSql));
+    auto emitted = std::make_shared<Translation>(Emit(*tree, nullptr));
+    emitted->tree = tree;
+    std::shared_ptr<const Translation> translation = std::move(emitted);
     std::unique_lock lock(cache.mutex);
     if (cache.map.size() >= kCacheLimit) cache.map.clear();
     cache.map.emplace(std::string(jetSql), translation);
     return translation;
+}
+
+std::shared_ptr<const Translation> Translate(std::string_view jetSql,
+                                             const ColumnTypeSource& types) {
+    std::shared_ptr<const Translation> untyped = Translate(jetSql);
+    if (!untyped->tree || untyped->tree->kind == Statement::Kind::Passthrough) return untyped;
+    auto typed = std::make_shared<Translation>(Emit(*untyped->tree, &types));
+    typed->tree = untyped->tree;
+    return typed;
 }
 
 std::string BuildPivotSql(const Translation& translation,

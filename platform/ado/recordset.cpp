@@ -283,7 +283,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
     }
     if (!conn || conn->State() != adStateOpen) RaiseAdoError(errors::kInvalidConnection);
 
-    std::shared_ptr<const jet_sql::Translation> t = jet_sql::Translate(jetSql);
+    std::shared_ptr<const jet_sql::Translation> t = conn->Translate(jetSql);
     if (!t->returnsRows) {
         // An action query runs and leaves the recordset closed, as ADO does.
         conn->Execute(jetSql, params);
@@ -331,6 +331,14 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
         const char* declared = sqlite3_column_decltype(stmt, i);
         int32_t size = 0;
         JetType type = declared ? JetTypeFromDeclared(declared, &size) : JetType::Unknown;
+        // A computed column has no declared type: the translation knows the one Jet
+        // gives it.
+        const size_t column = static_cast<size_t>(i);
+        if (column < t->columnTypes.size() && t->columnTypes[column] != JetType::Unknown &&
+            t->columnTypes[column] != type) {
+            type = t->columnTypes[column];
+            size = 0;
+        }
         std::string base;
         if (updatable) {
             const char* table = sqlite3_column_table_name(stmt, i);

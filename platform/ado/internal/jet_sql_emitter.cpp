@@ -81,30 +81,73 @@ struct FunctionInfo {
     std::string_view sqlite;
     int minArgs, maxArgs;
     Kind kind;
+    JetType type;  // of the value it gives
 };
 constexpr FunctionInfo kFunctions[] = {
-    {"CSTR", "jet_cstr", 1, 1, Kind::Text},
-    {"CLNG", "jet_clng", 1, 1, Kind::Number},
-    {"CINT", "jet_cint", 1, 1, Kind::Number},
-    {"VAL", "jet_val", 1, 1, Kind::Number},
-    {"LEFT", "jet_left", 2, 2, Kind::Text},
-    {"RIGHT", "jet_right", 2, 2, Kind::Text},
-    {"MID", "jet_mid", 2, 3, Kind::Text},
-    {"LEN", "jet_len", 1, 1, Kind::Number},
-    {"UCASE", "jet_ucase", 1, 1, Kind::Text},
-    {"LCASE", "jet_lcase", 1, 1, Kind::Text},
-    {"TRIM", "jet_trim", 1, 1, Kind::Text},
-    {"LTRIM", "jet_ltrim", 1, 1, Kind::Text},
-    {"RTRIM", "jet_rtrim", 1, 1, Kind::Text},
-    {"FORMAT", "jet_format", 1, 2, Kind::Text},
-    {"YEAR", "jet_year", 1, 1, Kind::Number},
-    {"MONTH", "jet_month", 1, 1, Kind::Number},
-    {"DAY", "jet_day", 1, 1, Kind::Number},
-    {"DATEDIFF", "jet_datediff", 3, 3, Kind::Number},
-    {"DATEADD", "jet_dateadd", 3, 3, Kind::Number},
-    {"NOW", "jet_now", 0, 0, Kind::Number},
-    {"DATE", "jet_date", 0, 0, Kind::Number},
+    {"CSTR", "jet_cstr", 1, 1, Kind::Text, JetType::Text},
+    {"CLNG", "jet_clng", 1, 1, Kind::Number, JetType::Long},
+    {"CINT", "jet_cint", 1, 1, Kind::Number, JetType::Short},
+    {"VAL", "jet_val", 1, 1, Kind::Number, JetType::Double},
+    {"LEFT", "jet_left", 2, 2, Kind::Text, JetType::Text},
+    {"RIGHT", "jet_right", 2, 2, Kind::Text, JetType::Text},
+    {"MID", "jet_mid", 2, 3, Kind::Text, JetType::Text},
+    {"LEN", "jet_len", 1, 1, Kind::Number, JetType::Long},
+    {"UCASE", "jet_ucase", 1, 1, Kind::Text, JetType::Text},
+    {"LCASE", "jet_lcase", 1, 1, Kind::Text, JetType::Text},
+    {"TRIM", "jet_trim", 1, 1, Kind::Text, JetType::Text},
+    {"LTRIM", "jet_ltrim", 1, 1, Kind::Text, JetType::Text},
+    {"RTRIM", "jet_rtrim", 1, 1, Kind::Text, JetType::Text},
+    {"FORMAT", "jet_format", 1, 2, Kind::Text, JetType::Text},
+    {"YEAR", "jet_year", 1, 1, Kind::Number, JetType::Short},
+    {"MONTH", "jet_month", 1, 1, Kind::Number, JetType::Short},
+    {"DAY", "jet_day", 1, 1, Kind::Number, JetType::Short},
+    {"DATEDIFF", "jet_datediff", 3, 3, Kind::Number, JetType::Long},
+    {"DATEADD", "jet_dateadd", 3, 3, Kind::Number, JetType::DateTime},
+    {"DATESERIAL", "jet_dateserial", 3, 3, Kind::Number, JetType::DateTime},
+    {"CDATE", "jet_cdate", 1, 1, Kind::Number, JetType::DateTime},
+    {"NOW", "jet_now", 0, 0, Kind::Number, JetType::DateTime},
+    {"DATE", "jet_date", 0, 0, Kind::Number, JetType::DateTime},
 };
+
+bool IsWholeNumberType(JetType t) {
+    return t == JetType::Byte || t == JetType::Short || t == JetType::Long ||
+           t == JetType::Counter || t == JetType::YesNo;
+}
+
+bool IsNumberType(JetType t) {
+    return IsWholeNumberType(t) || t == JetType::Currency || t == JetType::Double;
+}
+
+bool IsTextType(JetType t) {
+    return t == JetType::Text || t == JetType::Memo;
+}
+
+// The order in which numbers widen: Byte < Integer (and Yes/No) < Long < Currency < Double.
+int NumberRank(JetType t) {
+    switch (t) {
+        case JetType::Byte:
+            return 1;
+        case JetType::Short:
+        case JetType::YesNo:
+            return 2;
+        case JetType::Long:
+        case JetType::Counter:
+            return 3;
+        case JetType::Currency:
+            return 4;
+        case JetType::Double:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+JetType WiderNumber(JetType a, JetType b) {
+    JetType wider = NumberRank(a) >= NumberRank(b) ? a : b;
+    if (wider == JetType::Counter) return JetType::Long;
+    if (wider == JetType::YesNo) return JetType::Short;
+    return wider;
+}
 
 const FunctionInfo* FindFunction(std::string_view name) {
     for (const FunctionInfo& f : kFunctions)
@@ -121,6 +164,8 @@ bool IsPlainIdentifier(std::string_view name) {
 
 class Emitter {
   public:
+    explicit Emitter(const ColumnTypeSource* types) : types_(types) {}
+
     Translation Run(const Statement& st) {
         switch (st.kind) {
             case Statement::Kind::Select:
@@ -152,6 +197,7 @@ class Emitter {
         std::string_view firstItemAlias;  // overrides the first item's alias
         std::string_view rowidAlias;      // appends "<alias>.rowid AS __rowid__"
         const std::vector<OrderItem>* orderColumns = nullptr;  // appends them as __o0, __o1...
+        const std::vector<JetType>* targetTypes = nullptr;     // the columns an INSERT writes
     };
 
     // --- plumbing ---------------------------------------------------------------------
@@ -184,6 +230,231 @@ class Emitter {
         return schema;
     }
 
+    // --- types ------------------------------------------------------------------------
+    // The tables of one FROM clause, by the names the SQL calls them.
+    struct ScopeTable {
+        std::string_view alias;
+        std::string_view table;          // a table
+        std::string schema;              // "main" or an attachment's schema name
+        const Query* derived = nullptr;  // a derived table
+    };
+    using Scope = std::vector<ScopeTable>;
+
+    // Pushes the tables of a FROM clause (or of one FROM tree) while it lives.
+    class ScopeGuard {
+      public:
+        ScopeGuard(Emitter& e, Scope scope) : e_(e) { e_.scopes_.push_back(std::move(scope)); }
+        ~ScopeGuard() { e_.scopes_.pop_back(); }
+        ScopeGuard(const ScopeGuard&) = delete;
+        ScopeGuard& operator=(const ScopeGuard&) = delete;
+
+      private:
+        Emitter& e_;
+    };
+
+    static void AddToScope(const TableRef& r, const std::string& schema, Scope& scope) {
+        if (r.kind == TableRef::Kind::Join) {
+            AddToScope(*r.left, schema, scope);
+            AddToScope(*r.right, schema, scope);
+        } else if (r.kind == TableRef::Kind::Table) {
+            scope.push_back({EffectiveAlias(r), r.name, schema, nullptr});
+        } else {
+            scope.push_back({r.alias, {}, {}, r.query.get()});
+        }
+    }
+    static Scope ScopeOf(const FromClause& from) {
+        Scope scope;
+        const std::string schema =
+            from.externalPath ? SchemaNameForPath(*from.externalPath) : "main";
+        for (const auto& item : from.items) AddToScope(*item, schema, scope);
+        return scope;
+    }
+    static Scope ScopeOf(const std::optional<FromClause>& from) {
+        return from ? ScopeOf(*from) : Scope();
+    }
+
+    // The type of a derived table's column named `name`; nullopt when it has none.
+    std::optional<JetType> DerivedColumnType(const Query& q, std::string_view name) {
+        const SelectCore& core = q.cores[0];
+        for (const SelectItem& item : core.items) {
+            const Expr& e = *item.expr;
+            const bool star =
+                e.kind == Expr::Kind::Star || (e.kind == Expr::Kind::Column && e.text == "*");
+            if (star) return JetType::Unknown;  // its columns are not known here
+            const std::string_view itemName =
+                !item.alias.empty() ? std::string_view(item.alias)
+                                    : (e.kind == Expr::Kind::Column ? std::string_view(e.text)
+                                                                    : std::string_view());
+            if (!EqualsAsciiNoCase(itemName, name)) continue;
+            ScopeGuard scope(*this, ScopeOf(core.from));
+            return TypeOf(e);
+        }
+        return std::nullopt;
+    }
+
+    JetType ColumnTypeOf(const Expr& e) {
+        if (!types_ || e.text == "*") return JetType::Unknown;
+        for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+            for (const ScopeTable& table : *scope) {
+                const bool named = !e.qualifier.empty();
+                if (named && !EqualsAsciiNoCase(table.alias, e.qualifier)) continue;
+                std::optional<JetType> type =
+                    table.derived ? DerivedColumnType(*table.derived, e.text)
+                                  : types_->ColumnType(table.schema, table.table, e.text);
+                if (type) return *type;
+                if (named) return JetType::Unknown;
+            }
+        }
+        return JetType::Unknown;
+    }
+
+    // The type of a query's first column (a scalar subquery's value).
+    JetType FirstColumnType(const Query& q) {
+        const SelectCore& core = q.cores[0];
+        ScopeGuard scope(*this, ScopeOf(core.from));
+        return TypeOf(*core.items[0].expr);
+    }
+
+    // The types of a select list, or none when it has a *.
+    std::vector<JetType> ItemTypes(const SelectCore& core) {
+        std::vector<JetType> out;
+        if (!types_) return out;
+        ScopeGuard scope(*this, ScopeOf(core.from));
+        for (const SelectItem& item : core.items) {
+            const Expr& e = *item.expr;
+            if (e.kind == Expr::Kind::Star || (e.kind == Expr::Kind::Column && e.text == "*"))
+                return {};
+            out.push_back(TypeOf(e));
+        }
+        return out;
+    }
+
+    // The type both of two values take (IIf's branches, Nz's value and default).
+    JetType Unify(const Expr& a, const Expr& b) {
+        if (a.kind == Expr::Kind::Null) return TypeOf(b);
+        if (b.kind == Expr::Kind::Null) return TypeOf(a);
+        const JetType ta = TypeOf(a), tb = TypeOf(b);
+        if (ta == tb) return ta;
+        if (IsNumberType(ta) && IsNumberType(tb)) return WiderNumber(ta, tb);
+        if (IsTextType(ta) && IsTextType(tb)) return JetType::Text;
+        return JetType::Unknown;
+    }
+
+    // The type of + - * over operands of types l and r.
+    static JetType ArithmeticType(JetType l, JetType r, std::string_view op) {
+        if (l == JetType::DateTime || r == JetType::DateTime) {
+            if (op == "-" && l == JetType::DateTime && r == JetType::DateTime)
+                return JetType::Double;
+            const JetType other = l == JetType::DateTime ? r : l;
+            if (op != "*" && (IsNumberType(other) || other == JetType::DateTime) &&
+                (op == "+" || l == JetType::DateTime))
+                return JetType::DateTime;
+            return IsNumberType(other) ? JetType::Double : JetType::Unknown;
+        }
+        if (!IsNumberType(l) || !IsNumberType(r)) return JetType::Unknown;
+        return WiderNumber(l, r);
+    }
+
+    JetType TypeOf(const Expr& e) {
+        if (!types_) return JetType::Unknown;
+        switch (e.kind) {
+            case Expr::Kind::Number: {
+                double value = 0;
+                const bool whole = e.text.find_first_of(".eE") == std::string::npos;
+                if (whole && automation::ParseNumber(e.text, value) && value <= 2147483647.0)
+                    return JetType::Long;
+                return JetType::Double;
+            }
+            case Expr::Kind::String:
+                return JetType::Text;
+            case Expr::Kind::Date:
+                return JetType::DateTime;
+            case Expr::Kind::Column:
+                return ColumnTypeOf(e);
+            case Expr::Kind::Unary:
+                return e.op == "NOT" ? JetType::Unknown : TypeOf(*e.args[0]);
+            case Expr::Kind::Subquery:
+                return FirstColumnType(*e.query);
+            case Expr::Kind::Binary: {
+                if (IsPredicate(e)) return JetType::Unknown;
+                if (e.op == "&") return JetType::Text;
+                if (e.op == "/" || e.op == "^") return JetType::Double;
+                if (e.op == "\\" || e.op == "MOD") return JetType::Long;
+                const JetType l = TypeOf(*e.args[0]), r = TypeOf(*e.args[1]);
+                if (e.op == "+" && (PlusIsConcat(KindOf(*e.args[0]), KindOf(*e.args[1])) ||
+                                    (IsTextType(l) && IsTextType(r))))
+                    return JetType::Text;
+                return ArithmeticType(l, r, e.op);
+            }
+            case Expr::Kind::Call: {
+                const std::string name = AsciiUpper(e.text);
+                if (name == "IIF" && e.args.size() == 3) return Unify(*e.args[1], *e.args[2]);
+                if (name == "NZ" && e.args.size() == 2) return Unify(*e.args[0], *e.args[1]);
+                if (name == "NZ" && e.args.size() == 1)
+                    return IsTextType(TypeOf(*e.args[0])) ? JetType::Text : JetType::Unknown;
+                if (IsAggregateCall(e)) {
+                    if (name == "COUNT") return JetType::Long;
+                    if (name == "AVG") return JetType::Double;
+                    const JetType t = TypeOf(*e.args[0]);
+                    if (name == "SUM") {
+                        if (IsWholeNumberType(t)) return JetType::Long;
+                        return IsNumberType(t) ? t : JetType::Unknown;
+                    }
+                    return t;  // Min, Max
+                }
+                if (const FunctionInfo* f = FindFunction(name)) return f->type;
+                return JetType::Unknown;
+            }
+            default:
+                return JetType::Unknown;
+        }
+    }
+
+    // Writes `e` as a value of type `target`: a Currency (ten-thousandths) read as a plain
+    // number, a number stored as Currency. Other values are written as they are.
+    void EmitAs(const Expr& e, JetType target) {
+        const JetType from = TypeOf(e);
+        if (from == JetType::Currency && target != JetType::Currency && target != from &&
+            target != JetType::Unknown) {
+            out_ += "(";
+            EmitExpr(e, Ctx::Value);
+            out_ += " / 10000.0)";
+        } else if (target == JetType::Currency && IsWholeNumberType(from)) {
+            out_ += "(";
+            EmitExpr(e, Ctx::Value);
+            out_ += " * 10000)";
+        } else if (target == JetType::Currency && from == JetType::Double) {
+            out_ += "CAST(round(";
+            EmitExpr(e, Ctx::Value);
+            out_ += " * 10000) AS INTEGER)";
+        } else {
+            EmitExpr(e, Ctx::Value);
+        }
+    }
+
+    // An argument of a function of ours, or an operand of a comparison with a number that
+    // is no Currency: a Currency goes as its plain value.
+    void EmitPlain(const Expr& e) { EmitAs(e, JetType::Double); }
+
+    // Whether the operands of a comparison mix Currency with other numbers.
+    bool MixesCurrency(std::initializer_list<const Expr*> operands) {
+        if (!types_) return false;
+        bool currency = false, other = false;
+        for (const Expr* e : operands) {
+            const JetType t = TypeOf(*e);
+            currency = currency || t == JetType::Currency;
+            other = other || (IsNumberType(t) && t != JetType::Currency);
+        }
+        return currency && other;
+    }
+
+    // The type of the column an INSERT or UPDATE writes (Unknown when not known).
+    JetType TargetColumnType(std::string_view schema, std::string_view table,
+                             std::string_view column) {
+        if (!types_) return JetType::Unknown;
+        return types_->ColumnType(schema, table, column).value_or(JetType::Unknown);
+    }
+
     // --- statements -------------------------------------------------------------------
     void EmitSelectStatement(const Query& q) {
         const SelectCore& first = q.cores[0];
@@ -198,6 +469,7 @@ class Emitter {
         }
         t_.returnsRows = true;
         EmitQuery(q);
+        t_.columnTypes = ItemTypes(first);
         if (q.cores.size() != 1) return;
         const SelectCore& c = first;
         if (c.distinct || !c.groupBy.empty() || c.having || !c.from || c.from->items.size() != 1 ||
@@ -227,18 +499,28 @@ class Emitter {
             }
             out_ += ')';
         }
+        // Values go into the columns as their types store them (a Currency as
+        // ten-thousandths).
+        std::vector<JetType> targets;
+        const std::string schema = st.insertTarget.externalPath
+                                       ? SchemaNameForPath(*st.insertTarget.externalPath)
+                                       : "main";
+        for (const std::string& column : st.insertColumns)
+            targets.push_back(TargetColumnType(schema, st.insertTarget.table, column));
         if (st.insertHasValues) {
             out_ += " VALUES (";
             for (size_t i = 0; i < st.insertValues.size(); ++i) {
                 if (i) out_ += ", ";
-                EmitExpr(*st.insertValues[i], Ctx::Value);
+                EmitAs(*st.insertValues[i], i < targets.size() ? targets[i] : JetType::Unknown);
             }
             out_ += ')';
         } else {
             out_ += ' ';
             const TableRef* ordered = OrderedDerivedTable(st.query);
             hoisted_ = ordered;
+            if (types_) pendingTargets_ = &targets;
             EmitQuery(st.query);
+            pendingTargets_ = nullptr;
             hoisted_ = nullptr;
             if (ordered) {
                 // SQLite does not keep the order of a derived table through a join, and the
@@ -326,6 +608,12 @@ class Emitter {
         const TableRef* table = target.empty() ? tables[0] : FindTable(tables, target);
         if (!table || table->kind != TableRef::Kind::Table)
             RaiseJetError("Operation must use an updateable query.");
+        Scope sourceScope;
+        AddToScope(source, "main", sourceScope);
+        ScopeGuard scope(*this, std::move(sourceScope));
+        auto assignedValue = [&](const Assignment& a) {
+            EmitAs(*a.value, TargetColumnType("main", table->name, a.column));
+        };
         if (source.kind == TableRef::Kind::Table) {
             out_ += "UPDATE main.";
             Name(table->name);
@@ -336,7 +624,7 @@ class Emitter {
                 if (i) out_ += ", ";
                 Name(st.assignments[i].column);
                 out_ += " = ";
-                EmitExpr(*st.assignments[i].value, Ctx::Value);
+                assignedValue(st.assignments[i]);
             }
             if (st.where) {
                 out_ += " WHERE ";
@@ -358,7 +646,7 @@ class Emitter {
         out_ += ".rowid AS __rid";
         for (size_t i = 0; i < st.assignments.size(); ++i) {
             out_ += ", ";
-            EmitExpr(*st.assignments[i].value, Ctx::Value);
+            assignedValue(st.assignments[i]);
             out_ += " AS __v" + std::to_string(i);
         }
         out_ += " FROM ";
@@ -373,6 +661,7 @@ class Emitter {
     void EmitDelete(const Statement& st) {
         const FromClause& from = st.deleteFrom;
         const std::string schema = SchemaFor(from.externalPath);
+        ScopeGuard scope(*this, ScopeOf(from));
         std::vector<const TableRef*> tables;
         for (const auto& item : from.items) CollectTables(*item, tables);
         if (from.items.size() == 1 && from.items[0]->kind == TableRef::Kind::Table) {
@@ -408,6 +697,8 @@ class Emitter {
     void EmitTransform(const Statement& st) {
         const SelectCore& core = st.query.cores[0];
         t_.returnsRows = true;
+        t_.columnTypes = ItemTypes(core);
+        ScopeGuard scope(*this, ScopeOf(core.from));
         auto plan = std::make_shared<PivotPlan>();
         plan->head = Capture([&] {
             out_ += "SELECT ";
@@ -458,12 +749,15 @@ class Emitter {
                    std::string_view firstItemAlias = {},
                    const std::vector<OrderItem>* orderColumns = nullptr) {
         const bool compound = q.cores.size() > 1;
+        const std::vector<JetType>* targets = pendingTargets_;
+        pendingTargets_ = nullptr;
         for (size_t i = 0; i < q.cores.size(); ++i) {
             const SelectCore& core = q.cores[i];
             if (i) out_ += q.unionAll[i - 1] ? " UNION ALL " : " UNION ";
             const bool wrapTop = compound && core.top;
             if (wrapTop) out_ += "SELECT * FROM (";
             CoreOptions options;
+            options.targetTypes = targets;
             if (i == 0) {
                 options.firstItemAlias = firstItemAlias;
                 options.rowidAlias = rowidAlias;
@@ -492,7 +786,10 @@ class Emitter {
         for (size_t i = 0; i < core.items.size(); ++i) {
             const SelectItem& item = core.items[i];
             if (i) out_ += ", ";
-            EmitExpr(*item.expr, Ctx::Value);
+            if (options.targetTypes && i < options.targetTypes->size())
+                EmitAs(*item.expr, (*options.targetTypes)[i]);
+            else
+                EmitExpr(*item.expr, Ctx::Value);
             const bool star = item.expr->kind == Expr::Kind::Star ||
                               (item.expr->kind == Expr::Kind::Column && item.expr->text == "*");
             if (i == 0 && !options.firstItemAlias.empty() && !star) {
@@ -526,6 +823,7 @@ class Emitter {
     }
 
     void EmitCore(const SelectCore& core, const CoreOptions& options) {
+        ScopeGuard scope(*this, ScopeOf(core.from));
         out_ += "SELECT ";
         if (core.distinct) out_ += "DISTINCT ";
         EmitSelectList(core, options);
@@ -744,33 +1042,47 @@ class Emitter {
             case Expr::Kind::Binary: {
                 const bool logical = e.op == "AND" || e.op == "OR";
                 const Ctx operands = logical ? Ctx::Condition : Ctx::Value;
-                EmitExpr(*e.args[0], operands);
+                const bool plain = !logical && MixesCurrency({e.args[0].get(), e.args[1].get()});
+                if (plain)
+                    EmitPlain(*e.args[0]);
+                else
+                    EmitExpr(*e.args[0], operands);
                 out_ += ' ';
                 out_ += e.op;
                 out_ += ' ';
-                EmitExpr(*e.args[1], operands);
+                if (plain)
+                    EmitPlain(*e.args[1]);
+                else
+                    EmitExpr(*e.args[1], operands);
                 break;
             }
             case Expr::Kind::Unary:
                 out_ += "NOT ";
                 EmitExpr(*e.args[0], Ctx::Condition);
                 break;
-            case Expr::Kind::Between:
-                EmitExpr(*e.args[0], Ctx::Value);
+            case Expr::Kind::Between: {
+                const bool plain =
+                    MixesCurrency({e.args[0].get(), e.args[1].get(), e.args[2].get()});
+                EmitOperand(*e.args[0], plain);
                 out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
-                EmitExpr(*e.args[1], Ctx::Value);
+                EmitOperand(*e.args[1], plain);
                 out_ += " AND ";
-                EmitExpr(*e.args[2], Ctx::Value);
+                EmitOperand(*e.args[2], plain);
                 break;
-            case Expr::Kind::InList:
-                EmitExpr(*e.args[0], Ctx::Value);
+            }
+            case Expr::Kind::InList: {
+                bool plain = false;
+                for (size_t i = 1; i < e.args.size(); ++i)
+                    plain = plain || MixesCurrency({e.args[0].get(), e.args[i].get()});
+                EmitOperand(*e.args[0], plain);
                 out_ += e.negated ? " NOT IN (" : " IN (";
                 for (size_t i = 1; i < e.args.size(); ++i) {
                     if (i > 1) out_ += ", ";
-                    EmitExpr(*e.args[i], Ctx::Value);
+                    EmitOperand(*e.args[i], plain);
                 }
                 out_ += ')';
                 break;
+            }
             case Expr::Kind::InQuery:
                 EmitExpr(*e.args[0], Ctx::Value);
                 out_ += e.negated ? " NOT IN (" : " IN (";
@@ -810,12 +1122,19 @@ class Emitter {
         }
     }
 
+    void EmitOperand(const Expr& e, bool plain) {
+        if (plain)
+            EmitPlain(e);
+        else
+            EmitExpr(e, Ctx::Value);
+    }
+
     void EmitCall(std::string_view name, const std::vector<ExprPtr>& args) {
         out_ += name;
         out_ += '(';
         for (size_t i = 0; i < args.size(); ++i) {
             if (i) out_ += ", ";
-            EmitExpr(*args[i], Ctx::Value);
+            EmitPlain(*args[i]);
         }
         out_ += ')';
     }
@@ -886,9 +1205,9 @@ class Emitter {
         auto call = [&](std::string_view fn) {
             out_ += fn;
             out_ += '(';
-            EmitExpr(l, Ctx::Value);
+            EmitPlain(l);
             out_ += ", ";
-            EmitExpr(r, Ctx::Value);
+            EmitPlain(r);
             out_ += ')';
         };
         auto infix = [&](std::string_view op) {
@@ -904,22 +1223,29 @@ class Emitter {
             out_ += "jet_concat(";
             for (size_t i = 0; i < operands.size(); ++i) {
                 if (i) out_ += ", ";
-                EmitExpr(*operands[i], Ctx::Value);
+                EmitPlain(*operands[i]);
             }
             out_ += ')';
-        } else if (e.op == "+") {
-            const Kind lk = KindOf(l), rk = KindOf(r);
-            if (PlusIsConcat(lk, rk))
-                infix(" || ");  // Null propagates, as Jet's + does
-            else if (PlusIsAddition(lk, rk))
-                infix(" + ");
-            else
-                call("jet_add");  // decided by the values
+        } else if (e.op == "+" || e.op == "-" || e.op == "*") {
+            const JetType lt = TypeOf(l), rt = TypeOf(r);
+            const JetType result = ArithmeticType(lt, rt, e.op);
+            if (e.op == "+") {
+                const Kind lk = KindOf(l), rk = KindOf(r);
+                if (PlusIsConcat(lk, rk) || (IsTextType(lt) && IsTextType(rt))) {
+                    infix(" || ");  // Null propagates, as Jet's + does
+                    return;
+                }
+                if (!PlusIsAddition(lk, rk) && result == JetType::Unknown) {
+                    call("jet_add");  // decided by the values
+                    return;
+                }
+            }
+            EmitArithmetic(e.op, l, lt, r, rt, result);
         } else if (e.op == "/") {
             out_ += "(CAST(";
-            EmitExpr(l, Ctx::Value);
+            EmitPlain(l);
             out_ += " AS REAL) / ";
-            EmitExpr(r, Ctx::Value);
+            EmitPlain(r);
             out_ += ')';
         } else if (e.op == "\\") {
             call("jet_intdiv");
@@ -932,6 +1258,29 @@ class Emitter {
         }
     }
 
+    // + - * of numbers and dates, each operand in the scale of the result.
+    void EmitArithmetic(const std::string& op, const Expr& l, JetType lt, const Expr& r, JetType rt,
+                        JetType result) {
+        const bool currencies = lt == JetType::Currency && rt == JetType::Currency;
+        if (result == JetType::Currency && op == "*" && currencies) {
+            out_ += "CAST(round((";
+            EmitExpr(l, Ctx::Value);
+            out_ += " * ";
+            EmitExpr(r, Ctx::Value);
+            out_ += ") / 10000.0) AS INTEGER)";
+            return;
+        }
+        // Currency times a whole number is already in ten-thousandths.
+        const JetType target = result == JetType::Currency && op == "*" ? JetType::Unknown : result;
+        out_ += '(';
+        EmitAs(l, target);
+        out_ += ' ';
+        out_ += op;
+        out_ += ' ';
+        EmitAs(r, target);
+        out_ += ')';
+    }
+
     void EmitFunction(const Expr& e) {
         const std::string name = AsciiUpper(e.text);
         auto wrongArguments = [&] {
@@ -940,29 +1289,35 @@ class Emitter {
         };
         if (name == "IIF") {
             if (e.args.size() != 3) wrongArguments();
+            const JetType type = Unify(*e.args[1], *e.args[2]);
             out_ += "(CASE WHEN ";
             EmitExpr(*e.args[0], Ctx::Condition);
             out_ += " THEN ";
-            EmitExpr(*e.args[1], Ctx::Value);
+            EmitAs(*e.args[1], type);
             out_ += " ELSE ";
-            EmitExpr(*e.args[2], Ctx::Value);
+            EmitAs(*e.args[2], type);
             out_ += " END)";
             return;
         }
         if (name == "NZ") {
             // In a query, Nz of Null without a default is the empty text.
             if (e.args.empty() || e.args.size() > 2) wrongArguments();
+            const JetType type =
+                e.args.size() == 2 ? Unify(*e.args[0], *e.args[1]) : JetType::Unknown;
             out_ += "COALESCE(";
-            EmitExpr(*e.args[0], Ctx::Value);
+            EmitAs(*e.args[0], type);
             out_ += ", ";
             if (e.args.size() == 2)
-                EmitExpr(*e.args[1], Ctx::Value);
+                EmitAs(*e.args[1], type);
             else
                 out_ += "''";
             out_ += ')';
             return;
         }
         if (IsAggregateName(name) && e.args.size() == 1) {
+            // The average of ten-thousandths, as a plain number.
+            const bool scaled = name == "AVG" && TypeOf(*e.args[0]) == JetType::Currency;
+            if (scaled) out_ += '(';
             for (char c : name)
                 out_ += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             out_ += '(';
@@ -980,6 +1335,7 @@ class Emitter {
                 EmitExpr(*e.args[0], Ctx::Value);
             }
             out_ += ')';
+            if (scaled) out_ += " / 10000.0)";
             return;
         }
         if (const FunctionInfo* f = FindFunction(name)) {
@@ -1002,6 +1358,9 @@ class Emitter {
         return cell;
     }
 
+    const ColumnTypeSource* types_;
+    std::vector<Scope> scopes_;
+    const std::vector<JetType>* pendingTargets_ = nullptr;  // an INSERT's, for its query
     std::string out_;
     Translation t_;
     int params_ = 0;
@@ -1011,8 +1370,8 @@ class Emitter {
 
 }  // namespace
 
-Translation Emit(const Statement& statement) {
-    return Emitter().Run(statement);
+Translation Emit(const Statement& statement, const ColumnTypeSource* types) {
+    return Emitter(types).Run(statement);
 }
 
 std::string SqlLiteral(const automation::Variant& value) {

@@ -12,7 +12,8 @@ namespace ado::jet_sql {
 
 // Raises kProviderError with Jet's description for what the statement asks that cannot
 // be done (a DELETE over a join that names no table, an UPDATE of two tables at once).
-Translation Emit(const Statement& statement);
+// `types` (may be null) gives the declared types of the tables' columns.
+Translation Emit(const Statement& statement, const ColumnTypeSource* types);
 
 // The SQL literal of a value as the translated SQL stores it (Boolean -1/0, Date as the
 // automation date, Currency as ten-thousandths, text quoted).

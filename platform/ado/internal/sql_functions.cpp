@@ -249,6 +249,21 @@ void DateAddFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+void DateSerialFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
+    Guard(ctx, [&] {
+        sqlite3_result_double(ctx,
+                              automation::DateSerial(LongArgument(argv[0]), LongArgument(argv[1]),
+                                                     LongArgument(argv[2]))
+                                  .value);
+    });
+}
+
+void CDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    Guard(ctx, [&] { sqlite3_result_double(ctx, automation::CDate(ToVariant(argv[0])).value); });
+}
+
 void NowFn(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_double(ctx, automation::Now().value);
 }
@@ -521,6 +536,8 @@ const Definition kDefinitions[] = {
     {"jet_day", 1, &DatePartFn<automation::Day>},
     {"jet_datediff", 3, &DateDiffFn},
     {"jet_dateadd", 3, &DateAddFn},
+    {"jet_dateserial", 3, &DateSerialFn},
+    {"jet_cdate", 1, &CDateFn},
     {"jet_now", 0, &NowFn, false},
     {"jet_date", 0, &DateFn, false},
     {"jet_concat", -1, &ConcatFn},

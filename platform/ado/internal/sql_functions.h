@@ -6,7 +6,8 @@
 //   jet_rtrim
 //   jet_format                                  Basic's Format (automation/format.h)
 //   jet_year, jet_month, jet_day, jet_datediff, dates as automation dates (REAL)
-//   jet_dateadd, jet_now, jet_date
+//   jet_dateadd, jet_dateserial, jet_cdate,
+//   jet_now, jet_date
 //   jet_concat(a, b, ...)                       the & operator: Null is "", numbers print as
 //                                              Basic prints them
 //   jet_add(a, b)                               the + operator when the operands' types are

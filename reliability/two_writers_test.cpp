@@ -81,9 +81,6 @@ TEST(TwoWritersTest, SavesOfOtherFieldsAreKeptAndOnlyBusyMayFail) {
                 << code << " beds " << beds;
         }
     }
-    GTEST_SKIP() << "a save still writes back fields that only the other writer changed: remove "
-                    "this skip when the pattern writes only the columns that differ from the "
-                    "object's baseline";
     // A field only one writer changed: its last value.
     for (const std::string& code : kSharedHospitals) {
         if (last[0][code].count("DenSpital")) {

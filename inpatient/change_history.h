@@ -1,0 +1,84 @@
+// The change history of a stored, finalised header (a sheet): which of its fields a save
+// logs, and how each kind of field compares its stored column with its property and turns
+// both into text. The kinds:
+// - Plain: a stored Null never counts as a change; old text the stored value.
+// - IdentifierWithBlank: a stored Null compares as the field's blank and gives an empty
+//   old text; the new text is empty when the property holds the blank.
+// - Text: a stored Null compares as the field's blank text and gives it as the old text.
+// - ZeroDate: a stored Null compares as the zero date and gives an empty old text; the new
+//   text is empty for the zero date.
+// - YesNoCode: a Yes/No column against a code property (1 is True, anything else False);
+//   a stored Null writes nothing; old text True or False, new text -1 or 0.
+//
+// Another user's save is respected: a field whose property still holds the value as it
+// was loaded (so this save does not write it) is not logged when its stored column
+// changed since the load.
+//
+// Pure functions and tables; any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nomenclatures/field_table.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/variant.h"
+
+namespace tarvelin {
+
+enum class HistoryKind : uint8_t { Plain, IdentifierWithBlank, Text, ZeroDate, YesNoCode };
+
+struct HistoryField {
+    std::string_view column;  // the column, which is also the property's name
+    HistoryKind kind;
+    automation::Variant blank;  // IdentifierWithBlank and Text
+};
+
+struct HistoryEntry {
+    std::string oldText;
+    std::string newText;
+};
+
+// The entry one field writes, or nothing when it did not change.
+std::optional<HistoryEntry> CompareForHistory(const HistoryField& field,
+                                              const automation::Variant& stored,
+                                              const automation::Variant& property);
+
+// Whether two column values are the same: Null only equals Null, texts compare exactly,
+// numbers, dates and Yes/No values by value.
+bool SameColumnValue(const automation::Variant& a, const automation::Variant& b);
+
+// The value Save writes into a field's column (its Null rules applied).
+template <class D>
+automation::Variant ColumnValue(const FieldDef<D>& f, const D& d) {
+    std::optional<automation::Variant> v = f.writer ? f.writer(d) : f.Get(d);
+    if (!v) return {};
+    if ((f.blankAsNull && *v == f.blank) || (f.nullWhen && *v == *f.nullWhen))
+        return automation::Variant(automation::Null);
+    return *v;
+}
+
+// Compares the listed fields, in their order, between the stored row (the current row of
+// `stored`, read before anything is written) and `current`, and calls `log` for each
+// change. `baseline` holds the values as loaded or last saved (none for a sheet built in
+// memory).
+template <class D>
+void LogChangedFields(
+    const FieldTable<D>& table, const std::vector<HistoryField>& fields, const D& current,
+    const D* baseline, ado::Recordset& stored,
+    const std::function<void(std::string_view, const HistoryEntry&)>& log) {
+    for (const HistoryField& h : fields) {
+        const FieldDef<D>& f = table.At(table.IndexOf(h.column));
+        const automation::Variant column = stored.Fields(h.column).Value();
+        if (baseline && SameColumnValue(ColumnValue(f, current), ColumnValue(f, *baseline)) &&
+            !SameColumnValue(column, ColumnValue(f, *baseline)))
+            continue;  // not written by this save; another save changed it
+        if (auto entry = CompareForHistory(h, column, f.Get(current))) log(h.column, *entry);
+    }
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,350 @@
+// FOCG: the continuous-hospitalisation observation sheet, one discharged inpatient case
+// (a row of Pacient_Fisa) with its secondary diagnoses, procedures and ward stays. The
+// front end binds its controls to the properties, listens to OnDirty and Valid, hands the
+// three row collections to grids and calls Save, Load and Delete.
+//
+// Every data setter stores its value, resets or derives the fields that depend on it,
+// re-checks the rules of its field (some rules are re-checked by several fields), and
+// marks the sheet dirty when the value changed and bNotMakeDirty is false. Rules never
+// block: a sheet with broken rules is saved. Save refuses only a main diagnosis that is an
+// external cause, or a trauma without an external cause as the second code.
+//
+// A finalised stored sheet logs its changed fields (and its deletion) in IstoricModificari.
+//
+// The sheet owns its rule collection and its three row collections (Clear replaces them);
+// created by the front end, by LoadList or by CopyMe and held through std::shared_ptr.
+// Used on the thread that created it, with that thread's shared connection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "nomenclatures/editable_header.h"
+#include "platform/automation/variant.h"
+
+namespace com {
+class CaseIdGenerator;
+}
+
+namespace tarvelin {
+
+class FOCGs;
+class FOCG_Diagnostice;
+class FOCG_Proceduri;
+class FOCG_Transferuri;
+
+struct FOCGFields {
+    int32_t IdPacientFisa = 0;
+    std::string CazID;
+    int32_t IdSpital = -1;
+    int32_t NFO = 0;
+    automation::OleDate DataInternare;
+    int32_t IdTipInternare = -1;
+    int32_t IdCriteriuInternare = -1;
+    int32_t IdSectieInternare = -1;
+    std::string SectieInternare;
+    automation::OleDate DataExternare;
+    int32_t NrZileSpitalizare = 0;
+    int32_t IdTipExternare = -1;
+    int32_t IdStareExternare = -1;
+    int32_t IdSectieExternare = -1;
+    std::string SectieExternare;
+    std::string CNP = "0";
+    bool CNPValid = false;
+    std::string Nume;
+    std::string Prenume;
+    int32_t IdJudet = -1;
+    int32_t IdLocalitate = -1;
+    std::string Strada;
+    std::string NrStrada;
+    automation::OleDate DataNastere;
+    int32_t Sex = -1;
+    int32_t GreutateInternare = 0;
+    std::string CNPMama = "0";
+    bool CNPMamaValid = false;
+    int32_t NFOMama = 0;
+    int32_t IdNivelInstruire = -1;
+    int32_t IdOcupatie = -1;
+    int32_t IdTipCetatenie = -1;
+    int32_t IdCetatenie = -1;
+    int32_t IdStatutAsigurat = -1;
+    int32_t IdTipAsigurareCNAS = -1;
+    int32_t IdCAS = -1;
+    int32_t IdCategorieAsiguratCNAS = -1;
+    int32_t IdMedicCurant = -1;
+    int32_t IdSpecialitate = -1;
+    std::string SerieBilet;
+    std::string NumarBilet;
+    int32_t IdDI = -1;
+    int32_t IdDP1 = -1;
+    int32_t IdDP2 = -1;
+    int32_t IdICP = 0;
+    int32_t IdMedicOperator = -1;
+    automation::OleDate DataICP;
+    int32_t IdAccident = -1;
+    int32_t IdStareRecord = -1;
+    int32_t IdStareValidare = -1;
+    int32_t IdTipFinantareSectie = -1;
+    bool SelectieExport = false;
+    bool Finalizat = false;
+    bool ReinternatTransfer = false;
+    bool AvizComisie = false;
+    int32_t IdDRG = -1;
+    int32_t IdMDC = -1;
+    std::string MC;
+    automation::Currency VR;
+    int32_t CodValiditateDRG = 0;
+    bool CodValiditateICP = false;
+    bool CodValiditateDP1 = false;
+    bool CodValiditateDP2 = false;
+    std::string RegulaIncalcata;
+    int32_t IdUtilizator = -1;
+};
+
+class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
+  public:
+    using D = FOCGFields;
+
+    FOCG();
+    ~FOCG() override;
+    static const FieldTable<D>& Particulars();
+
+    // ---- Identity ----
+    int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
+    const std::string& CazID() const { return d_.CazID; }
+
+    // ---- Stay ----
+    int32_t IdSpital() const { return d_.IdSpital; }
+    void IdSpital(int32_t value, bool bNotMakeDirty = false);
+    int32_t NFO() const { return d_.NFO; }
+    // Raises 0x80040001 when a stored sheet of the same hospital and admission year
+    // carries the number (the new number stays stored).
+    void NFO(int32_t value, bool bNotMakeDirty = false);
+    automation::OleDate DataInternare() const { return d_.DataInternare; }
+    void DataInternare(automation::OleDate value, bool bNotMakeDirty = false);
+    int32_t IdTipInternare() const { return d_.IdTipInternare; }
+    void IdTipInternare(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdCriteriuInternare() const { return d_.IdCriteriuInternare; }
+    void IdCriteriuInternare(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdSectieInternare() const { return d_.IdSectieInternare; }
+    void IdSectieInternare(int32_t value, bool bNotMakeDirty = false);
+    automation::OleDate DataExternare() const { return d_.DataExternare; }
+    void DataExternare(automation::OleDate value, bool bNotMakeDirty = false);
+    // Days of stay, derived by the date setters (clamped to the 16-bit range).
+    int32_t NrZileSpitalizare() const { return d_.NrZileSpitalizare; }
+    void NrZileSpitalizare(int32_t value) { d_.NrZileSpitalizare = value; }
+    int32_t IdTipExternare() const { return d_.IdTipExternare; }
+    void IdTipExternare(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdStareExternare() const { return d_.IdStareExternare; }
+    void IdStareExternare(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdSectieExternare() const { return d_.IdSectieExternare; }
+    void IdSectieExternare(int32_t value, bool bNotMakeDirty = false);
+
+    // ---- Patient ----
+    const std::string& CNP() const { return d_.CNP; }
+    // A valid code also gives Sex and DataNastere; a 13-character code that is no number
+    // raises 13 (the text stays stored).
+    void CNP(const std::string& value, bool bNotMakeDirty = false);
+    bool CNPValid() const { return d_.CNPValid; }
+    const std::string& Nume() const { return d_.Nume; }
+    void Nume(const std::string& value, bool bNotMakeDirty = false);
+    const std::string& Prenume() const { return d_.Prenume; }
+    void Prenume(const std::string& value, bool bNotMakeDirty = false);
+    int32_t IdJudet() const { return d_.IdJudet; }
+    void IdJudet(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdLocalitate() const { return d_.IdLocalitate; }
+    void IdLocalitate(int32_t value, bool bNotMakeDirty = false);
+    const std::string& Strada() const { return d_.Strada; }
+    void Strada(const std::string& value, bool bNotMakeDirty = false);
+    const std::string& NrStrada() const { return d_.NrStrada; }
+    void NrStrada(const std::string& value, bool bNotMakeDirty = false);
+    automation::OleDate DataNastere() const { return d_.DataNastere; }
+    void DataNastere(automation::OleDate value, bool bNotMakeDirty = false);
+    // 1 male, 2 female, -1 not given.
+    int32_t Sex() const { return d_.Sex; }
+    void Sex(int32_t value, bool bNotMakeDirty = false);
+    int32_t GreutateInternare() const { return d_.GreutateInternare; }
+    void GreutateInternare(int32_t value, bool bNotMakeDirty = false);
+    const std::string& CNPMama() const { return d_.CNPMama; }
+    void CNPMama(const std::string& value, bool bNotMakeDirty = false);
+    bool CNPMamaValid() const { return d_.CNPMamaValid; }
+    int32_t NFOMama() const { return d_.NFOMama; }
+    void NFOMama(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdNivelInstruire() const { return d_.IdNivelInstruire; }
+    void IdNivelInstruire(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdOcupatie() const { return d_.IdOcupatie; }
+    void IdOcupatie(int32_t value, bool bNotMakeDirty = false);
+
+    // ---- Citizenship and insurance ----
+    int32_t IdTipCetatenie() const { return d_.IdTipCetatenie; }
+    void IdTipCetatenie(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdCetatenie() const { return d_.IdCetatenie; }
+    void IdCetatenie(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdStatutAsigurat() const { return d_.IdStatutAsigurat; }
+    void IdStatutAsigurat(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdTipAsigurareCNAS() const { return d_.IdTipAsigurareCNAS; }
+    void IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdCAS() const { return d_.IdCAS; }
+    void IdCAS(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdCategorieAsiguratCNAS() const { return d_.IdCategorieAsiguratCNAS; }
+    void IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty = false);
+
+    // ---- Doctors, diagnoses, main procedure ----
+    int32_t IdMedicCurant() const { return d_.IdMedicCurant; }
+    // Also looks the doctor's specialty up (IdSpecialitate).
+    void IdMedicCurant(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdSpecialitate() const { return d_.IdSpecialitate; }
+    const std::string& SerieBilet() const { return d_.SerieBilet; }
+    void SerieBilet(const std::string& value, bool bNotMakeDirty = false);
+    const std::string& NumarBilet() const { return d_.NumarBilet; }
+    void NumarBilet(const std::string& value, bool bNotMakeDirty = false);
+    int32_t IdDI() const { return d_.IdDI; }
+    void IdDI(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdDP1() const { return d_.IdDP1; }
+    void IdDP1(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdDP2() const { return d_.IdDP2; }
+    void IdDP2(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdICP() const { return d_.IdICP; }
+    void IdICP(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdMedicOperator() const { return d_.IdMedicOperator; }
+    void IdMedicOperator(int32_t value, bool bNotMakeDirty = false);
+    automation::OleDate DataICP() const { return d_.DataICP; }
+    void DataICP(automation::OleDate value, bool bNotMakeDirty = false);
+    int32_t IdAccident() const { return d_.IdAccident; }
+    void IdAccident(int32_t value, bool bNotMakeDirty = false);
+
+    // ---- State ----
+    int32_t IdStareRecord() const { return d_.IdStareRecord; }
+    void IdStareRecord(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdStareValidare() const { return d_.IdStareValidare; }
+    int32_t IdTipFinantareSectie() const { return d_.IdTipFinantareSectie; }
+    void IdTipFinantareSectie(int32_t value, bool bNotMakeDirty = false);
+    bool SelectieExport() const { return d_.SelectieExport; }
+    void SelectieExport(bool value, bool bNotMakeDirty = false);
+    bool Finalizat() const { return d_.Finalizat; }
+    void Finalizat(bool value, bool bNotMakeDirty = false);
+    bool ReinternatTransfer() const { return d_.ReinternatTransfer; }
+    void ReinternatTransfer(bool value, bool bNotMakeDirty = false);
+    bool AvizComisie() const { return d_.AvizComisie; }
+    // Tests its rule only when the value changed and bNotMakeDirty is false.
+    void AvizComisie(bool value, bool bNotMakeDirty = false);
+    int32_t IdUtilizator() const { return d_.IdUtilizator; }
+    void IdUtilizator(int32_t value, bool bNotMakeDirty = false);
+
+    // ---- Grouping result: plain lets (no rule, no dirty marking, no event) ----
+    int32_t IdDRG() const { return d_.IdDRG; }
+    void IdDRG(int32_t value) { d_.IdDRG = value; }
+    int32_t IdMDC() const { return d_.IdMDC; }
+    void IdMDC(int32_t value) { d_.IdMDC = value; }
+    const std::string& MC() const { return d_.MC; }
+    void MC(const std::string& value) { d_.MC = value; }
+    automation::Currency VR() const { return d_.VR; }
+    void VR(automation::Currency value) { d_.VR = value; }
+    int32_t CodValiditateDRG() const { return d_.CodValiditateDRG; }
+    void CodValiditateDRG(int32_t value) { d_.CodValiditateDRG = value; }
+    bool CodValiditateICP() const { return d_.CodValiditateICP; }
+    void CodValiditateICP(bool value) { d_.CodValiditateICP = value; }
+    bool CodValiditateDP1() const { return d_.CodValiditateDP1; }
+    void CodValiditateDP1(bool value) { d_.CodValiditateDP1 = value; }
+    bool CodValiditateDP2() const { return d_.CodValiditateDP2; }
+    void CodValiditateDP2(bool value) { d_.CodValiditateDP2 = value; }
+    const std::string& RegulaIncalcata() const { return d_.RegulaIncalcata; }
+    void RegulaIncalcata(const std::string& value) { d_.RegulaIncalcata = value; }
+
+    // Display labels of the wards ("code--number--name"), filled by LoadList only.
+    const std::string& SectieInternare() const { return d_.SectieInternare; }
+    const std::string& SectieExternare() const { return d_.SectieExternare; }
+
+    // ---- Rows ----
+    std::shared_ptr<tarvelin::FOCG_Diagnostice> FOCG_Diagnostice() const;
+    void FOCG_Diagnostice(std::shared_ptr<tarvelin::FOCG_Diagnostice> value);
+    std::shared_ptr<tarvelin::FOCG_Proceduri> FOCG_Proceduri() const;
+    void FOCG_Proceduri(std::shared_ptr<tarvelin::FOCG_Proceduri> value);
+    std::shared_ptr<tarvelin::FOCG_Transferuri> FOCG_Transferuri() const;
+    void FOCG_Transferuri(std::shared_ptr<tarvelin::FOCG_Transferuri> value);
+
+    // ---- Methods ----
+    void Clear() override;
+    // The sixteen required-field rules broken (or cleared), then every row's rules.
+    void ReSetBrokenRule(bool BrokenAll) override;
+    using HeaderBase::Delete;
+    using HeaderBase::UnDelete;
+    void Delete() override;
+    void UnDelete() override;
+    bool Save(bool bolStartTran = true) override;
+    // False when no sheet has the identifier or a joined ward, doctor or ward code is
+    // missing; the sheet is then as Clear leaves it.
+    bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
+    // Every sheet the caller's clause admits (trusted SQL: translated, one statement),
+    // each built through the setters, keyed ":" and its IdPacientFisa.
+    std::shared_ptr<FOCGs> LoadList(const std::string& SQLWhereClause = "") const;
+    std::shared_ptr<FOCG> CopyMe() const;
+    // True when another stored sheet of the same hospital and admission year carries this
+    // sheet's NFO (never this sheet's own stored row; nor the sheet with case pCazID).
+    bool NFOFound(const std::string& pCazID = "") const;
+
+    // ModelLinie: SetDataByName runs the setter of one of the 47 editable properties.
+    void SetDataByName(const std::string& name, const automation::Variant& value,
+                       bool flag) override;
+    automation::Variant GetData(int32_t field) override;
+    // Any public property, its name matched without regard to case (438 for none).
+    automation::Variant GetDataByName(const std::string& name) override;
+
+    // ---- Library-internal ----
+    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
+    void SetCazID(const std::string& value) { d_.CazID = value; }
+    void SetCNPValid(bool value) { d_.CNPValid = value; }
+    void SetCNPMamaValid(bool value) { d_.CNPMamaValid = value; }
+    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
+    void SetIdStareValidare(int32_t value, bool bNotMakeDirty = false);
+    void SetSectieInternare(const std::string& value) { d_.SectieInternare = value; }
+    void SetSectieExternare(const std::string& value) { d_.SectieExternare = value; }
+    // The generator Save asks for a new sheet's CazID (tests inject their own).
+    static void UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator);
+
+  protected:
+    void MarkDirty() override;
+    void ClearFields() override;
+    void ResetFieldRules(bool broken) override;
+    void ReadRow(ado::Recordset& rs) override;
+    void CheckBeforeSave() override;
+    void BeforeInsert() override;
+    void BeforeDeleteOwnRow(ado::Recordset& rs) override;
+    void WriteRow(ado::Recordset& rs, bool inserting) override;
+    bool SaveRow(RowBase& row) override;
+    void ReloadRows() override;
+    bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
+
+  private:
+    // The general form of a data setter: store, cascade (resets and derivations of the
+    // fields that depend on this one), the field's rules, dirty marking when changed.
+    template <class T, class Cascade>
+    void Set(T D::*member, T value, bool bNotMakeDirty, Cascade&& cascade) {
+        const bool changed = !(d_.*member == value);
+        d_.*member = std::move(value);
+        cascade();
+        CheckRules(Particulars().IndexOf(member));
+        if (changed && !bNotMakeDirty) MarkDirty();
+    }
+    template <class T>
+    void Set(T D::*member, T value, bool bNotMakeDirty) {
+        Set(member, std::move(value), bNotMakeDirty, [] {});
+    }
+    void RecountDays();
+    void LogHeaderChanges(ado::Recordset& stored);
+    bool OwnRowDue() const;
+    bool AnyRowToSave() const;
+    // A procedure row may ask its sheet for the patient's sex (ObtainValues).
+    void AnswerProcedureQuestions();
+
+    // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete),
+    // not by a row: a row turning clean must not hide the header's edits from Save.
+    bool headerChanged_ = false;
+    // The stored values as loaded or last saved (columns as Save writes them).
+    std::shared_ptr<const D> baseline_;
+    automation::Event<std::string, automation::Variant&>::Subscription answerSex_;
+};
+
+}  // namespace tarvelin

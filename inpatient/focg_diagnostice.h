@@ -1,0 +1,33 @@
+// FOCG_Diagnostice: the secondary diagnoses of one observation sheet, the row collection
+// that the sheet owns and that the front end binds to its diagnoses grid (ModelLinii).
+// Rows are keyed ":1" to ":n" in the order of their stored identifiers; a stored row
+// whose diagnosis is not in the national list is not loaded.
+//
+// Created by its FOCG (the front end cannot create it); shared with the grid through
+// std::shared_ptr. Registered in this thread's live-object registry while it lives. Used
+// on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "inpatient/focg_diagnostic.h"
+#include "nomenclatures/row_collection.h"
+
+namespace tarvelin {
+
+class FOCG_Diagnostice : public RowCollection<FOCG_Diagnostic> {
+  public:
+    FOCG_Diagnostice() = default;
+
+    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    std::shared_ptr<FOCG_Diagnostic> Add(int32_t vIdPacientDiagnosticSecundar,
+                                         int32_t vIdPacientFisa, int32_t vIdDiagnostic,
+                                         bool vInvalid, const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+};
+
+}  // namespace tarvelin

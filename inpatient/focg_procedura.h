@@ -1,0 +1,67 @@
+// FOCG_Procedura: one procedure of an observation sheet (a row of Pacient_Proceduri), a
+// line of the sheet's procedures grid: the procedure (Lista_Proceduri) shown as
+// "identifier|2011 code -- code -- name", how many times it was done (1 to 100), and the
+// validity flag that the grouping import writes. A real change of the procedure resets
+// the quantity to 1. A row may ask its sheet for a value (the patient's sex). Its
+// collection is FOCG_Proceduri.
+//
+// Created by the front end, by the collection (LoadRelated, Add, the grid's new line) or by
+// CopyMe; held through std::shared_ptr. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inpatient/sheet_row.h"
+
+namespace tarvelin {
+
+struct FOCG_ProceduraFields {
+    int32_t IdPacientProcedura = 0;
+    int32_t IdPacientFisa = 0;
+    int32_t IdProcedura = -1;
+    std::string DenProcedura;
+    int32_t Cantitate = 0;
+    bool Invalid = false;
+};
+
+class FOCG_Procedura : public SheetRow<FOCG_Procedura, FOCG_ProceduraFields> {
+  public:
+    FOCG_Procedura() { Clear(); }
+    static const FieldTable<FOCG_ProceduraFields>& Particulars();
+
+    int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
+    int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
+    void IdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
+    int32_t IdProcedura() const { return d_.IdProcedura; }
+    // A change (when bNotMakeDirty is false) sets the quantity to 1.
+    void IdProcedura(int32_t value, bool bNotMakeDirty = false);
+    const std::string& DenProcedura() const { return d_.DenProcedura; }
+    int32_t Cantitate() const { return d_.Cantitate; }
+    void Cantitate(int32_t value, bool bNotMakeDirty = false) {
+        Let(&Data::Cantitate, value, bNotMakeDirty);
+    }
+    bool Invalid() const { return d_.Invalid; }
+
+    // ---- Library-internal ----
+    void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
+    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
+    void SetInvalid(bool value) { d_.Invalid = value; }
+    // A property of the sheet, asked through the collection (METHOD_INDEXES); Empty when
+    // the row has no live collection or nobody answers.
+    automation::Variant ObtainFromParent(int32_t message, const std::string& property) {
+        return AskParent(message, property);
+    }
+
+  protected:
+    std::string_view Tabela() const override { return "Pacient_Proceduri"; }
+    const std::vector<LoggedColumn>& LoggedColumns() const override;
+    std::string SaveMessage(const std::string& description) const override;
+    // "ctlCodProcedura" goes through the procedure's own setter (the quantity's reset).
+    automation::Variant CustomCell(const ControlDef& control) const override;
+    void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
+};
+
+}  // namespace tarvelin

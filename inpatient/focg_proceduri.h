@@ -1,0 +1,37 @@
+// FOCG_Proceduri: the procedures of one observation sheet, the row collection that the
+// sheet owns and that the front end binds to its procedures grid (ModelLinii). Rows are
+// keyed ":1" to ":n" in the order of their stored identifiers; a stored row whose
+// procedure is not in the national list is not loaded. A row's question to the sheet
+// comes out as ObtainValues, which the sheet answers.
+//
+// Created by its FOCG (the front end cannot create it); shared with the grid through
+// std::shared_ptr. Registered in this thread's live-object registry while it lives. Used
+// on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "inpatient/focg_procedura.h"
+#include "nomenclatures/row_collection.h"
+
+namespace tarvelin {
+
+class FOCG_Proceduri : public RowCollection<FOCG_Procedura> {
+  public:
+    FOCG_Proceduri() = default;
+
+    // Raised by a row's question: the property's name and the answer, Empty until set.
+    using RowCollectionBase::ObtainValues;
+
+    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    std::shared_ptr<FOCG_Procedura> Add(int32_t vIdPacientProcedura, int32_t vIdPacientFisa,
+                                        int32_t vIdProcedura, int32_t vCantitate, bool vInvalid,
+                                        const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+};
+
+}  // namespace tarvelin

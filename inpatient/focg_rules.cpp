@@ -1,0 +1,135 @@
+#include "inpatient/focg_rules.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/global_bl.h"
+#include "inpatient/focg.h"
+#include "platform/automation/ole_date.h"
+#include "platform/automation/strings.h"
+
+namespace tarvelin::focg_rules {
+
+namespace {
+using automation::OleDate;
+
+bool IsZero(OleDate date) {
+    return date.value == 0;
+}
+
+// 01/01/1800 and 31/12/2050 as date numbers.
+constexpr double kFirstDay = -36522;
+constexpr double kLastDay = 55153;
+
+bool CalendarOutOfRange(OleDate date) {
+    if (IsZero(date)) return true;
+    const double day = automation::DateValue(date).value;
+    return day < kFirstDay || day > kLastDay;
+}
+
+// The age at admission in days, by calendar dates.
+int32_t AgeAtAdmission(const FOCGFields& d) {
+    return CalendarDays(d.DataNastere, d.DataInternare);
+}
+}  // namespace
+
+double Timeline(OleDate date) {
+    if (date.value >= 0) return date.value;
+    const double day = std::trunc(date.value);
+    return day + std::fabs(date.value - day);
+}
+
+int32_t CalendarDays(OleDate from, OleDate to) {
+    return static_cast<int32_t>(automation::DateValue(to).value -
+                                automation::DateValue(from).value);
+}
+
+bool DataInternareOutOfRange(const FOCGFields& d) {
+    return CalendarOutOfRange(d.DataInternare);
+}
+
+bool DataExternareOutOfRange(const FOCGFields& d) {
+    return CalendarOutOfRange(d.DataExternare);
+}
+
+bool DataNastereOutOfRange(const FOCGFields& d) {
+    const double v = d.DataNastere.value;
+    return v == 0 || v < kFirstDay || v > kLastDay;
+}
+
+bool ExternareBeforeInternare(const FOCGFields& d) {
+    return !IsZero(d.DataInternare) && !IsZero(d.DataExternare) &&
+           Timeline(d.DataExternare) < Timeline(d.DataInternare);
+}
+
+bool InternareAfterNow(const FOCGFields& d) {
+    return !IsZero(d.DataInternare) && Timeline(d.DataInternare) > Timeline(automation::Now());
+}
+
+bool ExternareAfterNow(const FOCGFields& d) {
+    return !IsZero(d.DataExternare) && Timeline(d.DataExternare) > Timeline(automation::Now());
+}
+
+bool NastereAfterInternare(const FOCGFields& d) {
+    return !IsZero(d.DataInternare) && !IsZero(d.DataNastere) &&
+           Timeline(d.DataNastere) > Timeline(d.DataInternare);
+}
+
+bool GreutateMissing(const FOCGFields& d) {
+    const int32_t age = AgeAtAdmission(d);
+    if (age >= 0 && age <= 364) return d.GreutateInternare < 1 || d.GreutateInternare > 20000;
+    return d.GreutateInternare != 0;
+}
+
+bool ICPOutsideStay(const FOCGFields& d) {
+    if (IsZero(d.DataICP) || IsZero(d.DataInternare) || IsZero(d.DataExternare)) return false;
+    const double icp = Timeline(d.DataICP);
+    return icp < Timeline(automation::DateValue(d.DataInternare)) ||
+           icp > Timeline(automation::DateValue(d.DataExternare));
+}
+
+bool CNPMalformed(const FOCGFields& d) {
+    if (d.CNP == "0" || d.CNP.empty()) return false;
+    const bool form = automation::Len(d.CNP) == 13 && automation::Variant(d.CNP).IsNumeric() &&
+                      d.CNP.find_first_of("-+.,") == std::string::npos;
+    return !form;
+}
+
+bool ICPIncomplete(const FOCGFields& d) {
+    const bool empty = d.IdICP == 0 && IsZero(d.DataICP) && d.IdMedicOperator == -1;
+    const bool complete = d.IdICP != 0 && !IsZero(d.DataICP) && d.IdMedicOperator != -1;
+    return !empty && !complete;
+}
+
+bool DataICPOutOfRange(const FOCGFields& d) {
+    const double v = d.DataICP.value;
+    return v != 0 && (v < kFirstDay || v > kLastDay);
+}
+
+bool CetatenieMissing(const FOCGFields& d) {
+    return d.IdCetatenie == -1 && d.IdTipCetatenie != 1;
+}
+
+bool TipAsigurareMissing(const FOCGFields& d) {
+    return (d.IdStatutAsigurat == 1 || d.IdStatutAsigurat == 3) && d.IdTipAsigurareCNAS == -1;
+}
+
+bool CASMissing(const FOCGFields& d) {
+    return (d.IdTipAsigurareCNAS == 1 || d.IdTipAsigurareCNAS == 2) && d.IdCAS == -1;
+}
+
+bool CategorieMissing(const FOCGFields& d) {
+    return (d.IdTipAsigurareCNAS == 1 || d.IdTipAsigurareCNAS == 2) &&
+           d.IdCategorieAsiguratCNAS == -1;
+}
+
+bool MoreThanSixDigits(int32_t number) {
+    return std::to_string(number).size() > 6;
+}
+
+bool CnpPassesCheck(const std::string& code) {
+    if (code == "0" || code.empty() || automation::Len(code) != 13) return false;
+    return IsValidCNP(automation::Variant(code).ToCurrency());
+}
+
+}  // namespace tarvelin::focg_rules

@@ -1,0 +1,180 @@
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/global_bl.h"
+#include "core/transaction_scope.h"
+#include "inpatient/change_history.h"
+#include "inpatient/focg.h"
+#include "inpatient/istoric_modificari.h"
+#include "inpatient/sheet_row.h"
+#include "nomenclatures/queries.h"
+#include "nomenclatures/row_collection_base.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
+#include "platform/com/case_id_generator.h"
+
+namespace tarvelin {
+
+namespace {
+using automation::Variant;
+
+constexpr std::string_view kTabela = "Pacient_Fisa";
+
+// The 37 fields a finalised sheet logs, in the order it compares them.
+const std::vector<HistoryField>& LoggedFields() {
+    using K = HistoryKind;
+    static const std::vector<HistoryField> fields{
+        {"NFO", K::Plain, {}},
+        {"DataInternare", K::Plain, {}},
+        {"IdTipInternare", K::Plain, {}},
+        {"IdCriteriuInternare", K::IdentifierWithBlank, -1},
+        {"IdSectieInternare", K::Plain, {}},
+        {"DataExternare", K::Plain, {}},
+        {"IdTipExternare", K::Plain, {}},
+        {"IdStareExternare", K::Plain, {}},
+        {"IdSectieExternare", K::Plain, {}},
+        {"CNP", K::Text, "0"},
+        {"Nume", K::Text, ""},
+        {"Prenume", K::Text, ""},
+        {"IdLocalitate", K::Plain, {}},
+        {"Strada", K::Text, ""},
+        {"NrStrada", K::Text, ""},
+        {"DataNastere", K::Plain, {}},
+        {"Sex", K::YesNoCode, {}},
+        {"GreutateInternare", K::Plain, {}},
+        {"IdNivelInstruire", K::Plain, {}},
+        {"IdOcupatie", K::IdentifierWithBlank, -1},
+        {"IdTipCetatenie", K::Plain, {}},
+        {"IdCetatenie", K::IdentifierWithBlank, -1},
+        {"IdStatutAsigurat", K::Plain, {}},
+        {"IdTipAsigurareCNAS", K::IdentifierWithBlank, -1},
+        {"IdCAS", K::IdentifierWithBlank, -1},
+        {"IdCategorieAsiguratCNAS", K::IdentifierWithBlank, -1},
+        {"IdMedicCurant", K::IdentifierWithBlank, -1},
+        {"SerieBilet", K::Text, ""},
+        {"NumarBilet", K::Text, ""},
+        {"IdDI", K::Plain, {}},
+        {"IdDP1", K::Plain, {}},
+        {"IdDP2", K::IdentifierWithBlank, -1},
+        {"IdICP", K::IdentifierWithBlank, 0},
+        {"IdMedicOperator", K::IdentifierWithBlank, -1},
+        {"DataICP", K::ZeroDate, {}},
+        {"IdAccident", K::IdentifierWithBlank, -1},
+        {"IdStareRecord", K::Plain, {}},
+    };
+    return fields;
+}
+
+std::shared_ptr<com::CaseIdGenerator>& Generator() {
+    static std::shared_ptr<com::CaseIdGenerator> generator =
+        std::make_shared<com::CaseIdGenerator>();
+    return generator;
+}
+
+// The stored Yes/No value read as True (a Null is not).
+bool StoredTrue(ado::Recordset& rs, std::string_view column) {
+    const Variant v = rs.Fields(column).Value();
+    return !v.IsNull() && v.ToBoolean();
+}
+
+// The diagnosis flag of a Lista_Diagnostice row; false when no row has the identifier.
+bool DiagnosisFlag(std::string_view column, int32_t IdDiagnostic) {
+    auto rs = OpenReadOnly("Select " + std::string(column) +
+                           " From Lista_Diagnostice Where IdDiagnostic=" +
+                           std::to_string(IdDiagnostic));
+    const bool flag = !rs->Eof() && rs->Fields(0).Value().ToBoolean();
+    rs->Close();
+    return flag;
+}
+}  // namespace
+
+void FOCG::UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
+    Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
+}
+
+bool FOCG::OwnRowDue() const {
+    return IsDirty() && (IsNew() || BusinessObject::IsDeleted() || headerChanged_);
+}
+
+bool FOCG::AnyRowToSave() const {
+    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
+        const auto& rows = OwnedCollection(slot);
+        for (int32_t i = 1; i <= rows->Count(); ++i) {
+            RowBase* row = rows->RowAt(i);
+            if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
+        }
+    }
+    return false;
+}
+
+bool FOCG::Save(bool bolStartTran) {
+    if (OwnRowDue()) {
+        HeaderBase::Save(bolStartTran);
+    } else {
+        // Only rows to write (or nothing): the sheet's own row and its checks are left
+        // alone, and the rows still go in one transaction.
+        TransactionScope tx(bolStartTran && AnyRowToSave());
+        tx.OnRollback(Snapshot());
+        flags_.isDirty = false;
+        HeaderBase::Save(false);
+        tx.Commit();
+    }
+    headerChanged_ = false;
+    baseline_ = std::make_shared<const D>(d_);
+    return true;
+}
+
+void FOCG::CheckBeforeSave() {
+    if (DiagnosisFlag("CauzaExterna", d_.IdDP1))
+        RaiseError(automation::errors::kBusiness,
+                   "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!");
+    if (!DiagnosisFlag("Traumatism", d_.IdDP1)) return;
+    if (d_.IdDP2 == -1 || !DiagnosisFlag("CauzaExterna", d_.IdDP2))
+        RaiseError(automation::errors::kBusiness,
+                   "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de "
+                   "tip traumatism fara diagnostic principal 2 de tip cauza externa!");
+}
+
+void FOCG::BeforeInsert() {
+    // A new sheet's case identifier, from the outside generator (given back by a rollback).
+    std::string pattern = "{}";
+    d_.CazID = Generator()->Generate(pattern);
+}
+
+void FOCG::BeforeDeleteOwnRow(ado::Recordset& rs) {
+    if (StoredTrue(rs, "Finalizat"))
+        IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, "",
+                                     IstoricModificari::kDeleted, "", "", d_.IdUtilizator);
+}
+
+void FOCG::WriteRow(ado::Recordset& rs, bool inserting) {
+    if (!inserting && StoredTrue(rs, "Finalizat")) LogHeaderChanges(rs);
+    FieldRecord::WriteRow(rs, inserting);
+}
+
+void FOCG::LogHeaderChanges(ado::Recordset& stored) {
+    LogChangedFields<D>(Particulars(), LoggedFields(), d_, baseline_.get(), stored,
+                        [&](std::string_view column, const HistoryEntry& e) {
+                            IstoricModificari::LogChange(kTabela, "IdPacientFisa",
+                                                         d_.IdPacientFisa, column,
+                                                         IstoricModificari::kChanged, e.oldText,
+                                                         e.newText, d_.IdUtilizator);
+                        });
+}
+
+bool FOCG::SaveRow(RowBase& row) {
+    if (auto* sheetRow = dynamic_cast<SheetRowSave*>(&row))
+        return sheetRow->Save(d_.Finalizat, d_.IdUtilizator, false);
+    return row.Save(false);
+}
+
+void FOCG::ReloadRows() {
+    // Procedures first, then diagnoses, then stays.
+    OwnedCollection(1)->LoadRelated(d_.IdPacientFisa);
+    OwnedCollection(0)->LoadRelated(d_.IdPacientFisa);
+    OwnedCollection(2)->LoadRelated(d_.IdPacientFisa);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,424 @@
+#include "inpatient/focg_setters.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/global_bl.h"
+#include "nomenclatures/queries.h"
+#include "inpatient/focg.h"
+#include "inpatient/focg_rules.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/ole_date.h"
+#include "platform/automation/strings.h"
+
+namespace tarvelin {
+
+namespace {
+using automation::OleDate;
+using automation::Variant;
+namespace r = focg_rules;
+
+// The length of stay within the 16 bits of its field: the dates are kept, the count clamped.
+int32_t Clamp16(int32_t days) {
+    return days > 32767 ? 32767 : (days < -32768 ? -32768 : days);
+}
+
+bool IsZero(OleDate d) {
+    return d.value == 0;
+}
+}  // namespace
+
+// ---- Stay ----
+
+void FOCG::IdSpital(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdSpital, value, bNotMakeDirty, [&] {
+        IdSectieInternare(-1, true);
+        IdSectieExternare(-1, true);
+    });
+}
+
+void FOCG::NFO(int32_t value, bool bNotMakeDirty) {
+    const bool changed = d_.NFO != value;
+    d_.NFO = value;
+    if (changed && !bNotMakeDirty && NFOFound())
+        RaiseError(automation::errors::kBusiness,
+                   "Document FOCG introdus anterior pentru cu acest numar!\r\nPentru modificari "
+                   "incarcati documentul respectiv!");
+    CheckRules(Particulars().IndexOf(&D::NFO));
+    if (changed && !bNotMakeDirty) MarkDirty();
+}
+
+bool FOCG::NFOFound(const std::string& pCazID) const {
+    std::string sql =
+        "SELECT a.CazID FROM Pacient_Fisa a Where a.IdSpital=? And Year(a.DataInternare)=? And "
+        "NFO=?";
+    std::vector<Variant> params{d_.IdSpital, automation::Year(d_.DataInternare), d_.NFO};
+    if (!pCazID.empty()) {
+        sql += " And a.CazID<>?";
+        params.emplace_back(pCazID);
+    }
+    // A stored sheet never finds its own row.
+    if (d_.IdPacientFisa != 0) {
+        sql += " And a.IdPacientFisa<>?";
+        params.emplace_back(d_.IdPacientFisa);
+    }
+    auto rs = OpenReadOnly(sql, params);
+    const bool found = !rs->Eof();
+    rs->Close();
+    return found;
+}
+
+void FOCG::RecountDays() {
+    d_.NrZileSpitalizare =
+        IsZero(d_.DataInternare) || IsZero(d_.DataExternare)
+            ? 0
+            : Clamp16(r::CalendarDays(d_.DataInternare, d_.DataExternare));
+}
+
+void FOCG::DataInternare(OleDate value, bool bNotMakeDirty) {
+    Set(&D::DataInternare, value, bNotMakeDirty, [&] {
+        RecountDays();
+        // Mother data belongs to newborns only; reset silently.
+        if (IsZero(d_.DataInternare) || IsZero(d_.DataNastere) ||
+            r::CalendarDays(d_.DataNastere, d_.DataInternare) > 28) {
+            d_.CNPMama = "0";
+            d_.CNPMamaValid = false;
+            d_.NFOMama = 0;
+        }
+    });
+}
+
+void FOCG::DataExternare(OleDate value, bool bNotMakeDirty) {
+    Set(&D::DataExternare, value, bNotMakeDirty, [&] { RecountDays(); });
+}
+
+void FOCG::IdTipInternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdTipInternare, value, bNotMakeDirty);
+}
+void FOCG::IdCriteriuInternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdCriteriuInternare, value, bNotMakeDirty);
+}
+void FOCG::IdSectieInternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdSectieInternare, value, bNotMakeDirty);
+}
+void FOCG::IdTipExternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdTipExternare, value, bNotMakeDirty);
+}
+void FOCG::IdStareExternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdStareExternare, value, bNotMakeDirty);
+}
+void FOCG::IdSectieExternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdSectieExternare, value, bNotMakeDirty);
+}
+
+// ---- Patient ----
+
+void FOCG::CNP(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::CNP, value, bNotMakeDirty, [&] {
+        if (!r::CnpPassesCheck(d_.CNP)) {
+            SetCNPValid(false);
+            return;
+        }
+        SetCNPValid(true);
+        const int first = d_.CNP[0] - '0';
+        Sex(first % 2 == 1 ? 1 : 2, true);
+        int century = 0;
+        if (first == 1 || first == 2 || first == 7 || first == 8)
+            century = 1900;
+        else if (first == 3 || first == 4)
+            century = 1800;
+        else if (first == 5 || first == 6)
+            century = 2000;
+        const int year = century + std::stoi(d_.CNP.substr(1, 2));
+        const int month = std::stoi(d_.CNP.substr(3, 2));
+        const int day = std::stoi(d_.CNP.substr(5, 2));
+        DataNastere(automation::DateSerial(year, month, day), true);
+    });
+}
+
+void FOCG::Nume(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::Nume, value, bNotMakeDirty);
+}
+void FOCG::Prenume(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::Prenume, value, bNotMakeDirty);
+}
+
+void FOCG::IdJudet(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdJudet, value, bNotMakeDirty, [&] { IdLocalitate(-1, true); });
+}
+void FOCG::IdLocalitate(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdLocalitate, value, bNotMakeDirty);
+}
+void FOCG::Strada(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::Strada, value, bNotMakeDirty);
+}
+void FOCG::NrStrada(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::NrStrada, value, bNotMakeDirty);
+}
+
+void FOCG::DataNastere(OleDate value, bool bNotMakeDirty) {
+    Set(&D::DataNastere, value, bNotMakeDirty, [&] {
+        // Through the setters: a reset that changes a value makes the sheet dirty.
+        if (IsZero(d_.DataInternare) || IsZero(d_.DataNastere) ||
+            r::CalendarDays(d_.DataNastere, d_.DataInternare) > 28) {
+            CNPMama("0", false);
+            NFOMama(0, false);
+        }
+    });
+}
+
+void FOCG::Sex(int32_t value, bool bNotMakeDirty) {
+    Set(&D::Sex, value, bNotMakeDirty);
+}
+void FOCG::GreutateInternare(int32_t value, bool bNotMakeDirty) {
+    Set(&D::GreutateInternare, value, bNotMakeDirty);
+}
+void FOCG::CNPMama(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::CNPMama, value, bNotMakeDirty,
+        [&] { SetCNPMamaValid(r::CnpPassesCheck(d_.CNPMama)); });
+}
+void FOCG::NFOMama(int32_t value, bool bNotMakeDirty) {
+    Set(&D::NFOMama, value, bNotMakeDirty);
+}
+void FOCG::IdNivelInstruire(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdNivelInstruire, value, bNotMakeDirty);
+}
+void FOCG::IdOcupatie(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdOcupatie, value, bNotMakeDirty);
+}
+
+// ---- Citizenship and insurance ----
+
+void FOCG::IdTipCetatenie(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdTipCetatenie, value, bNotMakeDirty, [&] { IdCetatenie(-1, true); });
+}
+void FOCG::IdCetatenie(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdCetatenie, value, bNotMakeDirty);
+}
+void FOCG::IdStatutAsigurat(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdStatutAsigurat, value, bNotMakeDirty, [&] { IdTipAsigurareCNAS(-1, true); });
+}
+void FOCG::IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdTipAsigurareCNAS, value, bNotMakeDirty, [&] {
+        IdCAS(-1, true);
+        IdCategorieAsiguratCNAS(-1, true);
+    });
+}
+void FOCG::IdCAS(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdCAS, value, bNotMakeDirty);
+}
+void FOCG::IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
+}
+
+// ---- Doctors, diagnoses, main procedure ----
+
+void FOCG::IdMedicCurant(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdMedicCurant, value, bNotMakeDirty, [&] {
+        d_.IdSpecialitate = value == -1 ? -1 : GetMedicSpecialitate(value);
+    });
+}
+void FOCG::SerieBilet(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::SerieBilet, value, bNotMakeDirty);
+}
+void FOCG::NumarBilet(const std::string& value, bool bNotMakeDirty) {
+    Set(&D::NumarBilet, value, bNotMakeDirty);
+}
+void FOCG::IdDI(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdDI, value, bNotMakeDirty);
+}
+void FOCG::IdDP1(int32_t value, bool bNotMakeDirty) {
+    const bool changed = d_.IdDP1 != value;
+    d_.IdDP1 = value;
+    CheckRules(Particulars().IndexOf(&D::IdDP1));
+    IdDP2(-1, true);
+    if (changed && !bNotMakeDirty) MarkDirty();
+}
+void FOCG::IdDP2(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdDP2, value, bNotMakeDirty);
+}
+void FOCG::IdICP(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdICP, value, bNotMakeDirty);
+}
+void FOCG::IdMedicOperator(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdMedicOperator, value, bNotMakeDirty);
+}
+void FOCG::DataICP(OleDate value, bool bNotMakeDirty) {
+    Set(&D::DataICP, value, bNotMakeDirty);
+}
+void FOCG::IdAccident(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdAccident, value, bNotMakeDirty);
+}
+
+// ---- State ----
+
+void FOCG::IdStareRecord(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdStareRecord, value, bNotMakeDirty);
+}
+void FOCG::SetIdStareValidare(int32_t value, bool bNotMakeDirty) {
+    const bool changed = d_.IdStareValidare != value;
+    d_.IdStareValidare = value;
+    if (changed && !bNotMakeDirty) MarkDirty();
+}
+void FOCG::IdTipFinantareSectie(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdTipFinantareSectie, value, bNotMakeDirty);
+}
+void FOCG::SelectieExport(bool value, bool bNotMakeDirty) {
+    Set(&D::SelectieExport, value, bNotMakeDirty);
+}
+void FOCG::Finalizat(bool value, bool bNotMakeDirty) {
+    Set(&D::Finalizat, value, bNotMakeDirty);
+}
+void FOCG::ReinternatTransfer(bool value, bool bNotMakeDirty) {
+    Set(&D::ReinternatTransfer, value, bNotMakeDirty);
+}
+void FOCG::AvizComisie(bool value, bool bNotMakeDirty) {
+    const bool changed = d_.AvizComisie != value;
+    d_.AvizComisie = value;
+    if (!changed || bNotMakeDirty) return;
+    // Tested here only: a change of the readmission flag or the validation leaves it.
+    RuleBroken(r::kAvizComisie,
+               !(d_.ReinternatTransfer && d_.IdStareValidare == 1) && d_.AvizComisie);
+    MarkDirty();
+}
+void FOCG::IdUtilizator(int32_t value, bool bNotMakeDirty) {
+    Set(&D::IdUtilizator, value, bNotMakeDirty);
+}
+
+// ---- By name and by place ----
+
+namespace focg_setters {
+
+namespace {
+
+using Let = void (*)(FOCG&, const Variant&, bool listed);
+
+struct Entry {
+    std::string_view name;
+    Let let;
+    bool byName;  // written by SetDataByName
+};
+
+#define FOCG_LET(Name, Conv)                                                                   \
+    Entry {                                                                                   \
+        #Name, [](FOCG& s, const Variant& v, bool) { s.Name(v.Conv()); }, true                \
+    }
+#define FOCG_INTERNAL(Name, Call)                                                              \
+    Entry {                                                                                   \
+        #Name, [](FOCG& s, const Variant& v, bool) { Call; }, false                           \
+    }
+
+// In the order of FOCG's field table.
+const std::array<Entry, 65> kEntries = {{
+    FOCG_INTERNAL(IdPacientFisa, s.SetIdPacientFisa(v.ToLong())),
+    FOCG_INTERNAL(CazID, s.SetCazID(v.ToString())),
+    FOCG_LET(IdSpital, ToLong),
+    // The list and the copy skip the duplicate query of a number already stored.
+    Entry{"NFO", [](FOCG& s, const Variant& v, bool listed) { s.NFO(v.ToLong(), listed); },
+          true},
+    FOCG_LET(DataInternare, ToDate),
+    FOCG_LET(IdTipInternare, ToLong),
+    FOCG_LET(IdCriteriuInternare, ToLong),
+    FOCG_LET(IdSectieInternare, ToLong),
+    FOCG_INTERNAL(SectieInternare, s.SetSectieInternare(v.ToString())),
+    FOCG_LET(DataExternare, ToDate),
+    FOCG_INTERNAL(NrZileSpitalizare, s.NrZileSpitalizare(v.ToLong())),
+    FOCG_LET(IdTipExternare, ToLong),
+    FOCG_LET(IdStareExternare, ToLong),
+    FOCG_LET(IdSectieExternare, ToLong),
+    FOCG_INTERNAL(SectieExternare, s.SetSectieExternare(v.ToString())),
+    FOCG_LET(CNP, ToString),
+    Entry{"CNPValid", [](FOCG& s, const Variant& v, bool) { s.SetCNPValid(v.ToBoolean()); },
+          true},
+    FOCG_LET(Nume, ToString),
+    FOCG_LET(Prenume, ToString),
+    FOCG_LET(IdJudet, ToLong),
+    FOCG_LET(IdLocalitate, ToLong),
+    FOCG_LET(Strada, ToString),
+    FOCG_LET(NrStrada, ToString),
+    FOCG_LET(DataNastere, ToDate),
+    FOCG_LET(Sex, ToLong),
+    FOCG_LET(GreutateInternare, ToLong),
+    FOCG_LET(CNPMama, ToString),
+    Entry{"CNPMamaValid",
+          [](FOCG& s, const Variant& v, bool) { s.SetCNPMamaValid(v.ToBoolean()); }, true},
+    FOCG_LET(NFOMama, ToLong),
+    FOCG_LET(IdNivelInstruire, ToLong),
+    FOCG_LET(IdOcupatie, ToLong),
+    FOCG_LET(IdTipCetatenie, ToLong),
+    FOCG_LET(IdCetatenie, ToLong),
+    FOCG_LET(IdStatutAsigurat, ToLong),
+    FOCG_LET(IdTipAsigurareCNAS, ToLong),
+    FOCG_LET(IdCAS, ToLong),
+    FOCG_LET(IdCategorieAsiguratCNAS, ToLong),
+    FOCG_LET(IdMedicCurant, ToLong),
+    FOCG_INTERNAL(IdSpecialitate, s.SetIdSpecialitate(v.ToLong())),
+    FOCG_LET(SerieBilet, ToString),
+    FOCG_LET(NumarBilet, ToString),
+    FOCG_LET(IdDI, ToLong),
+    FOCG_LET(IdDP1, ToLong),
+    FOCG_LET(IdDP2, ToLong),
+    FOCG_LET(IdICP, ToLong),
+    FOCG_LET(IdMedicOperator, ToLong),
+    FOCG_LET(DataICP, ToDate),
+    FOCG_LET(IdAccident, ToLong),
+    FOCG_LET(IdStareRecord, ToLong),
+    FOCG_INTERNAL(IdStareValidare, s.SetIdStareValidare(v.ToLong(), false)),
+    // Not written by name: the financing type comes with the ward.
+    Entry{"IdTipFinantareSectie",
+          [](FOCG& s, const Variant& v, bool) { s.IdTipFinantareSectie(v.ToLong()); }, false},
+    FOCG_LET(SelectieExport, ToBoolean),
+    FOCG_LET(Finalizat, ToBoolean),
+    FOCG_LET(ReinternatTransfer, ToBoolean),
+    FOCG_LET(AvizComisie, ToBoolean),
+    FOCG_INTERNAL(IdDRG, s.IdDRG(v.ToLong())),
+    FOCG_INTERNAL(IdMDC, s.IdMDC(v.ToLong())),
+    FOCG_INTERNAL(MC, s.MC(v.ToString())),
+    FOCG_INTERNAL(VR, s.VR(v.ToCurrency())),
+    FOCG_INTERNAL(CodValiditateDRG, s.CodValiditateDRG(v.ToLong())),
+    FOCG_INTERNAL(CodValiditateICP, s.CodValiditateICP(v.ToBoolean())),
+    FOCG_INTERNAL(CodValiditateDP1, s.CodValiditateDP1(v.ToBoolean())),
+    FOCG_INTERNAL(CodValiditateDP2, s.CodValiditateDP2(v.ToBoolean())),
+    FOCG_INTERNAL(RegulaIncalcata, s.RegulaIncalcata(v.ToString())),
+    // Not written by name: the user is the front end's login.
+    Entry{"IdUtilizator", [](FOCG& s, const Variant& v, bool) { s.IdUtilizator(v.ToLong()); },
+          false},
+}};
+
+#undef FOCG_LET
+#undef FOCG_INTERNAL
+
+const std::array<Entry, 65>& Entries() {
+    // The table and this list must agree field by field; checked once.
+    static const bool checked = [] {
+        const auto& fields = FOCG::Particulars().Fields();
+        if (fields.size() != kEntries.size())
+            throw std::logic_error("FOCG setters: the field table has another length");
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name != kEntries[i].name)
+                throw std::logic_error("FOCG setters: no setter for " + std::string(fields[i].name));
+        return true;
+    }();
+    (void)checked;
+    return kEntries;
+}
+
+}  // namespace
+
+bool LetByName(FOCG& sheet, std::string_view name, const Variant& value) {
+    for (const Entry& e : Entries())
+        if (e.byName && e.name == name) {
+            e.let(sheet, value, false);
+            return true;
+        }
+    return false;
+}
+
+void LetAsListed(FOCG& sheet, int32_t index, const Variant& value) {
+    Entries()[static_cast<size_t>(index)].let(sheet, value, true);
+}
+
+}  // namespace focg_setters
+}  // namespace tarvelin

@@ -1,0 +1,96 @@
+#include "inpatient/focg_transfer.h"
+
+#include "platform/automation/automation_error.h"
+#include "platform/automation/strings.h"
+
+namespace tarvelin {
+
+namespace {
+using D = FOCG_TransferFields;
+
+constexpr std::string_view kSectie = "Campul Sectie trebuie completat.";
+constexpr std::string_view kInternare =
+    "Campul Data Internare trebuie completat in intervalul 01/01/1900 - 31/12/2050.";
+constexpr std::string_view kExternare =
+    "Campul Data Externare trebuie completat in intervalul 01/01/1900 - 31/12/2050.";
+constexpr std::string_view kOrdine =
+    "Data Externarii trebuie sa fie cel putin egala cu Data Internarii.";
+
+// From 01/01/1900 to 31/12/2050 at 00:00, the time of day counted.
+bool OutOfRange(automation::OleDate d) {
+    return d.value < 2 || d.value > 55153;
+}
+bool OutOfOrder(const D& d) {
+    return d.DataInternare.value != 0 && d.DataExternare.value != 0 &&
+           d.DataExternare.value < d.DataInternare.value;
+}
+}  // namespace
+
+const FieldTable<D>& FOCG_Transfer::Particulars() {
+    static const FieldTable<D> table = [] {
+        FieldTable<D> t;
+        t.ownRowSql =
+            "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
+            "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=";
+        t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).Stored();
+        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+        t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
+            return d.IdSectie == -1;
+        });
+        t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
+        t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
+        t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain);
+        t.Field("DataInternare", &D::DataInternare)
+            .Stored()
+            .Rule(kInternare, [](const D& d) { return OutOfRange(d.DataInternare); })
+            .Rule(kOrdine, OutOfOrder);
+        t.Field("DataExternare", &D::DataExternare)
+            .Stored()
+            .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); })
+            .Rule(kOrdine, OutOfOrder);
+        t.Identifier("IdPacientSectie").Parent("IdPacientFisa");
+        t.CustomControl("cmbSectie")
+            .Control("ctlDataInternare", "DataInternare")
+            .Control("ctlDataExternare", "DataExternare");
+        return t;
+    }();
+    return table;
+}
+
+void FOCG_Transfer::ResetFieldRules(bool broken) {
+    RuleBroken(kSectie, broken);
+    RuleBroken(kInternare, broken);
+    RuleBroken(kExternare, broken);
+}
+
+const std::vector<LoggedColumn>& FOCG_Transfer::LoggedColumns() const {
+    static const std::vector<LoggedColumn> columns{{"IdSectie", "IdSectie"},
+                                                   {"DataInternare", "DataInternare"},
+                                                   {"DataExternare", "DataExternare"}};
+    return columns;
+}
+
+automation::Variant FOCG_Transfer::CustomCell(const ControlDef&) const {
+    return std::to_string(d_.IdSectie) + "|" + d_.CodSectie + "--" +
+           std::to_string(d_.NumarSectie) + "--" + d_.DenSectie;
+}
+
+void FOCG_Transfer::SetCustomCell(const ControlDef&, const automation::Variant& value) {
+    const std::vector<std::string> parts = automation::Split(value.ToString(), "|");
+    if (parts.empty()) automation::RaiseError(automation::errors::kSubscriptOutOfRange);
+    IdSectie(automation::CLng(parts[0]));
+    if (parts.size() < 2) automation::RaiseError(automation::errors::kSubscriptOutOfRange);
+    if (parts[1].empty()) {
+        d_.CodSectie.clear();
+        d_.DenSectie.clear();
+        d_.NumarSectie = 0;
+        return;
+    }
+    const std::vector<std::string> pieces = automation::Split(parts[1], "--");
+    if (pieces.size() < 3) automation::RaiseError(automation::errors::kSubscriptOutOfRange);
+    d_.CodSectie = pieces[0];
+    d_.NumarSectie = automation::CLng(pieces[1]);
+    d_.DenSectie = pieces[2];
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,35 @@
+// FOCG_Transferuri: the ward stays of one observation sheet, the row collection that the
+// sheet owns and that the front end binds to its stays grid (ModelLinii). Rows are keyed
+// ":1" to ":n" by entry date, then discharge date; a stay whose ward is no longer an
+// installation ward, or whose ward code is missing from the national list, is not loaded.
+//
+// Created by its FOCG (the front end cannot create it); shared with the grid through
+// std::shared_ptr. Registered in this thread's live-object registry while it lives. Used
+// on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "inpatient/focg_transfer.h"
+#include "nomenclatures/row_collection.h"
+
+namespace tarvelin {
+
+class FOCG_Transferuri : public RowCollection<FOCG_Transfer> {
+  public:
+    FOCG_Transferuri() = default;
+
+    // A new stay from its fields, added under sKey (a key that is taken raises 457); the
+    // ward label stays empty.
+    std::shared_ptr<FOCG_Transfer> Add(int32_t vIdPacientSectie, int32_t vIdPacientFisa,
+                                       int32_t vIdSectie, automation::OleDate vDataInternare,
+                                       automation::OleDate vDataExternare,
+                                       const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+};
+
+}  // namespace tarvelin

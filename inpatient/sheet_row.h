@@ -1,0 +1,97 @@
+// SheetRow<Derived, D>: the typed layer of a row of a case sheet (a secondary diagnosis, a
+// procedure, a ward stay). Besides what every child row does, its Save is told by the
+// sheet whether the sheet is finalised and who the user is, and then writes its change
+// history: every save of a dirty row logs each of the class's logged columns (code 1 for
+// a row saved for the first time, 2 otherwise, with the stored and the row's value, also
+// when they are equal), and a deleted stored row logs each with code 3 before it goes.
+//
+// A row class states its history table name and its logged columns (`Tabela()`,
+// `LoggedColumns()`: column name and the property behind it). The sheet reaches the
+// save through the SheetRowSave interface, whatever the row class.
+//
+// Rows are handed around as std::shared_ptr. Used on the thread that created them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "inpatient/istoric_modificari.h"
+#include "nomenclatures/editable_row.h"
+
+namespace tarvelin {
+
+class SheetRowSave {
+  public:
+    virtual ~SheetRowSave() = default;
+    // Writes the row when it is dirty, with its history when FOCG_Finalizat; true.
+    virtual bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) = 0;
+};
+
+struct LoggedColumn {
+    std::string_view column;    // CampModificat, the stored column
+    std::string_view property;  // the field holding the row's value
+};
+
+template <class Derived, class D>
+class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
+  public:
+    using RowBase::Save;
+    bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) override {
+        finalizat_ = FOCG_Finalizat;
+        user_ = pIdUtilizator;
+        struct Reset {
+            SheetRow* row;
+            ~Reset() { row->finalizat_ = false; }
+        } reset{this};
+        return RowBase::Save(bolStartTran);
+    }
+
+  protected:
+    SheetRow() = default;
+
+    virtual std::string_view Tabela() const = 0;
+    virtual const std::vector<LoggedColumn>& LoggedColumns() const = 0;
+
+    std::shared_ptr<ado::Recordset> OpenOwnRow() override {
+        auto rs = FieldRecord<RowBase, D>::OpenOwnRow();
+        if (finalizat_ && this->BusinessObject::IsDeleted() && !rs->Eof())
+            for (const LoggedColumn& c : LoggedColumns())
+                Log(IstoricModificari::kDeleted, c.column,
+                    IstoricModificari::ValueText(rs->Fields(c.column).Value()), {});
+        return rs;
+    }
+    void WriteRow(ado::Recordset& rs, bool inserting) override {
+        if (finalizat_) {
+            const bool isNew = this->IsNew();
+            for (const LoggedColumn& c : LoggedColumns()) {
+                const std::string old = isNew || inserting ? std::string()
+                                                           : IstoricModificari::ValueText(
+                                                                 rs.Fields(c.column).Value());
+                Log(isNew ? IstoricModificari::kNew : IstoricModificari::kChanged, c.column, old,
+                    IstoricModificari::ValueText(Value(c.property)));
+            }
+        }
+        FieldRecord<RowBase, D>::WriteRow(rs, inserting);
+    }
+
+  private:
+    automation::Variant Value(std::string_view property) const {
+        const auto& t = Derived::Particulars();
+        return t.At(t.IndexOf(property)).Get(this->d_);
+    }
+    void Log(int32_t code, std::string_view column, const std::string& oldText,
+             const std::string& newText) {
+        const auto& t = Derived::Particulars();
+        const int32_t sheet = t.At(t.ParentIndex()).Get(this->d_).ToLong();
+        IstoricModificari::LogChange(Tabela(), "IdPacientFisa", sheet, column, code, oldText,
+                                     newText, user_);
+    }
+
+    bool finalizat_ = false;
+    int32_t user_ = -1;
+};
+
+}  // namespace tarvelin

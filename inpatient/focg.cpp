@@ -200,8 +200,11 @@ const FieldTable<D>& FOCG::Particulars() {
             return d.IdDP1 == -1;
         });
         t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-        t.Field("IdICP", &D::IdICP).Stored().NullWhen(0).NullAsBlank().Rule(r::kICP,
-                                                                            r::ICPIncomplete);
+        t.Field("IdICP", &D::IdICP)
+            .Stored()
+            .NullWhen(0)
+            .NullAsBlank()
+            .Rule(r::kICP, r::ICPIncomplete);
         t.Field("IdMedicOperator", &D::IdMedicOperator)
             .Blank(-1)
             .Stored()
@@ -231,11 +234,7 @@ const FieldTable<D>& FOCG::Particulars() {
         t.Field("Finalizat", &D::Finalizat).Stored();
         t.Field("ReinternatTransfer", &D::ReinternatTransfer).Stored();
         t.Field("AvizComisie", &D::AvizComisie).Stored();
-        t.Field("IdDRG", &D::IdDRG, FieldKind::Plain)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank();
+        t.Field("IdDRG", &D::IdDRG, FieldKind::Plain).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
         t.Field("IdMDC", &D::IdMDC, FieldKind::Plain).Blank(-1).NullAsBlank();
         t.Field("MC", &D::MC, FieldKind::Plain).NullAsBlank();
         t.Field("VR", &D::VR, FieldKind::Plain).NullAsBlank();
@@ -316,7 +315,8 @@ const FieldTable<D>& FOCG::Particulars() {
 }
 
 FOCG::FOCG() {
-    OwnCollection("FOCG_Diagnostice", [] { return std::make_shared<tarvelin::FOCG_Diagnostice>(); });
+    OwnCollection("FOCG_Diagnostice",
+                  [] { return std::make_shared<tarvelin::FOCG_Diagnostice>(); });
     OwnCollection("FOCG_Proceduri", [] { return std::make_shared<tarvelin::FOCG_Proceduri>(); });
     OwnCollection("FOCG_Transferuri",
                   [] { return std::make_shared<tarvelin::FOCG_Transferuri>(); });
@@ -376,8 +376,8 @@ void FOCG::FOCG_Proceduri(std::shared_ptr<tarvelin::FOCG_Proceduri> value) {
 }
 
 void FOCG::AnswerProcedureQuestions() {
-    answerSex_ = FOCG_Proceduri()->ObtainValues.Connect(
-        [this](const std::string& name, Variant& value) {
+    answerSex_ =
+        FOCG_Proceduri()->ObtainValues.Connect([this](const std::string& name, Variant& value) {
             if (name == "Sex") value = d_.Sex;
         });
 }

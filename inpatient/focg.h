@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "nomenclatures/editable_header.h"
+#include "business/editable_header.h"
 #include "platform/automation/variant.h"
 
 namespace com {

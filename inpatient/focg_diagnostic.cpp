@@ -12,17 +12,17 @@ const FieldTable<D>& FOCG_Diagnostic::Particulars() {
         t.ownRowSql =
             "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar, "
             "a.Invalid FROM Pacient_DiagnosticeSecundare a WHERE a.IdPacientDiagnosticSecundar=";
-        t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar,
-                FieldKind::ReadOnly)
+        t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
             .Stored();
         t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
         // Every value is stored as it is, the blanks -1 and 0 included.
         t.Field("IdDiagnostic", &D::IdDiagnostic)
             .Blank(-1)
             .Stored("IdDiagnosticSecundar")
-            .Rule("Campul Cod Diagnostic trebuie completat conform nomenclatorului de "
-                  "diagnostice.",
-                  [](const D& d) { return d.IdDiagnostic == 0; });
+            .Rule(
+                "Campul Cod Diagnostic trebuie completat conform nomenclatorului de "
+                "diagnostice.",
+                [](const D& d) { return d.IdDiagnostic == 0; });
         t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::ReadOnly).NullAsBlank();
         t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
         t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa");

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inpatient/sheet_row.h"
+#include "business/sheet_row.h"
 
 namespace tarvelin {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "business/row_collection.h"
 #include "inpatient/focg_diagnostic.h"
-#include "nomenclatures/row_collection.h"
 
 namespace tarvelin {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/error_handler.h"
+#include "core/queries.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_rules.h"
 #include "inpatient/focg_setters.h"
 #include "inpatient/focgs.h"
-#include "nomenclatures/queries.h"
 
 namespace tarvelin {
 
@@ -81,8 +81,8 @@ bool IsLabel(std::string_view name) {
 }  // namespace
 
 bool FOCG::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
-    const bool found = LoadFrom(std::string(kLoadSql) + std::to_string(vlngIdPacientFisa),
-                                GetChildren);
+    const bool found =
+        LoadFrom(std::string(kLoadSql) + std::to_string(vlngIdPacientFisa), GetChildren);
     if (found) baseline_ = std::make_shared<const D>(d_);
     return found;
 }

@@ -13,8 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "business/enumeratori.h"
+#include "business/row_collection.h"
 #include "inpatient/focg_procedura.h"
-#include "nomenclatures/row_collection.h"
 
 namespace tarvelin {
 

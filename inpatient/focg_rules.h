@@ -41,10 +41,22 @@ inline constexpr std::string_view kDI =
     "Campul Diagnostic la Internare trebuie completat conform nomenclatorului de diagnostice.";
 
 // The sixteen required-field rules, in the order ReSetBrokenRule sets them.
-inline constexpr std::array<std::string_view, 16> kRequired = {
-    kSpital,     kSectieInternare, kSectieExternare, kNFO,           kDataInternare, kDataExternare,
-    kDataNastere, kSex,            kLocalitate,      kStatutAsigurat, kTipInternare,  kStareExternare,
-    kTipExternare, kMedicCurant,   kDP1,             kDI};
+inline constexpr std::array<std::string_view, 16> kRequired = {kSpital,
+                                                               kSectieInternare,
+                                                               kSectieExternare,
+                                                               kNFO,
+                                                               kDataInternare,
+                                                               kDataExternare,
+                                                               kDataNastere,
+                                                               kSex,
+                                                               kLocalitate,
+                                                               kStatutAsigurat,
+                                                               kTipInternare,
+                                                               kStareExternare,
+                                                               kTipExternare,
+                                                               kMedicCurant,
+                                                               kDP1,
+                                                               kDI};
 
 inline constexpr std::string_view kNFO6 = "Campul NFO suporta un numar cu 6 cifre maxim.";
 inline constexpr std::string_view kOrdine =

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "business/change_history.h"
+#include "business/istoric_modificari.h"
+#include "business/row_collection_base.h"
+#include "business/sheet_row.h"
 #include "core/global_bl.h"
+#include "core/queries.h"
 #include "core/transaction_scope.h"
-#include "inpatient/change_history.h"
 #include "inpatient/focg.h"
-#include "inpatient/istoric_modificari.h"
-#include "inpatient/sheet_row.h"
-#include "nomenclatures/queries.h"
-#include "nomenclatures/row_collection_base.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/com/case_id_generator.h"
@@ -81,9 +81,9 @@ bool StoredTrue(ado::Recordset& rs, std::string_view column) {
 
 // The diagnosis flag of a Lista_Diagnostice row; false when no row has the identifier.
 bool DiagnosisFlag(std::string_view column, int32_t IdDiagnostic) {
-    auto rs = OpenReadOnly("Select " + std::string(column) +
-                           " From Lista_Diagnostice Where IdDiagnostic=" +
-                           std::to_string(IdDiagnostic));
+    auto rs =
+        OpenReadOnly("Select " + std::string(column) +
+                     " From Lista_Diagnostice Where IdDiagnostic=" + std::to_string(IdDiagnostic));
     const bool flag = !rs->Eof() && rs->Fields(0).Value().ToBoolean();
     rs->Close();
     return flag;
@@ -157,10 +157,9 @@ void FOCG::WriteRow(ado::Recordset& rs, bool inserting) {
 void FOCG::LogHeaderChanges(ado::Recordset& stored) {
     LogChangedFields<D>(Particulars(), LoggedFields(), d_, baseline_.get(), stored,
                         [&](std::string_view column, const HistoryEntry& e) {
-                            IstoricModificari::LogChange(kTabela, "IdPacientFisa",
-                                                         d_.IdPacientFisa, column,
-                                                         IstoricModificari::kChanged, e.oldText,
-                                                         e.newText, d_.IdUtilizator);
+                            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa,
+                                                         column, IstoricModificari::kChanged,
+                                                         e.oldText, e.newText, d_.IdUtilizator);
                         });
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/global_bl.h"
-#include "nomenclatures/queries.h"
+#include "core/queries.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_rules.h"
 #include "platform/automation/automation_error.h"
@@ -71,10 +71,9 @@ bool FOCG::NFOFound(const std::string& pCazID) const {
 }
 
 void FOCG::RecountDays() {
-    d_.NrZileSpitalizare =
-        IsZero(d_.DataInternare) || IsZero(d_.DataExternare)
-            ? 0
-            : Clamp16(r::CalendarDays(d_.DataInternare, d_.DataExternare));
+    d_.NrZileSpitalizare = IsZero(d_.DataInternare) || IsZero(d_.DataExternare)
+                               ? 0
+                               : Clamp16(r::CalendarDays(d_.DataInternare, d_.DataExternare));
 }
 
 void FOCG::DataInternare(OleDate value, bool bNotMakeDirty) {
@@ -176,8 +175,7 @@ void FOCG::GreutateInternare(int32_t value, bool bNotMakeDirty) {
     Set(&D::GreutateInternare, value, bNotMakeDirty);
 }
 void FOCG::CNPMama(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::CNPMama, value, bNotMakeDirty,
-        [&] { SetCNPMamaValid(r::CnpPassesCheck(d_.CNPMama)); });
+    Set(&D::CNPMama, value, bNotMakeDirty, [&] { SetCNPMamaValid(r::CnpPassesCheck(d_.CNPMama)); });
 }
 void FOCG::NFOMama(int32_t value, bool bNotMakeDirty) {
     Set(&D::NFOMama, value, bNotMakeDirty);
@@ -216,9 +214,8 @@ void FOCG::IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty) {
 // ---- Doctors, diagnoses, main procedure ----
 
 void FOCG::IdMedicCurant(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdMedicCurant, value, bNotMakeDirty, [&] {
-        d_.IdSpecialitate = value == -1 ? -1 : GetMedicSpecialitate(value);
-    });
+    Set(&D::IdMedicCurant, value, bNotMakeDirty,
+        [&] { d_.IdSpecialitate = value == -1 ? -1 : GetMedicSpecialitate(value); });
 }
 void FOCG::SerieBilet(const std::string& value, bool bNotMakeDirty) {
     Set(&D::SerieBilet, value, bNotMakeDirty);
@@ -301,13 +298,13 @@ struct Entry {
     bool byName;  // written by SetDataByName
 };
 
-#define FOCG_LET(Name, Conv)                                                                   \
-    Entry {                                                                                   \
-        #Name, [](FOCG& s, const Variant& v, bool) { s.Name(v.Conv()); }, true                \
+#define FOCG_LET(Name, Conv)                                                    \
+    Entry {                                                                     \
+#Name, [](FOCG & s, const Variant& v, bool) { s.Name(v.Conv()); }, true \
     }
-#define FOCG_INTERNAL(Name, Call)                                                              \
-    Entry {                                                                                   \
-        #Name, [](FOCG& s, const Variant& v, bool) { Call; }, false                           \
+#define FOCG_INTERNAL(Name, Call)                                    \
+    Entry {                                                          \
+#Name, [](FOCG & s, const Variant& v, bool) { Call; }, false \
     }
 
 // In the order of FOCG's field table.
@@ -316,8 +313,7 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_INTERNAL(CazID, s.SetCazID(v.ToString())),
     FOCG_LET(IdSpital, ToLong),
     // The list and the copy skip the duplicate query of a number already stored.
-    Entry{"NFO", [](FOCG& s, const Variant& v, bool listed) { s.NFO(v.ToLong(), listed); },
-          true},
+    Entry{"NFO", [](FOCG& s, const Variant& v, bool listed) { s.NFO(v.ToLong(), listed); }, true},
     FOCG_LET(DataInternare, ToDate),
     FOCG_LET(IdTipInternare, ToLong),
     FOCG_LET(IdCriteriuInternare, ToLong),
@@ -330,8 +326,7 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_LET(IdSectieExternare, ToLong),
     FOCG_INTERNAL(SectieExternare, s.SetSectieExternare(v.ToString())),
     FOCG_LET(CNP, ToString),
-    Entry{"CNPValid", [](FOCG& s, const Variant& v, bool) { s.SetCNPValid(v.ToBoolean()); },
-          true},
+    Entry{"CNPValid", [](FOCG& s, const Variant& v, bool) { s.SetCNPValid(v.ToBoolean()); }, true},
     FOCG_LET(Nume, ToString),
     FOCG_LET(Prenume, ToString),
     FOCG_LET(IdJudet, ToLong),
@@ -342,8 +337,8 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_LET(Sex, ToLong),
     FOCG_LET(GreutateInternare, ToLong),
     FOCG_LET(CNPMama, ToString),
-    Entry{"CNPMamaValid",
-          [](FOCG& s, const Variant& v, bool) { s.SetCNPMamaValid(v.ToBoolean()); }, true},
+    Entry{"CNPMamaValid", [](FOCG& s, const Variant& v, bool) { s.SetCNPMamaValid(v.ToBoolean()); },
+          true},
     FOCG_LET(NFOMama, ToLong),
     FOCG_LET(IdNivelInstruire, ToLong),
     FOCG_LET(IdOcupatie, ToLong),
@@ -398,7 +393,8 @@ const std::array<Entry, 65>& Entries() {
             throw std::logic_error("FOCG setters: the field table has another length");
         for (size_t i = 0; i < fields.size(); ++i)
             if (fields[i].name != kEntries[i].name)
-                throw std::logic_error("FOCG setters: no setter for " + std::string(fields[i].name));
+                throw std::logic_error("FOCG setters: no setter for " +
+                                       std::string(fields[i].name));
         return true;
     }();
     (void)checked;

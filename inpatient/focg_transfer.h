@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inpatient/sheet_row.h"
+#include "business/sheet_row.h"
 
 namespace tarvelin {
 

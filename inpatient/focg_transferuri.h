@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "business/row_collection.h"
 #include "inpatient/focg_transfer.h"
-#include "nomenclatures/row_collection.h"
 
 namespace tarvelin {
 

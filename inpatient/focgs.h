@@ -4,8 +4,8 @@
 // thread that created it.
 #pragma once
 
+#include "business/list_collection.h"
 #include "inpatient/focg.h"
-#include "nomenclatures/list_collection.h"
 
 namespace tarvelin {
 

@@ -51,14 +51,14 @@ inline constexpr int32_t kSectieA = 1;  // ward code "1010", number 1
 inline constexpr int32_t kSectieB = 2;  // ward code "1020", number 2
 inline constexpr int32_t kMedic = 1;    // specialty 7
 inline constexpr int32_t kMedicFaraSpecialitate = 2;
-inline constexpr int32_t kDiagnostic = 10;       // plain
-inline constexpr int32_t kDiagnostic2 = 11;      // plain
-inline constexpr int32_t kCauzaExterna = 20;     // external cause
-inline constexpr int32_t kTraumatism = 30;       // trauma
-inline constexpr int32_t kTraumaCauza = 40;      // trauma and external cause
+inline constexpr int32_t kDiagnostic = 10;    // plain
+inline constexpr int32_t kDiagnostic2 = 11;   // plain
+inline constexpr int32_t kCauzaExterna = 20;  // external cause
+inline constexpr int32_t kTraumatism = 30;    // trauma
+inline constexpr int32_t kTraumaCauza = 40;   // trauma and external cause
 inline constexpr int32_t kProcedura = 100;
 inline constexpr int32_t kProcedura2 = 101;
-inline constexpr int32_t kLocalitate = 54975;    // county 12
+inline constexpr int32_t kLocalitate = 54975;  // county 12
 inline constexpr int32_t kDRG = 5;
 
 class InpatientTest : public ::testing::Test {
@@ -70,26 +70,26 @@ class InpatientTest : public ::testing::Test {
         com::CurrentThreadState().SharedConnection = db->Open();
         generator = std::make_shared<CountingGenerator>();
         tarvelin::FOCG::UseCaseIdGenerator(generator);
-        for (const char* sql : {
-            "INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (1, "
-            "'100', 'Spital')",
-            "INSERT INTO Lista_Sectii (CodSectie, DenSectie) VALUES ('1010', 'Interne'), "
-            "('1020', 'Chirurgie')",
-            "INSERT INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, NumarSectie, "
-            "IdTipFinantareSectie) VALUES (1, 1, '1010', 1, 3), (2, 1, '1020', 2, 3)",
-            "INSERT INTO Lista_Medici (IdMedic, DenMedic, CodParafa, IdSpecialitate) VALUES "
-            "(1, 'Pop', 'A1', 7), (2, 'Ion', 'A2', NULL)",
-            "INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic, "
-            "CauzaExterna, Traumatism) VALUES (10, 'A00', 'Holera', 0, 0), (11, 'A01', "
-            "'Febra', 0, 0), (20, 'V01', 'Pieton', -1, 0), (30, 'S00', 'Plaga', 0, -1), "
-            "(40, 'X00', 'Foc', -1, -1)",
-            "INSERT INTO Lista_Proceduri (IdProcedura, CodProcedura2011, CodProcedura, "
-            "DenProcedura) VALUES (100, 'P1', 'Q1', 'Sutura'), (101, 'P2', 'Q2', 'Pansament')",
-            "INSERT INTO Lista_Judete (IdJudet, DenJudet) VALUES (12, 'Cluj')",
-            "INSERT INTO Lista_Localitati (CodLocalitateSIRUTA, DenLocalitateSIRUTA, IdJudet) "
-            "VALUES (54975, 'Cluj-Napoca', 12)",
-            "INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG, IdMDC, MC_COD, VR) VALUES (5, 'D5', 3, "
-            "'M', 12345)"})
+        for (const char* sql :
+             {"INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (1, "
+              "'100', 'Spital')",
+              "INSERT INTO Lista_Sectii (CodSectie, DenSectie) VALUES ('1010', 'Interne'), "
+              "('1020', 'Chirurgie')",
+              "INSERT INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, NumarSectie, "
+              "IdTipFinantareSectie) VALUES (1, 1, '1010', 1, 3), (2, 1, '1020', 2, 3)",
+              "INSERT INTO Lista_Medici (IdMedic, DenMedic, CodParafa, IdSpecialitate) VALUES "
+              "(1, 'Pop', 'A1', 7), (2, 'Ion', 'A2', NULL)",
+              "INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic, "
+              "CauzaExterna, Traumatism) VALUES (10, 'A00', 'Holera', 0, 0), (11, 'A01', "
+              "'Febra', 0, 0), (20, 'V01', 'Pieton', -1, 0), (30, 'S00', 'Plaga', 0, -1), "
+              "(40, 'X00', 'Foc', -1, -1)",
+              "INSERT INTO Lista_Proceduri (IdProcedura, CodProcedura2011, CodProcedura, "
+              "DenProcedura) VALUES (100, 'P1', 'Q1', 'Sutura'), (101, 'P2', 'Q2', 'Pansament')",
+              "INSERT INTO Lista_Judete (IdJudet, DenJudet) VALUES (12, 'Cluj')",
+              "INSERT INTO Lista_Localitati (CodLocalitateSIRUTA, DenLocalitateSIRUTA, IdJudet) "
+              "VALUES (54975, 'Cluj-Napoca', 12)",
+              "INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG, IdMDC, MC_COD, VR) VALUES (5, 'D5', 3, "
+              "'M', 12345)"})
             Exec(sql);
     }
     void TearDown() override {
@@ -112,9 +112,10 @@ class InpatientTest : public ::testing::Test {
     std::vector<std::string> History() {
         std::vector<std::string> rows;
         ado::Recordset rs;
-        rs.Open("SELECT Tabela, IdPacientFisa, CampModificat, TipModificare, OldValue, "
-                "NewValue, IdUtilizator FROM IstoricModificari ORDER BY IdIstoricModificare",
-                tarvelin::SharedConnection());
+        rs.Open(
+            "SELECT Tabela, IdPacientFisa, CampModificat, TipModificare, OldValue, "
+            "NewValue, IdUtilizator FROM IstoricModificari ORDER BY IdIstoricModificare",
+            tarvelin::SharedConnection());
         while (!rs.Eof()) {
             std::string row;
             for (int32_t i = 0; i < 7; ++i) {

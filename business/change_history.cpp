@@ -1,6 +1,6 @@
-#include "inpatient/change_history.h"
+#include "business/change_history.h"
 
-#include "inpatient/istoric_modificari.h"
+#include "business/istoric_modificari.h"
 
 namespace tarvelin {
 
@@ -29,9 +29,9 @@ std::optional<HistoryEntry> CompareForHistory(const HistoryField& field, const V
         case HistoryKind::IdentifierWithBlank: {
             const Variant old = stored.IsNull() ? field.blank : stored;
             if (SameColumnValue(old, property)) return std::nullopt;
-            return HistoryEntry{stored.IsNull() ? std::string() : text(stored),
-                                SameColumnValue(property, field.blank) ? std::string()
-                                                                       : text(property)};
+            return HistoryEntry{
+                stored.IsNull() ? std::string() : text(stored),
+                SameColumnValue(property, field.blank) ? std::string() : text(property)};
         }
         case HistoryKind::Text: {
             const Variant old = stored.IsNull() ? field.blank : stored;

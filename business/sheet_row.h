@@ -18,8 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "inpatient/istoric_modificari.h"
-#include "nomenclatures/editable_row.h"
+#include "business/editable_row.h"
+#include "business/enumeratori.h"
+#include "business/istoric_modificari.h"
 
 namespace tarvelin {
 
@@ -67,9 +68,9 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
         if (finalizat_) {
             const bool isNew = this->IsNew();
             for (const LoggedColumn& c : LoggedColumns()) {
-                const std::string old = isNew || inserting ? std::string()
-                                                           : IstoricModificari::ValueText(
-                                                                 rs.Fields(c.column).Value());
+                const std::string old =
+                    isNew || inserting ? std::string()
+                                       : IstoricModificari::ValueText(rs.Fields(c.column).Value());
                 Log(isNew ? IstoricModificari::kNew : IstoricModificari::kChanged, c.column, old,
                     IstoricModificari::ValueText(Value(c.property)));
             }

@@ -1,4 +1,4 @@
-#include "inpatient/istoric_modificari.h"
+#include "business/istoric_modificari.h"
 
 #include <vector>
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nomenclatures/field_table.h"
+#include "business/field_table.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
 
@@ -67,10 +67,9 @@ automation::Variant ColumnValue(const FieldDef<D>& f, const D& d) {
 // change. `baseline` holds the values as loaded or last saved (none for a sheet built in
 // memory).
 template <class D>
-void LogChangedFields(
-    const FieldTable<D>& table, const std::vector<HistoryField>& fields, const D& current,
-    const D* baseline, ado::Recordset& stored,
-    const std::function<void(std::string_view, const HistoryEntry&)>& log) {
+void LogChangedFields(const FieldTable<D>& table, const std::vector<HistoryField>& fields,
+                      const D& current, const D* baseline, ado::Recordset& stored,
+                      const std::function<void(std::string_view, const HistoryEntry&)>& log) {
     for (const HistoryField& h : fields) {
         const FieldDef<D>& f = table.At(table.IndexOf(h.column));
         const automation::Variant column = stored.Fields(h.column).Value();

@@ -10,9 +10,8 @@
 // - YesNoCode: a Yes/No column against a code property (1 is True, anything else False);
 //   a stored Null writes nothing; old text True or False, new text -1 or 0.
 //
-// Another user's save is respected: a field whose property still holds the value as it
-// was loaded (so this save does not write it) is not logged when its stored column
-// changed since the load.
+// Another user's save is respected: the caller leaves out a field this save does not
+// write when its stored column changed since the load.
 //
 // Pure functions and tables; any thread.
 #pragma once
@@ -52,31 +51,21 @@ std::optional<HistoryEntry> CompareForHistory(const HistoryField& field,
 // numbers, dates and Yes/No values by value.
 bool SameColumnValue(const automation::Variant& a, const automation::Variant& b);
 
-// The value Save writes into a field's column (its Null rules applied).
-template <class D>
-automation::Variant ColumnValue(const FieldDef<D>& f, const D& d) {
-    std::optional<automation::Variant> v = f.writer ? f.writer(d) : f.Get(d);
-    if (!v) return {};
-    if ((f.blankAsNull && *v == f.blank) || (f.nullWhen && *v == *f.nullWhen))
-        return automation::Variant(automation::Null);
-    return *v;
-}
-
 // Compares the listed fields, in their order, between the stored row (the current row of
 // `stored`, read before anything is written) and `current`, and calls `log` for each
-// change. `baseline` holds the values as loaded or last saved (none for a sheet built in
-// memory).
+// change. `skip(field index, stored column)` leaves a field out (a column another save
+// changed and this one does not write).
 template <class D>
 void LogChangedFields(const FieldTable<D>& table, const std::vector<HistoryField>& fields,
-                      const D& current, const D* baseline, ado::Recordset& stored,
+                      const D& current, ado::Recordset& stored,
+                      const std::function<bool(int32_t, const automation::Variant&)>& skip,
                       const std::function<void(std::string_view, const HistoryEntry&)>& log) {
     for (const HistoryField& h : fields) {
-        const FieldDef<D>& f = table.At(table.IndexOf(h.column));
+        const int32_t i = table.IndexOf(h.column);
         const automation::Variant column = stored.Fields(h.column).Value();
-        if (baseline && SameColumnValue(ColumnValue(f, current), ColumnValue(f, *baseline)) &&
-            !SameColumnValue(column, ColumnValue(f, *baseline)))
-            continue;  // not written by this save; another save changed it
-        if (auto entry = CompareForHistory(h, column, f.Get(current))) log(h.column, *entry);
+        if (skip(i, column)) continue;
+        if (auto entry = CompareForHistory(h, column, table.At(i).Get(current)))
+            log(h.column, *entry);
     }
 }
 

@@ -40,14 +40,18 @@ template <class Derived, class D>
 class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
   public:
     using RowBase::Save;
+    // Writes the row when it is dirty; the flags stay as they are (the sheet reloads its
+    // rows after its own save).
     bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) override {
+        if (!this->IsDirty()) return true;
         finalizat_ = FOCG_Finalizat;
         user_ = pIdUtilizator;
         struct Reset {
             SheetRow* row;
             ~Reset() { row->finalizat_ = false; }
         } reset{this};
-        return RowBase::Save(bolStartTran);
+        this->SaveOwnRow(bolStartTran);
+        return true;
     }
 
   protected:
@@ -56,26 +60,21 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
     virtual std::string_view Tabela() const = 0;
     virtual const std::vector<LoggedColumn>& LoggedColumns() const = 0;
 
-    std::shared_ptr<ado::Recordset> OpenOwnRow() override {
-        auto rs = FieldRecord<RowBase, D>::OpenOwnRow();
-        if (finalizat_ && this->BusinessObject::IsDeleted() && !rs->Eof())
-            for (const LoggedColumn& c : LoggedColumns())
-                Log(IstoricModificari::kDeleted, c.column,
-                    IstoricModificari::ValueText(rs->Fields(c.column).Value()), {});
-        return rs;
-    }
-    void WriteRow(ado::Recordset& rs, bool inserting) override {
-        if (finalizat_) {
-            const bool isNew = this->IsNew();
-            for (const LoggedColumn& c : LoggedColumns()) {
-                const std::string old =
-                    isNew || inserting ? std::string()
-                                       : IstoricModificari::ValueText(rs.Fields(c.column).Value());
-                Log(isNew ? IstoricModificari::kNew : IstoricModificari::kChanged, c.column, old,
+    // Every logged column on every write of a dirty row, changed or not.
+    void BeforeWriteColumns(ado::Recordset& rs, BusinessObject::RowWrite write) override {
+        if (!finalizat_) return;
+        using W = BusinessObject::RowWrite;
+        for (const LoggedColumn& c : LoggedColumns()) {
+            const std::string stored =
+                write == W::Insert ? std::string()
+                                   : IstoricModificari::ValueText(rs.Fields(c.column).Value());
+            if (write == W::Delete)
+                Log(IstoricModificari::kDeleted, c.column, stored, {});
+            else
+                Log(this->IsNew() ? IstoricModificari::kNew : IstoricModificari::kChanged, c.column,
+                    this->IsNew() ? std::string() : stored,
                     IstoricModificari::ValueText(Value(c.property)));
-            }
         }
-        FieldRecord<RowBase, D>::WriteRow(rs, inserting);
     }
 
   private:

@@ -51,7 +51,7 @@ const FieldTable<D>& FOCG::Particulars() {
             "a.IdStareRecord, a.IdStareValidare, a.IdTipFinantareSectie, a.SelectieExport, "
             "a.Finalizat, a.ReinternatTransfer, a.AvizComisie, a.IdDRG, a.CodValiditateDRG, "
             "a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, a.RegulaIncalcata, "
-            "a.IdUtilizator FROM   Pacient_Fisa a WHERE  a.IdPacientFisa=";
+            "a.IdUtilizator FROM   Pacient_Fisa a WHERE  a.IdPacientFisa=?";
         t.saveMessages = {
             {"duplicate values",
              "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
@@ -327,7 +327,6 @@ FOCG::~FOCG() = default;
 
 void FOCG::Clear() {
     headerChanged_ = false;
-    baseline_.reset();
     HeaderBase::Clear();
     AnswerProcedureQuestions();
 }

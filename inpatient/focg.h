@@ -312,7 +312,7 @@ class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
     void CheckBeforeSave() override;
     void BeforeInsert() override;
     void BeforeDeleteOwnRow(ado::Recordset& rs) override;
-    void WriteRow(ado::Recordset& rs, bool inserting) override;
+    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write) override;
     bool SaveRow(RowBase& row) override;
     void ReloadRows() override;
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
@@ -342,8 +342,6 @@ class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
     // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete),
     // not by a row: a row turning clean must not hide the header's edits from Save.
     bool headerChanged_ = false;
-    // The stored values as loaded or last saved (columns as Save writes them).
-    std::shared_ptr<const D> baseline_;
     automation::Event<std::string, automation::Variant&>::Subscription answerSex_;
 };
 

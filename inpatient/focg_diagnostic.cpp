@@ -11,7 +11,7 @@ const FieldTable<D>& FOCG_Diagnostic::Particulars() {
         FieldTable<D> t;
         t.ownRowSql =
             "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar, "
-            "a.Invalid FROM Pacient_DiagnosticeSecundare a WHERE a.IdPacientDiagnosticSecundar=";
+            "a.Invalid FROM Pacient_DiagnosticeSecundare a WHERE a.IdPacientDiagnosticSecundar=?";
         t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
             .Stored();
         t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,17 +82,14 @@ bool IsLabel(std::string_view name) {
 }  // namespace
 
 bool FOCG::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
-    const bool found =
-        LoadFrom(std::string(kLoadSql) + std::to_string(vlngIdPacientFisa), GetChildren);
-    if (found) baseline_ = std::make_shared<const D>(d_);
-    return found;
+    return LoadFrom(std::string(kLoadSql) + std::to_string(vlngIdPacientFisa), GetChildren);
 }
 
 void FOCG::ReadRow(ado::Recordset& rs) {
-    std::vector<int32_t> map = MapColumns(rs, Particulars());
+    ColumnMap map = MapColumns(rs, Particulars());
     // The ward labels are the list's: a loaded sheet leaves them empty.
     for (int32_t i = 0; i < Particulars().Count(); ++i)
-        if (IsLabel(Particulars().At(i).name)) map[static_cast<size_t>(i)] = -1;
+        if (IsLabel(Particulars().At(i).name)) map.load[static_cast<size_t>(i)] = -1;
     ReadFields(rs, map, false);
     d_.CNPValid = focg_rules::CnpPassesCheck(d_.CNP);
     d_.CNPMamaValid = focg_rules::CnpPassesCheck(d_.CNPMama);
@@ -102,11 +100,14 @@ std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
         auto list = std::make_shared<FOCGs>();
         auto rs = OpenReadOnly(std::string(kListSql) + SQLWhereClause);
         const FieldTable<D>& t = Particulars();
-        const std::vector<int32_t> map = MapColumns(*rs, t);
+        const ColumnMap map = MapColumns(*rs, t);
+        // After the setters, the stored columns alone: the item's baseline.
+        ColumnMap storedOnly = map;
+        std::fill(storedOnly.load.begin(), storedOnly.load.end(), -1);
         while (!rs->Eof()) {
             auto item = std::make_shared<FOCG>();
             for (int32_t i = 0; i < t.Count(); ++i) {
-                const int32_t c = map[static_cast<size_t>(i)];
+                const int32_t c = map.load[static_cast<size_t>(i)];
                 if (c < 0) continue;
                 const FieldDef<D>& f = t.At(i);
                 automation::Variant v = rs->Fields(c).Value();
@@ -119,7 +120,7 @@ std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
             item->IsDirty(false);
             item->SetIsNew(false);
             item->headerChanged_ = false;
-            item->baseline_ = std::make_shared<const D>(item->d_);
+            item->ReadFields(*rs, storedOnly, false);
             list->AddExisting(item, ":" + std::to_string(item->IdPacientFisa()));
             rs->MoveNext();
         }
@@ -130,6 +131,9 @@ std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
 
 std::shared_ptr<FOCG> FOCG::CopyMe() const {
     auto copy = std::make_shared<FOCG>();
+    // The values and the baseline first; then every field again through its own setter,
+    // in the table's order, so that the copy's cascades and rules are those of a sheet.
+    CopyFieldsTo(*copy);
     const FieldTable<D>& t = Particulars();
     for (int32_t i = 0; i < t.Count(); ++i) {
         const FieldDef<D>& f = t.At(i);
@@ -141,7 +145,6 @@ std::shared_ptr<FOCG> FOCG::CopyMe() const {
     copy->IsDirty(IsDirty(), true);
     copy->SetIsDeleted(BusinessObject::IsDeleted(), true);
     copy->headerChanged_ = headerChanged_;
-    copy->baseline_ = baseline_;
     for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
         const auto& rows = OwnedCollection(slot);
         for (int32_t i = 1; i <= rows->Count(); ++i) {

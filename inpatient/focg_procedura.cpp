@@ -14,7 +14,7 @@ const FieldTable<D>& FOCG_Procedura::Particulars() {
         FieldTable<D> t;
         t.ownRowSql =
             "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, Cantitate, a.Invalid "
-            "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=";
+            "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=?";
         t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
         t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
         t.Field("IdProcedura", &D::IdProcedura)

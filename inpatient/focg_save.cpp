@@ -122,7 +122,6 @@ bool FOCG::Save(bool bolStartTran) {
         tx.Commit();
     }
     headerChanged_ = false;
-    baseline_ = std::make_shared<const D>(d_);
     return true;
 }
 
@@ -149,13 +148,20 @@ void FOCG::BeforeDeleteOwnRow(ado::Recordset& rs) {
                                      IstoricModificari::kDeleted, "", "", d_.IdUtilizator);
 }
 
-void FOCG::WriteRow(ado::Recordset& rs, bool inserting) {
-    if (!inserting && StoredTrue(rs, "Finalizat")) LogHeaderChanges(rs);
-    FieldRecord::WriteRow(rs, inserting);
+void FOCG::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
+    // A row just added holds no True: a new sheet logs nothing.
+    if (write == RowWrite::Update && StoredTrue(rs, "Finalizat")) LogHeaderChanges(rs);
 }
 
 void FOCG::LogHeaderChanges(ado::Recordset& stored) {
-    LogChangedFields<D>(Particulars(), LoggedFields(), d_, baseline_.get(), stored,
+    // A field this save leaves alone is not logged when another save changed its column
+    // since the load.
+    const auto changedElsewhere = [&](int32_t field, const Variant& column) {
+        if (WillWrite(field)) return false;
+        const std::optional<Variant>* raw = BaselineRaw(field);
+        return raw && *raw && !SameColumnValue(column, **raw);
+    };
+    LogChangedFields<D>(Particulars(), LoggedFields(), d_, stored, changedElsewhere,
                         [&](std::string_view column, const HistoryEntry& e) {
                             IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa,
                                                          column, IstoricModificari::kChanged,

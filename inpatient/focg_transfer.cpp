@@ -31,7 +31,7 @@ const FieldTable<D>& FOCG_Transfer::Particulars() {
         FieldTable<D> t;
         t.ownRowSql =
             "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
-            "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=";
+            "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=?";
         t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).Stored();
         t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
         t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {

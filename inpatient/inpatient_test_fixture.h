@@ -89,7 +89,7 @@ class InpatientTest : public ::testing::Test {
               "INSERT INTO Lista_Localitati (CodLocalitateSIRUTA, DenLocalitateSIRUTA, IdJudet) "
               "VALUES (54975, 'Cluj-Napoca', 12)",
               "INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG, IdMDC, MC_COD, VR) VALUES (5, 'D5', 3, "
-              "'M', 12345)"})
+              "'M', 123450000)"})
             Exec(sql);
     }
     void TearDown() override {

@@ -1,0 +1,421 @@
+// The sheet against the database: save and load round trips, the save checks, the
+// change history, failures that leave everything as it was, and another user's save.
+#include <string>
+#include <vector>
+
+#include "business/change_history.h"
+#include "inpatient/inpatient_test_fixture.h"
+
+namespace inpatient_test {
+namespace {
+
+using tarvelin::FOCG;
+
+// A sheet with every optional field filled and one row of each kind.
+std::shared_ptr<FOCG> FullSheet(InpatientTest& t, std::shared_ptr<FOCG> s) {
+    s->IdCriteriuInternare(2);
+    s->Strada("Str. O'Neill");
+    s->NrStrada("3A");
+    s->IdNivelInstruire(0);  // stored as Null, loaded as 0
+    s->IdOcupatie(4);
+    s->IdTipCetatenie(2);
+    s->IdCetatenie(6);
+    s->IdStatutAsigurat(1);
+    s->IdTipAsigurareCNAS(1);
+    s->IdCAS(8);
+    s->IdCategorieAsiguratCNAS(9);
+    s->SerieBilet("AB");
+    s->NumarBilet("123");
+    s->IdDP2(kDiagnostic2);
+    s->IdICP(kProcedura);
+    s->DataICP(DateSerial(2011, 3, 2));
+    s->IdMedicOperator(kMedicFaraSpecialitate);
+    s->IdAccident(3);
+    s->IdTipFinantareSectie(3);
+    s->SelectieExport(true);
+    s->ReinternatTransfer(true);
+    s->IdDRG(kDRG);
+    s->IdMDC(3);
+    s->MC("M");
+    s->CodValiditateDRG(2);
+    s->CodValiditateICP(true);
+    s->RegulaIncalcata("R1");
+    s->FOCG_Diagnostice()->Add(0, 0, kDiagnostic, false);
+    s->FOCG_Diagnostice()->Add(0, 0, kDiagnostic2, true);
+    s->FOCG_Proceduri()->Add(0, 0, kProcedura, 2, false);
+    s->FOCG_Transferuri()->Add(0, 0, kSectieA, DateSerial(2011, 3, 1), DateSerial(2011, 3, 10));
+    (void)t;
+    return s;
+}
+
+TEST_F(InpatientTest, SaveAndLoadGiveBackEveryStoredField) {
+    auto s = FullSheet(*this, CompleteSheet());
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(s->CazID(), "{CASE-1}");
+    EXPECT_GT(s->IdPacientFisa(), 0);
+    EXPECT_FALSE(s->IsNew());
+    EXPECT_FALSE(s->IsDirty());
+    ASSERT_EQ(s->FOCG_Diagnostice()->Count(), 2);
+    EXPECT_EQ(s->FOCG_Diagnostice()->Item(2)->Cheie(), ":2");
+    EXPECT_EQ(s->FOCG_Diagnostice()->Item(1)->DenDiagnostic(), "A00 -- Holera");
+
+    FOCG loaded;
+    ASSERT_TRUE(loaded.Load(s->IdPacientFisa()));
+    EXPECT_TRUE(loaded.IsValid());
+    EXPECT_FALSE(loaded.IsNew());
+    for (const auto& f : FOCG::Particulars().Fields()) {
+        if (f.name == "SectieInternare" || f.name == "SectieExternare") continue;
+        const std::string name(f.name);
+        EXPECT_EQ(loaded.GetDataByName(name), s->GetDataByName(name)) << name;
+    }
+    EXPECT_EQ(loaded.SectieInternare(), "");
+    EXPECT_EQ(loaded.FOCG_Diagnostice()->Item(2)->IdDiagnostic(), kDiagnostic2);
+    EXPECT_TRUE(loaded.FOCG_Diagnostice()->Item(2)->Invalid());
+    EXPECT_EQ(loaded.FOCG_Proceduri()->Item(1)->Cantitate(), 2);
+    EXPECT_EQ(loaded.FOCG_Proceduri()->Item(1)->DenProcedura(), "P1 -- Q1 -- Sutura");
+    EXPECT_EQ(loaded.FOCG_Transferuri()->Item(1)->GetData(1), Variant("1|1010--1--Interne"));
+
+    // The blanks as the table keeps them.
+    const std::string id = std::to_string(s->IdPacientFisa());
+    auto column = [&](const char* name) {
+        return Scalar(std::string("SELECT ") + name +
+                      " FROM Pacient_Fisa WHERE IdPacientFisa=" + id);
+    };
+    EXPECT_TRUE(column("IdNivelInstruire").IsNull());
+    EXPECT_TRUE(column("CNPMama").IsNull());
+    EXPECT_TRUE(column("NFOMama").IsNull());
+    EXPECT_TRUE(column("IdStareValidare").IsNull());
+    EXPECT_EQ(column("Sex"), Variant(true));
+    EXPECT_EQ(column("Strada"), Variant("Str. O'Neill"));
+}
+
+TEST_F(InpatientTest, BlanksAreStoredByTheirOwnRules) {
+    auto s = CompleteSheet();
+    s->Sex(2);
+    s->IdNivelInstruire(-1);
+    s->IdSpital(-1);
+    s->Nume("");
+    ASSERT_TRUE(s->Save());
+    const std::string id = std::to_string(s->IdPacientFisa());
+    auto column = [&](const char* name) {
+        return Scalar(std::string("SELECT ") + name +
+                      " FROM Pacient_Fisa WHERE IdPacientFisa=" + id);
+    };
+    EXPECT_EQ(column("Sex"), Variant(false));
+    EXPECT_EQ(column("IdNivelInstruire").ToLong(), -1);
+    EXPECT_EQ(column("IdSpital").ToLong(), -1);
+    EXPECT_TRUE(column("Nume").IsNull());
+    EXPECT_TRUE(column("DataICP").IsNull());
+    EXPECT_TRUE(column("IdICP").IsNull());
+}
+
+TEST_F(InpatientTest, MainDiagnosesAreCheckedBeforeAnythingIsWritten) {
+    const std::string external =
+        "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!";
+    const std::string trauma =
+        "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de tip "
+        "traumatism fara diagnostic principal 2 de tip cauza externa!";
+    struct Case {
+        int32_t dp1, dp2;
+        std::string message;  // "" when the save passes
+    };
+    for (const Case& c : {Case{-1, -1, ""}, Case{999, -1, ""}, Case{kCauzaExterna, -1, external},
+                          Case{kTraumaCauza, kCauzaExterna, external},
+                          Case{kTraumatism, -1, trauma}, Case{kTraumatism, kDiagnostic, trauma},
+                          Case{kTraumatism, 999, trauma}, Case{kTraumatism, kCauzaExterna, ""}}) {
+        auto s = CompleteSheet();
+        s->IdDP1(c.dp1);
+        s->IdDP2(c.dp2);
+        const int32_t before = CountOf("Pacient_Fisa");
+        const Raised e = RaisedBy([&] { s->Save(); });
+        EXPECT_EQ(e.description, c.message) << c.dp1 << " " << c.dp2;
+        if (c.message.empty()) continue;
+        EXPECT_EQ(e.number, automation::errors::kBusiness);
+        EXPECT_EQ(tarvelin::LastErrorDescription(), c.message);
+        EXPECT_EQ(CountOf("Pacient_Fisa"), before);
+        EXPECT_TRUE(s->IsNew());
+        EXPECT_TRUE(s->IsDirty());
+    }
+}
+
+TEST_F(InpatientTest, NumberUsedByAnotherSheetOfTheHospitalAndYearIsRefused) {
+    ASSERT_TRUE(CompleteSheet(15)->Save());
+    auto other = CompleteSheet(16);
+    const Raised e = RaisedBy([&] { other->NFO(15); });
+    EXPECT_EQ(e.number, automation::errors::kBusiness);
+    EXPECT_EQ(e.description,
+              "Document FOCG introdus anterior pentru cu acest numar!\r\nPentru modificari "
+              "incarcati documentul respectiv!");
+    EXPECT_EQ(other->NFO(), 15);
+    other->NFO(17);
+    other->NFO(15, true);  // silently, no query
+    EXPECT_EQ(other->NFO(), 15);
+
+    // A stored sheet never finds itself, and the query binds what it is given.
+    FOCG loaded;
+    ASSERT_TRUE(loaded.Load(1));
+    loaded.NFO(18);
+    loaded.NFO(15);
+    EXPECT_EQ(loaded.NFO(), 15);
+    EXPECT_FALSE(loaded.NFOFound("x' OR 'a'='a"));
+}
+
+TEST_F(InpatientTest, FinalisedSheetLogsEachChangedFieldAndItsRows) {
+    auto s = FullSheet(*this, CompleteSheet());
+    s->Finalizat(true);
+    ASSERT_TRUE(s->Save());
+    // A new sheet logs nothing of its own; its rows log their first save.
+    const std::string id = std::to_string(s->IdPacientFisa());
+    ASSERT_EQ(History().size(), 6u);
+    EXPECT_EQ(History()[0], "Pacient_DiagnosticeSecundare|" + id + "|IdDiagnosticSecundar|1||10|7");
+    EXPECT_EQ(History()[3], "Pacient_Sectii|" + id + "|IdSectie|1||1|7");
+    Exec("DELETE FROM IstoricModificari");
+
+    FOCG sheet;
+    ASSERT_TRUE(sheet.Load(s->IdPacientFisa()));
+    sheet.NFO(16);
+    sheet.Nume("O'Brien");
+    sheet.Sex(2);
+    sheet.IdCAS(-1);
+    sheet.SelectieExport(false);  // not logged
+    sheet.FOCG_Diagnostice()->Item(1)->IdDiagnostic(kCauzaExterna);
+    sheet.FOCG_Proceduri()->Item(1)->Cantitate(5);
+    sheet.FOCG_Transferuri()->Item(1)->Delete();
+    ASSERT_TRUE(sheet.Save());
+    const std::vector<std::string> expected = {
+        "Pacient_Fisa|" + id + "|NFO|2|15|16|7",
+        "Pacient_Fisa|" + id + "|Nume|2|Popescu|O'Brien|7",
+        "Pacient_Fisa|" + id + "|Sex|2|True|0|7",
+        "Pacient_Fisa|" + id + "|IdCAS|2|8||7",
+        "Pacient_DiagnosticeSecundare|" + id + "|IdDiagnosticSecundar|2|10|20|7",
+        "Pacient_Proceduri|" + id + "|IdProcedura|2|100|100|7",
+        "Pacient_Sectii|" + id + "|IdSectie|3|1||7",
+        "Pacient_Sectii|" + id + "|DataInternare|3|" +
+            automation::DateToText(DateSerial(2011, 3, 1)) + "||7",
+        "Pacient_Sectii|" + id + "|DataExternare|3|" +
+            automation::DateToText(DateSerial(2011, 3, 10)) + "||7",
+    };
+    EXPECT_EQ(History(), expected);
+    EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa"), Variant("O'Brien"));
+
+    Exec("DELETE FROM IstoricModificari");
+    sheet.Delete();
+    ASSERT_TRUE(sheet.Save());
+    ASSERT_GE(History().size(), 1u);
+    EXPECT_EQ(History().front(), "Pacient_Fisa|" + id + "||3|||7");
+    EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+    EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare"), 0);
+    EXPECT_EQ(sheet.FOCG_Diagnostice()->Count(), 0);
+}
+
+TEST_F(InpatientTest, HistoryComparesStoredBlanksByKind) {
+    auto s = CompleteSheet();
+    s->Finalizat(true);
+    ASSERT_TRUE(s->Save());
+    const std::string id = std::to_string(s->IdPacientFisa());
+    // Values another tool left Null in the table; both load as 0.
+    Exec("UPDATE Pacient_Fisa SET IdOcupatie = NULL, IdNivelInstruire = NULL, IdCAS = NULL");
+    FOCG sheet;
+    ASSERT_TRUE(sheet.Load(s->IdPacientFisa()));
+    sheet.IdCAS(5);
+    sheet.DataICP(DateSerial(2011, 3, 2));
+    ASSERT_TRUE(sheet.Save());
+    const std::vector<std::string> expected = {
+        "Pacient_Fisa|" + id + "|IdOcupatie|2||0|7",
+        "Pacient_Fisa|" + id + "|IdCAS|2||5|7",
+        "Pacient_Fisa|" + id + "|DataICP|2||" + automation::DateToText(DateSerial(2011, 3, 2)) +
+            "|7",
+    };
+    EXPECT_EQ(History(), expected);
+    // The occupation stays Null and 0, and is logged at every save of the dirty sheet.
+    Exec("DELETE FROM IstoricModificari");
+    sheet.SelectieExport(true);
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(History(), std::vector<std::string>{"Pacient_Fisa|" + id + "|IdOcupatie|2||0|7"});
+}
+
+TEST(HistoryKinds, StoredColumnAgainstPropertyByKind) {
+    using tarvelin::HistoryField;
+    using K = tarvelin::HistoryKind;
+    const Variant null(automation::Null);
+    const OleDate day = DateSerial(2011, 3, 2);
+    struct Case {
+        HistoryField field;
+        Variant stored, property;
+        const char* entry;  // "old>new", or nullptr for none
+    };
+    const Case cases[] = {
+        {{"NFO", K::Plain, {}}, null, 16, nullptr},
+        {{"NFO", K::Plain, {}}, 15, 16, "15>16"},
+        {{"NFO", K::Plain, {}}, 15, 15, nullptr},
+        {{"IdICP", K::IdentifierWithBlank, 0}, null, 0, nullptr},
+        {{"IdICP", K::IdentifierWithBlank, 0}, 12, 0, "12>"},
+        {{"IdCAS", K::IdentifierWithBlank, -1}, null, 5, ">5"},
+        {{"IdCAS", K::IdentifierWithBlank, -1}, 5, -1, "5>"},
+        {{"CNP", K::Text, "0"}, null, "0", nullptr},
+        {{"CNP", K::Text, "0"}, null, "1850101125801", "0>1850101125801"},
+        {{"Nume", K::Text, ""}, "Pop", "pop", "Pop>pop"},
+        {{"DataICP", K::ZeroDate, {}}, null, Variant(OleDate{}), nullptr},
+        {{"Sex", K::YesNoCode, {}}, true, 1, nullptr},
+        {{"Sex", K::YesNoCode, {}}, true, 2, "True>0"},
+        {{"Sex", K::YesNoCode, {}}, null, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto entry = tarvelin::CompareForHistory(c.field, c.stored, c.property);
+        const std::string got = entry ? entry->oldText + ">" + entry->newText : "none";
+        EXPECT_EQ(got, c.entry ? c.entry : "none") << c.field.column;
+    }
+    // Dates: the platform's one printed form, the time only when not midnight.
+    const auto date = tarvelin::CompareForHistory({"DataICP", K::ZeroDate, {}}, null, Variant(day));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->newText, automation::DateToText(day));
+    // Another time of the same day is a change.
+    const auto time = tarvelin::CompareForHistory({"DataInternare", K::Plain, {}}, Variant(day),
+                                                  Variant(OleDate{day.value + 0.5}));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->oldText, automation::DateToText(day));
+    EXPECT_EQ(time->newText, automation::DateToText(OleDate{day.value + 0.5}));
+    EXPECT_NE(time->newText, time->oldText);
+}
+
+TEST_F(InpatientTest, SheetThatIsNotFinalisedLogsNothing) {
+    auto s = FullSheet(*this, CompleteSheet());
+    ASSERT_TRUE(s->Save());
+    s->NFO(16);
+    s->FOCG_Diagnostice()->Item(1)->Delete();
+    ASSERT_TRUE(s->Save());
+    s->Delete();
+    ASSERT_TRUE(s->Save());
+    EXPECT_TRUE(History().empty());
+}
+
+TEST_F(InpatientTest, FailedSaveLeavesTheSheetAndItsRowsAsTheyWere) {
+    auto s = CompleteSheet();
+    s->FOCG_Diagnostice()->Add(0, 0, kDiagnostic, false, ":1");
+    auto dup = s->FOCG_Diagnostice()->Add(0, 0, kDiagnostic, false, ":2");
+    dup->Delete();
+    dup->UnDelete();
+    s->FOCG_Transferuri()
+        ->Add(0, 0, kSectieA, DateSerial(2011, 3, 1), DateSerial(2011, 3, 2), ":1")
+        ->Delete();
+    const Raised e = RaisedBy([&] { s->Save(); });
+    EXPECT_EQ(e.description,
+              "Nu este permisa salvarea diagnosticelor secundare duplicate!\r\nDiagnosticul "
+              "secundar: ");
+    EXPECT_TRUE(s->IsNew());
+    EXPECT_TRUE(s->IsDirty());
+    EXPECT_EQ(s->IdPacientFisa(), 0);
+    EXPECT_EQ(s->CazID(), "");
+    ASSERT_EQ(s->FOCG_Diagnostice()->Count(), 2);
+    EXPECT_EQ(s->FOCG_Diagnostice()->Item(1)->IdPacientDiagnosticSecundar(), 0);
+    EXPECT_EQ(s->FOCG_Transferuri()->Count(), 1);  // the deleted stay is back in place
+    EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+    EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare"), 0);
+
+    dup->IdDiagnostic(kDiagnostic2);
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(s->CazID(), "{CASE-2}");
+    EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare"), 2);
+}
+
+TEST_F(InpatientTest, RowsOfACleanSheetSaveInOneTransaction) {
+    auto s = CompleteSheet();
+    ASSERT_TRUE(s->Save());
+    s->FOCG_Proceduri()->Add(0, s->IdPacientFisa(), kProcedura, 1, false, ":1");
+    s->FOCG_Proceduri()->Add(0, s->IdPacientFisa(), kProcedura, 1, false, ":2");
+    s->IsDirty(false);  // the front end cleared it; the rows stay dirty
+    const Raised e = RaisedBy([&] { s->Save(); });
+    EXPECT_EQ(e.description,
+              "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: ");
+    EXPECT_EQ(CountOf("Pacient_Proceduri"), 0);
+}
+
+TEST_F(InpatientTest, SecondSheetUnderTheSameCaseIdentifierGetsTheFixedMessage) {
+    ASSERT_TRUE(CompleteSheet(15)->Save());
+    generator->n = 0;
+    auto again = CompleteSheet(16);
+    const Raised e = RaisedBy([&] { again->Save(); });
+    EXPECT_EQ(e.description,
+              "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
+              "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
+              "de date!");
+    EXPECT_NE(e.number, 0);
+    EXPECT_EQ(CountOf("Pacient_Fisa"), 1);
+}
+
+TEST_F(InpatientTest, AnotherUsersGroupingResultIsKeptByThisSave) {
+    auto s = CompleteSheet();
+    s->Finalizat(true);
+    ASSERT_TRUE(s->Save());
+    FOCG sheet;
+    ASSERT_TRUE(sheet.Load(s->IdPacientFisa()));
+    // The grouping import of another process writes its columns, and a new number.
+    auto other = db->Open();
+    other->ExecuteNative(
+        "UPDATE Pacient_Fisa SET IdDRG = 5, CodValiditateDRG = 3, RegulaIncalcata = 'R', "
+        "IdStareValidare = 1, NFO = 99");
+    sheet.Nume("Ionescu");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(Scalar("SELECT IdDRG FROM Pacient_Fisa").ToLong(), 5);
+    EXPECT_EQ(Scalar("SELECT CodValiditateDRG FROM Pacient_Fisa").ToLong(), 3);
+    EXPECT_EQ(Scalar("SELECT RegulaIncalcata FROM Pacient_Fisa"), Variant("R"));
+    EXPECT_EQ(Scalar("SELECT NFO FROM Pacient_Fisa").ToLong(), 99);
+    EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa"), Variant("Ionescu"));
+    // Only the field this save wrote is logged, not the number the other save changed.
+    ASSERT_EQ(History().size(), 1u);
+    EXPECT_NE(History()[0].find("|Nume|2|Popescu|Ionescu|"), std::string::npos);
+}
+
+TEST_F(InpatientTest, ListAndCopyBuildSheetsThroughTheirSetters) {
+    auto s = FullSheet(*this, CompleteSheet());
+    s->IdDI(-1);  // a list item breaks the rule again; a loaded sheet does not
+    ASSERT_TRUE(s->Save());
+    Exec(
+        "INSERT INTO Pacient_Fisa (CazID, IdSpital, NFO, DataInternare, IdTipInternare, "
+        "IdSectieInternare, DataExternare, IdTipExternare, IdStareExternare, "
+        "IdSectieExternare, CNP, IdLocalitate, DataNastere, GreutateInternare, IdTipCetatenie, "
+        "IdStatutAsigurat, IdMedicCurant, IdDI, IdDP1, IdStareRecord, IdUtilizator) VALUES "
+        "('{X}', 1, 20, 40000, 1, 1, 40001, 1, 1, 2, '0', 54975, 30000, 0, 1, 2, 77, 10, 10, "
+        "1, 1)");
+    FOCG probe;
+    auto list = probe.LoadList();
+    ASSERT_EQ(list->Count(), 2);  // the sheet whose doctor is gone is listed
+    EXPECT_TRUE(probe.IsNew());
+    auto item = list->Item(":" + std::to_string(s->IdPacientFisa()));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsNew());
+    EXPECT_FALSE(item->IsDirty());
+    EXPECT_EQ(item->SectieInternare(), "1010--1--Interne");
+    EXPECT_EQ(item->SectieExternare(), "1020--2--Chirurgie");
+    EXPECT_EQ(item->IdSpecialitate(), 7);
+    EXPECT_EQ(item->VR(), automation::Currency::FromUnits(12345));
+    EXPECT_NE(item->Errors()->Item(std::string(
+                  "Campul Diagnostic la Internare trebuie completat conform nomenclatorului de "
+                  "diagnostice.")),
+              nullptr);
+    EXPECT_EQ(item->FOCG_Diagnostice()->Count(), 0);
+    EXPECT_FALSE(probe.Load(list->Item(2)->IdPacientFisa()));  // no such doctor
+    EXPECT_EQ(probe.LoadList("WHERE a.NFO = 20")->Count(), 1);
+    EXPECT_EQ(probe.LoadList("WHERE a.NFO = 21")->Count(), 0);
+    EXPECT_NE(RaisedBy([&] { probe.LoadList("WHERE nonsense ("); }).number, 0);
+
+    FOCG loaded;
+    ASSERT_TRUE(loaded.Load(s->IdPacientFisa()));
+    EXPECT_TRUE(loaded.IsValid());
+    loaded.FOCG_Transferuri()->Item(1)->Delete();
+    auto copy = loaded.CopyMe();
+    EXPECT_EQ(copy->IdPacientFisa(), loaded.IdPacientFisa());
+    EXPECT_EQ(copy->CazID(), loaded.CazID());
+    EXPECT_FALSE(copy->IsNew());
+    EXPECT_TRUE(copy->IsDirty());
+    EXPECT_FALSE(copy->IsValid());
+    EXPECT_EQ(copy->IdSpecialitate(), 7);
+    ASSERT_EQ(copy->FOCG_Diagnostice()->Count(), 2);
+    EXPECT_EQ(copy->FOCG_Diagnostice()->Item(":2")->IdDiagnostic(), kDiagnostic2);
+    EXPECT_EQ(copy->FOCG_Proceduri()->Item(1)->Cantitate(), 2);
+    EXPECT_TRUE(copy->FOCG_Transferuri()->Item(1)->IsDeleted());
+    EXPECT_NE(copy->FOCG_Transferuri()->Item(1), loaded.FOCG_Transferuri()->Item(1));
+}
+
+}  // namespace
+}  // namespace inpatient_test

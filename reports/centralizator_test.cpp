@@ -364,6 +364,14 @@ TEST_F(CentralizatorTest, AFailedRebuildLeavesTheTableAsItWas) {
         EXPECT_EQ(Rows("SELECT * FROM CentralizatorBoli ORDER BY CodDiagnostic"), before);
     }
 
+    // An unopened shared connection: the engine's error, before anything is deleted.
+    auto open = com::CurrentThreadState().SharedConnection;
+    com::CurrentThreadState().SharedConnection = std::make_shared<ado::Connection>();
+    EXPECT_EQ(RaisedBy([&] { c.CentralizatorRecordset(tarvelin::BOLI, tarvelin::TOTAL); }).number,
+              automation::errors::kAdoObjectClosed);
+    com::CurrentThreadState().SharedConnection = open;
+    EXPECT_EQ(Rows("SELECT * FROM CentralizatorBoli ORDER BY CodDiagnostic"), before);
+
     // A period without sheets empties the table.
     c.Data1(D(2010, 1, 1));
     c.Data2(D(2010, 1, 31));

@@ -27,12 +27,6 @@ constexpr SummaryColumn kCountColumns[] = {
     {"V25_34Ani", kLong}, {"V35_44Ani", kLong}, {"V45_54Ani", kLong},     {"V55_64Ani", kLong},
     {"V65_74Ani", kLong}, {"V75_84Ani", kLong}, {"V85AniSiPeste", kLong}, {"DS", kLong}};
 
-std::vector<SummaryColumn> Concat(std::initializer_list<std::span<const SummaryColumn>> parts) {
-    std::vector<SummaryColumn> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 constexpr SummaryColumn kProcedureColumns[] = {
     {"CodProcedura", kCode},
     {"DenProcedura", kName},
@@ -55,6 +49,12 @@ constexpr SummaryColumn kProcedureColumns[] = {
     {"IsDecedatPostOperator1zile", kLong},
     {"IsDecedatPostOperator2zileInSus", kLong},
 };
+
+std::vector<SummaryColumn> Concat(std::initializer_list<std::span<const SummaryColumn>> parts) {
+    std::vector<SummaryColumn> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 bool ValidKind(RaportCentralizator kind) {
     return kind >= BOLI && kind <= PROCEDURI;

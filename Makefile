@@ -32,11 +32,18 @@ bench: setup
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	bash scripts/run-benchmarks $(BUILD)-bench
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# The libraries alone, built in Release and installed under PREFIX: no tests, benchmarks
+# or demonstration, so GoogleTest and the other test tools are not needed.
+PREFIX ?= /usr/local
+install:
+	bash scripts/setup --libraries
+	cmake -S . -B $(BUILD)-install -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELIN_WERROR=$(WERROR) \
+		-DTARVELIN_TESTS=OFF -DTARVELIN_BENCH=OFF -DTARVELIN_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD)-install -j $(JOBS)
+	cmake --install $(BUILD)-install
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-install

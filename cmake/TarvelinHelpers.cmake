@@ -28,9 +28,11 @@ endfunction()
 
 # Marks a target as part of what `cmake --install` delivers: a versioned shared library
 # (the soname changes with the minor version while the major one is 0) whose consumers
-# compile as C++20, since the public headers need it.
+# compile as C++20, since the public headers need it. Tarvelin::<target> names it in the
+# tree as the installed package does.
 function(tarvelin_deliver target)
     set_property(GLOBAL APPEND PROPERTY TARVELIN_DELIVERED ${target})
+    add_library(Tarvelin::${target} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION}
         SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})

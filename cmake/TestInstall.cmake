@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix, checks what was installed, then builds the
 # front end of cmake/consumer against it (with find_package(Tarvelin) and again through
-# pkg-config) and the examples, and runs the consumer both ways.
+# pkg-config) and the examples, and runs them.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -39,3 +39,9 @@ run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/cmake/consumer
 run("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run("the consumer" ${WORK_DIR}/consumer/consumer)
 run("the consumer linked through pkg-config" ${WORK_DIR}/consumer/consumer_pkgconfig)
+
+# The examples against the installation, run as `make demo` runs them.
+run("configuring the examples" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples
+    -B ${WORK_DIR}/examples -G Ninja -DCMAKE_PREFIX_PATH=${prefix} ${launcher})
+run("building the examples" ${CMAKE_COMMAND} --build ${WORK_DIR}/examples)
+run("the demonstration" ${WORK_DIR}/examples/tarvelin_demo)

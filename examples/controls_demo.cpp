@@ -24,7 +24,7 @@
 #include "controls/my_combo.h"
 #include "core/connection.h"
 #include "core/global_bl.h"
-#include "examples/demo_files.h"
+#include "demo_files.h"
 #include "nomenclatures/judet.h"
 #include "nomenclatures/sectie_filtrat.h"
 #include "nomenclatures/sectii_filtrat.h"

@@ -7,7 +7,7 @@
 
 #include "core/connection.h"
 #include "core/global_bl.h"
-#include "examples/demo_files.h"
+#include "demo_files.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"

@@ -1,4 +1,4 @@
-#include "examples/demo_files.h"
+#include "demo_files.h"
 
 #include <cstdlib>
 #include <stdexcept>

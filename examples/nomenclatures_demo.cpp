@@ -7,7 +7,7 @@
 
 #include "core/connection.h"
 #include "core/global_bl.h"
-#include "examples/demo_files.h"
+#include "demo_files.h"
 #include "nomenclatures/judet.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/sectii_filtrat.h"

@@ -2,6 +2,15 @@
 // SpitalFiltrat1 owns and that the front end binds to its wards grid (ModelLinii). Rows
 // are keyed ":1" to ":n" in the order of their stored identifiers.
 //
+// The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
+//   1 cmbSectie              "IdSectie|name -- (Acuti) -- code" ("(Cronici)" for a chronic
+//                            ward), the form of Spital::GetListaComboSectii's items
+//   2 ctlNumarSectie         the ward's number (Long)
+//   3 cmbTipFinantareSectie  "IdTipFinantareSectie|name"
+//   4 chkImplicit            Boolean
+//   5 cmbTipSectie           "IdTipSectie|name": 1 "Spitalizare CONTINUA", 2 "Spitalizare ZI",
+//                            3 "Spitalizare CONTINUA + ZI" (SectieFiltrat::TipSectieText)
+//
 // Created by its SpitalFiltrat1 (the front end cannot create it); shared with the grid
 // through std::shared_ptr. Registered in this thread's live-object registry while it
 // lives. Used on the thread that created it.

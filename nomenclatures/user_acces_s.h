@@ -1,6 +1,7 @@
 // UserAccesS: the logins of one user, the row collection that a User owns and that the
 // front end binds to its login-log grid (ModelLinii, one read-only column). Rows come in
-// the database's order, keyed ":1" to ":n".
+// the database's order, keyed ":1" to ":n". Its one column: 1 ctlDataLogin, the login's
+// moment as the text "dd.mm.yyyy hh:mm:ss".
 //
 // Created by its User (the front end cannot create it); shared with the grid through
 // std::shared_ptr. Registered in this thread's live-object registry while it lives. Used

@@ -108,8 +108,10 @@ void Run(const Folder& folder) {
 
     // A hospital with two wards, saved and loaded again.
     auto hospital = std::make_shared<tarvelin::SpitalFiltrat1>();
+    bool valid = false;
+    auto validity = hospital->Valid.Connect([&](bool ok) { valid = ok; });
     hospital->CodSpital("121");
-    hospital->DenSpital("Spitalul Clinic Judetean Cluj");
+    hospital->SetDataByName("DenSpital", "Spitalul Clinic Judetean Cluj", false);
     hospital->CUI("4288110");
     hospital->IdJudet(12);
     hospital->NumarPaturi(1500);
@@ -122,6 +124,8 @@ void Run(const Folder& folder) {
     rows.SetData(2, 2, int32_t{2}, true);
     rows.SetData(5, 2, "1|Spitalizare CONTINUA", true);
     CHECK(hospital->IsValid());
+    CHECK(valid);
+    CHECK(hospital->Errors()->BrokenRulesText().empty());
     hospital->Save();
 
     tarvelin::SpitalFiltrat1 loaded;
@@ -132,6 +136,10 @@ void Run(const Folder& folder) {
     // The wards bound to a grid, as the hospital form binds them.
     quillet::MyGrid grid;
     auto describe = grid.SetareSursa.Connect(&WardColumns);
+    auto errors = grid.HandlerError.Connect([](const automation::AutomationError& e) {
+        std::fprintf(stderr, "consumer: grid error %s\n", e.Description().c_str());
+        ++failures;
+    });
     grid.SursaDate(loaded.SectiiFiltrat());
     grid.show();
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include "controls/focus_tracker.h"
 #include "controls/frm_about.h"
@@ -27,10 +28,8 @@ constexpr int kNameRole = Qt::UserRole + 1;
 }  // namespace
 
 ControlCont::ControlCont(QWidget* parent)
-    : QWidget(parent),
-      ambientFont_(parent ? parent->font() : QApplication::font()),
-      txt_(new LineEdit(this)),
-      lst_(new QListWidget(this)) {
+    : QWidget(parent), look_(*this), txt_(new LineEdit(this)), lst_(new QListWidget(this)) {
+    WireSignals();
     setObjectName("ControlCont");
     txt_->setObjectName("txt");
     lst_->setObjectName("lst");
@@ -60,10 +59,30 @@ ControlCont::ControlCont(QWidget* parent)
     resize(Twips::ToPixels(QSize(3225, 1440)));
 
     // The initial properties of a control newly placed on a form.
-    Font(ambientFont_);
+    Font(look_.AmbientFont());
     Enabled(true);
     StandardProperties::SetDefaultColors(*this);
     Goleste();
+}
+
+void ControlCont::WireSignals() {
+    const QPointer<ControlCont> self(this);
+    Change.Then([self] {
+        if (self) emit self->changeRaised();
+    });
+    CautaAnalitic.Then([self](std::string cont, std::string& answer) {
+        if (self)
+            emit self->cautaAnaliticRaised(QString::fromStdString(cont),
+                                           QString::fromStdString(answer));
+    });
+    ReimprospatezDescriere.Then([self](std::string analitic, uint8_t level, bool atEnd) {
+        if (self)
+            emit self->reimprospatezDescriereRaised(QString::fromStdString(analitic), level, atEnd);
+    });
+    GolescDescriere.Then([self] {
+        if (self) emit self->golescDescriereRaised();
+    });
+    SignalCommonEvents(*this);
 }
 
 ControlCont::~ControlCont() {
@@ -79,14 +98,22 @@ Variant ControlCont::hWnd() const {
 }
 
 void ControlCont::Enabled(bool enabled) {
-    enabled_ = enabled;
-    setEnabled(enabled);
+    look_.SetEnabled(enabled);
+    ApplyEnabled();
+}
+
+void ControlCont::ApplyEnabled() {
     Layout();
     PropertyChanged.Raise("Enabled");
 }
 
+void ControlCont::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && look_.TakeEnabledChange()) ApplyEnabled();
+}
+
 void ControlCont::Font(const QFont& font) {
-    font_ = font;
+    look_.Font(font);
     txt_->setFont(font);
     Layout();
     PropertyChanged.Raise("Font");
@@ -104,25 +131,25 @@ void ControlCont::Alignment(int32_t alignment) {
 }
 
 void ControlCont::BackColor(OleColorValue color) {
-    backColor_ = color;
+    look_.BackColor(color);
     OleColor::SetBackground(txt_, color);
     OleColor::SetBackground(lst_, color);
     PropertyChanged.Raise("BackColor");
 }
 
 void ControlCont::ForeColor(OleColorValue color) {
-    foreColor_ = color;
+    look_.ForeColor(color);
     OleColor::SetForeground(txt_, color);
     PropertyChanged.Raise("ForeColor");
 }
 
 void ControlCont::FocusBackColor(OleColorValue color) {
-    focusBackColor_ = color;
+    look_.FocusBackColor(color);
     PropertyChanged.Raise("FocusBackColor");
 }
 
 void ControlCont::FocusForeColor(OleColorValue color) {
-    focusForeColor_ = color;
+    look_.FocusForeColor(color);
     PropertyChanged.Raise("FocusForeColor");
 }
 
@@ -334,8 +361,8 @@ void ControlCont::LoadLevels(const std::string& synthetic) {
 }
 
 void ControlCont::EnterControl() {
-    OleColor::SetBackground(txt_, focusBackColor_);
-    OleColor::SetBackground(lst_, focusBackColor_);
+    OleColor::SetBackground(txt_, look_.FocusBackColor());
+    OleColor::SetBackground(lst_, look_.FocusBackColor());
     if (!txt_->hasFocus() && !lst_->hasFocus()) txt_->setFocus();
     const std::string text = Text();
     const int32_t dot = automation::InStr(text, ".");
@@ -344,8 +371,8 @@ void ControlCont::EnterControl() {
 }
 
 void ControlCont::LeaveControl() {
-    OleColor::SetBackground(txt_, backColor_);
-    OleColor::SetBackground(lst_, backColor_);
+    OleColor::SetBackground(txt_, look_.BackColor());
+    OleColor::SetBackground(lst_, look_.BackColor());
     levels_.Drop();
     if (lastInner_ == txt_) ValidateText(true);
     // The control keeps its height until its next resize.
@@ -388,17 +415,17 @@ void ControlCont::Layout() {
 }
 
 void ControlCont::ReadProperties(const PropertyBag& bag) {
-    Font(StandardProperties::ReadFont(bag, "Font", ambientFont_));
+    Font(look_.ReadFont(bag));
     Alignment(automation::CLng(bag.ReadProperty("Alignment", Variant(int32_t{0}))));
-    Enabled(automation::CBool(bag.ReadProperty("Enabled", Variant(true))));
+    Enabled(look_.ReadEnabled(bag));
     StandardProperties::ReadColors(bag, *this);
     Valoare(automation::CStr(bag.ReadProperty("Valoare", Variant(""))));
 }
 
 void ControlCont::WriteProperties(PropertyBag& bag) const {
-    StandardProperties::WriteFont(bag, "Font", font_, ambientFont_);
+    look_.WriteFont(bag);
     bag.WriteProperty("Alignment", Variant(alignment_), Variant(int32_t{0}));
-    bag.WriteProperty("Enabled", Variant(enabled_), Variant(true));
+    look_.WriteEnabled(bag);
     StandardProperties::WriteColors(bag, *this);
     bag.WriteProperty("Valoare", Variant(value_), Variant(""));
 }

@@ -7,6 +7,10 @@
 // when the text box is validated (a list opens, the control is left). The grid uses it as
 // the editor of its account columns. A QWidget owned by its parent; GUI thread only.
 // Errors inside its event handling go to HandlerError.
+// Qt's conventions: the properties are also Q_PROPERTYs; each event is also a Qt signal
+// named after it with "Raised" (changeRaised for Change), emitted after its handlers with
+// the values they left; answers travel through the events alone.
+// setEnabled sets the Enabled flag and runs its steps.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +22,10 @@
 #include <QWidget>
 
 #include "controls/analytic_levels.h"
+#include "controls/appearance.h"
 #include "controls/platform/ole_color.h"
 #include "controls/platform/property_bag.h"
+#include "controls/signalled_event.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
@@ -31,6 +37,16 @@ class LineEdit;
 
 class ControlCont : public QWidget {
     Q_OBJECT
+    // The properties, also for QObject::property and style sheets.
+    Q_PROPERTY(int32_t Alignment READ Alignment WRITE Alignment)
+    Q_PROPERTY(std::string Valoare READ Valoare WRITE Valoare)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled)
+    Q_PROPERTY(QFont Font READ Font WRITE Font)
+    Q_PROPERTY(quillet::OleColorValue BackColor READ BackColor WRITE BackColor)
+    Q_PROPERTY(quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor)
+    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor)
+    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor)
+    Q_PROPERTY(automation::Variant hWnd READ hWnd)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.ControlCont";
@@ -42,20 +58,20 @@ class ControlCont : public QWidget {
 
     // Informational: the native handle of the window holding the control.
     automation::Variant hWnd() const;
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return look_.Enabled(); }
     void Enabled(bool enabled);
-    QFont Font() const { return font_; }
+    QFont Font() const { return look_.Font(); }
     void Font(const QFont& font);
     // 0 left, 1 right, 2 centre.
     int32_t Alignment() const { return alignment_; }
     void Alignment(int32_t alignment);
-    OleColorValue BackColor() const { return backColor_; }
+    OleColorValue BackColor() const { return look_.BackColor(); }
     void BackColor(OleColorValue color);
-    OleColorValue ForeColor() const { return foreColor_; }
+    OleColorValue ForeColor() const { return look_.ForeColor(); }
     void ForeColor(OleColorValue color);
-    OleColorValue FocusBackColor() const { return focusBackColor_; }
+    OleColorValue FocusBackColor() const { return look_.FocusBackColor(); }
     void FocusBackColor(OleColorValue color);
-    OleColorValue FocusForeColor() const { return focusForeColor_; }
+    OleColorValue FocusForeColor() const { return look_.FocusForeColor(); }
     void FocusForeColor(OleColorValue color);
     // The stored value, not the live text; setting it writes the text (no Change).
     std::string Valoare() const { return value_; }
@@ -70,14 +86,14 @@ class ControlCont : public QWidget {
     void WriteProperties(PropertyBag& bag) const;
 
     // Events.
-    automation::Event<> Change;
+    SignalledEvent<> Change;
     // vCont, vSirAnalitice: the host puts the lists of the levels of vCont into the second.
-    automation::Event<std::string, std::string&> CautaAnalitic;
+    SignalledEvent<std::string, std::string&> CautaAnalitic;
     // vAnalitic, IndiceAnalitic, ApendAnaliticLaFinal.
-    automation::Event<std::string, uint8_t, bool> ReimprospatezDescriere;
-    automation::Event<> GolescDescriere;
-    automation::Event<std::string> PropertyChanged;
-    automation::Event<automation::AutomationError> HandlerError;
+    SignalledEvent<std::string, uint8_t, bool> ReimprospatezDescriere;
+    SignalledEvent<> GolescDescriere;
+    SignalledEvent<std::string> PropertyChanged;
+    SignalledEvent<automation::AutomationError> HandlerError;
 
     // The parts, for a host that places the editor and for tests.
     LineEdit* TextBox() const { return txt_; }
@@ -85,11 +101,30 @@ class ControlCont : public QWidget {
 
     QSize sizeHint() const override;
 
+  signals:
+    // Each event again as a Qt signal, emitted after its handlers with the values they
+    // left; answers go through the events only.
+    void changeRaised();
+    void cautaAnaliticRaised(const QString& vCont, const QString& vSirAnalitice);
+    void reimprospatezDescriereRaised(const QString& vAnalitic, int indiceAnalitic,
+                                      bool apendAnaliticLaFinal);
+    void golescDescriereRaised();
+    // The container's notice of a changed property, and a failure of the control's own
+    // event handling.
+    void propertyChangedRaised(const QString& name);
+    void handlerErrorRaised(int number, const QString& description, const QString& source);
+
   protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Each event's Qt signal follows its handlers.
+    void WireSignals();
+    Appearance look_;  // first: the parts' setup reads it
+    // The Enabled steps, when the control's own flag changed.
+    void ApplyEnabled();
     bool TextKey(QKeyEvent* event);
     bool Dot();
     void Space();
@@ -109,14 +144,7 @@ class ControlCont : public QWidget {
 
     std::string value_;
     AnalyticLevels levels_;
-    QFont font_;
-    QFont ambientFont_;
-    bool enabled_ = true;
     int32_t alignment_ = 0;
-    OleColorValue backColor_ = OleColor::kWindowBackground;
-    OleColorValue foreColor_ = OleColor::kWindowText;
-    OleColorValue focusBackColor_ = OleColor::kWindowBackground;
-    OleColorValue focusForeColor_ = OleColor::kWindowText;
     bool suppressChange_ = false;
     bool dotAllowed_ = false;
     bool inLayout_ = false;

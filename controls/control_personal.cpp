@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include "controls/focus_tracker.h"
 #include "controls/frm_about.h"
@@ -79,12 +80,13 @@ class ControlPersonal::InternalUpdate {
 
 ControlPersonal::ControlPersonal(QWidget* parent)
     : QWidget(parent),
-      ambientFont_(parent ? parent->font() : QApplication::font()),
+      look_(*this),
       txt_(new LineEdit(this)),
       pic2_(new QToolButton(this)),
       pic1_(new QFrame(this)),
       dtp_(new DateField(pic1_)),
       txtNull_(new QLineEdit(this)) {
+    WireSignals();
     setObjectName("ControlPersonal");
     txt_->setObjectName("txt");
     pic2_->setObjectName("Pic2");
@@ -133,12 +135,32 @@ ControlPersonal::ControlPersonal(QWidget* parent)
         [this] { GuardedCall(HandlerError, [&] { LeaveControl(); }); });
 
     // The initial properties of a control newly placed on a form.
-    Font(ambientFont_);
+    Font(look_.AmbientFont());
     TipData(quillet::TipData::Text);
     Enabled(true);
     StandardProperties::SetDefaultColors(*this);
     NrZecimale(0);
     Goleste();
+}
+
+void ControlPersonal::WireSignals() {
+    const QPointer<ControlPersonal> self(this);
+    Click.Then([self] {
+        if (self) emit self->clickRaised();
+    });
+    Change.Then([self] {
+        if (self) emit self->changeRaised();
+    });
+    KeyDown.Then([self](int16_t& keyCode, int16_t& shift) {
+        if (self) emit self->keyDownRaised(keyCode, shift);
+    });
+    KeyPress.Then([self](int16_t& keyAscii) {
+        if (self) emit self->keyPressRaised(keyAscii);
+    });
+    Selecteaza.Then([self](std::string v) {
+        if (self) emit self->selecteazaRaised(QString::fromStdString(v));
+    });
+    SignalCommonEvents(*this);
 }
 
 ControlPersonal::~ControlPersonal() {
@@ -196,8 +218,17 @@ void ControlPersonal::PermitSelectManual(bool permit) {
 }
 
 void ControlPersonal::Enabled(bool enabled) {
-    enabled_ = enabled;
-    setEnabled(enabled);
+    look_.SetEnabled(enabled);
+    ApplyEnabled();
+}
+
+void ControlPersonal::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && look_.TakeEnabledChange()) ApplyEnabled();
+}
+
+void ControlPersonal::ApplyEnabled() {
+    const bool enabled = look_.Enabled();
     if (value_.Type() == quillet::TipData::Data) {
         dtp_->setEnabled(enabled);
         OleColor::SetBackground(txtNull_, !enabled && !dtp_->Value() ? OleColor::kScrollBar
@@ -208,7 +239,7 @@ void ControlPersonal::Enabled(bool enabled) {
 }
 
 void ControlPersonal::Font(const QFont& font) {
-    font_ = font;
+    look_.Font(font);
     txt_->setFont(font);
     Layout();
     Notify("Font");
@@ -222,14 +253,14 @@ void ControlPersonal::Alignment(int32_t alignment) {
 }
 
 void ControlPersonal::BackColor(OleColorValue color) {
-    backColor_ = color;
+    look_.BackColor(color);
     if (value_.Type() == quillet::TipData::Data) return;
     SetTextBoxBackground(color);
     Notify("BackColor");
 }
 
 void ControlPersonal::ForeColor(OleColorValue color) {
-    foreColor_ = color;
+    look_.ForeColor(color);
     if (value_.Type() == quillet::TipData::Data) return;
     OleColor::SetForeground(txt_, color);
     Notify("ForeColor");
@@ -237,13 +268,13 @@ void ControlPersonal::ForeColor(OleColorValue color) {
 
 void ControlPersonal::FocusBackColor(OleColorValue color) {
     if (value_.Type() == quillet::TipData::Data) return;
-    focusBackColor_ = color;
+    look_.FocusBackColor(color);
     Notify("FocusBackColor");
 }
 
 void ControlPersonal::FocusForeColor(OleColorValue color) {
     if (value_.Type() == quillet::TipData::Data) return;
-    focusForeColor_ = color;
+    look_.FocusForeColor(color);
     Notify("FocusForeColor");
 }
 
@@ -344,18 +375,15 @@ void ControlPersonal::Layout() {
             setFocusProxy(txt_);
             break;
         case quillet::TipData::Data: {
-            const int pickerHeight = dtp_->sizeHint().height();
-            h = pickerHeight - Twips::ToPixels(25);
+            // The field keeps its own frame, as the other boxes of a form do.
+            h = dtp_->sizeHint().height();
             txt_->hide();
             txt_->setEnabled(false);
             pic2_->hide();
             pic1_->show();
             dtp_->show();
-            // The frame clips the picker's border, which lies outside it.
             pic1_->setGeometry(0, 0, w, h);
-            pic1_->move(w - pic1_->width(), 0);
-            dtp_->setGeometry(Twips::ToPixels(-25), Twips::ToPixels(-25), w + Twips::ToPixels(45),
-                              pickerHeight);
+            dtp_->setGeometry(0, 0, w, h);
             setFocusProxy(dtp_);
             break;
         }
@@ -434,7 +462,7 @@ bool ControlPersonal::TextBoxKey(QKeyEvent* event) {
     if (typed == 13) {
         // Enter moves on as Tab does.
         Keyboard::PostKeyDown(txt_, Keyboard::kTab);
-        SetTextBoxBackground(backColor_);
+        SetTextBoxBackground(look_.BackColor());
         int16_t enter = 13;
         KeyPress.Raise(enter);
         return true;
@@ -497,7 +525,7 @@ bool ControlPersonal::DateKey(QKeyEvent* event) {
     switch (keyCode) {
         case Keyboard::kReturn:
             Keyboard::PostKeyDown(dtp_, Keyboard::kTab);
-            SetTextBoxBackground(backColor_);
+            SetTextBoxBackground(look_.BackColor());
             KeyDown.Raise(keyCode, shift);
             return true;
         case Keyboard::kLeft:
@@ -572,11 +600,11 @@ void ControlPersonal::DateValueChanged() {
 
 void ControlPersonal::EnterControl() {
     if (value_.Type() == quillet::TipData::Selectie) return;
-    SetTextBoxBackground(focusBackColor_);
+    SetTextBoxBackground(look_.FocusBackColor());
 }
 
 void ControlPersonal::LeaveControl() {
-    SetTextBoxBackground(backColor_);
+    SetTextBoxBackground(look_.BackColor());
 }
 
 void ControlPersonal::ReadProperties(const PropertyBag& bag) {
@@ -589,11 +617,11 @@ void ControlPersonal::ReadProperties(const PropertyBag& bag) {
     AfisezMinute(automation::CBool(bag.ReadProperty("AfisezMinute", yes)));
     CheckBox(automation::CBool(bag.ReadProperty("CheckBox", yes)));
     PermitSelectManual(automation::CBool(bag.ReadProperty("PermitSelectManual", no)));
-    Font(StandardProperties::ReadFont(bag, "Font", ambientFont_));
+    Font(look_.ReadFont(bag));
     SelStart(automation::CLng(bag.ReadProperty("SelStart", Variant(int32_t{0}))));
     SelLength(automation::CLng(bag.ReadProperty("SelLength", Variant(int32_t{0}))));
     Alignment(automation::CLng(bag.ReadProperty("Alignment", Variant(int32_t{0}))));
-    Enabled(automation::CBool(bag.ReadProperty("Enabled", yes)));
+    Enabled(look_.ReadEnabled(bag));
     StandardProperties::ReadColors(bag, *this);
     Variant value = bag.ReadProperty("Valoare", Variant(automation::Null));
     // A selection keeps its display text alone; it reads back as a selection without id.
@@ -612,11 +640,11 @@ void ControlPersonal::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty("AfisezMinute", Variant(afisezMinute_), yes);
     bag.WriteProperty("CheckBox", Variant(checkBox_), yes);
     bag.WriteProperty("PermitSelectManual", Variant(permitSelectManual_), no);
-    StandardProperties::WriteFont(bag, "Font", font_, ambientFont_);
+    look_.WriteFont(bag);
     bag.WriteProperty("SelStart", Variant(selStart_), Variant(int32_t{0}));
     bag.WriteProperty("SelLength", Variant(selLength_), Variant(int32_t{0}));
     bag.WriteProperty("Alignment", Variant(alignment_), Variant(int32_t{0}));
-    bag.WriteProperty("Enabled", Variant(enabled_), yes);
+    look_.WriteEnabled(bag);
     StandardProperties::WriteColors(bag, *this);
     bag.WriteProperty("Valoare", value_.Stored(), Variant(automation::Null));
 }

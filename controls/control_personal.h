@@ -7,6 +7,10 @@
 // in-cell editor. A QWidget owned by its parent; GUI thread only. Setters and methods raise
 // AutomationError to their caller; errors inside the control's own event handling go to
 // HandlerError.
+// Qt's conventions: the properties are also Q_PROPERTYs; each event is also a Qt signal
+// named after it with "Raised" (changeRaised for Change), emitted after its handlers with
+// the values they left; answers travel through the events alone.
+// setEnabled sets the Enabled flag and runs its steps.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +22,12 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "controls/appearance.h"
 #include "controls/date_field.h"
 #include "controls/date_typing.h"
 #include "controls/platform/ole_color.h"
 #include "controls/platform/property_bag.h"
+#include "controls/signalled_event.h"
 #include "controls/tip_data.h"
 #include "controls/typed_value.h"
 #include "platform/automation/automation_error.h"
@@ -36,6 +42,24 @@ class FocusTracker;
 
 class ControlPersonal : public QWidget {
     Q_OBJECT
+    // The properties, also for QObject::property and style sheets.
+    Q_PROPERTY(quillet::TipData TipData READ TipData WRITE TipData)
+    Q_PROPERTY(uint8_t NrZecimale READ NrZecimale WRITE NrZecimale)
+    Q_PROPERTY(bool AfisezFormat READ AfisezFormat WRITE AfisezFormat)
+    Q_PROPERTY(bool AfisezMinute READ AfisezMinute WRITE AfisezMinute)
+    Q_PROPERTY(bool CheckBox READ CheckBox WRITE CheckBox)
+    Q_PROPERTY(bool PermitSelectManual READ PermitSelectManual WRITE PermitSelectManual)
+    Q_PROPERTY(int32_t Alignment READ Alignment WRITE Alignment)
+    Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart)
+    Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength)
+    Q_PROPERTY(automation::Variant Valoare READ Valoare WRITE Valoare)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled)
+    Q_PROPERTY(QFont Font READ Font WRITE Font)
+    Q_PROPERTY(quillet::OleColorValue BackColor READ BackColor WRITE BackColor)
+    Q_PROPERTY(quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor)
+    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor)
+    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor)
+    Q_PROPERTY(automation::Variant hWnd READ hWnd)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.ControlPersonal";
@@ -63,20 +87,20 @@ class ControlPersonal : public QWidget {
     void CheckBox(bool shown);
     bool PermitSelectManual() const { return permitSelectManual_; }
     void PermitSelectManual(bool permit);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return look_.Enabled(); }
     void Enabled(bool enabled);
-    QFont Font() const { return font_; }
+    QFont Font() const { return look_.Font(); }
     void Font(const QFont& font);
     // 0 left, 1 right, 2 centred.
     int32_t Alignment() const { return alignment_; }
     void Alignment(int32_t alignment);
-    OleColorValue BackColor() const { return backColor_; }
+    OleColorValue BackColor() const { return look_.BackColor(); }
     void BackColor(OleColorValue color);
-    OleColorValue ForeColor() const { return foreColor_; }
+    OleColorValue ForeColor() const { return look_.ForeColor(); }
     void ForeColor(OleColorValue color);
-    OleColorValue FocusBackColor() const { return focusBackColor_; }
+    OleColorValue FocusBackColor() const { return look_.FocusBackColor(); }
     void FocusBackColor(OleColorValue color);
-    OleColorValue FocusForeColor() const { return focusForeColor_; }
+    OleColorValue FocusForeColor() const { return look_.FocusForeColor(); }
     void FocusForeColor(OleColorValue color);
     // As last set; only in Text they move the caret and the selection.
     int32_t SelStart() const { return selStart_; }
@@ -104,15 +128,15 @@ class ControlPersonal : public QWidget {
     void WriteProperties(PropertyBag& bag) const;
 
     // Events.
-    automation::Event<> Click;
-    automation::Event<> Change;
-    automation::Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
-    automation::Event<int16_t&> KeyPress;           // KeyAscii
-    automation::Event<std::string> Selecteaza;      // vValoare: the text box's text
+    SignalledEvent<> Click;
+    SignalledEvent<> Change;
+    SignalledEvent<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
+    SignalledEvent<int16_t&> KeyPress;           // KeyAscii
+    SignalledEvent<std::string> Selecteaza;      // vValoare: the text box's text
     // The container's notice that a property changed, under the property's name.
-    automation::Event<std::string> PropertyChanged;
+    SignalledEvent<std::string> PropertyChanged;
     // An error raised inside the control's handling of the user's input.
-    automation::Event<automation::AutomationError> HandlerError;
+    SignalledEvent<automation::AutomationError> HandlerError;
 
     // The parts, for a host that places the editor and for tests.
     QLineEdit* TextBox() const { return txt_; }
@@ -122,11 +146,30 @@ class ControlPersonal : public QWidget {
 
     QSize sizeHint() const override;
 
+  signals:
+    // Each event again as a Qt signal, emitted after its handlers with the values they
+    // left; answers go through the events only.
+    void clickRaised();
+    void changeRaised();
+    void keyDownRaised(int keyCode, int shift);
+    void keyPressRaised(int keyAscii);
+    void selecteazaRaised(const QString& vValoare);
+    // The container's notice of a changed property, and a failure of the control's own
+    // event handling.
+    void propertyChangedRaised(const QString& name);
+    void handlerErrorRaised(int number, const QString& description, const QString& source);
+
   protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Each event's Qt signal follows its handlers.
+    void WireSignals();
+    Appearance look_;  // first: the parts' setup reads it
+    // The Enabled steps, when the control's own flag changed.
+    void ApplyEnabled();
     class InternalUpdate;
 
     void Layout();
@@ -154,14 +197,7 @@ class ControlPersonal : public QWidget {
     bool afisezMinute_ = false;
     bool checkBox_ = false;
     bool permitSelectManual_ = false;
-    bool enabled_ = true;
-    QFont font_;
-    QFont ambientFont_;
     int32_t alignment_ = 0;
-    OleColorValue backColor_ = OleColor::kWindowBackground;
-    OleColorValue foreColor_ = OleColor::kWindowText;
-    OleColorValue focusBackColor_ = OleColor::kWindowBackground;
-    OleColorValue focusForeColor_ = OleColor::kWindowText;
     int32_t selStart_ = 0;
     int32_t selLength_ = 0;
     bool internalUpdate_ = false;

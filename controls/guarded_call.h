@@ -11,8 +11,10 @@
 
 namespace quillet {
 
-template <class F>
-void GuardedCall(const automation::Event<automation::AutomationError>& sink, F&& work) {
+// `sink` is the control's HandlerError event (an automation::Event of AutomationError, or
+// a SignalledEvent of it).
+template <class Sink, class F>
+void GuardedCall(const Sink& sink, F&& work) {
     try {
         try {
             work();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "controls/focus_tracker.h"
 #include "controls/frm_about.h"
@@ -17,10 +18,8 @@ namespace quillet {
 using automation::Variant;
 
 MyCombo::MyCombo(QWidget* parent)
-    : QWidget(parent),
-      ambientFont_(parent ? parent->font() : QApplication::font()),
-      pic1_(new QFrame(this)),
-      combo1_(new QComboBox(pic1_)) {
+    : QWidget(parent), look_(*this), pic1_(new QFrame(this)), combo1_(new QComboBox(pic1_)) {
+    WireSignals();
     setObjectName("MyCombo");
     pic1_->setObjectName("pic1");
     combo1_->setObjectName("Combo1");
@@ -38,14 +37,25 @@ MyCombo::MyCombo(QWidget* parent)
     connect(combo1_, &QComboBox::activated, this,
             [this] { GuardedCall(HandlerError, [&] { Click.Raise(); }); });
     focus_ = new FocusTracker(
-        this, [this] { ApplyColors(focusBackColor_, focusForeColor_); },
-        [this] { ApplyColors(backColor_, foreColor_); });
+        this, [this] { ApplyColors(look_.FocusBackColor(), look_.FocusForeColor()); },
+        [this] { ApplyColors(look_.BackColor(), look_.ForeColor()); });
     resize(Twips::ToPixels(QSize(1455, 315)));
 
     // The initial properties of a control newly placed on a form.
-    Font(ambientFont_);
+    Font(look_.AmbientFont());
     Enabled(true);
     StandardProperties::SetDefaultColors(*this);
+}
+
+void MyCombo::WireSignals() {
+    const QPointer<MyCombo> self(this);
+    Click.Then([self] {
+        if (self) emit self->clickRaised();
+    });
+    KeyPress.Then([self](int16_t& keyAscii) {
+        if (self) emit self->keyPressRaised(keyAscii);
+    });
+    SignalCommonEvents(*this);
 }
 
 MyCombo::~MyCombo() {
@@ -59,39 +69,48 @@ Variant MyCombo::hWnd() const {
 }
 
 void MyCombo::Enabled(bool enabled) {
-    enabled_ = enabled;
-    setEnabled(enabled);
+    look_.SetEnabled(enabled);
+    ApplyEnabled();
+}
+
+// The combo has no steps of its own: setEnabled disables its parts.
+void MyCombo::ApplyEnabled() {
     PropertyChanged.Raise("Enabled");
 }
 
+void MyCombo::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && look_.TakeEnabledChange()) ApplyEnabled();
+}
+
 void MyCombo::Font(const QFont& font) {
-    font_ = font;
+    look_.Font(font);
     combo1_->setFont(font);
     Layout();
     PropertyChanged.Raise("Font");
 }
 
 void MyCombo::BackColor(OleColorValue color) {
-    backColor_ = color;
+    look_.BackColor(color);
     OleColor::SetBackground(combo1_, color);
     if (combo1_->lineEdit()) OleColor::SetBackground(combo1_->lineEdit(), color);
     PropertyChanged.Raise("BackColor");
 }
 
 void MyCombo::ForeColor(OleColorValue color) {
-    foreColor_ = color;
+    look_.ForeColor(color);
     OleColor::SetForeground(combo1_, color);
     if (combo1_->lineEdit()) OleColor::SetForeground(combo1_->lineEdit(), color);
     PropertyChanged.Raise("ForeColor");
 }
 
 void MyCombo::FocusBackColor(OleColorValue color) {
-    focusBackColor_ = color;
+    look_.FocusBackColor(color);
     PropertyChanged.Raise("FocusBackColor");
 }
 
 void MyCombo::FocusForeColor(OleColorValue color) {
-    focusForeColor_ = color;
+    look_.FocusForeColor(color);
     PropertyChanged.Raise("FocusForeColor");
 }
 
@@ -267,14 +286,14 @@ void MyCombo::TypedKey(int16_t key) {
 }
 
 void MyCombo::ReadProperties(const PropertyBag& bag) {
-    Font(StandardProperties::ReadFont(bag, "Font", ambientFont_));
-    Enabled(automation::CBool(bag.ReadProperty("Enabled", Variant(true))));
+    Font(look_.ReadFont(bag));
+    Enabled(look_.ReadEnabled(bag));
     StandardProperties::ReadColors(bag, *this);
 }
 
 void MyCombo::WriteProperties(PropertyBag& bag) const {
-    StandardProperties::WriteFont(bag, "Font", font_, ambientFont_);
-    bag.WriteProperty("Enabled", Variant(enabled_), Variant(true));
+    look_.WriteFont(bag);
+    look_.WriteEnabled(bag);
     StandardProperties::WriteColors(bag, *this);
 }
 

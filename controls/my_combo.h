@@ -6,6 +6,10 @@
 // editors of its combo columns. A QWidget owned by its parent; GUI thread only. Setters
 // and methods raise AutomationError (source "MyCombo-<member>" where the control words its
 // own errors); errors inside its event handling go to HandlerError.
+// Qt's conventions: the properties are also Q_PROPERTYs; each event is also a Qt signal
+// named after it with "Raised" (changeRaised for Change), emitted after its handlers with
+// the values they left; answers travel through the events alone.
+// setEnabled sets the Enabled flag and runs its steps.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +21,11 @@
 #include <QFrame>
 #include <QWidget>
 
+#include "controls/appearance.h"
 #include "controls/combo_items.h"
 #include "controls/platform/ole_color.h"
 #include "controls/platform/property_bag.h"
+#include "controls/signalled_event.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
@@ -30,6 +36,20 @@ class FocusTracker;
 
 class MyCombo : public QWidget {
     Q_OBJECT
+    // The properties, also for QObject::property and style sheets.
+    Q_PROPERTY(int16_t ListIndex READ ListIndex WRITE ListIndex)
+    Q_PROPERTY(int16_t ListCount READ ListCount)
+    Q_PROPERTY(std::string Text READ Text WRITE Text)
+    Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart)
+    Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength)
+    Q_PROPERTY(int32_t Cheie READ Cheie WRITE Cheie)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled)
+    Q_PROPERTY(QFont Font READ Font WRITE Font)
+    Q_PROPERTY(quillet::OleColorValue BackColor READ BackColor WRITE BackColor)
+    Q_PROPERTY(quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor)
+    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor)
+    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor)
+    Q_PROPERTY(automation::Variant hWnd READ hWnd)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.MyCombo";
@@ -41,17 +61,17 @@ class MyCombo : public QWidget {
 
     // Informational: the native handle of the window holding the control.
     automation::Variant hWnd() const;
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return look_.Enabled(); }
     void Enabled(bool enabled);
-    QFont Font() const { return font_; }
+    QFont Font() const { return look_.Font(); }
     void Font(const QFont& font);
-    OleColorValue BackColor() const { return backColor_; }
+    OleColorValue BackColor() const { return look_.BackColor(); }
     void BackColor(OleColorValue color);
-    OleColorValue ForeColor() const { return foreColor_; }
+    OleColorValue ForeColor() const { return look_.ForeColor(); }
     void ForeColor(OleColorValue color);
-    OleColorValue FocusBackColor() const { return focusBackColor_; }
+    OleColorValue FocusBackColor() const { return look_.FocusBackColor(); }
     void FocusBackColor(OleColorValue color);
-    OleColorValue FocusForeColor() const { return focusForeColor_; }
+    OleColorValue FocusForeColor() const { return look_.FocusForeColor(); }
     void FocusForeColor(OleColorValue color);
 
     // Raises KeyPress with the caller's KeyAscii and hands back what the handlers left in
@@ -87,34 +107,43 @@ class MyCombo : public QWidget {
     void WriteProperties(PropertyBag& bag) const;
 
     // Events.
-    automation::Event<> Click;
-    automation::Event<int16_t&> KeyPress;  // KeyAscii
-    automation::Event<std::string> PropertyChanged;
-    automation::Event<automation::AutomationError> HandlerError;
+    SignalledEvent<> Click;
+    SignalledEvent<int16_t&> KeyPress;  // KeyAscii
+    SignalledEvent<std::string> PropertyChanged;
+    SignalledEvent<automation::AutomationError> HandlerError;
 
     // The inner combo box, for a host that places the editor and for tests.
     QComboBox* Combo() const { return combo1_; }
 
     QSize sizeHint() const override;
 
+  signals:
+    // Each event again as a Qt signal, emitted after its handlers with the values they
+    // left; answers go through the events only.
+    void clickRaised();
+    void keyPressRaised(int keyAscii);
+    // The container's notice of a changed property, and a failure of the control's own
+    // event handling.
+    void propertyChangedRaised(const QString& name);
+    void handlerErrorRaised(int number, const QString& description, const QString& source);
+
   protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Each event's Qt signal follows its handlers.
+    void WireSignals();
+    Appearance look_;  // first: the parts' setup reads it
+    // The Enabled steps, when the control's own flag changed.
+    void ApplyEnabled();
     void Layout();
     void TypedKey(int16_t key);
     void Select(int16_t index);
     void ApplyColors(OleColorValue back, OleColorValue fore);
 
     ComboItems items_;
-    QFont font_;
-    QFont ambientFont_;
-    bool enabled_ = true;
-    OleColorValue backColor_ = OleColor::kWindowBackground;
-    OleColorValue foreColor_ = OleColor::kWindowText;
-    OleColorValue focusBackColor_ = OleColor::kWindowBackground;
-    OleColorValue focusForeColor_ = OleColor::kWindowText;
     bool inLayout_ = false;
     bool retyping_ = false;  // a handler's character is on its way to the combo box
 

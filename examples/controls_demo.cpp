@@ -70,28 +70,28 @@ struct WardColumns {
         a.vColoaneRefresh.clear();
         const std::string field = a.vNumeColoana;
         if (field == "cmbSectie") {
-            a.vNumeColoana = "Sectie";
+            a.vNumeColoana = "Secție";
             a.vTipControl = quillet::eComboBx;
             a.vLatime = 3600;
             a.vSirCombo = national;
         } else if (field == "ctlNumarSectie") {
-            a.vNumeColoana = "Numar";
+            a.vNumeColoana = "Număr";
             a.vTipControl = quillet::eControlPersonal;
             a.vControlPersonalTip = quillet::eNumar;
             a.vAliniere = quillet::eRight;
             a.vLatime = 800;
         } else if (field == "cmbTipFinantareSectie") {
-            a.vNumeColoana = "Finantare";
+            a.vNumeColoana = "Finanțare";
             a.vTipControl = quillet::eComboBx;
             a.vLatime = 1600;
             a.vSirCombo = financing;
         } else if (field == "chkImplicit") {
-            a.vNumeColoana = "Implicita";
+            a.vNumeColoana = "Implicită";
             a.vTipControl = quillet::eCheckBx;
             a.vAliniere = quillet::eCenter;
             a.vLatime = 1000;
         } else {
-            a.vNumeColoana = "Tip sectie";
+            a.vNumeColoana = "Tip secție";
             a.vTipControl = quillet::eComboBx;
             a.vLatime = 2700;
             a.vSirCombo = stayType;
@@ -112,6 +112,10 @@ void RunControlsDemo() {
     std::cout << "Controls\n";
     // Drawn off screen: the demonstration needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The form is Romanian whatever the machine's locale: the controls read the user's
+    // locale, which for this process is Romanian (decimal comma, dd.MM.yyyy dates).
+    qputenv("LC_ALL", "ro_RO.UTF-8");
+    qputenv("LANG", "ro_RO.UTF-8");
     int argc = 1;
     char name[] = "tarvelin_demo";
     char* argv[] = {name, nullptr};
@@ -149,7 +153,7 @@ void RunControlsDemo() {
     form.setWindowTitle(QStringLiteral("Spital"));
     auto* column = new QVBoxLayout(&form);
     auto* heading = new QLabel(
-        QString::fromStdString("Spitalul " + loaded.CodSpital() + " si sectiile lui"), &form);
+        QString::fromStdString("Spitalul " + loaded.CodSpital() + " și secțiile lui"), &form);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
@@ -169,7 +173,7 @@ void RunControlsDemo() {
     auto* judet = new quillet::MyCombo(&form);
     Fill(*judet, Judet().GetListaComboJudet());
     judet->Cheie(loaded.IdJudet());
-    fields->addWidget(Caption("Judet", &form), row, 0);
+    fields->addWidget(Caption("Județ", &form), row, 0);
     fields->addWidget(judet, row++, 1);
 
     auto* paturi = new quillet::ControlPersonal(&form);
@@ -177,7 +181,7 @@ void RunControlsDemo() {
     paturi->AfisezFormat(true);
     paturi->Alignment(1);
     paturi->Valoare(loaded.NumarPaturi());
-    fields->addWidget(Caption("Numar paturi", &form), row, 0);
+    fields->addWidget(Caption("Număr paturi", &form), row, 0);
     fields->addWidget(paturi, row++, 1);
 
     auto* contract = new quillet::ControlPersonal(&form);
@@ -198,7 +202,7 @@ void RunControlsDemo() {
     auto* grid = new quillet::MyGrid(&form);
     auto describe =
         grid->SetareSursa.Connect([&wards](quillet::SetareSursaArgs& a) { wards.Describe(a); });
-    grid->Titlu("Sectiile spitalului");
+    grid->Titlu("Secțiile spitalului");
     grid->PermitRandNou(true);
     grid->PermitDelete(true);
     grid->SursaDate(loaded.SectiiFiltrat());

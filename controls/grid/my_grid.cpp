@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -132,6 +133,7 @@ class MyGrid::Bridge : public GridHost, public GridView {
 
 MyGrid::MyGrid(QWidget* parent)
     : QWidget(parent), ambientFont_(parent ? parent->font() : QApplication::font()) {
+    WireSignals();
     font_ = fixedFont_ = ambientFont_;
     lblTitlu_ = new QLabel(this);
     QFont title("Arial", 12);
@@ -194,6 +196,39 @@ MyGrid::MyGrid(QWidget* parent)
 
     resize(Twips::ToPixels(4800), Twips::ToPixels(3570));
     Layout();
+}
+
+void MyGrid::WireSignals() {
+    const QPointer<MyGrid> self(this);
+    SetareSursa.Then([self](SetareSursaArgs& a) {
+        if (self) emit self->setareSursaRaised(a);
+    });
+    SelectFromControlSelectie.Then([self](std::string& v) {
+        if (self) emit self->selectFromControlSelectieRaised(QString::fromStdString(v));
+    });
+    CautaAnalitic.Then([self](std::string cont, std::string& answer) {
+        if (self)
+            emit self->cautaAnaliticRaised(QString::fromStdString(cont),
+                                           QString::fromStdString(answer));
+    });
+    PermitDeleteFromToolbar.Then([self](std::string key, bool& permit) {
+        if (self) emit self->permitDeleteFromToolbarRaised(QString::fromStdString(key), permit);
+    });
+    PermitUndeleteFromToolbar.Then([self](std::string key, bool& permit) {
+        if (self) emit self->permitUndeleteFromToolbarRaised(QString::fromStdString(key), permit);
+    });
+    SelectFromMenu.Then([self](std::string key, std::string& element) {
+        if (self)
+            emit self->selectFromMenuRaised(QString::fromStdString(key),
+                                            QString::fromStdString(element));
+    });
+    RowColChange.Then([self] {
+        if (self) emit self->rowColChangeRaised();
+    });
+    DblClick.Then([self] {
+        if (self) emit self->dblClickRaised();
+    });
+    SignalCommonEvents(*this);
 }
 
 MyGrid::~MyGrid() {

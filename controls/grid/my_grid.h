@@ -7,6 +7,9 @@
 // binding or its end. Setters and methods raise AutomationError to their caller; errors
 // inside the grid's own event handling go to HandlerError, never through Qt's event loop.
 // GUI thread only.
+// Qt's conventions: the properties are also Q_PROPERTYs; each event is also a Qt signal
+// named after it with "Raised" (changeRaised for Change), emitted after its handlers with
+// the values they left; answers travel through the events alone.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "controls/grid/grid_enums.h"
 #include "controls/grid/setare_sursa_args.h"
 #include "controls/platform/property_bag.h"
+#include "controls/signalled_event.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
 #include "platform/lintemor/model_linie.h"
@@ -38,6 +42,24 @@ class GridWidgetEditors;
 
 class MyGrid : public QWidget {
     Q_OBJECT
+    // The properties, also for QObject::property and style sheets.
+    Q_PROPERTY(bool AreSursaDate READ AreSursaDate)
+    Q_PROPERTY(int32_t RandGrid READ RandGrid)
+    Q_PROPERTY(int32_t ColoanaGrid READ ColoanaGrid)
+    Q_PROPERTY(int32_t InregistrareaCurenta READ InregistrareaCurenta)
+    Q_PROPERTY(bool PermitRandNou READ PermitRandNou WRITE PermitRandNou)
+    Q_PROPERTY(bool PermitDelete READ PermitDelete WRITE PermitDelete)
+    Q_PROPERTY(bool AreTotal READ AreTotal WRITE AreTotal)
+    Q_PROPERTY(std::string Titlu READ Titlu WRITE Titlu)
+    Q_PROPERTY(automation::Variant hWnd READ hWnd)
+    Q_PROPERTY(QFont Font READ Font WRITE Font)
+    Q_PROPERTY(QFont FixedFont READ FixedFont WRITE FixedFont)
+    Q_PROPERTY(quillet::TypeValueHighLight HighLight READ HighLight WRITE HighLight)
+    Q_PROPERTY(quillet::TypeValueFocusRect FocusRect READ FocusRect WRITE FocusRect)
+    Q_PROPERTY(quillet::TypeValueGridLines GridLinesFixed READ GridLinesFixed WRITE GridLinesFixed)
+    Q_PROPERTY(quillet::TypeValueGridLines GridLines READ GridLines WRITE GridLines)
+    Q_PROPERTY(quillet::TypeValueTextStyle TextStyleFixed READ TextStyleFixed WRITE TextStyleFixed)
+    Q_PROPERTY(quillet::TypeValueTextStyle TextStyle READ TextStyle WRITE TextStyle)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.MyGrid";
@@ -91,18 +113,18 @@ class MyGrid : public QWidget {
 
     // Events of __MyGrid, in order.
     // Once per field at binding; the handler answers in the arguments (see SetareSursaArgs).
-    automation::Event<SetareSursaArgs&> SetareSursa;
-    automation::Event<std::string&> SelectFromControlSelectie;        // vValoare
-    automation::Event<std::string, std::string&> CautaAnalitic;       // vCont, vSirAnalitice
-    automation::Event<std::string, bool&> PermitDeleteFromToolbar;    // vCheie, vPermitDelete
-    automation::Event<std::string, bool&> PermitUndeleteFromToolbar;  // vCheie, vPermitUndelete
-    automation::Event<std::string, std::string&> SelectFromMenu;      // vCheie, vElement
-    automation::Event<> RowColChange;
-    automation::Event<> DblClick;
+    SignalledEvent<SetareSursaArgs&> SetareSursa;
+    SignalledEvent<std::string&> SelectFromControlSelectie;        // vValoare
+    SignalledEvent<std::string, std::string&> CautaAnalitic;       // vCont, vSirAnalitice
+    SignalledEvent<std::string, bool&> PermitDeleteFromToolbar;    // vCheie, vPermitDelete
+    SignalledEvent<std::string, bool&> PermitUndeleteFromToolbar;  // vCheie, vPermitUndelete
+    SignalledEvent<std::string, std::string&> SelectFromMenu;      // vCheie, vElement
+    SignalledEvent<> RowColChange;
+    SignalledEvent<> DblClick;
     // The container's notice that a property changed, under the property's name.
-    automation::Event<std::string> PropertyChanged;
+    SignalledEvent<std::string> PropertyChanged;
     // An error raised inside the grid's handling of the user's input.
-    automation::Event<automation::AutomationError> HandlerError;
+    SignalledEvent<automation::AutomationError> HandlerError;
 
     // The parts, for the library and for tests.
     GridController& Controller() { return *controller_; }
@@ -111,6 +133,22 @@ class MyGrid : public QWidget {
     QMenu* RowMenu() const { return mnuComenzi_; }
     GridWidgetEditors& Editors() { return *editors_; }
 
+  signals:
+    // Each event again as a Qt signal, emitted after its handlers with the values they
+    // left; answers go through the events only.
+    void setareSursaRaised(const quillet::SetareSursaArgs& args);
+    void selectFromControlSelectieRaised(const QString& vValoare);
+    void cautaAnaliticRaised(const QString& vCont, const QString& vSirAnalitice);
+    void permitDeleteFromToolbarRaised(const QString& vCheie, bool vPermitDelete);
+    void permitUndeleteFromToolbarRaised(const QString& vCheie, bool vPermitUndelete);
+    void selectFromMenuRaised(const QString& vCheie, const QString& vElement);
+    void rowColChangeRaised();
+    void dblClickRaised();
+    // The container's notice of a changed property, and a failure of the control's own
+    // event handling.
+    void propertyChangedRaised(const QString& name);
+    void handlerErrorRaised(int number, const QString& description, const QString& source);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     // Tab (and Enter, which acts as Tab) in an in-cell editor goes back to the grid, which
@@ -118,6 +156,8 @@ class MyGrid : public QWidget {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    // Each event's Qt signal follows its handlers.
+    void WireSignals();
     // The front end and the screen as the controller sees them.
     class Bridge;
 

@@ -11,9 +11,9 @@
 
 #include "controls/control_cont.h"
 #include "controls/control_personal.h"
+#include "controls/grid/grid_test_support.h"
 #include "controls/grid/internal/flex_grid_view.h"
 #include "controls/grid/internal/grid_table_model.h"
-#include "controls/grid/grid_test_support.h"
 #include "controls/grid/internal/grid_widget_editors.h"
 #include "controls/line_edit.h"
 #include "controls/my_combo.h"

@@ -3,6 +3,7 @@
 #include "business/row_base.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
+#include "core/read_snapshot.h"
 #include "core/transaction_scope.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
@@ -143,11 +144,16 @@ bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
                           const std::vector<automation::Variant>& params) {
     Clear();
     return WithHandler([&] {
-        if (!ReadFirstRow(
-                jetSql, [&](ado::Recordset& rs) { ReadRow(rs); }, params))
-            return false;
-        if (GetChildren)
-            for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
+        {
+            // The header and its rows from one state of the database; the snapshot ends
+            // (also on an error) before any rule raises Valid.
+            ReadSnapshot snapshot;
+            if (!ReadFirstRow(
+                    jetSql, [&](ado::Recordset& rs) { ReadRow(rs); }, params))
+                return false;
+            if (GetChildren)
+                for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
+        }
         ReSetBrokenRule(false);
         MarkStored();
         return true;

@@ -76,8 +76,9 @@ class HeaderBase : public BusinessObject {
     size_t OwnedCollectionCount() const { return slots_.size(); }
 
     // The skeleton of Load: Clear, the row of `jetSql` read straight into the fields (no
-    // lets, no rules), the rows when asked, every rule cleared; false when there is no
-    // row. Errors are kept and raised again.
+    // lets, no rules), the rows when asked, both under one read snapshot (one state of
+    // the database), every rule cleared; false when there is no row. Errors are kept and
+    // raised again.
     bool LoadFrom(const std::string& jetSql, bool GetChildren,
                   const std::vector<automation::Variant>& params = {});
     // Reads the current row of a load query straight into the fields.

@@ -13,6 +13,7 @@
 #include "controls/control_cont.h"
 #include "controls/control_personal.h"
 #include "controls/grid/grid_test_support.h"
+#include "controls/grid/internal/data_combo_box.h"
 #include "controls/grid/internal/flex_grid_view.h"
 #include "controls/grid/internal/grid_widget_editors.h"
 #include "controls/grid/my_grid.h"
@@ -28,7 +29,7 @@ using test_support::Press;
 using test_support::Type;
 using testing::TestRows;
 
-constexpr int kDen = 1, kNr = 2, kData = 3, kTip = 4, kBifa = 5, kCont = 6, kSel = 7;
+constexpr int kDen = 1, kNr = 2, kData = 3, kTip = 4, kBifa = 5, kCont = 6, kMedic = 7, kSel = 8;
 
 struct Form {
     QWidget window;
@@ -36,12 +37,13 @@ struct Form {
     MyGrid* grid = new MyGrid(&window);
     QPushButton* after = new QPushButton("OK", &window);
     std::shared_ptr<TestRows> rows = std::make_shared<TestRows>(
-        std::vector<std::string>{"Den", "Nr", "Data", "Tip", "Bifa", "Cont", "Sel"},
+        std::vector<std::string>{"Den", "Nr", "Data", "Tip", "Bifa", "Cont", "Medic", "Sel"},
         std::vector<std::vector<Variant>>{
             {Variant("a"), Variant(1.0), Variant(automation::DateSerial(2024, 3, 5)),
-             Variant("1|Unu"), Variant(false), Variant("5121"), Variant("7|ABC")},
+             Variant("1|Unu"), Variant(false), Variant("5121"), Variant("1|Ana"), Variant("7|ABC")},
             {Variant("b"), Variant(2.0), Variant(automation::DateSerial(2024, 4, 6)),
-             Variant("1|Unu"), Variant(false), Variant("5121"), Variant("8|DEF")}});
+             Variant("1|Unu"), Variant(false), Variant("5121"), Variant("1|Ana"),
+             Variant("8|DEF")}});
     bool selectManual = false;
     std::vector<std::string> selections;  // what SelectFromControlSelectie was asked
     std::string answer;                   // and what it answers
@@ -58,10 +60,11 @@ struct Form {
         grid->setMinimumSize(900, 200);
         describe = grid->SetareSursa.Connect([this](SetareSursaArgs& a) {
             const std::string& n = a.vNumeColoana;
-            a.vTipControl = n == "Tip"    ? eComboBx
-                            : n == "Bifa" ? eCheckBx
-                            : n == "Cont" ? eCont
-                                          : eControlPersonal;
+            a.vTipControl = n == "Tip"     ? eComboBx
+                            : n == "Bifa"  ? eCheckBx
+                            : n == "Cont"  ? eCont
+                            : n == "Medic" ? eDbCombo
+                                           : eControlPersonal;
             a.vControlPersonalTip = n == "Nr"     ? eNumar
                                     : n == "Data" ? eData
                                     : n == "Sel"  ? eSelect
@@ -69,7 +72,7 @@ struct Form {
             a.vPermitSelectManual = selectManual;
             a.vEnableEdit = true;
             a.vLatime = 1500;
-            a.vSirCombo = n == "Tip" ? "1&Unu|2&Doi|" : "";
+            a.vSirCombo = n == "Tip" ? "1&Unu|2&Doi|" : n == "Medic" ? "SELECT Id, Nume|db" : "";
         });
         select = grid->SelectFromControlSelectie.Connect([this](std::string& v) {
             selections.push_back(v);
@@ -78,6 +81,11 @@ struct Form {
         error = grid->HandlerError.Connect(
             [this](automation::AutomationError e) { errors.push_back(e.Description()); });
         grid->Controller().Locale(GridLocale(",", ".", "."));
+        grid->Controller().SetListOpener([](const std::string&, const std::string&) {
+            return DataComboList{
+                {"Id", "Nume"},
+                {{Variant(int32_t{1}), Variant("Ana")}, {Variant(int32_t{2}), Variant("Bogdan")}}};
+        });
         grid->SursaDate(rows);
         EXPECT_TRUE(test_support::ShowActive(window));
         grid->Grid()->setFocus();
@@ -136,6 +144,13 @@ TEST(GridFormEditing, TypingAndEnterWalkTheRowThroughEveryEditorAndOnToTheNext) 
     Type("701");
     Press(Qt::Key_Return);
     EXPECT_EQ(f.rows->At(kCont, 1), Variant("701"));
+    EXPECT_EQ(f.Cell(), P(1, kMedic));
+
+    // DataCombo: a typed letter completes and commits, Enter moves on.
+    Type("b");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.rows->At(kMedic, 1), Variant("2|Bogdan"));
+    EXPECT_EQ(f.grid->InfoCelula(1, kMedic), "Bogdan");
     EXPECT_EQ(f.Cell(), P(1, kSel));
 
     // The last column: Enter goes on to the next row, where typing goes on.

@@ -9,6 +9,9 @@
 // AutomationError. The handlers (On...), which the widget shell calls from Qt's event
 // handlers, never raise: a failure goes to GridHost::ReportError and the grid stays as
 // far as the failed step left it.
+// Sources: grid_controller.cpp (core, one cell by the cell-text rules of CellTexts) and
+// grid_controller_binding, _edit_start, _commit, _editor_events and _row_menu.cpp. The
+// edit states and their flags are described where the flags are declared.
 // Thread: the GUI thread (any one thread in tests).
 #pragma once
 
@@ -150,7 +153,7 @@ class GridController {
 
     // Edit start.
     CellEditor* EditorForColumn(int32_t col);
-    void BeginCellEdit(int32_t keyAscii);
+    void BeginCellEdit(int32_t k);  // k: the typed key, 32 for a double-click
     void SeedIdentifier(CellEditor& editor, const ColumnDef& column, int32_t dataRow);
     void PlaceEditor(CellEditor& editor);
     void MoveNext();

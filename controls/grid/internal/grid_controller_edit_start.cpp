@@ -70,10 +70,10 @@ OleDate GridController::CellDate(const std::string& cell) const {
 
 // A combo or the DataCombo takes the row's identifier with its clicks off, so that
 // seeding commits nothing.
-void GridController::SeedIdentifier(CellEditor& editor, const ColumnDef& d, int32_t dataRow) {
+void GridController::SeedIdentifier(CellEditor& editor, const ColumnDef& column, int32_t dataRow) {
     if (editor.EditorKind() == CellEditor::Kind::Combo) {
         comboEventsOn_ = false;
-        static_cast<ComboCellEditor&>(editor).Cheie(ids_.GetComboRowId(dataRow, d.ComboIndex));
+        static_cast<ComboCellEditor&>(editor).Cheie(ids_.GetComboRowId(dataRow, column.ComboIndex));
         comboEventsOn_ = true;
     } else if (editor.EditorKind() == CellEditor::Kind::DataCombo) {
         dbComboEventsOn_ = false;

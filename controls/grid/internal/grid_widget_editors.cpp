@@ -131,7 +131,12 @@ class GridWidgetEditors::DataComboAdapter : public WidgetEditor<DataComboCellEdi
   public:
     explicit DataComboAdapter(DataComboBox* c) : WidgetEditor(c), c_(c) {}
     std::string BoundText() const override { return c_->BoundText(); }
-    void BoundText(const std::string& b) override { c_->SetBoundText(b); }
+    // As for an item combo, the whole text is selected, so that a typed key starts a search.
+    void BoundText(const std::string& b) override {
+        c_->SetBoundText(b);
+        c_->SetSelStart(0);
+        c_->SetSelLength(automation::Len(c_->Text()));
+    }
     std::string Text() const override { return c_->Text(); }
     void Text(const std::string& t) override { c_->SetText(t); }
     int32_t SelStart() const override { return c_->SelStart(); }
@@ -298,7 +303,9 @@ void GridWidgetEditors::Wire(GridController& controller) {
     new FocusTracker(
         db, [g] { g->OnDataComboGotFocus(); }, [g] { g->OnDataComboLostFocus(); });
     QObject::connect(db, &QComboBox::activated, db, [g](int) { g->OnDataComboClick(2); });
-    new EventHook(db->lineEdit(), [g](QEvent* e) {
+    // The keys reach the combo, which hands them to its edit area directly; the edit area
+    // has them itself only when it holds the focus on its own.
+    const auto keys = [g](QEvent* e) {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Delete) return true;  // would empty the bound value
@@ -306,7 +313,9 @@ void GridWidgetEditors::Wire(GridController& controller) {
         if (key == 0 || key == 9) return false;
         g->OnDataComboKeyPress(key);
         return key == 0;
-    });
+    };
+    new EventHook(db, keys);
+    new EventHook(db->lineEdit(), keys);
 }
 
 }  // namespace quillet

@@ -1,4 +1,5 @@
 #include "inpatient/focg_diagnostice.h"
+#include "inpatient/focg_queries.h"
 
 namespace tarvelin {
 
@@ -15,11 +16,8 @@ std::shared_ptr<FOCG_Diagnostic> FOCG_Diagnostice::Add(int32_t vIdPacientDiagnos
 }
 
 std::string FOCG_Diagnostice::RelatedSql(int32_t vlngIdPacientFisa) const {
-    return "SELECT a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar As "
-           "IdDiagnostic, b.CodDiagnostic + ' -- ' + b.DenDiagnostic As DenDiagnostic, "
-           "a.Invalid FROM Pacient_DiagnosticeSecundare a Inner Join Lista_Diagnostice b On "
-           "a.IdDiagnosticSecundar=b.IdDiagnostic WHERE a.IdPacientFisa=" +
-           std::to_string(vlngIdPacientFisa) + " Order By a.IdPacientDiagnosticSecundar";
+    return std::string(focg_queries::kDiagnostice) + std::to_string(vlngIdPacientFisa) +
+           std::string(focg_queries::kDiagnosticeOrder);
 }
 
 }  // namespace tarvelin

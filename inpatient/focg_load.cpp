@@ -7,6 +7,7 @@
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "inpatient/focg.h"
+#include "inpatient/focg_queries.h"
 #include "inpatient/focg_rules.h"
 #include "inpatient/focg_setters.h"
 #include "inpatient/focgs.h"
@@ -15,66 +16,6 @@ namespace tarvelin {
 
 namespace {
 
-// The sheet with its nomenclature and installation rows; a missing ward, ward code or
-// attending doctor leaves the sheet out (inner joins).
-constexpr std::string_view kLoadSql =
-    "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
-    "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
-    "'--' + h.DenSectie As SectieInternare, a.DataExternare,  DateDiff('d', a.DataInternare, "
-    "a.DataExternare) As NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
-    "a.IdSectieExternare, f.CodSectie + '--' + Cstr(f.NumarSectie) + '--' + i.DenSectie As "
-    "SectieExternare, "
-    "       a.CNP, a.Nume, a.Prenume, g.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, "
-    "a.DataNastere, a.Sex, a.GreutateInternare, a.CNPMama, a.NFOMama, a.IdNivelInstruire, "
-    "a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, "
-    "       a.IdStatutAsigurat, a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, "
-    "a.IdMedicCurant, j.IdSpecialitate, a.SerieBilet, a.NumarBilet, a.IdDI, b.CodDiagnostic As "
-    "CodDI, b.DenDiagnostic As DenDI, a.IdDP1, c.CodDiagnostic As CodDP1, c.DenDiagnostic As "
-    "DenDP1, a.IdDP2, a.IdICP, d.CodProcedura As CodICP, d.DenProcedura As DenICP, "
-    "a.IdMedicOperator, a.DataICP, a.IdAccident, a.IdStareRecord, a.IdStareValidare, "
-    "a.IdTipFinantareSectie, a.SelectieExport, a.Finalizat, a.ReinternatTransfer, "
-    "a.AvizComisie, a.IdUtilizator, a.IdDRG, k.IdMDC, k.MC_COD AS MC, a.VR, "
-    "a.CodValiditateDRG, a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, "
-    "a.RegulaIncalcata "
-    "FROM Lista_CoduriDRG AS k RIGHT JOIN (Lista_Sectii AS i INNER JOIN "
-    "(Lista_Sectii___Filtrat AS f INNER JOIN (Lista_Medici AS j INNER JOIN (Lista_Localitati "
-    "AS g RIGHT JOIN ((Lista_Sectii___Filtrat AS e INNER JOIN (Lista_Proceduri AS d RIGHT JOIN "
-    "(Lista_Diagnostice AS c RIGHT JOIN (Lista_Diagnostice AS b RIGHT JOIN Pacient_Fisa AS a "
-    "ON b.IdDiagnostic = a.IdDI) ON c.IdDiagnostic = a.IdDP1) ON d.IdProcedura = a.IdICP) ON "
-    "e.IdSectie = a.IdSectieInternare) INNER JOIN Lista_Sectii AS h ON e.CodSectie = "
-    "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON j.IdMedic = a.IdMedicCurant) "
-    "ON f.IdSectie = a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON k.IdDRG = a.IdDRG "
-    "WHERE  a.IdPacientFisa=";
-
-// As the load, without the doctor (a sheet whose doctor is gone is still listed), with the
-// DRG's own VR in place of the sheet's.
-constexpr std::string_view kListSql =
-    "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
-    "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
-    "'--' + h.DenSectie As SectieInternare, a.DataExternare, DateDiff('d', a.DataInternare, "
-    "a.DataExternare) As NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
-    "a.IdSectieExternare, f.CodSectie + '--' + Cstr(f.NumarSectie) + '--' + i.DenSectie As "
-    "SectieExternare, "
-    "       a.CNP, a.Nume, a.Prenume, g.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, "
-    "a.DataNastere, a.Sex, a.GreutateInternare, a.CNPMama, a.NFOMama, a.IdNivelInstruire, "
-    "a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, "
-    "       a.IdStatutAsigurat, a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, "
-    "a.IdMedicCurant, a.SerieBilet, a.NumarBilet, a.IdDI, b.CodDiagnostic As CodDI, "
-    "b.DenDiagnostic As DenDI, a.IdDP1, c.CodDiagnostic As CodDP1, c.DenDiagnostic As DenDP1, "
-    "a.IdDP2, a.IdICP, d.CodProcedura As CodICP, d.DenProcedura As DenICP, a.IdMedicOperator, "
-    "a.DataICP, a.IdAccident, a.IdStareRecord, a.IdStareValidare, a.IdTipFinantareSectie, "
-    "a.IdUtilizator, a.SelectieExport, a.Finalizat, a.ReinternatTransfer, a.AvizComisie, "
-    "a.IdDRG, j.IdMDC, j.MC_COD AS MC, j.VR, a.CodValiditateDRG, a.CodValiditateICP, "
-    "a.CodValiditateDP1, a.CodValiditateDP2, a.RegulaIncalcata "
-    "FROM Lista_CoduriDRG AS j RIGHT JOIN (Lista_Sectii AS i INNER JOIN "
-    "(Lista_Sectii___Filtrat AS f INNER JOIN (Lista_Localitati AS g RIGHT JOIN "
-    "((Lista_Sectii___Filtrat AS e INNER JOIN (Lista_Proceduri AS d RIGHT JOIN "
-    "(Lista_Diagnostice AS c RIGHT JOIN (Lista_Diagnostice AS b RIGHT JOIN Pacient_Fisa AS a "
-    "ON b.IdDiagnostic = a.IdDI) ON c.IdDiagnostic = a.IdDP1) ON d.IdProcedura = a.IdICP) ON "
-    "e.IdSectie = a.IdSectieInternare) INNER JOIN Lista_Sectii AS h ON e.CodSectie = "
-    "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON f.IdSectie = "
-    "a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON j.IdDRG = a.IdDRG ";
-
 bool IsLabel(std::string_view name) {
     return name == "SectieInternare" || name == "SectieExternare";
 }
@@ -82,7 +23,8 @@ bool IsLabel(std::string_view name) {
 }  // namespace
 
 bool FOCG::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
-    return LoadFrom(std::string(kLoadSql) + std::to_string(vlngIdPacientFisa), GetChildren);
+    return LoadFrom(std::string(focg_queries::kLoadSql) + std::to_string(vlngIdPacientFisa),
+                    GetChildren);
 }
 
 void FOCG::ReadRow(ado::Recordset& rs) {
@@ -98,7 +40,7 @@ void FOCG::ReadRow(ado::Recordset& rs) {
 std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
     return WithHandler([&] {
         auto list = std::make_shared<FOCGs>();
-        auto rs = OpenReadOnly(std::string(kListSql) + SQLWhereClause);
+        auto rs = OpenReadOnly(std::string(focg_queries::kListSql) + SQLWhereClause);
         const FieldTable<D>& t = Particulars();
         const ColumnMap map = MapColumns(*rs, t);
         // After the setters, the stored columns alone: the item's baseline.

@@ -1,4 +1,5 @@
 #include "inpatient/focg_proceduri.h"
+#include "inpatient/focg_queries.h"
 
 namespace tarvelin {
 
@@ -16,11 +17,8 @@ std::shared_ptr<FOCG_Procedura> FOCG_Proceduri::Add(int32_t vIdPacientProcedura,
 }
 
 std::string FOCG_Proceduri::RelatedSql(int32_t vlngIdPacientFisa) const {
-    return "SELECT b.IdPacientProcedura, b.IdPacientFisa, b.IdProcedura,  a.CodProcedura2011 + "
-           "' -- ' + a.CodProcedura + ' -- ' + a.DenProcedura As DenProcedura, b.Cantitate, "
-           "b.Invalid FROM Lista_Proceduri AS a INNER JOIN Pacient_Proceduri AS b ON "
-           "a.IdProcedura = b.IdProcedura WHERE b.IdPacientFisa=" +
-           std::to_string(vlngIdPacientFisa) + " Order By b.IdPacientProcedura";
+    return std::string(focg_queries::kProceduri) + std::to_string(vlngIdPacientFisa) +
+           std::string(focg_queries::kProceduriOrder);
 }
 
 }  // namespace tarvelin

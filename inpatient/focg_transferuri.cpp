@@ -1,4 +1,5 @@
 #include "inpatient/focg_transferuri.h"
+#include "inpatient/focg_queries.h"
 
 namespace tarvelin {
 
@@ -17,12 +18,8 @@ std::shared_ptr<FOCG_Transfer> FOCG_Transferuri::Add(int32_t vIdPacientSectie,
 }
 
 std::string FOCG_Transferuri::RelatedSql(int32_t vlngIdPacientFisa) const {
-    return "SELECT a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, b.CodSectie, c.DenSectie, "
-           "b.NumarSectie, a.DataInternare, a.DataExternare FROM Lista_Sectii AS c INNER JOIN "
-           "(Lista_Sectii___Filtrat AS b INNER JOIN Pacient_Sectii AS a ON (b.IdSectie = "
-           "a.IdSectie) AND (b.IdSectie = a.IdSectie) AND (b.IdSectie = a.IdSectie)) ON "
-           "c.CodSectie = b.CodSectie WHERE a.IdPacientFisa=" +
-           std::to_string(vlngIdPacientFisa) + " Order By a.DataInternare, a.DataExternare";
+    return std::string(focg_queries::kTransferuri) + std::to_string(vlngIdPacientFisa) +
+           std::string(focg_queries::kTransferuriOrder);
 }
 
 }  // namespace tarvelin

@@ -79,8 +79,12 @@ class Collection {
 
     void Remove(int32_t position) {
         if (position < 1 || position > Count()) RaiseError(errors::kInvalidProcedureCall);
-        entries_.erase(entries_.begin() + (position - 1));
-        Reindex();
+        const size_t removed = static_cast<size_t>(position - 1);
+        if (entries_[removed].key) index_.erase(FoldKey(*entries_[removed].key));
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(removed));
+        // The later entries move up one place; their keys need no folding again.
+        for (auto& entry : index_)
+            if (entry.second > removed) --entry.second;
     }
     void Remove(std::string_view key) {
         const int32_t pos = PositionOf(key);

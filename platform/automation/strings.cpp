@@ -233,7 +233,18 @@ std::string String(int32_t count, char32_t ch) {
 }
 
 bool EqualsText(std::string_view a, std::string_view b) {
-    return LCase(a) == LCase(b);
+    // ASCII texts (column and member names) compare byte by byte, case folded.
+    const auto ascii = [](std::string_view s) {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    };
+    if (!ascii(a) || !ascii(b)) return LCase(a) == LCase(b);
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
 }
 
 }  // namespace automation

@@ -1,0 +1,338 @@
+// The observation sheet through the library against the same statements prepared once on
+// a plain SQLite connection (the layer's functions registered, the Jet texts translated
+// once), in one run, both forms alternating:
+// - Save of a new sheet with 5 diagnoses, 3 procedures and 2 stays: the sheet-number and
+//   specialty look-ups of its setters, the two diagnosis checks, the keyed reads of the
+//   own rows, the inserts and the three reloads, in one transaction;
+// - Load of such a sheet with its rows;
+// - LoadList of kListed sheets: the list query and each sheet's specialty look-up.
+// Target: at most 2x (counter "ratio").
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/temp_folder.h"
+#include "core/global_bl.h"
+#include "inpatient/focg.h"
+#include "inpatient/focg_diagnostice.h"
+#include "inpatient/focg_proceduri.h"
+#include "inpatient/focg_queries.h"
+#include "inpatient/focg_transferuri.h"
+#include "inpatient/focgs.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/jet_sql.h"
+#include "platform/automation/ole_date.h"
+#include "platform/automation/settings.h"
+#include "platform/com/thread_state.h"
+#include "schema/application_database.h"
+#include "schema/workgroup_file.h"
+
+namespace {
+
+using bench_support::TempFolder;
+using Clock = std::chrono::steady_clock;
+namespace q = tarvelin::focg_queries;
+
+constexpr int kListed = 10000;
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", message ? message : "sqlite error");
+        std::abort();
+    }
+}
+
+constexpr const char* kData = R"(
+INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (1, '100', 'Spital');
+INSERT INTO Lista_Sectii (CodSectie, DenSectie) VALUES ('1010', 'Interne'), ('1020', 'Chirurgie');
+INSERT INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, NumarSectie)
+    VALUES (1, 1, '1010', 1), (2, 1, '1020', 2);
+INSERT INTO Lista_Medici (IdMedic, DenMedic, CodParafa, IdSpecialitate) VALUES (1, 'Pop', 'A1', 7);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
+INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic)
+    SELECT i, 'A' || i, 'Diagnostic ' || i FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
+INSERT INTO Lista_Proceduri (IdProcedura, CodProcedura2011, CodProcedura, DenProcedura)
+    SELECT i, 'P' || i, 'Q' || i, 'Procedura ' || i FROM n;
+INSERT INTO Lista_Localitati (CodLocalitateSIRUTA, IdJudet) VALUES (54975, 12);
+INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG, IdMDC, MC_COD, VR) VALUES (5, 'D5', 3, 'M', 10000);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %LISTED%)
+INSERT INTO Pacient_Fisa (CazID, IdSpital, NFO, DataInternare, IdTipInternare,
+    IdSectieInternare, DataExternare, IdTipExternare, IdStareExternare, IdSectieExternare, CNP,
+    Nume, IdLocalitate, DataNastere, Sex, GreutateInternare, IdTipCetatenie, IdStatutAsigurat,
+    IdMedicCurant, IdDI, IdDP1, IdStareRecord, IdDRG, IdUtilizator)
+    SELECT '{L' || i || '}', 1, i, 40000 + i % 300, 1, 1, 40003 + i % 300, 1, 1, 2,
+        '1850101125801', 'Nume ' || i, 54975, 30000, -1, 0, 1, 2, 1, 1 + i % 50, 1 + i % 50, 1,
+        5, 1 FROM n;
+)";
+
+struct Fixture {
+    TempFolder folder;
+    std::string app = folder.File("app.db");
+    std::string workgroup = folder.File("system.mdw");
+    Fixture() {
+        schema::CreateApplicationDatabase(app);
+        schema::CreateWorkgroupFile(workgroup);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(app.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        std::string data = kData;
+        data.replace(data.find("%LISTED%"), 8, std::to_string(kListed));
+        Exec(db, "BEGIN; " + data + " COMMIT;");
+        sqlite3_close(db);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+// This thread's shared connection on the application database while a benchmark runs.
+struct SharedConnectionScope {
+    SharedConnectionScope() {
+        const auto& settings = automation::Settings::Get();
+        auto shared = std::make_shared<ado::Connection>();
+        shared->Open(
+            "Data Source=" + ado::QuoteConnectionStringValue(Shared().app) +
+            ";User ID=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) +
+            ";Password=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
+            ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(Shared().workgroup));
+        com::CurrentThreadState().SharedConnection = shared;
+    }
+    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
+};
+
+// A statement prepared once on the plain connection.
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    Prepared(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql.c_str());
+            std::abort();
+        }
+    }
+    ~Prepared() { sqlite3_finalize(stmt); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Binds integers from 1, steps every row reading every column; the rows read.
+    int Run(std::initializer_list<int64_t> params = {}) {
+        sqlite3_reset(stmt);
+        int i = 0;
+        for (int64_t p : params) sqlite3_bind_int64(stmt, ++i, p);
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        }
+        return rows;
+    }
+};
+
+// The SQLite text of a Jet statement, as the layer runs it.
+std::string Sqlite(const std::string& jet) {
+    return ado::jet_sql::Translate(jet)->sql;
+}
+
+struct Plain {
+    sqlite3* db = nullptr;
+    Plain() {
+        sqlite3_open_v2(Shared().app.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        ado::jet_sql::RegisterFunctions(db);
+        sqlite3_busy_timeout(db, 15000);
+    }
+    ~Plain() { sqlite3_close(db); }
+};
+
+std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo) {
+    auto s = std::make_shared<tarvelin::FOCG>();
+    s->IdSpital(1);
+    s->IdSectieInternare(1);
+    s->IdSectieExternare(2);
+    s->NFO(nfo);
+    s->DataInternare(automation::OleDate{45000});
+    s->DataExternare(automation::OleDate{45005});
+    s->IdTipInternare(1);
+    s->IdTipExternare(1);
+    s->IdStareExternare(1);
+    s->CNP("1850101125801");
+    s->Nume("Popescu");
+    s->IdLocalitate(54975);
+    s->IdTipCetatenie(1);
+    s->IdStatutAsigurat(2);
+    s->IdMedicCurant(1);
+    s->IdDI(1);
+    s->IdDP1(1);
+    s->IdStareRecord(1);
+    for (int d = 0; d < 5; ++d) s->FOCG_Diagnostice()->Add(0, 0, 2 + d, false);
+    for (int p = 0; p < 3; ++p) s->FOCG_Proceduri()->Add(0, 0, 1 + p, 1, false);
+    s->FOCG_Transferuri()->Add(0, 0, 1, automation::OleDate{45000}, automation::OleDate{45002});
+    s->FOCG_Transferuri()->Add(0, 0, 2, automation::OleDate{45002}, automation::OleDate{45005});
+    return s;
+}
+
+const std::string kSheetColumns =
+    "CazID, IdSpital, NFO, DataInternare, IdTipInternare, IdCriteriuInternare, "
+    "IdSectieInternare, DataExternare, IdTipExternare, IdStareExternare, IdSectieExternare, CNP, "
+    "Nume, Prenume, IdLocalitate, Strada, NrStrada, DataNastere, Sex, GreutateInternare, CNPMama, "
+    "NFOMama, IdNivelInstruire, IdOcupatie, IdTipCetatenie, IdCetatenie, IdStatutAsigurat, "
+    "IdTipAsigurareCNAS, IdCAS, IdCategorieAsiguratCNAS, IdMedicCurant, SerieBilet, NumarBilet, "
+    "IdDI, IdDP1, IdDP2, IdICP, IdMedicOperator, DataICP, IdAccident, IdStareRecord, "
+    "IdStareValidare, IdTipFinantareSectie, SelectieExport, Finalizat, ReinternatTransfer, "
+    "AvizComisie, IdDRG, CodValiditateDRG, CodValiditateICP, CodValiditateDP1, CodValiditateDP2, "
+    "RegulaIncalcata, IdUtilizator";
+
+// The statements of one save, prepared once.
+struct DirectSave {
+    Prepared nfo, specialty, external, trauma, ownSheet, insertSheet, ownDiag, insertDiag, ownProc,
+        insertProc, ownStay, insertStay, diagnoses, procedures, stays;
+    explicit DirectSave(sqlite3* db)
+        : nfo(db, Sqlite("SELECT a.CazID FROM Pacient_Fisa a Where a.IdSpital=? And "
+                         "Year(a.DataInternare)=? And NFO=?")),
+          specialty(db, Sqlite("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=?")),
+          external(db, Sqlite("Select CauzaExterna From Lista_Diagnostice Where IdDiagnostic=?")),
+          trauma(db, Sqlite("Select Traumatism From Lista_Diagnostice Where IdDiagnostic=?")),
+          ownSheet(db, "SELECT * FROM Pacient_Fisa WHERE IdPacientFisa=?"),
+          insertSheet(db, "INSERT INTO Pacient_Fisa (" + kSheetColumns +
+                              ") VALUES ('{D' || ?1 || '}', 1, ?1, 45000, 1, NULL, 1, 45005, 1, "
+                              "1, 2, '1850101125801', 'Popescu', NULL, 54975, NULL, NULL, "
+                              "45000, -1, 0, NULL, NULL, -1, -1, 1, NULL, 2, NULL, NULL, NULL, "
+                              "1, NULL, NULL, 1, 1, NULL, NULL, NULL, NULL, NULL, 1, NULL, "
+                              "NULL, 0, 0, 0, 0, NULL, 0, 0, 0, 0, NULL, -1)"),
+          ownDiag(db,
+                  "SELECT * FROM Pacient_DiagnosticeSecundare WHERE "
+                  "IdPacientDiagnosticSecundar=0"),
+          insertDiag(db,
+                     "INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, "
+                     "IdDiagnosticSecundar, Invalid) VALUES (?, ?, 0)"),
+          ownProc(db, "SELECT * FROM Pacient_Proceduri WHERE IdPacientProcedura=0"),
+          insertProc(db,
+                     "INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, Cantitate, "
+                     "Invalid) VALUES (?, ?, 1, 0)"),
+          ownStay(db, "SELECT * FROM Pacient_Sectii WHERE IdPacientSectie=0"),
+          insertStay(db,
+                     "INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, "
+                     "DataExternare) VALUES (?, ?, 45000, 45002)"),
+          diagnoses(db,
+                    Sqlite(std::string(q::kDiagnostice) + "?" + std::string(q::kDiagnosticeOrder))),
+          procedures(db,
+                     Sqlite(std::string(q::kProceduri) + "?" + std::string(q::kProceduriOrder))),
+          stays(db,
+                Sqlite(std::string(q::kTransferuri) + "?" + std::string(q::kTransferuriOrder))) {}
+
+    void Run(sqlite3* db, int64_t number) {
+        nfo.Run({1, 2023, number});
+        specialty.Run({1});
+        Exec(db, "BEGIN");
+        external.Run({1});
+        trauma.Run({1});
+        ownSheet.Run({0});
+        insertSheet.Run({number});
+        const int64_t id = sqlite3_last_insert_rowid(db);
+        ownSheet.Run({id});
+        for (int d = 0; d < 5; ++d) {
+            ownDiag.Run();
+            insertDiag.Run({id, 2 + d});
+        }
+        for (int p = 0; p < 3; ++p) {
+            ownProc.Run();
+            insertProc.Run({id, 1 + p});
+        }
+        for (int s = 0; s < 2; ++s) {
+            ownStay.Run();
+            insertStay.Run({id, 1 + s});
+        }
+        Exec(db, "COMMIT");
+        procedures.Run({id});
+        diagnoses.Run({id});
+        stays.Run({id});
+    }
+};
+
+void Report(benchmark::State& state, double library, double direct) {
+    state.counters["library_ms"] = library * 1000 / static_cast<double>(state.iterations());
+    state.counters["direct_ms"] = direct * 1000 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = direct > 0 ? library / direct : 0;
+}
+
+void BM_SaveNewSheet(benchmark::State& state) {
+    SharedConnectionScope scope;
+    Plain plain;
+    DirectSave direct(plain.db);
+    double lib = 0, dir = 0;
+    int64_t number = 100000;
+    for (auto _ : state) {
+        ++number;
+        const auto t0 = Clock::now();
+        NewSheet(static_cast<int32_t>(number))->Save();
+        const auto t1 = Clock::now();
+        direct.Run(plain.db, number + 500000);
+        const auto t2 = Clock::now();
+        lib += std::chrono::duration<double>(t1 - t0).count();
+        dir += std::chrono::duration<double>(t2 - t1).count();
+    }
+    Report(state, lib, dir);
+}
+BENCHMARK(BM_SaveNewSheet)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSheet(benchmark::State& state) {
+    SharedConnectionScope scope;
+    auto saved = NewSheet(900000);
+    saved->Save();
+    const int64_t id = saved->IdPacientFisa();
+    Plain plain;
+    Prepared load(plain.db, Sqlite(std::string(q::kLoadSql) + "?"));
+    Prepared diagnoses(
+        plain.db, Sqlite(std::string(q::kDiagnostice) + "?" + std::string(q::kDiagnosticeOrder)));
+    Prepared procedures(plain.db,
+                        Sqlite(std::string(q::kProceduri) + "?" + std::string(q::kProceduriOrder)));
+    Prepared stays(plain.db,
+                   Sqlite(std::string(q::kTransferuri) + "?" + std::string(q::kTransferuriOrder)));
+    double lib = 0, dir = 0;
+    tarvelin::FOCG sheet;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        sheet.Load(static_cast<int32_t>(id));
+        const auto t1 = Clock::now();
+        load.Run({id});
+        diagnoses.Run({id});
+        procedures.Run({id});
+        stays.Run({id});
+        const auto t2 = Clock::now();
+        lib += std::chrono::duration<double>(t1 - t0).count();
+        dir += std::chrono::duration<double>(t2 - t1).count();
+    }
+    Report(state, lib, dir);
+}
+BENCHMARK(BM_LoadSheet)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadList(benchmark::State& state) {
+    SharedConnectionScope scope;
+    Plain plain;
+    Prepared list(plain.db, Sqlite(std::string(q::kListSql) + "WHERE a.CazID Like '{L*'"));
+    Prepared specialty(plain.db,
+                       Sqlite("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=?"));
+    double lib = 0, dir = 0;
+    tarvelin::FOCG probe;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(probe.LoadList("WHERE a.CazID Like '{L*'")->Count());
+        const auto t1 = Clock::now();
+        const int rows = list.Run();
+        for (int i = 0; i < rows; ++i) specialty.Run({1});
+        const auto t2 = Clock::now();
+        lib += std::chrono::duration<double>(t1 - t0).count();
+        dir += std::chrono::duration<double>(t2 - t1).count();
+    }
+    Report(state, lib, dir);
+}
+BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 void RunCoreDemo();
 void RunNomenclaturesDemo();
+void RunInpatientDemo();
 void RunControlsDemo();
 
 int main() {
@@ -22,6 +23,7 @@ int main() {
     try {
         RunCoreDemo();
         RunNomenclaturesDemo();
+        RunInpatientDemo();
         RunControlsDemo();
     } catch (const AutomationError& e) {
         std::cerr << "failed: " << e.Number() << " " << e.Description() << "\n";

@@ -53,5 +53,6 @@ const Path* FindPath(const std::string& name);
 Path HospitalsPath();
 Path CreationPath();
 Path SummariesPath();
+Path SheetsPath();
 
 }  // namespace reliability

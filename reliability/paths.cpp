@@ -8,6 +8,7 @@ const std::vector<Path>& Paths() {
         HospitalsPath(),
         CreationPath(),
         SummariesPath(),
+        SheetsPath(),
     };
     return paths;
 }

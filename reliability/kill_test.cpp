@@ -74,6 +74,17 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
                  line && *line != "ready";
                  line = child.ReadLine(Clock::now() + std::chrono::seconds(60)))
                 follow(*line);
+            // One in four waits for the next acknowledged step first, so that kills after
+            // whole steps happen however long a step takes on a loaded machine.
+            if (random() % 4 == 0) {
+                const size_t before = progress.done.size();
+                for (auto line = child.ReadLine(Clock::now() + std::chrono::seconds(60));
+                     line && error.empty();
+                     line = child.ReadLine(Clock::now() + std::chrono::seconds(60))) {
+                    follow(*line);
+                    if (progress.done.size() > before) break;
+                }
+            }
             deadline = Clock::now() + std::chrono::microseconds(random() % windowUs);
         }
         while (auto line = child.ReadLine(deadline)) follow(*line);

@@ -5,8 +5,6 @@
 // a reference run made before the kills), the run in flight is whole or absent, and no
 // other run is there.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "core/connection.h"
@@ -81,22 +79,6 @@ void Step(const Workspace& ws, int64_t n) {
     Export(ws, SummaryFile(ws), n);
 }
 
-// SQLite writes the magic number of a journal's header only when it syncs the journal,
-// before the first change reaches the file: a kill before that leaves a journal that is
-// not hot (the file was never touched) and that the next write transaction replaces.
-// Such a journal says nothing about the file; it is removed here so that the harness's
-// check of leftovers judges the rest. (A hot journal has been rolled back by the file's
-// integrity check just before.)
-void RemoveJournalNeverSynced(const std::string& journal) {
-    std::ifstream in(journal, std::ios::binary);
-    char magic[8] = {1};
-    if (!in || !in.read(magic, sizeof magic)) return;
-    in.close();
-    for (char byte : magic)
-        if (byte != 0) return;
-    std::filesystem::remove(journal);
-}
-
 // Per table, the rows of each run (its step, from DataEnd).
 std::map<std::string, std::map<int64_t, int32_t>> RunsOf(const std::string& file) {
     auto c = std::make_shared<ado::Connection>();
@@ -118,7 +100,6 @@ std::map<std::string, std::map<int64_t, int32_t>> RunsOf(const std::string& file
 
 std::vector<std::string> Check(const Workspace& ws, const Progress& progress) {
     std::vector<std::string> problems = DatabaseProblems(SummaryFile(ws));
-    RemoveJournalNeverSynced(SummaryFile(ws) + "-journal");
     const auto reference = RunsOf(ReferenceFile(ws));
     const auto runs = RunsOf(SummaryFile(ws));
     for (const auto& [table, counts] : reference)

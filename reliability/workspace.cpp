@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/connection.h"
 #include "core/password_hash.h"
 #include "platform/ado/recordset.h"
@@ -75,6 +78,23 @@ std::vector<std::vector<automation::Variant>> Rows(
     return rows;
 }
 
+// SQLite writes the magic number of a rollback journal's header only when it syncs the
+// journal, before the first change reaches the file: a kill before that leaves a journal
+// that is empty or starts with zeros. Such a journal is not hot (the file was never
+// touched; the next write transaction replaces it) and says nothing about the file, so it
+// is removed once the file has been checked (a hot journal has been rolled back by then),
+// and the check of leftovers judges the rest.
+void RemoveJournalNeverSynced(const std::string& journal) {
+    std::ifstream in(journal, std::ios::binary);
+    if (!in) return;
+    char magic[8] = {};
+    in.read(magic, sizeof magic);
+    in.close();
+    for (char byte : magic)
+        if (byte != 0) return;
+    std::filesystem::remove(journal);
+}
+
 std::vector<std::string> DatabaseProblems(const std::string& path) {
     std::vector<std::string> problems;
     sqlite3* db = nullptr;
@@ -102,6 +122,7 @@ std::vector<std::string> DatabaseProblems(const std::string& path) {
     collect("PRAGMA integrity_check", true);
     collect("PRAGMA foreign_key_check", false);
     sqlite3_close_v2(db);
+    RemoveJournalNeverSynced(path + "-journal");
     return problems;
 }
 

@@ -55,4 +55,8 @@ std::vector<std::vector<automation::Variant>> Rows(
 // (empty when it is whole).
 std::vector<std::string> DatabaseProblems(const std::string& path);
 
+// Removes the rollback journal of a file when SQLite never synced it (empty, or its magic
+// number still zero): a kill before the first sync leaves one that is not hot.
+void RemoveJournalNeverSynced(const std::string& journal);
+
 }  // namespace reliability

@@ -2,6 +2,7 @@
 // removal with the owner, and removal of the copies of dead processes.
 #include "platform/jet/jet_copy.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,35 @@ TEST_F(JetCopyTest, CopiesOfDeadProcessesAreRemovedAtTheNextUse) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(JetCopyTest, AProcessKilledDuringAConversionLeavesNoCopyAfterTheNextUse) {
+    REQUIRE_GENUINE_FILE(file, "nwind.mdb");
+    const std::string folder = JetCopy::Folder();
+    pid_t child = ::fork();
+    if (child == 0) {
+        std::shared_ptr<JetCopy> copy;
+        try {
+            copy = JetCopy::Create(file);
+        } catch (...) {
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string prefix = "jet-" + std::to_string(child) + "-";
+    auto childCopies = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder))
+            n += e.path().filename().string().rfind(prefix, 0) == 0;
+        return n;
+    };
+    // Killed as soon as its copy exists: while the copy is being written.
+    for (int i = 0; i < 5000 && childCopies() == 0; ++i) ::usleep(200);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(1, childCopies());
+    auto copy = JetCopy::Create(file);
+    EXPECT_EQ(0, childCopies());
 }
 
 TEST_F(JetCopyTest, AFolderThatIsALinkIsRefused) {

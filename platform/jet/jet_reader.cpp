@@ -237,7 +237,7 @@ class TableReader {
                     RaiseUnreadable("a memo");
                 const auto* row = static_cast<const unsigned char*>(buf) + off;
                 out.append(reinterpret_cast<const char*>(row + 4), len - 4);
-                if (out.size() > length) RaiseUnreadable("a memo longer than it says");
+                if (out.size() >= length) break;  // the length the value gives is all of it
                 pageRow = static_cast<int>(Le32(row));
             }
         } else {

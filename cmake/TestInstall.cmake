@@ -37,11 +37,16 @@ endif()
 run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/cmake/consumer
     -B ${WORK_DIR}/consumer -G Ninja -DCMAKE_PREFIX_PATH=${prefix} ${launcher})
 run("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-run("the consumer" ${WORK_DIR}/consumer/consumer)
-run("the consumer linked through pkg-config" ${WORK_DIR}/consumer/consumer_pkgconfig)
-
-# The examples against the installation, run as `make demo` runs them.
+# The examples against the installation, as `make demo` runs them.
 run("configuring the examples" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples
     -B ${WORK_DIR}/examples -G Ninja -DCMAKE_PREFIX_PATH=${prefix} ${launcher})
 run("building the examples" ${CMAKE_COMMAND} --build ${WORK_DIR}/examples)
+
+# At run time the libraries are found by their versioned names: without the unversioned
+# links (which only linking needs, and a run-time package leaves out) everything still runs,
+# the cipher libraries created by class identifier included.
+file(GLOB dev_links ${quillet_dir}/lib*.so)
+file(REMOVE ${dev_links})
+run("the consumer" ${WORK_DIR}/consumer/consumer)
+run("the consumer linked through pkg-config" ${WORK_DIR}/consumer/consumer_pkgconfig)
 run("the demonstration" ${WORK_DIR}/examples/tarvelin_demo)

@@ -29,11 +29,12 @@ bool IsTypeName(const std::string& type) {
     }
 }
 
-// One literal: a number, a quoted text, True, False, Null or a #date#.
+// One literal: a number, a quoted text, True, False, Null or a #date#; or one of the
+// clock functions Now() and Date() that Jet's column defaults use.
 bool IsLiteral(const std::string& text) {
     static const std::regex form(
         "[+-]?[0-9]+(\\.[0-9]+)?|'([^']|'')*'|\"([^\"]|\"\")*\"|[Tt][Rr][Uu][Ee]|"
-        "[Ff][Aa][Ll][Ss][Ee]|[Nn][Uu][Ll][Ll]|#[0-9/: ]+#");
+        "[Ff][Aa][Ll][Ss][Ee]|[Nn][Uu][Ll][Ll]|#[0-9/: ]+#|([Nn][Oo][Ww]|[Dd][Aa][Tt][Ee])\\(\\)");
     return std::regex_match(text, form);
 }
 

@@ -187,6 +187,9 @@ TEST_F(Upgrades, AlterTableStatements) {
          "ALTER TABLE T ADD COLUMN C YESNO Not Null Default True"},
         {"ADD", "T", "C", "DOUBLE", true, Variant(-1.5),
          "ALTER TABLE T ADD COLUMN C DOUBLE Null Default -1.5"},
+        {"ADD", "Lista_Judete", "Creat", "DATETIME", true, Variant("Now()"),
+         "ALTER TABLE Lista_Judete ADD COLUMN Creat DATETIME Null Default Now()"},
+        {"ADD", "T", "C", "LONG", true, Variant("Date()"), nullptr},
         {"ADD", "T; DROP TABLE X", "C", "LONG", true, Variant(), nullptr},
         {"ADD", "T", "C C", "LONG", true, Variant(), nullptr},
         {"ADD", "T", "C", "LONG Default 1", true, Variant(), nullptr},
@@ -217,6 +220,8 @@ TEST_F(Upgrades, AddAndAlterFieldRunOrFailSilently) {
     EXPECT_EQ(1, Count("SELECT Count(*) FROM T"));
     connection->AlterField("T", "A", "TEXT(50)", true);
     EXPECT_EQ("x", Text("SELECT A FROM T"));
+    connection->AddField("T", "Creat", "DATETIME", true, automation::Variant("Now()"));
+    EXPECT_EQ(1, Count("SELECT Count(Creat) FROM T"));
     connection->Disconnect();
     EXPECT_NO_THROW(connection->AddField("T", "E", "LONG", true));  // unopened: silent
 }

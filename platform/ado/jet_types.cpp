@@ -20,6 +20,11 @@ using automation::AsciiUpper;
 using automation::RaiseError;
 namespace aerr = automation::errors;
 
+constexpr std::string_view kNowDefaultSql =
+    "(julianday(strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')) - 2415018.5)";
+constexpr std::string_view kTodayDefaultSql =
+    "(julianday('now', 'localtime', 'start of day') - 2415018.5)";
+
 [[noreturn]] void FieldDefinitionError() {
     RaiseError(aerr::kProviderError, "Syntax error in field definition.");
 }
@@ -241,6 +246,15 @@ JetColumnType ParseJetColumnType(std::string_view jetTypeText) {
                 double value = 0;
                 if (!ParseJetDate(t.text, value)) FieldDefinitionError();
                 column.defaultSql = automation::NumberToText(value);
+            } else if ((word("NOW") || word("DATE")) && tokens[i + 1].text == "(" &&
+                       tokens[i + 2].text == ")") {
+                // Jet's clock defaults, as a built-in SQLite expression so that every tool
+                // that adds rows gets them: the local moment (to the second) or day as an
+                // automation date (day 0 is Julian day 2415018.5).
+                if (column.type != JetType::DateTime) FieldDefinitionError();
+                column.defaultSql =
+                    word("NOW") ? std::string(kNowDefaultSql) : std::string(kTodayDefaultSql);
+                i += 2;
             } else if (word("TRUE") || word("FALSE")) {
                 column.defaultSql = word("TRUE") ? "-1" : "0";
             } else if (word("NULL")) {
@@ -305,6 +319,10 @@ std::string SqliteColumnDefinition(const JetColumnType& column) {
 
 std::string SqliteColumnDefinition(std::string_view jetTypeText) {
     return SqliteColumnDefinition(ParseJetColumnType(jetTypeText));
+}
+
+bool IsConstantDefault(const JetColumnType& column) {
+    return !column.defaultSql || column.defaultSql->front() != '(';
 }
 
 std::string BlankValueSql(JetType type) {

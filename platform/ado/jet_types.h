@@ -57,14 +57,20 @@ JetType JetTypeFromDeclared(std::string_view declaredType, int32_t* size = nullp
 
 // Parses a Jet column type text, optionally followed by "Null", "Not Null" and
 // "Default <literal>" in any order (numbers, 'text', "text", True/False, Null and
-// #m/d/yyyy[ h:nn[:ss]]# dates). Raises kProviderError "Syntax error in field
-// definition." on anything else.
+// #m/d/yyyy[ h:nn[:ss]]# dates; for a DATETIME column also Now() and Date(), which
+// become SQLite expressions giving the local moment, to the second, or the local day as
+// an automation date). Raises kProviderError "Syntax error in field definition." on
+// anything else.
 JetColumnType ParseJetColumnType(std::string_view jetTypeText);
 
 // The SQLite column definition (without the column name) of a Jet column type text:
 // "TEXT(10) Not Null Default 0" gives "TEXT(10) COLLATE NOCASE NOT NULL DEFAULT 0".
 std::string SqliteColumnDefinition(std::string_view jetTypeText);
 std::string SqliteColumnDefinition(const JetColumnType& column);
+
+// Whether the default is a constant (or absent), which SQLite's ADD COLUMN can take; an
+// expression (Now(), Date()) needs the table rebuilt.
+bool IsConstantDefault(const JetColumnType& column);
 
 // The value an existing row gets for a new NOT NULL column that has no default
 // (0, '' or the zero date), as an SQLite literal.

@@ -211,6 +211,12 @@ void TableEditor::AddColumn(std::string_view table, std::string_view column,
         Rebuild(info.name, column, definition, true, BlankValueSql(type.type));
         return;
     }
+    if (!IsConstantDefault(type)) {
+        // Nor one whose default is an expression: the existing rows get its value now,
+        // as they would get a constant default.
+        Rebuild(info.name, column, definition, true, *type.defaultSql);
+        return;
+    }
     connection_.ExecuteNative("ALTER TABLE main." + QuoteIdentifier(info.name) + " ADD COLUMN " +
                               QuoteIdentifier(column) + " " + definition);
 }

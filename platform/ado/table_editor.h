@@ -1,9 +1,9 @@
 // TableEditor: the column changes that Jet SQL allows and SQLite lacks. ADD COLUMN runs
-// as SQLite's own when it can; a NOT NULL column without a default, and every ALTER
-// COLUMN, rebuild the table: a new table with the changed definition, the rows copied,
-// the old table dropped and the new one renamed, its indexes and triggers recreated and
-// its AutoNumber counter kept, all in one transaction (so nothing is half-changed).
-// Column types are Jet type texts (see jet_types.h). Used by Connection::Execute for
+// as SQLite's own when it can; a NOT NULL column without a default, a column whose
+// default is Now() or Date(), and every ALTER COLUMN rebuild the table: a new table with the
+// changed definition, the rows copied, the old table dropped and the new one renamed, its indexes
+// and triggers recreated and its AutoNumber counter kept, all in one transaction (so nothing is
+// half-changed). Column types are Jet type texts (see jet_types.h). Used by Connection::Execute for
 // "ALTER TABLE" statements and by adox::Catalog. Runs on the connection's thread.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
+#include "platform/automation/ole_date.h"
 #include "testing/test_database.h"
 
 namespace ado {
@@ -50,6 +51,48 @@ TEST_F(TableEditorTest, AlterColumnKeepsRowsIndexesTriggersAndTheCounter) {
     auto rs = std::make_shared<Recordset>();
     rs->Open("SELECT a.CodParafa FROM Medici a", conn);
     EXPECT_EQ(rs->Fields(0).DefinedSize(), 20);
+}
+
+TEST_F(TableEditorTest, ClockDefaultsAreSqlExpressionsThroughARebuild) {
+    conn->Execute("DELETE FROM Medici WHERE IdMedic = 3");  // the counter stays at 3
+    const double before = automation::Now().value - 2.0 / 86400;
+    conn->Execute("ALTER TABLE Medici ADD COLUMN Creat DATETIME Null Default Now()");
+    conn->Execute("ALTER TABLE Medici ADD COLUMN Zi DATETIME Not Null Default Date()");
+    conn->Execute("ALTER TABLE Medici ALTER COLUMN DataAngajare DATETIME Null Default Now()");
+    // A row added by any SQLite tool gets them too; the old rows got them when added.
+    conn->ExecuteNative("INSERT INTO Medici (DenMedic, CodParafa) VALUES ('nou', 'N1')");
+    const double after = automation::Now().value + 2.0 / 86400;
+    auto rs = std::make_shared<Recordset>();
+    rs->Open("SELECT a.IdMedic, a.Creat, a.Zi, a.DataAngajare FROM Medici a ORDER BY a.IdMedic",
+             conn);
+    std::string ids;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ids += automation::CStr(rs->Fields("IdMedic").Value()) + ",";
+        const Variant created = rs->Fields("Creat").Value();
+        ASSERT_EQ(created.Type(), automation::VarType::Date);
+        EXPECT_GE(created.ToDate().value, before);
+        EXPECT_LE(created.ToDate().value, after);
+        EXPECT_EQ(rs->Fields("Zi").Value(), Variant(automation::Today()));
+    }
+    EXPECT_EQ(ids, "1,2,4,");  // the AutoNumber went on from its counter
+    EXPECT_EQ(Scalar(*conn, "SELECT DataAngajare FROM Medici WHERE IdMedic = 1"), "39876.5");
+    EXPECT_NE(Scalar(*conn, "SELECT DataAngajare FROM Medici WHERE IdMedic = 4"), "");
+    // Index and trigger kept.
+    EXPECT_NE(ErrorOf([&] {
+                  conn->Execute("INSERT INTO Medici (DenMedic, CodParafa) VALUES ('y', 'n1')");
+              })
+                  .Description()
+                  .find("duplicate values"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { conn->Execute("DELETE FROM Medici WHERE IdMedic = 2"); })
+                  .Description()
+                  .find("cannot be deleted"),
+              std::string::npos);
+    // A clock default suits a date column only.
+    EXPECT_EQ(ErrorOf([&] {
+                  conn->Execute("ALTER TABLE Medici ADD COLUMN T TEXT(5) Default Now()");
+              }).Number(),
+              automation::errors::kProviderError);
 }
 
 TEST_F(TableEditorTest, RefusesChangesItCannotMakeWholly) {

@@ -46,7 +46,7 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
     EditableHeader() = default;
 
     const FieldTable<D>& Table() const override { return Derived::Particulars(); }
-    void ReadRow(ado::Recordset& rs) override { this->ReadFields(rs, false); }
+    void ReadRow(ado::Recordset& rs) override { this->ReadFields(rs, LoadQuery::Load, false); }
 
     // The default Load: the own-row query with the identifier bound.
     bool LoadByIdentifier(int32_t id, bool GetChildren) {
@@ -62,7 +62,7 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
         return WithHandler([&] {
             auto list = std::make_shared<List>();
             auto rs = OpenReadOnly(jetSql, params);
-            const ColumnMap map = MapColumns(*rs, Derived::Particulars());
+            const ColumnMap map = MapColumns(*rs, Derived::Particulars(), LoadQuery::LoadList);
             while (!rs->Eof()) {
                 auto item = std::make_shared<Derived>();
                 item->ReadFields(*rs, map, true);

@@ -30,6 +30,7 @@
 
 #include "business/field_table.h"
 #include "core/queries.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
@@ -50,12 +51,23 @@ inline int32_t FindColumn(ado::Recordset& rs, std::string_view name) {
     return -1;
 }
 
+// The columns of query `q` of the class of `table`; a field the table declares `q` to
+// read and that the query lacks raises 3265 naming the class, the query and the column.
+// Without a query, every field with a load name is looked for and none is required.
 template <class D>
-ColumnMap MapColumns(ado::Recordset& rs, const FieldTable<D>& table) {
+ColumnMap MapColumns(ado::Recordset& rs, const FieldTable<D>& table,
+                     std::optional<LoadQuery> q = std::nullopt) {
     ColumnMap map;
     for (int32_t i = 0; i < table.Count(); ++i) {
-        map.load.push_back(FindColumn(rs, table.At(i).loadName));
-        map.stored.push_back(FindColumn(rs, table.At(i).column));
+        const FieldDef<D>& f = table.At(i);
+        const bool read = q ? f.ReadBy(*q) : !f.loadName.empty();
+        map.load.push_back(read ? FindColumn(rs, f.loadName) : -1);
+        map.stored.push_back(FindColumn(rs, f.column));
+        if (q && read && map.load.back() < 0)
+            automation::RaiseError(ado::errors::kItemNotFound, std::string(table.className) + "." +
+                                                                   std::string(LoadQueryName(*q)) +
+                                                                   ": the query has no column " +
+                                                                   std::string(f.loadName));
     }
     return map;
 }
@@ -136,8 +148,8 @@ class FieldRecord : public Base {
         }
         baseline_ = std::move(base);
     }
-    void ReadFields(ado::Recordset& rs, bool throughLets) {
-        ReadFields(rs, MapColumns(rs, Table()), throughLets);
+    void ReadFields(ado::Recordset& rs, LoadQuery q, bool throughLets) {
+        ReadFields(rs, MapColumns(rs, Table(), q), throughLets);
     }
 
     // Copies every field into `copy`, in the class's order: the data and plain properties

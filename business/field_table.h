@@ -40,6 +40,23 @@ using FieldMember =
     std::variant<std::string D::*, int32_t D::*, bool D::*, double D::*, automation::OleDate D::*,
                  automation::Currency D::*, automation::Variant D::*>;
 
+// The queries that read a class's fields. A field with a load name is read by every
+// load query of its class unless declared otherwise (NotReadBy): a query that lacks a
+// field it is declared to read fails the load with an error naming the column.
+enum class LoadQuery : uint8_t { Load = 1, LoadList = 2, LoadRelated = 4 };
+
+inline std::string_view LoadQueryName(LoadQuery q) {
+    switch (q) {
+        case LoadQuery::Load:
+            return "Load";
+        case LoadQuery::LoadList:
+            return "LoadList";
+        case LoadQuery::LoadRelated:
+            return "LoadRelated";
+    }
+    return {};
+}
+
 template <class D>
 struct FieldRule {
     std::string_view text;
@@ -58,6 +75,7 @@ struct FieldDef {
     FieldMember<D> member;
     FieldKind kind = FieldKind::Data;
     std::string_view loadName;  // the column a load query names it by; "" = never read
+    uint8_t notReadBy = 0;      // the LoadQuery bits of the queries that leave it as it is
     std::string_view column;    // the column Save writes; "" = not written
     automation::Variant blank;  // the value after Clear
     bool nullAsBlank = false;   // a Null read becomes the blank (else the read fails, 94)
@@ -85,6 +103,14 @@ struct FieldDef {
     FieldDef& NotLoaded() {
         loadName = {};
         return *this;
+    }
+    // A query of the class that does not read the field (it keeps its blank there).
+    FieldDef& NotReadBy(LoadQuery q) {
+        notReadBy |= static_cast<uint8_t>(q);
+        return *this;
+    }
+    bool ReadBy(LoadQuery q) const {
+        return !loadName.empty() && (notReadBy & static_cast<uint8_t>(q)) == 0;
     }
     FieldDef& Blank(automation::Variant value) {
         blank = std::move(value);
@@ -151,6 +177,8 @@ struct ControlDef {
 template <class D>
 class FieldTable {
   public:
+    // The class's name, for the errors that name a query's missing column.
+    std::string_view className;
     // The table's own-row query (keyset, optimistic), ending in "=?" for the bound
     // identifier, and the replacements of database texts in its Save handler, in order.
     std::string_view ownRowSql;

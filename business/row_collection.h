@@ -69,7 +69,7 @@ class RowCollection : public RowCollectionBase {
         return WithHandler([&] {
             Clear();
             auto rs = OpenReadOnly(RelatedSql(parentId));
-            const ColumnMap map = MapColumns(*rs, Row::Particulars());
+            const ColumnMap map = MapColumns(*rs, Row::Particulars(), LoadQuery::LoadRelated);
             int32_t n = 0;
             while (!rs->Eof()) {
                 auto row = std::make_shared<Row>();

@@ -16,6 +16,7 @@ constexpr std::string_view kOwnRow =
 const FieldTable<D>& Medic::Particulars() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
+        t.className = "Medic";
         t.ownRowSql = kOwnRow;
         t.saveMessages = {
             {"cannot be deleted",
@@ -38,7 +39,9 @@ const FieldTable<D>& Medic::Particulars() {
             .Stored()
             .BlankAsNull()
             .NullAsBlank();
-        t.Field("DenSpecialitate", &D::DenSpecialitate, FieldKind::ReadOnly).NullAsBlank();
+        t.Field("DenSpecialitate", &D::DenSpecialitate, FieldKind::ReadOnly)
+            .NullAsBlank()
+            .NotReadBy(LoadQuery::Load);
         t.Identifier("IdMedic");
         t.Control("ctlDenMedic", "DenMedic")
             .Control("ctlCodParafa", "CodParafa")

@@ -14,6 +14,7 @@ using D = SectieFiltratFields;
 const FieldTable<D>& SectieFiltrat::Particulars() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
+        t.className = "SectieFiltrat";
         t.ownRowSql =
             "Select a.IdSectie, a.IdSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
             "a.Implicit, a.IdTipSectie FROM Lista_Sectii___Filtrat a WHERE a.IdSectie=?";

@@ -15,6 +15,10 @@ using D = SpitalFields;
 const FieldTable<D>& Spital::Particulars() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
+        t.className = "Spital";
+        // Found by its code, not by the number read from it.
+        t.ownRowSql =
+            "SELECT a.CodSpital, a.DenSpital, a.IdJudet FROM Lista_Spitale a WHERE a.CodSpital=?";
         t.saveMessages = {
             {"cannot be deleted", "Spitalul selectat nu poate fi eliminat din baza de date!"},
             {"duplicate values",
@@ -34,7 +38,9 @@ const FieldTable<D>& Spital::Particulars() {
             .Blank(-1)
             .Stored()
             .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
-        t.Field("DenJudet", &D::DenJudet, FieldKind::Plain).NullAsBlank();
+        t.Field("DenJudet", &D::DenJudet, FieldKind::Plain)
+            .NullAsBlank()
+            .NotReadBy(LoadQuery::Load);
         t.Field("StoredCode", &D::StoredCode, FieldKind::Internal).From("CodSpital");
         t.Identifier("IdSpital");
         t.Control("cmbJudet", "IdJudet")
@@ -74,9 +80,8 @@ std::string Spital::GetListaComboSectii(const std::string&, const std::string&) 
 }
 
 std::shared_ptr<ado::Recordset> Spital::OpenOwnRow() {
-    return OpenForUpdate(
-        "SELECT a.CodSpital, a.DenSpital, a.IdJudet FROM Lista_Spitale a WHERE a.CodSpital=?",
-        {automation::Variant(IsNew() ? std::string() : d_.CodSpital)});
+    return OpenForUpdate(Table().ownRowSql,
+                         {automation::Variant(IsNew() ? std::string() : d_.CodSpital)});
 }
 
 bool Spital::LocateOwnRow(ado::Recordset& rs) {

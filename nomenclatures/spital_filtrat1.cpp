@@ -17,6 +17,7 @@ constexpr std::string_view kColumns =
 const FieldTable<D>& SpitalFiltrat1::Particulars() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
+        t.className = "SpitalFiltrat1";
         t.ownRowSql =
             "SELECT a.IdSpital, a.CodSpital, a.DenSpital, a.CUI, a.IdJudet, a.IsPublic, "
             "a.NumarPaturi, a.Implicit FROM Lista_Spitale___Filtrat a WHERE a.IdSpital=?";

@@ -25,6 +25,7 @@ automation::Variant NotReadBack(const automation::Variant&) {
 const FieldTable<D>& User::Particulars() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
+        t.className = "User";
         t.ownRowSql = kOwnRow;
         t.saveMessages = {
             {"duplicate values",

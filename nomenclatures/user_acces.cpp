@@ -33,6 +33,7 @@ std::optional<automation::Variant> LoginMoment(const D& d) {
 const FieldTable<D>& UserAcces::Particulars() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
+        t.className = "UserAcces";
         t.ownRowSql =
             "Select a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
             "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=?";

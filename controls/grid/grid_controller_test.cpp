@@ -383,6 +383,9 @@ TEST(GridEditing, SeedsAndReplaysByValueType) {
     EXPECT_EQ(f.view.replayed.size(), 1u);
 
     f.Go(1, 3);
+    f.grid.OnKeyPress('x');  // a letter opens the number editor, replays nothing, changes nothing
+    EXPECT_EQ(f.view.replayed.size(), 1u);
+    EXPECT_TRUE(f.editors.value.state.visible);
     f.grid.OnKeyPress('-');
     EXPECT_EQ(f.view.replayed.back(), 0x6D);
     EXPECT_EQ(f.editors.value.value, Variant(Null));

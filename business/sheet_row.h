@@ -3,7 +3,9 @@
 // sheet whether the sheet is finalised and who the user is, and then writes its change
 // history: every save of a dirty row logs each of the class's logged columns (code 1 for
 // a row saved for the first time, 2 otherwise, with the stored and the row's value, also
-// when they are equal), and a deleted stored row logs each with code 3 before it goes.
+// when they are equal, unless the class logs changes only), and a deleted stored row logs
+// each with code 3 before it goes. An entry names the row's parent (its parent field's
+// column: the sheet, or the visit of a day-case visit's rows).
 //
 // A row class states its history table name and its logged columns (`Tabela()`,
 // `LoggedColumns()`: column name and the property behind it). The sheet reaches the
@@ -14,10 +16,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "business/change_history.h"
 #include "business/editable_row.h"
 #include "business/enumeratori.h"
 #include "business/istoric_modificari.h"
@@ -59,6 +63,9 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
 
     virtual std::string_view Tabela() const = 0;
     virtual const std::vector<LoggedColumn>& LoggedColumns() const = 0;
+    // False: an update logs a column only when its stored value differs from the row's,
+    // and not when this save leaves the column alone because another save changed it.
+    virtual bool LogsEveryWrite() const { return true; }
 
     // Every logged column on every write of a dirty row, changed or not.
     void BeforeWriteColumns(ado::Recordset& rs, BusinessObject::RowWrite write) override {
@@ -70,6 +77,8 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
                                    : IstoricModificari::ValueText(rs.Fields(c.column).Value());
             if (write == W::Delete)
                 Log(IstoricModificari::kDeleted, c.column, stored, {});
+            else if (write == W::Update && !LogsEveryWrite() && !ChangedHere(rs, c))
+                continue;
             else
                 Log(this->IsNew() ? IstoricModificari::kNew : IstoricModificari::kChanged, c.column,
                     this->IsNew() ? std::string() : stored,
@@ -77,7 +86,19 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
         }
     }
 
+    bool finalizat_ = false;
+    int32_t user_ = -1;
+
   private:
+    bool ChangedHere(ado::Recordset& rs, const LoggedColumn& c) const {
+        const auto& t = Derived::Particulars();
+        const int32_t i = t.IndexOf(c.property);
+        const automation::Variant column = rs.Fields(c.column).Value();
+        if (SameColumnValue(column, Value(c.property))) return false;
+        if (this->WillWrite(i)) return true;
+        const std::optional<automation::Variant>* raw = this->BaselineRaw(i);
+        return !(raw && *raw && !SameColumnValue(column, **raw));
+    }
     automation::Variant Value(std::string_view property) const {
         const auto& t = Derived::Particulars();
         return t.At(t.IndexOf(property)).Get(this->d_);
@@ -86,12 +107,9 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
              const std::string& newText) {
         const auto& t = Derived::Particulars();
         const int32_t sheet = t.At(t.ParentIndex()).Get(this->d_).ToLong();
-        IstoricModificari::LogChange(Tabela(), "IdPacientFisa", sheet, column, code, oldText,
-                                     newText, user_);
+        IstoricModificari::LogChange(Tabela(), t.At(t.ParentIndex()).name, sheet, column, code,
+                                     oldText, newText, user_);
     }
-
-    bool finalizat_ = false;
-    int32_t user_ = -1;
 };
 
 }  // namespace tarvelin

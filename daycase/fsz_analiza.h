@@ -1,0 +1,59 @@
+// FSZ_Analiza: one laboratory analysis done at a visit of a day-case sheet (a row of
+// Pacient_AnalizeLaborator___SZ), a line of the visit's analyses grid: the analysis
+// (Lista_Analize) shown as "identifier|code -- name" and how many times it was done (1 to
+// 100). A real change of the analysis resets the quantity to 1. Its collection is
+// FSZ_Analize; its history entries name the visit.
+//
+// Created by the front end, by the collection (LoadRelated, Add, the grid's new line) or by
+// CopyMe; held through std::shared_ptr. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "business/sheet_row.h"
+
+namespace tarvelin {
+
+struct FSZ_AnalizaFields {
+    int32_t IdPacientAnaliza = 0;
+    int32_t IdPacientVizita = 0;
+    int32_t IdAnaliza = -1;
+    std::string DenAnaliza;
+    int32_t Cantitate = 0;
+};
+
+class FSZ_Analiza : public SheetRow<FSZ_Analiza, FSZ_AnalizaFields> {
+  public:
+    FSZ_Analiza() { Clear(); }
+    static const FieldTable<FSZ_AnalizaFields>& Particulars();
+
+    int32_t IdPacientAnaliza() const { return d_.IdPacientAnaliza; }
+    int32_t IdPacientVizita() const { return d_.IdPacientVizita; }
+    void IdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
+    int32_t IdAnaliza() const { return d_.IdAnaliza; }
+    // A change (when bNotMakeDirty is false) sets the quantity to 1.
+    void IdAnaliza(int32_t value, bool bNotMakeDirty = false);
+    const std::string& DenAnaliza() const { return d_.DenAnaliza; }
+    int32_t Cantitate() const { return d_.Cantitate; }
+    void Cantitate(int32_t value, bool bNotMakeDirty = false) {
+        Let(&Data::Cantitate, value, bNotMakeDirty);
+    }
+
+    // ---- Library-internal ----
+    void SetIdPacientAnaliza(int32_t value) { d_.IdPacientAnaliza = value; }
+    void SetDenAnaliza(const std::string& value) { d_.DenAnaliza = value; }
+
+  protected:
+    std::string_view Tabela() const override { return "Pacient_AnalizeLaborator___SZ"; }
+    const std::vector<LoggedColumn>& LoggedColumns() const override;
+    bool LogsEveryWrite() const override { return false; }
+    std::string SaveMessage(const std::string& description) const override;
+    // "ctlCodAnaliza" goes through the analysis's own setter (the quantity's reset).
+    automation::Variant CustomCell(const ControlDef& control) const override;
+    void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
+};
+
+}  // namespace tarvelin

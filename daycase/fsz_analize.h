@@ -1,0 +1,32 @@
+// FSZ_Analize: the laboratory analyses of one visit of a day-case sheet, the row
+// collection that the visit owns and that the front end binds to the visit's analyses
+// grid (ModelLinii). Rows are keyed ":1" to ":n" in the order of their stored
+// identifiers; a stored row whose analysis is not in Lista_Analize is not loaded.
+//
+// Created by its FSZ_Vizita; shared with the grid through std::shared_ptr. Registered in
+// this thread's live-object registry while it lives. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "business/row_collection.h"
+#include "daycase/fsz_analiza.h"
+
+namespace tarvelin {
+
+class FSZ_Analize : public RowCollection<FSZ_Analiza> {
+  public:
+    FSZ_Analize() = default;
+
+    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    std::shared_ptr<FSZ_Analiza> Add(int32_t vIdPacientAnaliza, int32_t vIdPacientVizita,
+                                     int32_t vIdAnaliza, int32_t vCantitate,
+                                     const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientVizita) const override;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,52 @@
+// FSZ_Diagnostic: one secondary diagnosis of a day-case sheet (a row of
+// Pacient_DiagnosticeSecundare___SZ), a line of the sheet's diagnoses grid: the diagnosis
+// (Lista_Diagnostice) shown as "identifier|code -- name". Only the diagnosis 0 breaks its
+// rule (the grid's empty selection is "0|"; -1, the value after Clear, does not). Its
+// collection is FSZ_Diagnostice.
+//
+// Created by the front end, by the collection (LoadRelated, Add, the grid's new line) or by
+// CopyMe; held through std::shared_ptr. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "business/sheet_row.h"
+
+namespace tarvelin {
+
+struct FSZ_DiagnosticFields {
+    int32_t IdPacientDiagnosticSecundar = 0;
+    int32_t IdPacientFisa = 0;
+    int32_t IdDiagnostic = -1;
+    std::string DenDiagnostic;
+};
+
+class FSZ_Diagnostic : public SheetRow<FSZ_Diagnostic, FSZ_DiagnosticFields> {
+  public:
+    FSZ_Diagnostic() { Clear(); }
+    static const FieldTable<FSZ_DiagnosticFields>& Particulars();
+
+    int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
+    int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
+    void IdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
+    int32_t IdDiagnostic() const { return d_.IdDiagnostic; }
+    void IdDiagnostic(int32_t value, bool bNotMakeDirty = false) {
+        Let(&Data::IdDiagnostic, value, bNotMakeDirty);
+    }
+    const std::string& DenDiagnostic() const { return d_.DenDiagnostic; }
+
+    // ---- Library-internal ----
+    void SetIdPacientDiagnosticSecundar(int32_t value) { d_.IdPacientDiagnosticSecundar = value; }
+    void SetDenDiagnostic(const std::string& value) { d_.DenDiagnostic = value; }
+
+  protected:
+    std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare___SZ"; }
+    const std::vector<LoggedColumn>& LoggedColumns() const override;
+    bool LogsEveryWrite() const override { return false; }
+    std::string SaveMessage(const std::string& description) const override;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,32 @@
+// FSZ_Diagnostice: the secondary diagnoses of one day-case sheet, the row collection that
+// the sheet owns and that the front end binds to its diagnoses grid (ModelLinii). Rows
+// are keyed ":1" to ":n" in the order of their stored identifiers; a stored row whose
+// diagnosis is not in the national list is not loaded.
+//
+// Created by its FSZ; shared with the grid through std::shared_ptr. Registered in this
+// thread's live-object registry while it lives. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "business/row_collection.h"
+#include "daycase/fsz_diagnostic.h"
+
+namespace tarvelin {
+
+class FSZ_Diagnostice : public RowCollection<FSZ_Diagnostic> {
+  public:
+    FSZ_Diagnostice() = default;
+
+    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    std::shared_ptr<FSZ_Diagnostic> Add(int32_t vIdPacientDiagnosticSecundar,
+                                        int32_t vIdPacientFisa, int32_t vIdDiagnostic,
+                                        const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+};
+
+}  // namespace tarvelin

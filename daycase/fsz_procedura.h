@@ -1,0 +1,59 @@
+// FSZ_Procedura: one procedure done at a visit of a day-case sheet (a row of
+// Pacient_Proceduri___SZ), a line of the visit's procedures grid: the procedure
+// (Lista_Proceduri) shown as "identifier|2011 code -- code -- name" and how many times it
+// was done (1 to 100). A real change of the procedure resets the quantity to 1. Its
+// collection is FSZ_Proceduri; its history entries name the visit.
+//
+// Created by the front end, by the collection (LoadRelated, Add, the grid's new line) or by
+// CopyMe; held through std::shared_ptr. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "business/sheet_row.h"
+
+namespace tarvelin {
+
+struct FSZ_ProceduraFields {
+    int32_t IdPacientProcedura = 0;
+    int32_t IdPacientVizita = 0;
+    int32_t IdProcedura = -1;
+    std::string DenProcedura;
+    int32_t Cantitate = 0;
+};
+
+class FSZ_Procedura : public SheetRow<FSZ_Procedura, FSZ_ProceduraFields> {
+  public:
+    FSZ_Procedura() { Clear(); }
+    static const FieldTable<FSZ_ProceduraFields>& Particulars();
+
+    int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
+    int32_t IdPacientVizita() const { return d_.IdPacientVizita; }
+    void IdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
+    int32_t IdProcedura() const { return d_.IdProcedura; }
+    // A change (when bNotMakeDirty is false) sets the quantity to 1.
+    void IdProcedura(int32_t value, bool bNotMakeDirty = false);
+    const std::string& DenProcedura() const { return d_.DenProcedura; }
+    int32_t Cantitate() const { return d_.Cantitate; }
+    void Cantitate(int32_t value, bool bNotMakeDirty = false) {
+        Let(&Data::Cantitate, value, bNotMakeDirty);
+    }
+
+    // ---- Library-internal ----
+    void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
+    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
+
+  protected:
+    std::string_view Tabela() const override { return "Pacient_Proceduri___SZ"; }
+    const std::vector<LoggedColumn>& LoggedColumns() const override;
+    bool LogsEveryWrite() const override { return false; }
+    std::string SaveMessage(const std::string& description) const override;
+    // "ctlCodProcedura" goes through the procedure's own setter (the quantity's reset).
+    automation::Variant CustomCell(const ControlDef& control) const override;
+    void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,24 @@
+#include "daycase/fsz_proceduri.h"
+
+namespace tarvelin {
+
+std::shared_ptr<FSZ_Procedura> FSZ_Proceduri::Add(int32_t vIdPacientProcedura,
+                                                  int32_t vIdPacientVizita, int32_t vIdProcedura,
+                                                  int32_t vCantitate, const std::string& sKey) {
+    auto row = std::make_shared<FSZ_Procedura>();
+    row->SetIdPacientProcedura(vIdPacientProcedura);
+    row->IdPacientVizita(vIdPacientVizita);
+    row->IdProcedura(vIdProcedura);
+    row->Cantitate(vCantitate);
+    return AddBuilt(std::move(row), sKey);
+}
+
+std::string FSZ_Proceduri::RelatedSql(int32_t vlngIdPacientVizita) const {
+    return "SELECT b.IdPacientProcedura, b.IdPacientVizita, b.IdProcedura,  a.CodProcedura2011 "
+           "+ ' -- ' + a.CodProcedura + ' -- ' + a.DenProcedura As DenProcedura, b.Cantitate "
+           "FROM Lista_Proceduri AS a INNER JOIN Pacient_Proceduri___SZ AS b ON a.IdProcedura = "
+           "b.IdProcedura WHERE b.IdPacientVizita=" +
+           std::to_string(vlngIdPacientVizita) + " Order By b.IdPacientProcedura";
+}
+
+}  // namespace tarvelin

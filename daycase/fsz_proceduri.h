@@ -1,0 +1,32 @@
+// FSZ_Proceduri: the procedures of one visit of a day-case sheet, the row collection that
+// the visit owns and that the front end binds to the visit's procedures grid
+// (ModelLinii). Rows are keyed ":1" to ":n" in the order of their stored identifiers; a
+// stored row whose procedure is not in the national list is not loaded.
+//
+// Created by its FSZ_Vizita; shared with the grid through std::shared_ptr. Registered in
+// this thread's live-object registry while it lives. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "business/row_collection.h"
+#include "daycase/fsz_procedura.h"
+
+namespace tarvelin {
+
+class FSZ_Proceduri : public RowCollection<FSZ_Procedura> {
+  public:
+    FSZ_Proceduri() = default;
+
+    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    std::shared_ptr<FSZ_Procedura> Add(int32_t vIdPacientProcedura, int32_t vIdPacientVizita,
+                                       int32_t vIdProcedura, int32_t vCantitate,
+                                       const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientVizita) const override;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,23 @@
+#include "daycase/fsz_servicii.h"
+
+namespace tarvelin {
+
+std::shared_ptr<FSZ_Serviciu> FSZ_Servicii::Add(int32_t vIdPacientTipServiciu,
+                                                int32_t vIdPacientVizita, int32_t vIdTipServiciu,
+                                                const std::string& sKey) {
+    auto row = std::make_shared<FSZ_Serviciu>();
+    row->SetIdPacientTipServiciu(vIdPacientTipServiciu);
+    row->IdPacientVizita(vIdPacientVizita);
+    row->IdTipServiciu(vIdTipServiciu);
+    return AddBuilt(std::move(row), sKey);
+}
+
+std::string FSZ_Servicii::RelatedSql(int32_t vlngIdPacientVizita) const {
+    return "SELECT b.IdPacientTipServiciu, b.IdPacientVizita, b.IdTipServiciu,  "
+           "Cstr(b.IdTipServiciu) + ' -- ' + a.DenTipServiciu As DenTipServiciu FROM "
+           "Lista_TipServicii AS a INNER JOIN Pacient_TipServicii___SZ AS b ON "
+           "a.IdTipServiciu=b.IdTipServiciu WHERE b.IdPacientVizita=" +
+           std::to_string(vlngIdPacientVizita) + " Order By b.IdPacientTipServiciu";
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,31 @@
+// FSZ_Servicii: the services of one visit of a day-case sheet, the row collection that
+// the visit owns and that the front end binds to the visit's services grid (ModelLinii).
+// Rows are keyed ":1" to ":n" in the order of their stored identifiers; a stored row
+// whose type is not in Lista_TipServicii is not loaded.
+//
+// Created by its FSZ_Vizita; shared with the grid through std::shared_ptr. Registered in
+// this thread's live-object registry while it lives. Used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "business/row_collection.h"
+#include "daycase/fsz_serviciu.h"
+
+namespace tarvelin {
+
+class FSZ_Servicii : public RowCollection<FSZ_Serviciu> {
+  public:
+    FSZ_Servicii() = default;
+
+    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    std::shared_ptr<FSZ_Serviciu> Add(int32_t vIdPacientTipServiciu, int32_t vIdPacientVizita,
+                                      int32_t vIdTipServiciu, const std::string& sKey = "");
+
+  protected:
+    std::string RelatedSql(int32_t vlngIdPacientVizita) const override;
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,84 @@
+#include "daycase/fsz_vizita.h"
+
+#include "daycase/fsz_analize.h"
+#include "daycase/fsz_proceduri.h"
+#include "daycase/fsz_servicii.h"
+#include "platform/automation/ole_date.h"
+
+namespace tarvelin {
+
+namespace {
+using D = FSZ_VizitaFields;
+
+enum Slot : size_t { kProceduri, kAnalize, kServicii };
+}  // namespace
+
+FSZ_Vizita::FSZ_Vizita() {
+    // A procedure edit marks the visit alone; an analysis or service edit reaches the sheet.
+    OwnCollection([] { return std::make_shared<tarvelin::FSZ_Proceduri>(); }, false);
+    OwnCollection([] { return std::make_shared<tarvelin::FSZ_Analize>(); }, true);
+    OwnCollection([] { return std::make_shared<tarvelin::FSZ_Servicii>(); }, true);
+    Clear();
+}
+
+const FieldTable<D>& FSZ_Vizita::Particulars() {
+    static const FieldTable<D> table = [] {
+        FieldTable<D> t;
+        t.ownRowSql =
+            "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
+            "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";
+        t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).Stored();
+        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+        // 1 January 1900 to 31 December 2050 00:00, the time of day counting.
+        t.Field("DataVizita", &D::DataVizita)
+            .Stored()
+            .Rule("Campul Data vizita trebuie completat in intervalul 01/01/1900 - 31/12/2050.",
+                  [](const D& d) {
+                      const double v = d.DataVizita.value;
+                      return v == 0 || v < 2 || v > 55153;
+                  });
+        t.Field("Descriere", &D::Descriere).Stored().BlankAsNull().NullAsBlank();
+        t.Identifier("IdPacientVizita").Parent("IdPacientFisa");
+        t.Control("ctlDataVizita", "DataVizita").Control("ctlDescriere", "Descriere");
+        return t;
+    }();
+    return table;
+}
+
+std::shared_ptr<FSZ_Proceduri> FSZ_Vizita::FSZ_Proceduri() const {
+    return std::static_pointer_cast<tarvelin::FSZ_Proceduri>(OwnedCollection(kProceduri));
+}
+void FSZ_Vizita::FSZ_Proceduri(std::shared_ptr<tarvelin::FSZ_Proceduri> value) {
+    SetOwnedCollection(kProceduri, std::move(value));
+}
+std::shared_ptr<FSZ_Analize> FSZ_Vizita::FSZ_Analize() const {
+    return std::static_pointer_cast<tarvelin::FSZ_Analize>(OwnedCollection(kAnalize));
+}
+void FSZ_Vizita::FSZ_Analize(std::shared_ptr<tarvelin::FSZ_Analize> value) {
+    SetOwnedCollection(kAnalize, std::move(value));
+}
+std::shared_ptr<FSZ_Servicii> FSZ_Vizita::FSZ_Servicii() const {
+    return std::static_pointer_cast<tarvelin::FSZ_Servicii>(OwnedCollection(kServicii));
+}
+void FSZ_Vizita::FSZ_Servicii(std::shared_ptr<tarvelin::FSZ_Servicii> value) {
+    SetOwnedCollection(kServicii, std::move(value));
+}
+
+const std::vector<LoggedColumn>& FSZ_Vizita::LoggedColumns() const {
+    static const std::vector<LoggedColumn> columns{{"DataVizita", "DataVizita"}};
+    return columns;
+}
+
+std::string FSZ_Vizita::SaveMessage(const std::string& description) const {
+    if (description.find("duplicate values") == std::string::npos) return description;
+    const automation::DateParts p = automation::ToParts(d_.DataVizita);
+    return "Nu este permisa salvarea vizitelor duplicate!\r\nVizita: " + std::to_string(p.year) +
+           "|" + std::to_string(p.month) + "|" + std::to_string(p.day);
+}
+
+void FSZ_Vizita::AfterReadRelated() {
+    for (size_t slot : {kProceduri, kAnalize, kServicii})
+        OwnedCollection(slot)->LoadRelated(d_.IdPacientVizita);
+}
+
+}  // namespace tarvelin

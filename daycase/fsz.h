@@ -1,0 +1,247 @@
+// FSZ: the day-case sheet, one day-hospitalisation case of one patient (a row of
+// Pacient_Fisa___SZ) with its visits (each with its procedures, analyses and services) and
+// its secondary diagnoses. The front end binds its controls to the properties, listens to
+// OnDirty and Valid, hands the two row collections to grids and calls Save, Load and
+// Delete.
+//
+// Every data setter stores its value, resets or derives the fields that depend on it,
+// re-checks the rules of its field, and marks the sheet dirty when the value changed and
+// bNotMakeDirty is false. Rules never block. Save refuses only a main diagnosis that is an
+// external cause, or a trauma without an external cause as the second code. The rule
+// that wants a visit is set and cleared by ReSetBrokenRule alone (a load clears it).
+//
+// A finalised stored sheet logs its changed fields (and its deletion) in IstoricModificari.
+//
+// The sheet owns its rule collection and its two row collections (Clear replaces them);
+// created by the front end, by LoadList or by CopyMe and held through std::shared_ptr.
+// Used on the thread that created it, with that thread's shared connection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "business/editable_header.h"
+#include "platform/automation/variant.h"
+
+namespace com {
+class CaseIdGenerator;
+}
+
+namespace tarvelin {
+
+class FSZs;
+class FSZ_Vizite;
+class FSZ_Diagnostice;
+
+struct FSZFields {
+    int32_t IdPacientFisa = 0;
+    std::string CazID;
+    int32_t IdSpital = -1;
+    int32_t IdSectie = -1;
+    int32_t IdTipServiciu = -1;
+    int32_t IdAccident = -1;
+    automation::OleDate DataDeschidereFisa;
+    automation::OleDate DataInchidereFisa;
+    int32_t NFO = 0;
+    std::string CNP = "0";
+    bool CNPValid = false;
+    std::string Nume;
+    std::string Prenume;
+    int32_t IdJudet = -1;
+    int32_t IdLocalitate = -1;
+    std::string Strada;
+    std::string NrStrada;
+    automation::OleDate DataNastere;
+    int32_t Sex = -1;
+    int32_t IdNivelInstruire = -1;
+    int32_t IdOcupatie = -1;
+    int32_t IdTipCetatenie = -1;
+    int32_t IdCetatenie = -1;
+    int32_t IdStatutAsigurat = -1;
+    int32_t IdTipAsigurareCNAS = -1;
+    int32_t IdCAS = -1;
+    int32_t IdCategorieAsiguratCNAS = -1;
+    int32_t IdMedicCurant = -1;
+    int32_t IdSpecialitate = -1;
+    int32_t IdDP1 = -1;
+    int32_t IdDP2 = -1;
+    int32_t IdStareRecord = -1;
+    bool SelectieExport = false;
+    bool Finalizat = false;
+    int32_t IdUtilizator = -1;
+};
+
+class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
+  public:
+    using D = FSZFields;
+
+    FSZ();
+    ~FSZ() override;
+    static const FieldTable<D>& Particulars();
+
+    int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
+    const std::string& CazID() const { return d_.CazID; }
+    int32_t IdSpital() const { return d_.IdSpital; }
+    // Also resets the ward.
+    void IdSpital(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdSectie() const { return d_.IdSectie; }
+    void IdSectie(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdSectie, value, bNotMakeDirty);
+    }
+    int32_t IdTipServiciu() const { return d_.IdTipServiciu; }
+    void IdTipServiciu(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdTipServiciu, value, bNotMakeDirty);
+    }
+    int32_t IdAccident() const { return d_.IdAccident; }
+    void IdAccident(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdAccident, value, bNotMakeDirty);
+    }
+    automation::OleDate DataDeschidereFisa() const { return d_.DataDeschidereFisa; }
+    void DataDeschidereFisa(automation::OleDate value, bool bNotMakeDirty = false);
+    automation::OleDate DataInchidereFisa() const { return d_.DataInchidereFisa; }
+    void DataInchidereFisa(automation::OleDate value, bool bNotMakeDirty = false);
+    int32_t NFO() const { return d_.NFO; }
+    // Raises 0x80040001 when a stored sheet of the same hospital and opening year carries
+    // the number (the new number stays stored).
+    void NFO(int32_t value, bool bNotMakeDirty = false);
+    const std::string& CNP() const { return d_.CNP; }
+    // A valid code also gives Sex and DataNastere; a 13-character code that is no number
+    // raises 13 (the text stays stored).
+    void CNP(const std::string& value, bool bNotMakeDirty = false);
+    bool CNPValid() const { return d_.CNPValid; }
+    const std::string& Nume() const { return d_.Nume; }
+    void Nume(const std::string& value, bool bNotMakeDirty = false) {
+        Set(&D::Nume, value, bNotMakeDirty);
+    }
+    const std::string& Prenume() const { return d_.Prenume; }
+    void Prenume(const std::string& value, bool bNotMakeDirty = false) {
+        Set(&D::Prenume, value, bNotMakeDirty);
+    }
+    int32_t IdJudet() const { return d_.IdJudet; }
+    // Also resets the locality.
+    void IdJudet(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdLocalitate() const { return d_.IdLocalitate; }
+    void IdLocalitate(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdLocalitate, value, bNotMakeDirty);
+    }
+    const std::string& Strada() const { return d_.Strada; }
+    void Strada(const std::string& value, bool bNotMakeDirty = false) {
+        Set(&D::Strada, value, bNotMakeDirty);
+    }
+    const std::string& NrStrada() const { return d_.NrStrada; }
+    void NrStrada(const std::string& value, bool bNotMakeDirty = false) {
+        Set(&D::NrStrada, value, bNotMakeDirty);
+    }
+    automation::OleDate DataNastere() const { return d_.DataNastere; }
+    void DataNastere(automation::OleDate value, bool bNotMakeDirty = false) {
+        Set(&D::DataNastere, value, bNotMakeDirty);
+    }
+    // 1 male, 2 female, -1 not given.
+    int32_t Sex() const { return d_.Sex; }
+    void Sex(int32_t value, bool bNotMakeDirty = false) { Set(&D::Sex, value, bNotMakeDirty); }
+    int32_t IdNivelInstruire() const { return d_.IdNivelInstruire; }
+    void IdNivelInstruire(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdNivelInstruire, value, bNotMakeDirty);
+    }
+    int32_t IdOcupatie() const { return d_.IdOcupatie; }
+    void IdOcupatie(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdOcupatie, value, bNotMakeDirty);
+    }
+    int32_t IdTipCetatenie() const { return d_.IdTipCetatenie; }
+    // Also resets the citizenship.
+    void IdTipCetatenie(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdCetatenie() const { return d_.IdCetatenie; }
+    void IdCetatenie(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdCetatenie, value, bNotMakeDirty);
+    }
+    int32_t IdStatutAsigurat() const { return d_.IdStatutAsigurat; }
+    // Also resets the insurance type (and with it the house and the category).
+    void IdStatutAsigurat(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdTipAsigurareCNAS() const { return d_.IdTipAsigurareCNAS; }
+    // Also resets the house and the category.
+    void IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdCAS() const { return d_.IdCAS; }
+    void IdCAS(int32_t value, bool bNotMakeDirty = false) { Set(&D::IdCAS, value, bNotMakeDirty); }
+    int32_t IdCategorieAsiguratCNAS() const { return d_.IdCategorieAsiguratCNAS; }
+    void IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
+    }
+    int32_t IdMedicCurant() const { return d_.IdMedicCurant; }
+    // Also looks the doctor's specialty up (IdSpecialitate).
+    void IdMedicCurant(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdSpecialitate() const { return d_.IdSpecialitate; }
+    int32_t IdDP1() const { return d_.IdDP1; }
+    // Also resets the second main diagnosis.
+    void IdDP1(int32_t value, bool bNotMakeDirty = false);
+    int32_t IdDP2() const { return d_.IdDP2; }
+    void IdDP2(int32_t value, bool bNotMakeDirty = false) { Set(&D::IdDP2, value, bNotMakeDirty); }
+    int32_t IdStareRecord() const { return d_.IdStareRecord; }
+    void IdStareRecord(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdStareRecord, value, bNotMakeDirty);
+    }
+    bool SelectieExport() const { return d_.SelectieExport; }
+    void SelectieExport(bool value, bool bNotMakeDirty = false) {
+        Set(&D::SelectieExport, value, bNotMakeDirty);
+    }
+    bool Finalizat() const { return d_.Finalizat; }
+    void Finalizat(bool value, bool bNotMakeDirty = false) {
+        Set(&D::Finalizat, value, bNotMakeDirty);
+    }
+    int32_t IdUtilizator() const { return d_.IdUtilizator; }
+    void IdUtilizator(int32_t value, bool bNotMakeDirty = false) {
+        Set(&D::IdUtilizator, value, bNotMakeDirty);
+    }
+
+    // ---- Rows ----
+    std::shared_ptr<tarvelin::FSZ_Vizite> FSZ_Vizite() const;
+    void FSZ_Vizite(std::shared_ptr<tarvelin::FSZ_Vizite> value);
+    std::shared_ptr<tarvelin::FSZ_Diagnostice> FSZ_Diagnostice() const;
+    void FSZ_Diagnostice(std::shared_ptr<tarvelin::FSZ_Diagnostice> value);
+
+    // ---- Methods ----
+    void Clear() override;
+    // The thirteen required-field rules (the visit rule last), then every row's rules.
+    void ReSetBrokenRule(bool BrokenAll) override;
+    // True when another stored sheet of the same hospital and opening year carries this
+    // sheet's NFO (never this sheet's own stored row; nor the sheet with case pCazID).
+    bool NFOFound(const std::string& pCazID = "") const;
+
+    // ModelLinie: SetDataByName runs the setter of one of the 30 editable properties
+    // (CNPValid stored silently); GetData is always Empty; GetDataByName reads any public
+    // property, its name matched without regard to case (438 for none).
+    void SetDataByName(const std::string& name, const automation::Variant& value,
+                       bool flag) override;
+    automation::Variant GetData(int32_t field) override;
+    automation::Variant GetDataByName(const std::string& name) override;
+
+    // ---- Library-internal ----
+    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
+    void SetCazID(const std::string& value) { d_.CazID = value; }
+    void SetCNPValid(bool value) { d_.CNPValid = value; }
+    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
+
+  protected:
+    void ClearFields() override;
+    void ResetFieldRules(bool broken) override;
+    bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
+
+  private:
+    // The general form of a data setter: store, cascade (resets and derivations of the
+    // fields that depend on this one), the field's rules, dirty marking when changed.
+    template <class T, class Cascade>
+    void Set(T D::*member, T value, bool bNotMakeDirty, Cascade&& cascade) {
+        const bool changed = !(d_.*member == value);
+        d_.*member = std::move(value);
+        cascade();
+        CheckRules(Particulars().IndexOf(member));
+        if (changed && !bNotMakeDirty) MarkDirty();
+    }
+    template <class T>
+    void Set(T D::*member, T value, bool bNotMakeDirty) {
+        Set(member, std::move(value), bNotMakeDirty, [] {});
+    }
+};
+
+}  // namespace tarvelin

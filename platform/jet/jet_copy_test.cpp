@@ -107,6 +107,8 @@ TEST_F(JetCopyTest, AChangedSourceIsNoLongerCurrent) {
     REQUIRE_GENUINE_FILE(file, "DateTestDatabase.mdb");
     const std::string source = tmp_.File("source.mdb");
     fs::copy_file(file, source);
+    fs::permissions(source, fs::perms::owner_write,
+                    fs::perm_options::add);  // the data is read only
     auto copy = JetCopy::Create(source);
     EXPECT_TRUE(copy->IsCurrent());
     std::ofstream(source, std::ios::app) << "more";

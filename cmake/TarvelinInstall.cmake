@@ -70,6 +70,7 @@ if(TARVELIN_TESTS)
             -DBUILD_DIR=${PROJECT_BINARY_DIR}
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install-test
             -DLAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+            -DSANITIZE=${TARVELIN_SANITIZE}
             -P ${PROJECT_SOURCE_DIR}/cmake/TestInstall.cmake)
     set_tests_properties(install_consumer PROPERTIES RUN_SERIAL TRUE)
 endif()

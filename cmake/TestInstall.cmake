@@ -34,6 +34,11 @@ set(launcher "")
 if(LAUNCHER)
     set(launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
 endif()
+# Programs that load sanitized libraries are sanitized themselves.
+if(SANITIZE)
+    list(APPEND launcher "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer"
+        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+endif()
 run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/cmake/consumer
     -B ${WORK_DIR}/consumer -G Ninja -DCMAKE_PREFIX_PATH=${prefix} ${launcher})
 run("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)

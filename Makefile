@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 BUILD_TYPE ?= RelWithDebInfo
+FUZZ_SECONDS ?= 20
 
-.PHONY: setup configure build demo test test-sanitize bench install clean format
+.PHONY: setup configure build demo test test-sanitize fuzz bench install clean format
 
 setup:
 	bash scripts/setup
@@ -27,6 +28,10 @@ test-sanitize: setup
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The fuzzers (clang, libFuzzer), each run for FUZZ_SECONDS from its seed corpus.
+fuzz: setup
+	BUILD_FUZZ=$(BUILD)-fuzz FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash fuzz/run
+
 bench: setup
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELIN_WERROR=$(WERROR)
 	cmake --build $(BUILD)-bench -j $(JOBS)
@@ -46,4 +51,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-install
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-install $(BUILD)-fuzz

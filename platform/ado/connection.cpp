@@ -519,8 +519,9 @@ void Connection::Attach(const jet_sql::Attachment& a,
             if (!e.sameAsMain) byUse.emplace_back(e.lastUse, schema);
         }
         std::sort(byUse.begin(), byUse.end());
-        for (const auto& [lastUse, schema] : byUse) {
+        for (const auto& use : byUse) {
             // The least recently used go first; those the statement needs stay.
+            const std::string& schema = use.second;
             bool isNeeded = std::any_of(needed.begin(), needed.end(),
                                         [&](const auto& n) { return n.schema == schema; });
             if (isNeeded) continue;
@@ -565,7 +566,9 @@ void Connection::RaiseTooManyAttached(int limit,
     std::string text = "Too many outside databases are in use on one connection (at most " +
                        std::to_string(limit) + ").";
     std::string held;
-    for (const auto& [schema, e] : attached_) {
+    for (const auto& entry : attached_) {
+        const std::string& schema = entry.first;
+        const Attached& e = entry.second;
         if (e.sameAsMain) continue;
         const bool isNeeded = std::any_of(needed.begin(), needed.end(),
                                           [&](const auto& n) { return n.schema == schema; });

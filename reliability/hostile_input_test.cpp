@@ -1,0 +1,379 @@
+// Hostile input: every value of the tables below goes through every member that reaches
+// SQL or a path. Each value is either stored and read back exactly or refused with a clear
+// error; the rows of every table and the files of the folder are fingerprinted before and
+// after, and nothing changes but the one row (or file) the member itself writes.
+// A member that lands adds a row to Members(); a new kind of hostile value adds a row to
+// HostileTexts() or HostilePaths().
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "core/connection.h"
+#include "core/global_bl.h"
+#include "nomenclatures/medic.h"
+#include "nomenclatures/spital.h"
+#include "nomenclatures/spital_filtrat1.h"
+#include "platform/ado/quoted_text.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/workgroup.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/settings.h"
+#include "reliability/fingerprint.h"
+#include "reliability/workspace.h"
+#include "reports/summary_file.h"
+#include "schema/application_database.h"
+#include "schema/workgroup_file.h"
+#include "testing/test_database.h"
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Variant;
+
+struct Hostile {
+    std::string label;
+    std::string value;
+};
+
+const std::vector<Hostile>& HostileTexts() {
+    static const std::vector<Hostile> values = {
+        {"quote", "O'Brien"},
+        {"quotes only", "''"},
+        {"double quote", "say \"x\""},
+        {"always true", "x' OR '1'='1"},
+        {"wildcards", "%_*?[#]!"},
+        {"open bracket", "["},
+        {"second statement", "x'; DROP TABLE Lista_Medici; --"},
+        {"second insert", "x'); DELETE FROM Lista_Spitale___Filtrat; --"},
+        {"NUL inside", std::string("a\0b", 3)},
+        {"invalid UTF-8", "\xff\xfe\xc3("},
+        {"CR LF", "line\r\nnext"},
+        {"Romanian letters", "ȘȚĂÎÂ șțăîâ"},
+        {"blanks around", "  x\t "},
+        {"empty", ""},
+        {"100 KB", std::string(100 * 1024, 'x')},
+        {"100 KB of quotes", std::string(100 * 1024, '\'')},
+    };
+    return values;
+}
+
+// File names below the test folder (a folder "sub" exists there).
+const std::vector<Hostile>& HostilePaths() {
+    static const std::vector<Hostile> values = {
+        {"quote", "o'brien.db"},
+        {"semicolon", "semi;colon.db"},
+        {"connection-string key", "a.db;Data Source=evil.db"},
+        {"dot dot", "sub/../dots.db"},
+        {"blanks", " spaced .db"},
+        {"double quote", "q\"uote.db"},
+        {"wildcards", "%41*?[#].db"},
+        {"URI look", "file:x.db?mode=memory"},
+        {"CR LF", "cr\r\nlf.db"},
+        {"Romanian letters", "ș.db"},
+        {"invalid UTF-8", "\xff.db"},
+    };
+    return values;
+}
+
+struct Outcome {
+    enum Kind { kStored, kRefused, kAnswered } kind = kAnswered;
+    std::string readBack;  // kStored: the value as read back
+    std::string error;     // kRefused: the description
+};
+
+Outcome Stored(std::string readBack) {
+    return {Outcome::kStored, std::move(readBack), {}};
+}
+Outcome Answered() {
+    return {};
+}
+
+struct Context {
+    const Workspace& ws;
+    std::shared_ptr<tarvelin::Connection> login;
+    int serial = 0;
+};
+
+struct Member {
+    std::string name;
+    bool path = false;             // the value is a file name below the folder
+    std::set<std::string> tables;  // tables in which it may add or replace one row
+    std::function<void(Context&, const std::string& value)> prepare;  // before the fingerprint
+    std::function<Outcome(Context&, const std::string& value)> apply;
+};
+
+// The refusal of a Save that returned False: its first broken rule.
+template <class Object>
+Outcome Saved(Object& object, const std::function<std::string()>& readBack) {
+    if (object.Save()) return Stored(readBack());
+    const auto rules = object.Errors();
+    return {Outcome::kRefused,
+            {},
+            rules->Count() ? rules->Item(Variant(int32_t{1}))->Rule() : std::string()};
+}
+
+std::string Code(Context& c) {
+    return "T" + std::to_string(++c.serial);
+}
+
+Outcome Hospital(Context& c, const std::string& value, int field) {
+    tarvelin::SpitalFiltrat1 h;
+    h.CodSpital(field == 0 ? value : Code(c));
+    h.DenSpital(field == 1 ? value : "Spital");
+    h.CUI(field == 2 ? value : "RO1");
+    h.IdJudet(1);
+    h.NumarPaturi(1);
+    return Saved(h, [&] {
+        tarvelin::SpitalFiltrat1 loaded;
+        loaded.Load(h.IdSpital(), false);
+        return field == 0 ? loaded.CodSpital() : field == 1 ? loaded.DenSpital() : loaded.CUI();
+    });
+}
+
+Outcome Doctor(Context& c, const std::string& value, bool name) {
+    tarvelin::Medic m;
+    m.DenMedic(name ? value : "Medic");
+    m.CodParafa(name ? Code(c) : value);
+    return Saved(m, [&] {
+        tarvelin::Medic loaded;
+        loaded.Load(m.IdMedic());
+        return name ? loaded.DenMedic() : loaded.CodParafa();
+    });
+}
+
+std::string OutsideFileDdl() {
+    return "CREATE TABLE T (Id INTEGER PRIMARY KEY, Nume TEXT); INSERT INTO T (Nume) VALUES "
+           "('unu');";
+}
+
+const std::vector<Member>& Members() {
+    static const std::vector<Member> members = {
+        {"SpitalFiltrat1.CodSpital",
+         false,
+         {"Lista_Spitale___Filtrat"},
+         nullptr,
+         [](Context& c, const std::string& v) { return Hospital(c, v, 0); }},
+        {"SpitalFiltrat1.DenSpital",
+         false,
+         {"Lista_Spitale___Filtrat"},
+         nullptr,
+         [](Context& c, const std::string& v) { return Hospital(c, v, 1); }},
+        {"SpitalFiltrat1.CUI",
+         false,
+         {"Lista_Spitale___Filtrat"},
+         nullptr,
+         [](Context& c, const std::string& v) { return Hospital(c, v, 2); }},
+        {"Spital.DenSpital",
+         false,
+         {"Lista_Spitale"},
+         nullptr,
+         [](Context& c, const std::string& v) {
+             tarvelin::Spital h;
+             h.CodSpital(std::to_string(1000 + ++c.serial));
+             h.DenSpital(v);
+             h.IdJudet(1);
+             return Saved(h, [&] {
+                 tarvelin::Spital loaded;
+                 loaded.Load(h.IdSpital());
+                 return loaded.DenSpital();
+             });
+         }},
+        {"Medic.DenMedic",
+         false,
+         {"Lista_Medici"},
+         nullptr,
+         [](Context& c, const std::string& v) { return Doctor(c, v, true); }},
+        {"Medic.CodParafa",
+         false,
+         {"Lista_Medici"},
+         nullptr,
+         [](Context& c, const std::string& v) { return Doctor(c, v, false); }},
+        {"Connection.RaportInsert",
+         false,
+         {"Rapoarte"},
+         nullptr,
+         [](Context& c, const std::string& v) {
+             const std::string name = Code(c);
+             c.login->RaportInsert(name, 1, "T", v, v);
+             auto rows = Rows(tarvelin::SharedConnection(),
+                              "SELECT Parametrii, Locatie FROM Rapoarte WHERE DenRaport=?",
+                              {Variant(name)});
+             const std::string a = rows.at(0).at(0).ToString(), b = rows.at(0).at(1).ToString();
+             return Stored(a == b ? a : a + " / " + b);
+         }},
+        {"Connection.Connect user",
+         false,
+         {},
+         nullptr,
+         [](Context& c, const std::string& v) {
+             int32_t id = 0;
+             c.login->Connect(c.ws.Database(), c.ws.Workgroup(), "pulvesto", "pulvesto", v, v, id,
+                              "");
+             return Answered();
+         }},
+        {"Connection.Connect workgroup account",
+         false,
+         {},
+         nullptr,
+         [](Context& c, const std::string& v) {
+             int32_t id = 0;
+             c.login->Connect(c.ws.Database(), c.ws.Workgroup(), v, v, "pulvesto", "pulvesto", id,
+                              "");
+             return Answered();
+         }},
+        {"GetIdByCode",
+         false,
+         {},
+         nullptr,
+         [](Context&, const std::string& v) {
+             // The doctor whose stamp code is exactly the value (an earlier row may have it).
+             auto rows = Rows(tarvelin::SharedConnection(),
+                              "SELECT IdMedic FROM Lista_Medici WHERE CodParafa=?", {Variant(v)});
+             EXPECT_EQ(tarvelin::GetIdByCode("Lista_Medici", "IdMedic", "CodParafa", v),
+                       rows.empty() ? 0 : rows[0][0].ToLong());
+             return Answered();
+         }},
+        {"DescribeSectie",
+         false,
+         {},
+         nullptr,
+         [](Context&, const std::string& v) {
+             tarvelin::DescribeSectie(v, v);
+             return Answered();
+         }},
+        // Paths.
+        {"CreateOutsideFile",
+         true,
+         {},
+         nullptr,
+         [](Context&, const std::string& path) {
+             schema::CreateOutsideFile(path, OutsideFileDdl());
+             return Stored(path);
+         }},
+        {"CreateWorkgroupFile",
+         true,
+         {},
+         nullptr,
+         [](Context&, const std::string& path) {
+             schema::CreateWorkgroupFile(path, {{"pulvesto", "pulvesto"}});
+             ado::Workgroup::Verify(path, "pulvesto", "pulvesto");
+             return Stored(path);
+         }},
+        {"CreateSummaryFile",
+         true,
+         {},
+         nullptr,
+         [](Context&, const std::string& path) {
+             tarvelin::CreateSummaryFile(path);
+             return Stored(path);
+         }},
+        {"RecordsetExternObject",
+         true,
+         {},
+         [](Context&, const std::string& path) {
+             schema::CreateOutsideFile(path, OutsideFileDdl());
+         },
+         [](Context& c, const std::string& path) {
+             auto rs = c.login->RecordsetExternObject("SELECT Nume FROM T", path, c.ws.Workgroup());
+             EXPECT_TRUE(rs && rs->Fields(0).Value().ToString() == "unu");
+             return Answered();
+         }},
+        {"Jet SQL IN clause",
+         true,
+         {},
+         [](Context&, const std::string& path) {
+             schema::CreateOutsideFile(path, OutsideFileDdl());
+         },
+         [](Context&, const std::string& path) {
+             auto rows = Rows(tarvelin::SharedConnection(),
+                              "SELECT Nume FROM T IN " + ado::QuoteText(path, '\''));
+             EXPECT_TRUE(rows.size() == 1 && rows[0][0].ToString() == "unu");
+             return Answered();
+         }},
+        {"Connection.Connect data source",
+         true,
+         {},
+         nullptr,
+         [](Context& c, const std::string& path) {
+             int32_t id = 0;
+             c.login->Connect(path, c.ws.Workgroup(), "pulvesto", "pulvesto", "pulvesto",
+                              "pulvesto", id, "");
+             return Answered();
+         }},
+        {"Settings file",
+         true,
+         {},
+         [](Context&, const std::string& path) {
+             std::ofstream(path) << "default_user = from the file\n";
+         },
+         [](Context&, const std::string& path) {
+             const auto settings = automation::Settings::FromFile(path);
+             EXPECT_EQ(settings.DefaultUser(), "from the file");
+             return Answered();
+         }},
+    };
+    return members;
+}
+
+TEST(HostileInputTest, EveryValueIsStoredExactlyOrRefusedAndNothingElseChanges) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    fs::create_directory(folder.Path() / "sub");
+    Context context{ws, ws.LogIn()};
+    for (const Member& member : Members()) {
+        for (const Hostile& hostile : member.path ? HostilePaths() : HostileTexts()) {
+            SCOPED_TRACE(member.name + " <- " + hostile.label);
+            const std::string value =
+                member.path ? (folder.Path() / hostile.value).string() : hostile.value;
+            // The file a path member makes, as the folder lists it.
+            const std::string created = member.path ? fs::relative(fs::weakly_canonical(value),
+                                                                   fs::canonical(folder.Path()))
+                                                          .string()
+                                                    : "";
+            if (member.prepare) member.prepare(context, value);
+            const Fingerprint before(ws.Database(), folder.Path());
+            Outcome outcome;
+            try {
+                outcome = member.apply(context, value);
+            } catch (const automation::AutomationError& e) {
+                outcome = {Outcome::kRefused, {}, e.Description()};
+            }
+            if (outcome.kind == Outcome::kRefused) {
+                EXPECT_FALSE(outcome.error.empty()) << "refused without a clear error";
+            }
+            if (outcome.kind == Outcome::kStored && !member.path) {
+                EXPECT_TRUE(outcome.readBack == value)
+                    << "read back " << outcome.readBack.size()
+                    << " bytes: " << outcome.readBack.substr(0, 80);
+            }
+
+            const Fingerprint after(ws.Database(), folder.Path());
+            std::set<std::string> tables;
+            std::vector<std::string> changes = after.Since(before, &tables);
+            std::string all;
+            for (const auto& line : changes) all += "\n  " + line.substr(0, 160);
+            if (outcome.kind != Outcome::kStored) {
+                EXPECT_TRUE(changes.empty()) << "changed:" << all;
+            } else if (member.path) {
+                EXPECT_EQ(changes, std::vector<std::string>{"file: +" + created});
+            } else {
+                for (const auto& table : tables) {
+                    EXPECT_TRUE(member.tables.count(table)) << table << " changed:" << all;
+                    EXPECT_LE(after.RowsAdded(before, table), 1u) << all;
+                }
+            }
+            // A path member's file goes, so that the next member starts without it.
+            if (member.path) fs::remove(value);
+            // A refused login drops the shared connection: log in again.
+            if (!tarvelin::SharedConnection() ||
+                tarvelin::SharedConnection()->State() != ado::adStateOpen)
+                context.login = ws.LogIn();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace reliability

@@ -52,7 +52,9 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
     const unsigned seed = Seed();
     std::mt19937 random(seed);
     const long kills = EnvironmentNumber("TARVELIN_KILLS", 30);
-    const long windowUs = EnvironmentNumber("TARVELIN_KILL_WINDOW_MS", 100) * 1000;
+    // A path whose steps outlast the window gets a longer one, round by round, until
+    // kills also come after whole steps.
+    long windowUs = EnvironmentNumber("TARVELIN_KILL_WINDOW_MS", 100) * 1000;
     SCOPED_TRACE("TARVELIN_SEED=" + std::to_string(seed));
 
     test_support::TempFolder folder;
@@ -63,6 +65,7 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
         ChildProcess child({ChildProgram(), "steps", path.name, folder.Path().string(),
                             std::to_string(progress.next)});
         int64_t inFlight = -1;
+        const size_t doneBefore = progress.done.size();
         std::string error;
         auto follow = [&](const std::string& line) {
             if (error.empty()) error = Follow(line, progress, inFlight);
@@ -91,6 +94,8 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
         child.Kill();
         for (const auto& line : child.ReadRest()) follow(line);
         const int status = child.Wait();
+        if (inFlight >= 0 && progress.done.size() == doneBefore && windowUs < 10'000'000)
+            windowUs *= 2;
         ASSERT_EQ(error, "") << "kill " << k;
         ASSERT_EQ(status, 128 + SIGKILL) << "the child ended by itself at kill " << k;
         if (inFlight >= 0) progress.uncertain.insert(inFlight);

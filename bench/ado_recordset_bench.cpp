@@ -1,6 +1,8 @@
 // Reading 100,000 rows through a Recordset against a plain sqlite3 prepared-statement
 // loop over the same rows, each reading every value as the caller would use it.
 // Target: the layer takes at most 3x the plain loop (counter "ratio" of BM_ReadRatio).
+// BM_JoinRatio does the same for a query with a join and a scalar sub-select of a
+// Currency column (typed by the layer, read raw as ten-thousandths by the plain loop).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -27,11 +29,16 @@ struct Fixture {
         schema::CreateOutsideFile(
             path,
             "CREATE TABLE Date (Id INTEGER PRIMARY KEY AUTOINCREMENT, Den TEXT(50) COLLATE "
-            "NOCASE, Valoare DOUBLE, Data DATETIME, Activ YESNO NOT NULL DEFAULT 0);"
+            "NOCASE, Valoare DOUBLE, Data DATETIME, Activ YESNO NOT NULL DEFAULT 0, "
+            "IdCategorie LONG);"
+            "CREATE TABLE Categorii (IdCategorie INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "DenCategorie TEXT(50) COLLATE NOCASE, VR CURRENCY);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+            "INSERT INTO Categorii (DenCategorie, VR) SELECT 'Categoria ' || i, i * 15000 FROM n;"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                 std::to_string(kRows) +
-                ") INSERT INTO Date (Den, Valoare, Data, Activ) SELECT 'Denumire ' || i, i * 1.5, "
-                "39000 + i / 10.0, -(i % 2) FROM n;");
+                ") INSERT INTO Date (Den, Valoare, Data, Activ, IdCategorie) SELECT 'Denumire ' "
+                "|| i, i * 1.5, 39000 + i / 10.0, -(i % 2), i % 100 + 1 FROM n;");
     }
 };
 
@@ -73,6 +80,45 @@ double ReadLayer(const std::shared_ptr<ado::Connection>& conn) {
         sum += automation::CLng(id.Value()) + static_cast<double>(den.Value().ToString().size()) +
                automation::CDbl(value.Value()) + automation::CDate(date.Value()).value +
                (automation::CBool(active.Value()) ? 1 : 0);
+    }
+    return sum;
+}
+
+constexpr const char* kJoinSelect =
+    "SELECT a.Id, a.Den, c.DenCategorie, (Select x.VR From Categorii x Where x.IdCategorie = "
+    "a.IdCategorie) AS VR FROM Date a INNER JOIN Categorii c ON a.IdCategorie = c.IdCategorie "
+    "ORDER BY a.Id";
+
+double ReadJoinSqlite(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, kJoinSelect, -1, &stmt, nullptr);
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        int32_t id = sqlite3_column_int(stmt, 0);
+        std::string den(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+        std::string category(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                             static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+        double value = static_cast<double>(sqlite3_column_int64(stmt, 3)) / 10000;
+        sum += id + static_cast<double>(den.size() + category.size()) + value;
+    }
+    sqlite3_finalize(stmt);
+    return sum;
+}
+
+double ReadJoinLayer(const std::shared_ptr<ado::Connection>& conn) {
+    ado::Recordset rs;
+    rs.Open(kJoinSelect, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    ado::Field& id = rs.Fields("Id");
+    ado::Field& den = rs.Fields("Den");
+    ado::Field& category = rs.Fields("DenCategorie");
+    ado::Field& value = rs.Fields("VR");
+    double sum = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        sum += automation::CLng(id.Value()) +
+               static_cast<double>(den.Value().ToString().size() +
+                                   category.Value().ToString().size()) +
+               automation::CDbl(value.Value());
     }
     return sum;
 }
@@ -126,5 +172,25 @@ void BM_ReadRatio(benchmark::State& state) {
         std::chrono::duration<double>(layer).count() / std::chrono::duration<double>(plain).count();
 }
 BENCHMARK(BM_ReadRatio)->Unit(benchmark::kMillisecond);
+
+void BM_JoinRatio(benchmark::State& state) {
+    sqlite3* db = OpenSqlite();
+    auto conn = OpenLayer();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain{}, layer{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ReadJoinSqlite(db));
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ReadJoinLayer(conn));
+        auto t2 = Clock::now();
+        plain += t1 - t0;
+        layer += t2 - t1;
+    }
+    sqlite3_close(db);
+    state.counters["ratio"] =
+        std::chrono::duration<double>(layer).count() / std::chrono::duration<double>(plain).count();
+}
+BENCHMARK(BM_JoinRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Jet SQL translator: a statement already translated comes from the cache (a hash
 // lookup and a shared pointer copy; target: under a microsecond), against the full
-// translation of a statement seen for the first time.
+// translation of a statement seen for the first time, and the typed translation that a
+// connection makes of a cached statement for each use.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,5 +49,21 @@ void BM_TranslateFirstTime(benchmark::State& state, const std::string& sql) {
 BENCHMARK_CAPTURE(BM_TranslateFirstTime, lookup, kLookup);
 BENCHMARK_CAPTURE(BM_TranslateFirstTime, list_query,
                   kListQuery.substr(0, kListQuery.find(" ORDER By")));
+
+// Every column a Long: what the typed translation asks of a connection's schema.
+class LongColumns : public ado::jet_sql::ColumnTypeSource {
+  public:
+    std::optional<ado::JetType> ColumnType(std::string_view, std::string_view,
+                                           std::string_view) const override {
+        return ado::JetType::Long;
+    }
+};
+
+void BM_TranslateTyped(benchmark::State& state, const std::string& sql) {
+    const LongColumns types;
+    for (auto _ : state) benchmark::DoNotOptimize(ado::jet_sql::Translate(sql, types));
+}
+BENCHMARK_CAPTURE(BM_TranslateTyped, lookup, kLookup);
+BENCHMARK_CAPTURE(BM_TranslateTyped, list_query, kListQuery);
 
 }  // namespace

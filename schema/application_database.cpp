@@ -10,7 +10,8 @@ namespace schema {
 
 namespace generated {
 const std::vector<std::pair<std::string, std::string>>& Files();
-}
+const std::vector<std::pair<std::string, std::string>>& ExchangeFiles();
+}  // namespace generated
 
 namespace {
 
@@ -29,7 +30,7 @@ void Exec(sqlite3* db, const std::string& sql, const std::string& what) {
 
 // Builds a database file from DDL texts; it appears at `path` only when complete.
 void Build(const std::string& path, const std::vector<std::pair<std::string, std::string>>& ddl,
-           bool wal) {
+           bool wal, bool ownerOnly = false) {
     ado::NewDatabaseFile::Create(
         path,
         [&](sqlite3* db) {
@@ -38,7 +39,7 @@ void Build(const std::string& path, const std::vector<std::pair<std::string, std
             for (const auto& [name, sql] : ddl) Exec(db, sql, "Error in " + name);
             Exec(db, "COMMIT", "Creating '" + path + "'");
         },
-        wal);
+        wal, ownerOnly);
 }
 
 }  // namespace
@@ -51,8 +52,14 @@ void CreateApplicationDatabase(const std::string& path) {
     Build(path, DdlFiles(), true);
 }
 
-void CreateOutsideFile(const std::string& path, std::string_view ddl) {
-    Build(path, {{"the file's DDL", std::string(ddl)}}, false);
+void CreateOutsideFile(const std::string& path, std::string_view ddl, bool ownerOnly) {
+    Build(path, {{"the file's DDL", std::string(ddl)}}, false, ownerOnly);
+}
+
+const std::string& ExchangeFileDdl(std::string_view name) {
+    for (const auto& [file, sql] : generated::ExchangeFiles())
+        if (file == name) return sql;
+    RaiseError(aerr::kProviderError, "No exchange file layout named '" + std::string(name) + "'.");
 }
 
 }  // namespace schema

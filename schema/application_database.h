@@ -23,7 +23,12 @@ const std::vector<std::pair<std::string, std::string>>& DdlFiles();
 void CreateApplicationDatabase(const std::string& path);
 
 // Creates an outside file at `path` in rollback-journal mode (one file that travels)
-// with SQLite DDL (several statements allowed). Raises as above.
-void CreateOutsideFile(const std::string& path, std::string_view ddl);
+// with SQLite DDL (several statements allowed); with `ownerOnly` only its owner may read
+// or write it (a file holding personal data in clear). Raises as above.
+void CreateOutsideFile(const std::string& path, std::string_view ddl, bool ownerOnly = false);
+
+// The DDL of an exchange file kind, by the name of its file under schema/exchange/
+// ("inpatient_national.sql", say). Raises kProviderError for an unknown name.
+const std::string& ExchangeFileDdl(std::string_view name);
 
 }  // namespace schema

@@ -1,4 +1,8 @@
-# Writes OUTPUT, a C++ source holding the text of each of FILES (in the order given).
+# Writes OUTPUT, a C++ source holding the text of each of FILES (in the order given),
+# returned by schema::generated::FUNCTION (Files when not given).
+if(NOT FUNCTION)
+    set(FUNCTION Files)
+endif()
 set(delimiter "tarvelin_ddl")
 set(body "")
 foreach(file IN LISTS FILES)
@@ -10,14 +14,14 @@ foreach(file IN LISTS FILES)
     get_filename_component(name ${file} NAME)
     string(APPEND body "        {\"${name}\", R\"${delimiter}(${text})${delimiter}\"},\n")
 endforeach()
-set(content "// Generated from schema/*.sql at build time; edit the .sql files instead.
+set(content "// Generated from schema/ DDL files at build time; edit the .sql files instead.
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace schema::generated {
 
-const std::vector<std::pair<std::string, std::string>>& Files() {
+const std::vector<std::pair<std::string, std::string>>& ${FUNCTION}() {
     static const std::vector<std::pair<std::string, std::string>> files = {
 ${body}    };
     return files;

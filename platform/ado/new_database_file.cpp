@@ -27,7 +27,8 @@ namespace aerr = automation::errors;
 
 std::atomic<bool> namedForTesting{false};
 
-constexpr mode_t kFileMode = 0644;  // as SQLite creates its files, less the umask
+constexpr mode_t kFileMode = 0644;       // as SQLite creates its files, less the umask
+constexpr mode_t kOwnerOnlyMode = 0600;  // a file holding personal data in clear
 
 [[noreturn]] void Exists(const std::string& path) {
     RaiseError(aerr::kProviderError, "The file '" + path + "' already exists.");
@@ -122,8 +123,9 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
 
 // Links an unnamed file holding `data` to `path`; false when the file system has no
 // unnamed files.
-bool PublishUnnamed(const std::string& path, const fs::path& folder, const Serialized& data) {
-    Descriptor file{::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kFileMode)};
+bool PublishUnnamed(const std::string& path, const fs::path& folder, const Serialized& data,
+                    mode_t mode) {
+    Descriptor file{::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
     if (file.fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
         CannotCreate(path, errno);
@@ -138,7 +140,7 @@ bool PublishUnnamed(const std::string& path, const fs::path& folder, const Seria
     return true;
 }
 
-void PublishNamed(const std::string& path, const Serialized& data) {
+void PublishNamed(const std::string& path, const Serialized& data, mode_t mode) {
     const std::string temp =
         path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
     struct Cleanup {
@@ -146,7 +148,7 @@ void PublishNamed(const std::string& path, const Serialized& data) {
         ~Cleanup() { ::unlink(p.c_str()); }
     } cleanup{temp};
     {
-        Descriptor file{::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kFileMode)};
+        Descriptor file{::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode)};
         if (file.fd < 0) CannotCreate(path, errno);
         if (int error = WriteAndSync(file.fd, data.bytes, static_cast<size_t>(data.size)))
             CannotCreate(path, error);
@@ -165,7 +167,7 @@ void NewDatabaseFile::UseNamedTemporaryFilesForTesting(bool named) {
 }
 
 void NewDatabaseFile::Create(const std::string& path, const std::function<void(sqlite3*)>& fill,
-                             bool wal) {
+                             bool wal, bool ownerOnly) {
     std::error_code ec;
     if (path.empty() || fs::exists(fs::symlink_status(path, ec))) Exists(path);
     fs::path folder = fs::path(path).parent_path();
@@ -192,7 +194,9 @@ void NewDatabaseFile::Create(const std::string& path, const std::function<void(s
     data.bytes[19] = version;
 
     RemoveStaleTemporaryFiles(folder);
-    if (namedForTesting || !PublishUnnamed(path, folder, data)) PublishNamed(path, data);
+    const mode_t mode = ownerOnly ? kOwnerOnlyMode : kFileMode;
+    if (namedForTesting || !PublishUnnamed(path, folder, data, mode))
+        PublishNamed(path, data, mode);
     SyncFolder(folder);
 }
 

@@ -21,9 +21,11 @@ class NewDatabaseFile {
     // Creates the file at `path` with what `fill` builds on an empty in-memory database
     // (the caller's errors pass through unchanged and leave no file). `wal` marks the
     // file for write-ahead logging (the application database); otherwise it stays in
-    // rollback-journal mode. Raises kProviderError when `path` exists or cannot be written.
-    static void Create(const std::string& path, const std::function<void(sqlite3*)>& fill,
-                       bool wal);
+    // rollback-journal mode. With `ownerOnly` the file is readable and writable by its
+    // owner only from its first moment (its journals follow it). Raises kProviderError
+    // when `path` exists or cannot be written.
+    static void Create(const std::string& path, const std::function<void(sqlite3*)>& fill, bool wal,
+                       bool ownerOnly = false);
 
     // Tests take the temporary-name way even where unnamed files work.
     static void UseNamedTemporaryFilesForTesting(bool named);

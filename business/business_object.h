@@ -35,6 +35,9 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     BusinessObject& operator=(const BusinessObject&) = delete;
     ~BusinessObject() override;
 
+    // What the write path is about to do with the stored row.
+    enum class RowWrite { Insert, Update, Delete };
+
     // Raised with False when a rule becomes broken, with True when the last one clears.
     automation::Event<bool> Valid;
 
@@ -81,9 +84,6 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     void RuleBroken(std::string_view rule, bool broken);
     // The dirty marking of a let that changed a value (header and row differ).
     virtual void MarkDirty() = 0;
-
-    // What the write path is about to do with the stored row.
-    enum class RowWrite { Insert, Update, Delete };
 
     // The one write path of a stored row, shared by headers and rows: the own row opened
     // and located; not found: nothing for a deleted object, else the checks before an

@@ -1,8 +1,9 @@
 // EditableHeader<Derived, D, List>: the typed layer of a header class. A class derives
 // from it, keeps its data in the record D, states its particulars in a static
-// `Particulars()` (a FieldTable<D>: fields, rules, columns, controls, own-row query,
-// Save messages), declares its owned row collections and calls Clear() at the end of its
-// constructor; its public properties are one-line calls of Let and reads of d_. This
+// `Describe(FieldTable<D>&)` (fields, blanks, rules, columns, controls, own-row query,
+// Save messages) and declares its owned row collections as ChildSlot members; the base
+// clears the object when it is constructed. Its public properties are one-line calls of
+// Let and reads of d_. This
 // layer adds what needs the concrete class: LoadList (a List of new objects, one per row,
 // each filled through its lets and keyed ":" and its identifier) and CopyMe.
 //
@@ -42,8 +43,20 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
         return copy;
     }
 
+    // The class's table, built once from its static Describe(FieldTable<D>&).
+    static const FieldTable<D>& Particulars() {
+        static const FieldTable<D> table = [] {
+            FieldTable<D> t;
+            Derived::Describe(t);
+            return t;
+        }();
+        return table;
+    }
+
   protected:
-    EditableHeader() = default;
+    // New and blank, every rule of the table broken: a derived constructor only declares
+    // its owned collections (ChildSlot members).
+    EditableHeader() { this->Clear(); }
 
     const FieldTable<D>& Table() const override { return Derived::Particulars(); }
     void ReadRow(ado::Recordset& rs) override { this->ReadFields(rs, LoadQuery::Load, false); }

@@ -1,8 +1,8 @@
 // EditableRow<Derived, D>: the typed layer of a child-row class. A row class derives from
 // it, keeps its data in the record D and states its particulars in a static
-// `Particulars()` (a FieldTable<D> with its identifier, its header's identifier as the
-// parent field, rules, columns, grid controls and Save messages), and calls Clear() at the
-// end of its constructor. This layer adds CopyMe (the stored identifier and the display
+// `Describe(FieldTable<D>&)` (its identifier, its header's identifier as the parent
+// field, blanks, rules, columns, grid controls and Save messages); the base clears the
+// row when it is constructed. This layer adds CopyMe (the stored identifier and the display
 // texts directly, the properties through the copy's lets, the flags silently; the copy
 // belongs to no collection) and the reading of one LoadRelated row.
 //
@@ -43,8 +43,19 @@ class EditableRow : public FieldRecord<RowBase, D> {
         AfterReadRelated();
     }
 
+    // The class's table, built once from its static Describe(FieldTable<D>&).
+    static const FieldTable<D>& Particulars() {
+        static const FieldTable<D> table = [] {
+            FieldTable<D> t;
+            Derived::Describe(t);
+            return t;
+        }();
+        return table;
+    }
+
   protected:
-    EditableRow() = default;
+    // New and blank, every rule of the table broken.
+    EditableRow() { this->Clear(); }
 
     const FieldTable<D>& Table() const override { return Derived::Particulars(); }
     // What a class derives from the loaded fields (a display text from a code).

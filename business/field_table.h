@@ -9,11 +9,13 @@
 // the business-object pattern all work from this table (field_record.h), so a class
 // repeats no column or property list by hand.
 //
-// A table is built once (a function-local static of its class) and only read afterwards,
-// from any thread.
+// A table is built once, by the class's static `Describe(FieldTable<D>&)` (called by the
+// pattern's Particulars()), and only read afterwards, from any thread. A field's blank is
+// stated here, not also as a default of the data record.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -60,8 +62,13 @@ inline std::string_view LoadQueryName(LoadQuery q) {
 template <class D>
 struct FieldRule {
     std::string_view text;
-    bool (*broken)(const D&);
+    std::function<bool(const D&)> broken;
 };
+
+// The usual condition of a required text: empty, or longer than `max` characters.
+inline bool EmptyOrLonger(const std::string& text, int32_t max) {
+    return text.empty() || automation::Len(text) > max;
+}
 
 // The value a column gets from a record; nullopt leaves the column out of the write.
 template <class D>
@@ -130,6 +137,12 @@ struct FieldDef {
     }
     FieldDef& Rule(std::string_view text, bool (*broken)(const D&)) {
         rules.push_back({text, broken});
+        return *this;
+    }
+    // The rule of a required text: broken when empty or longer than `max` characters.
+    FieldDef& Required(int32_t max, std::string_view text) {
+        std::string D::*m = std::get<std::string D::*>(member);
+        rules.push_back({text, [m, max](const D& d) { return EmptyOrLonger(d.*m, max); }});
         return *this;
     }
 
@@ -265,10 +278,5 @@ class FieldTable {
     int32_t identifier_ = -1;
     int32_t parent_ = -1;
 };
-
-// The usual condition of a required text: empty, or longer than `max` characters.
-inline bool EmptyOrLonger(const std::string& text, int32_t max) {
-    return text.empty() || automation::Len(text) > max;
-}
 
 }  // namespace tarvelin

@@ -64,6 +64,9 @@ class HeaderBase : public BusinessObject {
     automation::Variant GetDataByName(const std::string& name) override;
 
   protected:
+    template <class>
+    friend class ChildSlot;
+
     HeaderBase() = default;
 
     // Declares an owned row collection (in the derived constructor, before its Clear);

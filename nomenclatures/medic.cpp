@@ -13,42 +13,30 @@ constexpr std::string_view kOwnRow =
     "a.IdMedic=?";
 }  // namespace
 
-const FieldTable<D>& Medic::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.className = "Medic";
-        t.ownRowSql = kOwnRow;
-        t.saveMessages = {
-            {"cannot be deleted",
-             "Medicul selectat nu poate fi eliminat deoarece exista foi de observatie "
-             "introduse!"},
-            {"duplicate values",
-             "Codul de parafa pentru medicul curent exista deja in baza de date!"},
-        };
-        t.Field("IdMedic", &D::IdMedic, FieldKind::ReadOnly).Stored();
-        t.Field("DenMedic", &D::DenMedic)
-            .Stored()
-            .Rule("Numele medicului trebuie completat - maxim 50 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.DenMedic, 50); });
-        t.Field("CodParafa", &D::CodParafa)
-            .Stored()
-            .Rule("Cod Parafa trebuie completat - maxim 7 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.CodParafa, 7); });
-        t.Field("IdSpecialitate", &D::IdSpecialitate)
-            .Blank(-1)
-            .Stored()
-            .BlankAsNull()
-            .NullAsBlank();
-        t.Field("DenSpecialitate", &D::DenSpecialitate, FieldKind::ReadOnly)
-            .NullAsBlank()
-            .NotReadBy(LoadQuery::Load);
-        t.Identifier("IdMedic");
-        t.Control("ctlDenMedic", "DenMedic")
-            .Control("ctlCodParafa", "CodParafa")
-            .Control("cmbSpecialitate", "IdSpecialitate");
-        return t;
-    }();
-    return table;
+void Medic::Describe(FieldTable<D>& t) {
+    t.className = "Medic";
+    t.ownRowSql = kOwnRow;
+    t.saveMessages = {
+        {"cannot be deleted",
+         "Medicul selectat nu poate fi eliminat deoarece exista foi de observatie "
+         "introduse!"},
+        {"duplicate values", "Codul de parafa pentru medicul curent exista deja in baza de date!"},
+    };
+    t.Field("IdMedic", &D::IdMedic, FieldKind::ReadOnly).Stored();
+    t.Field("DenMedic", &D::DenMedic)
+        .Stored()
+        .Required(50, "Numele medicului trebuie completat - maxim 50 caractere.");
+    t.Field("CodParafa", &D::CodParafa)
+        .Stored()
+        .Required(7, "Cod Parafa trebuie completat - maxim 7 caractere.");
+    t.Field("IdSpecialitate", &D::IdSpecialitate).Blank(-1).Stored().BlankAsNull().NullAsBlank();
+    t.Field("DenSpecialitate", &D::DenSpecialitate, FieldKind::ReadOnly)
+        .NullAsBlank()
+        .NotReadBy(LoadQuery::Load);
+    t.Identifier("IdMedic");
+    t.Control("ctlDenMedic", "DenMedic")
+        .Control("ctlCodParafa", "CodParafa")
+        .Control("cmbSpecialitate", "IdSpecialitate");
 }
 
 bool Medic::Load(int32_t vlngIdMedic) {

@@ -19,10 +19,10 @@ namespace tarvelin {
 class Medici;
 
 struct MedicFields {
-    int32_t IdMedic = 0;
+    int32_t IdMedic;
     std::string DenMedic;
     std::string CodParafa;
-    int32_t IdSpecialitate = -1;
+    int32_t IdSpecialitate;
     std::string DenSpecialitate;
 };
 
@@ -32,8 +32,8 @@ class Medic : public EditableHeader<Medic, MedicFields, Medici> {
     static constexpr std::string_view kInterfaceId = "{2FAE66AF-1AD1-4507-8156-B5718055AF61}";
     static constexpr std::string_view kEventInterfaceId = "{F8EABD78-7A0D-4B26-9891-C47D397498B0}";
 
-    Medic() { Clear(); }
-    static const FieldTable<MedicFields>& Particulars();
+    Medic() = default;
+    static void Describe(FieldTable<MedicFields>& t);
 
     int32_t IdMedic() const { return d_.IdMedic; }
     const std::string& DenMedic() const { return d_.DenMedic; }

@@ -11,65 +11,55 @@ namespace {
 using D = SectieFiltratFields;
 }
 
-const FieldTable<D>& SectieFiltrat::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.className = "SectieFiltrat";
-        t.ownRowSql =
-            "Select a.IdSectie, a.IdSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
-            "a.Implicit, a.IdTipSectie FROM Lista_Sectii___Filtrat a WHERE a.IdSectie=?";
-        t.saveMessages = {
-            {"duplicate values", "Exista sectii duplicat - cod si numar in tabelul de sectii!"},
-            {"cannot be deleted",
-             "Exista foi de observatie pe o sectie din tabelul de sectii - operatia de stergere "
-             "nu se poate executa!"},
-        };
-        t.Field("IdSectieFiltrat", &D::IdSectieFiltrat, FieldKind::ReadOnly).Stored("IdSectie");
-        t.Field("IdSpital", &D::IdSpital, FieldKind::Plain).Stored();
-        // The national code is stored as the plain decimal text of the number.
-        t.Field("IdSectie", &D::IdSectie)
-            .Blank(-1)
-            .StoredAs("CodSectie",
-                      [](const D& d) -> std::optional<automation::Variant> {
-                          return automation::Variant(std::to_string(d.IdSectie));
-                      })
-            .Rule("Campul Sectie trebuie completat.", [](const D& d) { return d.IdSectie == -1; });
-        t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
-        t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
-        // Only -1 breaks the rule, not the blank 0.
-        t.Field("NumarSectie", &D::NumarSectie)
-            .Stored()
-            .Rule("Campul Numar Sectie trebuie completat.",
-                  [](const D& d) { return d.NumarSectie == -1; });
-        t.Field("IdTipFinantareSectie", &D::IdTipFinantareSectie)
-            .Blank(-1)
-            .Stored()
-            .BlankAsNull()
-            .NullAsBlank();
-        t.Field("DenTipFinantareSectie", &D::DenTipFinantareSectie, FieldKind::ReadOnly)
-            .NullAsBlank();
-        t.Field("Implicit", &D::Implicit).Stored();
-        // Stored as it is, -1 included.
-        t.Field("IdTipSectie", &D::IdTipSectie)
-            .Blank(-1)
-            .Stored()
-            .NullAsBlank()
-            .Rule("Campul Tip Sectie trebuie completat.",
-                  [](const D& d) { return d.IdTipSectie == -1; });
-        t.Field("DenTipSectie", &D::DenTipSectie, FieldKind::ReadOnly).NotLoaded();
-        t.Identifier("IdSectieFiltrat").Parent("IdSpital");
-        t.CustomControl("cmbSectie")
-            .Control("ctlNumarSectie", "NumarSectie")
-            .Selection("cmbTipFinantareSectie", "IdTipFinantareSectie", "DenTipFinantareSectie")
-            .Control("chkImplicit", "Implicit")
-            .Selection("cmbTipSectie", "IdTipSectie", "DenTipSectie");
-        return t;
-    }();
-    return table;
-}
-
-SectieFiltrat::SectieFiltrat() {
-    Clear();
+void SectieFiltrat::Describe(FieldTable<D>& t) {
+    t.className = "SectieFiltrat";
+    t.ownRowSql =
+        "Select a.IdSectie, a.IdSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
+        "a.Implicit, a.IdTipSectie FROM Lista_Sectii___Filtrat a WHERE a.IdSectie=?";
+    t.saveMessages = {
+        {"duplicate values", "Exista sectii duplicat - cod si numar in tabelul de sectii!"},
+        {"cannot be deleted",
+         "Exista foi de observatie pe o sectie din tabelul de sectii - operatia de stergere "
+         "nu se poate executa!"},
+    };
+    t.Field("IdSectieFiltrat", &D::IdSectieFiltrat, FieldKind::ReadOnly).Stored("IdSectie");
+    t.Field("IdSpital", &D::IdSpital, FieldKind::Plain).Stored();
+    // The national code is stored as the plain decimal text of the number.
+    t.Field("IdSectie", &D::IdSectie)
+        .Blank(-1)
+        .StoredAs("CodSectie",
+                  [](const D& d) -> std::optional<automation::Variant> {
+                      return automation::Variant(std::to_string(d.IdSectie));
+                  })
+        .Rule("Campul Sectie trebuie completat.", [](const D& d) { return d.IdSectie == -1; });
+    t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
+    t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
+    // Only -1 breaks the rule, not the blank 0.
+    t.Field("NumarSectie", &D::NumarSectie)
+        .Stored()
+        .Rule("Campul Numar Sectie trebuie completat.",
+              [](const D& d) { return d.NumarSectie == -1; });
+    t.Field("IdTipFinantareSectie", &D::IdTipFinantareSectie)
+        .Blank(-1)
+        .Stored()
+        .BlankAsNull()
+        .NullAsBlank();
+    t.Field("DenTipFinantareSectie", &D::DenTipFinantareSectie, FieldKind::ReadOnly).NullAsBlank();
+    t.Field("Implicit", &D::Implicit).Stored();
+    // Stored as it is, -1 included.
+    t.Field("IdTipSectie", &D::IdTipSectie)
+        .Blank(-1)
+        .Stored()
+        .NullAsBlank()
+        .Rule("Campul Tip Sectie trebuie completat.",
+              [](const D& d) { return d.IdTipSectie == -1; });
+    t.Field("DenTipSectie", &D::DenTipSectie, FieldKind::ReadOnly).NotLoaded();
+    t.Identifier("IdSectieFiltrat").Parent("IdSpital");
+    t.CustomControl("cmbSectie")
+        .Control("ctlNumarSectie", "NumarSectie")
+        .Selection("cmbTipFinantareSectie", "IdTipFinantareSectie", "DenTipFinantareSectie")
+        .Control("chkImplicit", "Implicit")
+        .Selection("cmbTipSectie", "IdTipSectie", "DenTipSectie");
 }
 
 std::string SectieFiltrat::TipSectieText(int32_t IdTipSectie) {

@@ -17,16 +17,16 @@
 namespace tarvelin {
 
 struct SectieFiltratFields {
-    int32_t IdSectieFiltrat = 0;
-    int32_t IdSpital = 0;
-    int32_t IdSectie = -1;
+    int32_t IdSectieFiltrat;
+    int32_t IdSpital;
+    int32_t IdSectie;
     std::string CodSectie;
     std::string DenSectie;
-    int32_t NumarSectie = 0;
-    int32_t IdTipFinantareSectie = -1;
+    int32_t NumarSectie;
+    int32_t IdTipFinantareSectie;
     std::string DenTipFinantareSectie;
-    bool Implicit = false;
-    int32_t IdTipSectie = -1;
+    bool Implicit;
+    int32_t IdTipSectie;
     std::string DenTipSectie;
 };
 
@@ -36,8 +36,8 @@ class SectieFiltrat : public EditableRow<SectieFiltrat, SectieFiltratFields> {
     static constexpr std::string_view kInterfaceId = "{2CE334E9-3E31-4479-AF56-CC18DE9DF537}";
     static constexpr std::string_view kEventInterfaceId = "{66945A5D-2B4F-4FC7-9716-73AD2FA59188}";
 
-    SectieFiltrat();
-    static const FieldTable<SectieFiltratFields>& Particulars();
+    SectieFiltrat() = default;
+    static void Describe(FieldTable<SectieFiltratFields>& t);
 
     // The text of a stay type (1, 2, 3); "" for any other value.
     static std::string TipSectieText(int32_t IdTipSectie);

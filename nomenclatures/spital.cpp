@@ -12,43 +12,33 @@ namespace {
 using D = SpitalFields;
 }  // namespace
 
-const FieldTable<D>& Spital::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.className = "Spital";
-        // Found by its code, not by the number read from it.
-        t.ownRowSql =
-            "SELECT a.CodSpital, a.DenSpital, a.IdJudet FROM Lista_Spitale a WHERE a.CodSpital=?";
-        t.saveMessages = {
-            {"cannot be deleted", "Spitalul selectat nu poate fi eliminat din baza de date!"},
-            {"duplicate values",
-             "Codul de spital pentru spitalul curent exista deja in baza de date!"},
-        };
-        t.Field("IdSpital", &D::IdSpital, FieldKind::ReadOnly);
-        t.Field("CodSpital", &D::CodSpital)
-            .Stored()
-            .Rule("Cod Spital trebuie completat - maxim 6 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.CodSpital, 6); });
-        t.Field("DenSpital", &D::DenSpital)
-            .Stored()
-            .Rule("Denumirea spitalului trebuie completata - maxim 255 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.DenSpital, 255); });
-        // Any county but -1, 0 included, clears the rule; -1 is stored as it is.
-        t.Field("IdJudet", &D::IdJudet)
-            .Blank(-1)
-            .Stored()
-            .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
-        t.Field("DenJudet", &D::DenJudet, FieldKind::Plain)
-            .NullAsBlank()
-            .NotReadBy(LoadQuery::Load);
-        t.Field("StoredCode", &D::StoredCode, FieldKind::Internal).From("CodSpital");
-        t.Identifier("IdSpital");
-        t.Control("cmbJudet", "IdJudet")
-            .Control("ctlCodSpital", "CodSpital")
-            .Control("ctlDenSpital", "DenSpital");
-        return t;
-    }();
-    return table;
+void Spital::Describe(FieldTable<D>& t) {
+    t.className = "Spital";
+    // Found by its code, not by the number read from it.
+    t.ownRowSql =
+        "SELECT a.CodSpital, a.DenSpital, a.IdJudet FROM Lista_Spitale a WHERE a.CodSpital=?";
+    t.saveMessages = {
+        {"cannot be deleted", "Spitalul selectat nu poate fi eliminat din baza de date!"},
+        {"duplicate values", "Codul de spital pentru spitalul curent exista deja in baza de date!"},
+    };
+    t.Field("IdSpital", &D::IdSpital, FieldKind::ReadOnly);
+    t.Field("CodSpital", &D::CodSpital)
+        .Stored()
+        .Required(6, "Cod Spital trebuie completat - maxim 6 caractere.");
+    t.Field("DenSpital", &D::DenSpital)
+        .Stored()
+        .Required(255, "Denumirea spitalului trebuie completata - maxim 255 caractere.");
+    // Any county but -1, 0 included, clears the rule; -1 is stored as it is.
+    t.Field("IdJudet", &D::IdJudet)
+        .Blank(-1)
+        .Stored()
+        .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
+    t.Field("DenJudet", &D::DenJudet, FieldKind::Plain).NullAsBlank().NotReadBy(LoadQuery::Load);
+    t.Field("StoredCode", &D::StoredCode, FieldKind::Internal).From("CodSpital");
+    t.Identifier("IdSpital");
+    t.Control("cmbJudet", "IdJudet")
+        .Control("ctlCodSpital", "CodSpital")
+        .Control("ctlDenSpital", "DenSpital");
 }
 
 bool Spital::Load(int32_t vlngIdSpital) {

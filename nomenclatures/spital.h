@@ -20,10 +20,10 @@ namespace tarvelin {
 class Spitale;
 
 struct SpitalFields {
-    int32_t IdSpital = 0;
+    int32_t IdSpital;
     std::string CodSpital;
     std::string DenSpital;
-    int32_t IdJudet = -1;
+    int32_t IdJudet;
     std::string DenJudet;
     std::string StoredCode;  // the code of this object's stored row, "" while it has none
 };
@@ -34,8 +34,8 @@ class Spital : public EditableHeader<Spital, SpitalFields, Spitale> {
     static constexpr std::string_view kInterfaceId = "{99CAF84B-646A-4900-A5DE-5F0471C552AD}";
     static constexpr std::string_view kEventInterfaceId = "{87FD6DC4-6179-46A1-979C-0CE9A5EFC2A8}";
 
-    Spital() { Clear(); }
-    static const FieldTable<SpitalFields>& Particulars();
+    Spital() = default;
+    static void Describe(FieldTable<SpitalFields>& t);
 
     int32_t IdSpital() const { return d_.IdSpital; }
     const std::string& CodSpital() const { return d_.CodSpital; }

@@ -14,67 +14,54 @@ constexpr std::string_view kColumns =
     "a.Implicit FROM Lista_Spitale___Filtrat a ";
 }  // namespace
 
-const FieldTable<D>& SpitalFiltrat1::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.className = "SpitalFiltrat1";
-        t.ownRowSql =
-            "SELECT a.IdSpital, a.CodSpital, a.DenSpital, a.CUI, a.IdJudet, a.IsPublic, "
-            "a.NumarPaturi, a.Implicit FROM Lista_Spitale___Filtrat a WHERE a.IdSpital=?";
-        t.saveMessages = {
-            {"duplicate values",
-             "Spitalul selectat a fost anterior preluat ca spital de lucru. Incarcati acest spital "
-             "si editati informatiile despre el sau renuntati la operatia de salvare in baza de "
-             "date!"},
-        };
-        t.Field("IdSpital", &D::IdSpital, FieldKind::ReadOnly).Stored();
-        t.Field("CodSpital", &D::CodSpital)
-            .Stored()
-            .Rule("Cod Spital trebuie completat - maxim 6 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.CodSpital, 6); });
-        t.Field("DenSpital", &D::DenSpital)
-            .Stored()
-            .Rule("Denumirea spitalului trebuie completata - maxim 255 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.DenSpital, 255); });
-        t.Field("CUI", &D::CUI)
-            .Stored()
-            .NullAsBlank()
-            .Rule("CUI-ul spitalului trebuie completat - maxim 10 caractere.",
-                  [](const D& d) { return EmptyOrLonger(d.CUI, 10); });
-        t.Field("IdJudet", &D::IdJudet)
-            .Blank(-1)
-            .Stored()
-            .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
-        t.Field("NumarPaturi", &D::NumarPaturi)
-            .Stored()
-            .Rule("Campul NumarPaturi trebuie completat.",
-                  [](const D& d) { return d.NumarPaturi == 0; });
-        t.Field("IsPublic", &D::IsPublic).Stored();
-        t.Field("Implicit", &D::Implicit).Stored();
-        t.Identifier("IdSpital");
-        t.Control("ctlCodSpital", "CodSpital")
-            .Control("ctlDenSpital", "DenSpital")
-            .Control("ctlCUI", "CUI")
-            .Control("cmbJudet", "IdJudet")
-            .Control("ctlNumarPaturi", "NumarPaturi")
-            .Control("chkIsPublic", "IsPublic")
-            .Control("chkImplicit", "Implicit");
-        return t;
-    }();
-    return table;
-}
-
-SpitalFiltrat1::SpitalFiltrat1() {
-    OwnCollection("SectiiFiltrat", [] { return std::make_shared<tarvelin::SectiiFiltrat>(); });
-    Clear();
+void SpitalFiltrat1::Describe(FieldTable<D>& t) {
+    t.className = "SpitalFiltrat1";
+    t.ownRowSql =
+        "SELECT a.IdSpital, a.CodSpital, a.DenSpital, a.CUI, a.IdJudet, a.IsPublic, "
+        "a.NumarPaturi, a.Implicit FROM Lista_Spitale___Filtrat a WHERE a.IdSpital=?";
+    t.saveMessages = {
+        {"duplicate values",
+         "Spitalul selectat a fost anterior preluat ca spital de lucru. Incarcati acest spital "
+         "si editati informatiile despre el sau renuntati la operatia de salvare in baza de "
+         "date!"},
+    };
+    t.Field("IdSpital", &D::IdSpital, FieldKind::ReadOnly).Stored();
+    t.Field("CodSpital", &D::CodSpital)
+        .Stored()
+        .Required(6, "Cod Spital trebuie completat - maxim 6 caractere.");
+    t.Field("DenSpital", &D::DenSpital)
+        .Stored()
+        .Required(255, "Denumirea spitalului trebuie completata - maxim 255 caractere.");
+    t.Field("CUI", &D::CUI)
+        .Stored()
+        .NullAsBlank()
+        .Required(10, "CUI-ul spitalului trebuie completat - maxim 10 caractere.");
+    t.Field("IdJudet", &D::IdJudet)
+        .Blank(-1)
+        .Stored()
+        .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
+    t.Field("NumarPaturi", &D::NumarPaturi)
+        .Stored()
+        .Rule("Campul NumarPaturi trebuie completat.",
+              [](const D& d) { return d.NumarPaturi == 0; });
+    t.Field("IsPublic", &D::IsPublic).Stored();
+    t.Field("Implicit", &D::Implicit).Stored();
+    t.Identifier("IdSpital");
+    t.Control("ctlCodSpital", "CodSpital")
+        .Control("ctlDenSpital", "DenSpital")
+        .Control("ctlCUI", "CUI")
+        .Control("cmbJudet", "IdJudet")
+        .Control("ctlNumarPaturi", "NumarPaturi")
+        .Control("chkIsPublic", "IsPublic")
+        .Control("chkImplicit", "Implicit");
 }
 
 std::shared_ptr<tarvelin::SectiiFiltrat> SpitalFiltrat1::SectiiFiltrat() const {
-    return std::static_pointer_cast<tarvelin::SectiiFiltrat>(OwnedCollection(0));
+    return sectii_.Get();
 }
 
 void SpitalFiltrat1::SectiiFiltrat(std::shared_ptr<tarvelin::SectiiFiltrat> value) {
-    SetOwnedCollection(0, std::move(value));
+    sectii_.Set(std::move(value));
 }
 
 bool SpitalFiltrat1::Load(int32_t vlngIdSpital, bool GetChildren) {

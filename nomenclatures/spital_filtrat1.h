@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/child_slot.h"
 #include "business/editable_header.h"
 #include "nomenclatures/sectii_filtrat.h"
 
@@ -20,14 +21,14 @@ namespace tarvelin {
 class SpitaleFiltrat1;
 
 struct SpitalFiltrat1Fields {
-    int32_t IdSpital = 0;
+    int32_t IdSpital;
     std::string CodSpital;
     std::string DenSpital;
     std::string CUI;
-    int32_t IdJudet = -1;
-    int32_t NumarPaturi = 0;
-    bool IsPublic = false;
-    bool Implicit = false;
+    int32_t IdJudet;
+    int32_t NumarPaturi;
+    bool IsPublic;
+    bool Implicit;
 };
 
 class SpitalFiltrat1
@@ -37,8 +38,8 @@ class SpitalFiltrat1
     static constexpr std::string_view kInterfaceId = "{C3F17652-04BF-4DA1-968B-C666EDC2FA6D}";
     static constexpr std::string_view kEventInterfaceId = "{960BC48F-85E3-4C1E-995C-1A50D8FAEB2C}";
 
-    SpitalFiltrat1();
-    static const FieldTable<SpitalFiltrat1Fields>& Particulars();
+    SpitalFiltrat1() = default;
+    static void Describe(FieldTable<SpitalFiltrat1Fields>& t);
 
     int32_t IdSpital() const { return d_.IdSpital; }
     const std::string& CodSpital() const { return d_.CodSpital; }
@@ -88,6 +89,9 @@ class SpitalFiltrat1
 
   protected:
     void BeforeInsert() override;
+
+  private:
+    ChildSlot<tarvelin::SectiiFiltrat> sectii_{*this, "SectiiFiltrat"};
 };
 
 }  // namespace tarvelin

@@ -22,49 +22,39 @@ automation::Variant NotReadBack(const automation::Variant&) {
 }
 }  // namespace
 
-const FieldTable<D>& User::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.className = "User";
-        t.ownRowSql = kOwnRow;
-        t.saveMessages = {
-            {"duplicate values",
-             "Utilizatorul cu acest nume a fost introdus anterior in baza de date. Incarcati "
-             "acest utilizator si editati informatiile despre el sau renuntati la operatia de "
-             "salvare in baza de date!"},
-        };
-        t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::ReadOnly).Stored();
-        t.Field("DenUtilizator", &D::DenUtilizator)
-            .Stored()
-            .Rule("Nume Utilizator trebuie completat.",
-                  [](const D& d) { return d.DenUtilizator.empty(); });
-        t.Field("HasStoredPassword", &D::HasStoredPassword, FieldKind::Internal)
-            .From("Parola", Present);
-        t.Field("Parola", &D::Parola)
-            .From("Parola", NotReadBack)
-            .Rule("Parola utilizator trebuie completata cu un sir de maxim 10 caractere!",
-                  [](const D& d) {
-                      return (d.Parola.empty() && !d.HasStoredPassword) ||
-                             automation::Len(d.Parola) > 10;
-                  });
-        t.Identifier("IdUtilizator");
-        t.Control("ctlDenUtilizator", "DenUtilizator").CustomControl("ctlParola");
-        return t;
-    }();
-    return table;
-}
-
-User::User() {
-    OwnCollection("UserAccesS", [] { return std::make_shared<tarvelin::UserAccesS>(); });
-    Clear();
+void User::Describe(FieldTable<D>& t) {
+    t.className = "User";
+    t.ownRowSql = kOwnRow;
+    t.saveMessages = {
+        {"duplicate values",
+         "Utilizatorul cu acest nume a fost introdus anterior in baza de date. Incarcati "
+         "acest utilizator si editati informatiile despre el sau renuntati la operatia de "
+         "salvare in baza de date!"},
+    };
+    t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::ReadOnly).Stored();
+    t.Field("DenUtilizator", &D::DenUtilizator)
+        .Stored()
+        .Rule("Nume Utilizator trebuie completat.",
+              [](const D& d) { return d.DenUtilizator.empty(); });
+    t.Field("HasStoredPassword", &D::HasStoredPassword, FieldKind::Internal)
+        .From("Parola", Present);
+    t.Field("Parola", &D::Parola)
+        .From("Parola", NotReadBack)
+        .Rule("Parola utilizator trebuie completata cu un sir de maxim 10 caractere!",
+              [](const D& d) {
+                  return (d.Parola.empty() && !d.HasStoredPassword) ||
+                         automation::Len(d.Parola) > 10;
+              });
+    t.Identifier("IdUtilizator");
+    t.Control("ctlDenUtilizator", "DenUtilizator").CustomControl("ctlParola");
 }
 
 std::shared_ptr<tarvelin::UserAccesS> User::UserAccesS() const {
-    return std::static_pointer_cast<tarvelin::UserAccesS>(OwnedCollection(0));
+    return logins_.Get();
 }
 
 void User::UserAccesS(std::shared_ptr<tarvelin::UserAccesS> value) {
-    SetOwnedCollection(0, std::move(value));
+    logins_.Set(std::move(value));
 }
 
 void User::ReSetBrokenRule(bool BrokenAll) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/child_slot.h"
 #include "business/editable_header.h"
 #include "nomenclatures/user_acces_s.h"
 
@@ -23,10 +24,10 @@ namespace tarvelin {
 class UserS;
 
 struct UserFields {
-    int32_t IdUtilizator = 0;
+    int32_t IdUtilizator;
     std::string DenUtilizator;
-    bool HasStoredPassword = false;  // the stored row holds a password
-    std::string Parola;              // a password set since the last load, in clear
+    bool HasStoredPassword;  // the stored row holds a password
+    std::string Parola;      // a password set since the last load, in clear
 };
 
 class User : public EditableHeader<User, UserFields, UserS> {
@@ -35,8 +36,8 @@ class User : public EditableHeader<User, UserFields, UserS> {
     static constexpr std::string_view kInterfaceId = "{0EC89650-BA91-4255-9384-621A0B9526F0}";
     static constexpr std::string_view kEventInterfaceId = "{B98CE4B7-5B44-4DCA-BCB1-2AFA88FC54C8}";
 
-    User();
-    static const FieldTable<UserFields>& Particulars();
+    User() = default;
+    static void Describe(FieldTable<UserFields>& t);
 
     int32_t IdUtilizator() const { return d_.IdUtilizator; }
     const std::string& DenUtilizator() const { return d_.DenUtilizator; }
@@ -68,6 +69,9 @@ class User : public EditableHeader<User, UserFields, UserS> {
   protected:
     void WriteRow(ado::Recordset& rs, bool inserting) override;
     automation::Variant CustomCell(const ControlDef& control) const override;
+
+  private:
+    ChildSlot<tarvelin::UserAccesS> logins_{*this, "UserAccesS"};
 };
 
 }  // namespace tarvelin

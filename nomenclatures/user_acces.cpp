@@ -30,23 +30,18 @@ std::optional<automation::Variant> LoginMoment(const D& d) {
 }
 }  // namespace
 
-const FieldTable<D>& UserAcces::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.className = "UserAcces";
-        t.ownRowSql =
-            "Select a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
-            "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=?";
-        t.Field("IdUtilizatorAccess", &D::IdUtilizatorAccess, FieldKind::ReadOnly).Stored();
-        t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::Plain).Stored();
-        t.Field("DataLogin", &D::DataLogin, FieldKind::Plain)
-            .From("DataLogin", LoginText)
-            .StoredAs("DataLogin", LoginMoment);
-        t.Identifier("IdUtilizatorAccess").Parent("IdUtilizator");
-        t.ReadOnlyControl("ctlDataLogin", "DataLogin");
-        return t;
-    }();
-    return table;
+void UserAcces::Describe(FieldTable<D>& t) {
+    t.className = "UserAcces";
+    t.ownRowSql =
+        "Select a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
+        "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=?";
+    t.Field("IdUtilizatorAccess", &D::IdUtilizatorAccess, FieldKind::ReadOnly).Stored();
+    t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::Plain).Stored();
+    t.Field("DataLogin", &D::DataLogin, FieldKind::Plain)
+        .From("DataLogin", LoginText)
+        .StoredAs("DataLogin", LoginMoment);
+    t.Identifier("IdUtilizatorAccess").Parent("IdUtilizator");
+    t.ReadOnlyControl("ctlDataLogin", "DataLogin");
 }
 
 }  // namespace tarvelin

@@ -18,8 +18,8 @@
 namespace tarvelin {
 
 struct UserAccesFields {
-    int32_t IdUtilizatorAccess = 0;
-    int32_t IdUtilizator = 0;
+    int32_t IdUtilizatorAccess;
+    int32_t IdUtilizator;
     std::string DataLogin;
 };
 
@@ -29,8 +29,8 @@ class UserAcces : public EditableRow<UserAcces, UserAccesFields> {
     static constexpr std::string_view kInterfaceId = "{9EFB54B1-99E3-4181-9369-07393A42695B}";
     static constexpr std::string_view kEventInterfaceId = "{674E27EF-CD81-467F-B884-99962615630B}";
 
-    UserAcces() { Clear(); }
-    static const FieldTable<UserAccesFields>& Particulars();
+    UserAcces() = default;
+    static void Describe(FieldTable<UserAccesFields>& t);
 
     int32_t IdUtilizatorAccess() const { return d_.IdUtilizatorAccess; }
     int32_t IdUtilizator() const { return d_.IdUtilizator; }

@@ -416,5 +416,25 @@ TEST_F(InpatientTest, RowsDriveTheDirtyFlagAndProceduresAskForTheSex) {
     EXPECT_EQ(dirtyEvents, 3);  // the row's OnDirtyGrid, then the sheet's two marks
 }
 
+TEST_F(InpatientTest, RowTurningCleanDoesNotHideHeaderEdits) {
+    auto s = CompleteSheet();
+    ASSERT_TRUE(s->Save());
+    s->Nume("Ionescu");
+    auto row = s->FOCG_Diagnostice()->Add(0, s->IdPacientFisa(), kDiagnostic, false, ":1");
+    row->SetIsDirty(true);
+    row->SetIsDirty(false);  // OnDirtyGrid(False): the sheet reads clean
+    EXPECT_FALSE(s->IsDirty());
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa"), Variant("Ionescu"));
+
+    // Only a row dirty: the row is written, the header is not.
+    Exec("UPDATE Pacient_Fisa SET Nume = 'Altul'");
+    s->FOCG_Diagnostice()->SetData(1, 1, Variant("11|A01 -- Febra"), true);
+    EXPECT_TRUE(s->IsDirty());
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa"), Variant("Altul"));
+    EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare"), 1);
+}
+
 }  // namespace
 }  // namespace inpatient_test

@@ -95,7 +95,8 @@ void FOCG::UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
 }
 
 bool FOCG::OwnRowDue() const {
-    return IsDirty() && (IsNew() || BusinessObject::IsDeleted() || headerChanged_);
+    // Header edits count even after a row turning clean made the sheet clean.
+    return headerChanged_ || (IsDirty() && (IsNew() || BusinessObject::IsDeleted()));
 }
 
 bool FOCG::AnyRowToSave() const {
@@ -111,6 +112,7 @@ bool FOCG::AnyRowToSave() const {
 
 bool FOCG::Save(bool bolStartTran) {
     if (OwnRowDue()) {
+        flags_.isDirty = true;  // the sheet's own row is written
         HeaderBase::Save(bolStartTran);
     } else {
         // Only rows to write (or nothing): the sheet's own row and its checks are left

@@ -288,6 +288,7 @@ FSZ::FSZ() {
 FSZ::~FSZ() = default;
 
 void FSZ::Clear() {
+    headerChanged_ = false;
     HeaderBase::Clear();
 }
 

@@ -204,6 +204,21 @@ class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
     void Clear() override;
     // The thirteen required-field rules (the visit rule last), then every row's rules.
     void ReSetBrokenRule(bool BrokenAll) override;
+    using HeaderBase::Delete;
+    using HeaderBase::UnDelete;
+    // Writes the sheet (when its own fields changed, after the two main-diagnosis checks),
+    // then its visits (each with what was edited under it) and its diagnoses, in one
+    // transaction when asked and anything is to be written; false when a row answered
+    // false (everything then as before the call).
+    bool Save(bool bolStartTran = true) override;
+    // False when no sheet has the identifier or its doctor or locality is missing; the
+    // sheet is then as Clear leaves it.
+    bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
+    // Every sheet the caller's clause admits (trusted SQL: translated, one statement),
+    // each built through the setters, keyed ":" and its IdPacientFisa; no rows.
+    std::shared_ptr<FSZs> LoadList(const std::string& SQLWhereClause = "") const;
+    // An equal sheet built through the setters, with copies of the visits and diagnoses.
+    std::shared_ptr<FSZ> CopyMe() const;
     // True when another stored sheet of the same hospital and opening year carries this
     // sheet's NFO (never this sheet's own stored row; nor the sheet with case pCazID).
     bool NFOFound(const std::string& pCazID = "") const;
@@ -221,13 +236,32 @@ class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
     void SetCazID(const std::string& value) { d_.CazID = value; }
     void SetCNPValid(bool value) { d_.CNPValid = value; }
     void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
+    // The generator Save asks for a new sheet's CazID (tests inject their own).
+    static void UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator);
 
   protected:
     void ClearFields() override;
     void ResetFieldRules(bool broken) override;
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
+    void MarkDirty() override;
+    void ReadRow(ado::Recordset& rs) override;
+    void CheckBeforeSave() override;
+    void BeforeInsert() override;
+    void BeforeDeleteOwnRow(ado::Recordset& rs) override;
+    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write) override;
+    bool SaveRow(RowBase& row) override;
 
   private:
+    bool OwnRowDue() const;
+    bool AnyRowToSave() const;
+    // Field i set as the list and the copy set it: the setters, NFO without its query,
+    // the identifiers directly, the derived values left to their setters.
+    void LetAsListed(int32_t i, const automation::Variant& value);
+
+    // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete),
+    // not by a row: a row turning clean must not hide the header's edits from Save.
+    bool headerChanged_ = false;
+
     // The general form of a data setter: store, cascade (resets and derivations of the
     // fields that depend on this one), the field's rules, dirty marking when changed.
     template <class T, class Cascade>

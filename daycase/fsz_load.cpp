@@ -1,0 +1,110 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/error_handler.h"
+#include "core/queries.h"
+#include "daycase/fsz.h"
+#include "daycase/fszs.h"
+#include "inpatient/focg_rules.h"
+
+namespace tarvelin {
+
+namespace {
+using automation::Variant;
+
+// The sheet with its doctor and locality; a missing doctor or locality leaves the sheet
+// out (inner joins).
+constexpr std::string_view kSelect =
+    "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.IdSectie, a.IdTipFinantare As "
+    "IdTipServiciu, a.IdAccident, a.DataDeschidereFisa, a.DataInchidereFisa,  a.NFO, a.CNP, "
+    "a.Nume, a.Prenume, c.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, a.DataNastere, a.Sex, "
+    "a.IdNivelInstruire, a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, a.IdStatutAsigurat, "
+    "a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, a.IdMedic As IdMedicCurant, "
+    "b.IdSpecialitate, a.IdDP1, a.IdDP2, a.IdStareRecord, a.SelectieExport, a.Finalizat, "
+    "a.IdUtilizator "
+    "FROM Lista_Localitati AS c INNER JOIN (Pacient_Fisa___SZ AS a INNER JOIN Lista_Medici AS "
+    "b ON a.IdMedic = b.IdMedic) ON c.CodLocalitateSIRUTA = a.IdLocalitate ";
+}  // namespace
+
+bool FSZ::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
+    const bool found = LoadFrom(std::string(kSelect) + "WHERE  a.IdPacientFisa=?", GetChildren,
+                                {Variant(vlngIdPacientFisa)});
+    headerChanged_ = false;
+    return found;
+}
+
+void FSZ::ReadRow(ado::Recordset& rs) {
+    ReadFields(rs, LoadQuery::Load, false);
+    d_.CNPValid = focg_rules::CnpPassesCheck(d_.CNP);
+}
+
+void FSZ::LetAsListed(int32_t i, const Variant& value) {
+    const FieldDef<D>& f = Particulars().At(i);
+    if (f.name == "NFO") return NFO(value.ToLong(), true);
+    if (f.kind == FieldKind::ReadOnly) {
+        // The specialty is what the doctor's setter derived; the identifiers directly.
+        if (f.name != "IdSpecialitate" && f.name != "CNPValid") f.Set(d_, value);
+        return;
+    }
+    LetFieldByName(f.name, value);
+}
+
+std::shared_ptr<FSZs> FSZ::LoadList(const std::string& SQLWhereClause) const {
+    return WithHandler([&] {
+        auto list = std::make_shared<FSZs>();
+        auto rs = OpenReadOnly(std::string(kSelect) + SQLWhereClause);
+        const FieldTable<D>& t = Particulars();
+        const ColumnMap map = MapColumns(*rs, t, LoadQuery::LoadList);
+        // After the setters, the stored columns alone: the item's baseline.
+        ColumnMap storedOnly = map;
+        std::fill(storedOnly.load.begin(), storedOnly.load.end(), -1);
+        while (!rs->Eof()) {
+            auto item = std::make_shared<FSZ>();
+            for (int32_t i = 0; i < t.Count(); ++i) {
+                const int32_t c = map.load[static_cast<size_t>(i)];
+                if (c < 0) continue;
+                const FieldDef<D>& f = t.At(i);
+                Variant v = rs->Fields(c).Value();
+                if (f.reader)
+                    v = f.reader(v);
+                else if (v.IsNull() && f.nullAsBlank)
+                    v = f.blank;
+                item->LetAsListed(i, v);
+            }
+            item->IsDirty(false);
+            item->SetIsNew(false);
+            item->headerChanged_ = false;
+            item->ReadFields(*rs, storedOnly, false);
+            list->AddExisting(item, ":" + std::to_string(item->IdPacientFisa()));
+            rs->MoveNext();
+        }
+        rs->Close();
+        return list;
+    });
+}
+
+std::shared_ptr<FSZ> FSZ::CopyMe() const {
+    auto copy = std::make_shared<FSZ>();
+    // The values and the baseline first; then every field again through its own setter,
+    // in the table's order, so that the copy's cascades and rules are those of a sheet.
+    CopyFieldsTo(*copy);
+    const FieldTable<D>& t = Particulars();
+    for (int32_t i = 0; i < t.Count(); ++i) copy->LetAsListed(i, t.At(i).Get(d_));
+    copy->SetIdSpecialitate(d_.IdSpecialitate);
+    copy->SetIsNew(IsNew());
+    copy->IsDirty(IsDirty(), true);
+    copy->SetIsDeleted(BusinessObject::IsDeleted(), true);
+    copy->headerChanged_ = headerChanged_;
+    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
+        const auto& rows = OwnedCollection(slot);
+        for (int32_t i = 1; i <= rows->Count(); ++i) {
+            RowBase* row = rows->RowAt(i);
+            copy->OwnedCollection(slot)->AddExistingRow(row->CopyRow(), row->Cheie());
+        }
+    }
+    return copy;
+}
+
+}  // namespace tarvelin

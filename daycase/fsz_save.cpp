@@ -1,0 +1,184 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "business/change_history.h"
+#include "business/istoric_modificari.h"
+#include "business/row_base.h"
+#include "business/sheet_row.h"
+#include "core/queries.h"
+#include "core/transaction_scope.h"
+#include "daycase/fsz.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
+#include "platform/com/case_id_generator.h"
+
+namespace tarvelin {
+
+namespace {
+using automation::Variant;
+
+constexpr std::string_view kTabela = "Pacient_Fisa___SZ";
+
+// A logged field: the name written to CampModificat (the stored column), the property
+// compared, and how.
+struct LoggedField {
+    HistoryField history;
+    std::string_view property;
+};
+
+// The 26 fields a finalised sheet logs, in the order it compares them.
+const std::vector<LoggedField>& LoggedFields() {
+    using K = HistoryKind;
+    static const std::vector<LoggedField> fields{
+        {{"IdSectie", K::Plain, {}}, "IdSectie"},
+        {{"NFO", K::Plain, {}}, "NFO"},
+        {{"DataDeschidereFisa", K::Plain, {}}, "DataDeschidereFisa"},
+        {{"DataInchidereFisa", K::Plain, {}}, "DataInchidereFisa"},
+        {{"CNP", K::Text, "0"}, "CNP"},
+        {{"Nume", K::Text, ""}, "Nume"},
+        {{"Prenume", K::Text, ""}, "Prenume"},
+        {{"IdLocalitate", K::Plain, {}}, "IdLocalitate"},
+        {{"Strada", K::Text, ""}, "Strada"},
+        {{"NrStrada", K::Text, ""}, "NrStrada"},
+        {{"DataNastere", K::Plain, {}}, "DataNastere"},
+        {{"Sex", K::YesNoCode, {}}, "Sex"},
+        {{"IdNivelInstruire", K::Plain, {}}, "IdNivelInstruire"},
+        {{"IdOcupatie", K::IdentifierWithBlank, -1}, "IdOcupatie"},
+        {{"IdTipCetatenie", K::Plain, {}}, "IdTipCetatenie"},
+        {{"IdCetatenie", K::IdentifierWithBlank, -1}, "IdCetatenie"},
+        {{"IdStatutAsigurat", K::Plain, {}}, "IdStatutAsigurat"},
+        {{"IdTipAsigurareCNAS", K::IdentifierWithBlank, -1}, "IdTipAsigurareCNAS"},
+        {{"IdCAS", K::IdentifierWithBlank, -1}, "IdCAS"},
+        {{"IdCategorieAsiguratCNAS", K::IdentifierWithBlank, -1}, "IdCategorieAsiguratCNAS"},
+        {{"IdMedic", K::IdentifierWithBlank, -1}, "IdMedicCurant"},
+        {{"IdDP1", K::Plain, {}}, "IdDP1"},
+        {{"IdDP2", K::IdentifierWithBlank, -1}, "IdDP2"},
+        {{"IdAccident", K::IdentifierWithBlank, -1}, "IdAccident"},
+        {{"IdStareRecord", K::Plain, {}}, "IdStareRecord"},
+        {{"IdTipFinantare", K::Plain, {}}, "IdTipServiciu"},
+    };
+    return fields;
+}
+
+std::shared_ptr<com::CaseIdGenerator>& Generator() {
+    static std::shared_ptr<com::CaseIdGenerator> generator =
+        std::make_shared<com::CaseIdGenerator>();
+    return generator;
+}
+
+// The stored Yes/No value read as True (a Null is not).
+bool StoredTrue(ado::Recordset& rs, std::string_view column) {
+    const Variant v = rs.Fields(column).Value();
+    return !v.IsNull() && v.ToBoolean();
+}
+
+// The diagnosis flag of a Lista_Diagnostice row; false when no row has the identifier.
+bool DiagnosisFlag(std::string_view column, int32_t IdDiagnostic) {
+    auto rs = OpenReadOnly(
+        "Select " + std::string(column) + " From Lista_Diagnostice Where IdDiagnostic=?",
+        {Variant(IdDiagnostic)});
+    const bool flag = !rs->Eof() && rs->Fields(0).Value().ToBoolean();
+    rs->Close();
+    return flag;
+}
+}  // namespace
+
+void FSZ::UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
+    Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
+}
+
+bool FSZ::OwnRowDue() const {
+    return IsDirty() && (IsNew() || BusinessObject::IsDeleted() || headerChanged_);
+}
+
+bool FSZ::AnyRowToSave() const {
+    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
+        const auto& rows = OwnedCollection(slot);
+        for (int32_t i = 1; i <= rows->Count(); ++i) {
+            RowBase* row = rows->RowAt(i);
+            if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
+        }
+    }
+    return false;
+}
+
+bool FSZ::Save(bool bolStartTran) {
+    if (OwnRowDue()) {
+        if (!HeaderBase::Save(bolStartTran)) return false;
+    } else {
+        // Only rows to write (or nothing): the sheet's own row and its checks are left
+        // alone, and the rows still go in one transaction.
+        TransactionScope tx(bolStartTran && AnyRowToSave());
+        tx.OnRollback(Snapshot());
+        const bool wasDirty = flags_.isDirty;
+        flags_.isDirty = false;
+        if (!HeaderBase::Save(false)) {
+            tx.Rollback();
+            flags_.isDirty = wasDirty;
+            return false;
+        }
+        tx.Commit();
+    }
+    headerChanged_ = false;
+    return true;
+}
+
+void FSZ::MarkDirty() {
+    headerChanged_ = true;
+    HeaderBase::MarkDirty();
+}
+
+void FSZ::CheckBeforeSave() {
+    if (DiagnosisFlag("CauzaExterna", d_.IdDP1))
+        automation::RaiseError(automation::errors::kBusiness,
+                   "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!");
+    if (!DiagnosisFlag("Traumatism", d_.IdDP1)) return;
+    if (d_.IdDP2 == -1 || !DiagnosisFlag("CauzaExterna", d_.IdDP2))
+        automation::RaiseError(automation::errors::kBusiness,
+                   "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de "
+                   "tip traumatism fara diagnostic principal 2 de tip cauza externa!");
+}
+
+void FSZ::BeforeInsert() {
+    // A new sheet's case identifier, from the outside generator (given back by a rollback).
+    std::string pattern = "{}";
+    d_.CazID = Generator()->Generate(pattern);
+}
+
+void FSZ::BeforeDeleteOwnRow(ado::Recordset& rs) {
+    if (StoredTrue(rs, "Finalizat"))
+        IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, "",
+                                     IstoricModificari::kDeleted, "", "", d_.IdUtilizator);
+}
+
+void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
+    // A row just added holds no True: a new sheet logs nothing.
+    if (write != RowWrite::Update || !StoredTrue(rs, "Finalizat")) return;
+    const FieldTable<D>& t = Particulars();
+    for (const LoggedField& f : LoggedFields()) {
+        const int32_t i = t.IndexOf(f.property);
+        const Variant column = rs.Fields(f.history.column).Value();
+        // A field this save leaves alone is not logged when another save changed its
+        // column since the load.
+        if (!WillWrite(i)) {
+            const std::optional<Variant>* raw = BaselineRaw(i);
+            if (raw && *raw && !SameColumnValue(column, **raw)) continue;
+        }
+        if (auto e = CompareForHistory(f.history, column, t.At(i).Get(d_)))
+            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa,
+                                         f.history.column, IstoricModificari::kChanged, e->oldText,
+                                         e->newText, d_.IdUtilizator);
+    }
+}
+
+bool FSZ::SaveRow(RowBase& row) {
+    // A visit writes what was edited under it too.
+    if (auto* sheetRow = dynamic_cast<SheetRowSave*>(&row))
+        return sheetRow->Save(d_.Finalizat, d_.IdUtilizator, false);
+    return row.Save(false);
+}
+
+}  // namespace tarvelin

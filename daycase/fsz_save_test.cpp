@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "business/istoric_modificari.h"
+#include "daycase/daycase_test_fixture.h"
+#include "daycase/fsz.h"
+#include "daycase/fsz_analize.h"
+#include "daycase/fsz_diagnostice.h"
+#include "daycase/fsz_proceduri.h"
+#include "daycase/fsz_servicii.h"
+#include "daycase/fsz_vizite.h"
+#include "daycase/fszs.h"
+
+namespace daycase_test {
+namespace {
+
+using tarvelin::FSZ;
+using test_support::RaisedBy;
+using ::testing::ElementsAre;
+
+class DaycaseSaveTest : public DaycaseTest {
+  protected:
+    void SetUp() override {
+        DaycaseTest::SetUp();
+        FSZ::UseCaseIdGenerator(generator);
+    }
+    void TearDown() override {
+        FSZ::UseCaseIdGenerator(nullptr);
+        DaycaseTest::TearDown();
+    }
+
+    // A sheet that breaks no field rule, with two visits (each with a procedure, an
+    // analysis and a service) and one secondary diagnosis.
+    std::shared_ptr<FSZ> CompleteSheet(int32_t nfo = 15) {
+        auto s = std::make_shared<FSZ>();
+        s->IdSpital(inpatient_test::kSpital);
+        s->IdSectie(inpatient_test::kSectieA);
+        s->IdTipServiciu(2);
+        s->DataDeschidereFisa(DateSerial(2011, 3, 1));
+        s->DataInchidereFisa(DateSerial(2011, 3, 10));
+        s->NFO(nfo);
+        s->CNP("1850101123456");
+        s->Nume("Popescu");
+        s->Prenume("Ion");
+        s->IdJudet(12);
+        s->IdLocalitate(inpatient_test::kLocalitate);
+        s->Strada("Lunga");
+        s->NrStrada("3");
+        s->DataNastere(DateSerial(1985, 1, 1));
+        s->Sex(1);
+        s->IdNivelInstruire(2);
+        s->IdOcupatie(0);
+        s->IdTipCetatenie(1);
+        s->IdStatutAsigurat(1);
+        s->IdTipAsigurareCNAS(1);
+        s->IdCAS(4);
+        s->IdCategorieAsiguratCNAS(5);
+        s->IdMedicCurant(inpatient_test::kMedic);
+        s->IdDP1(kDiagnostic);
+        s->IdStareRecord(1);
+        s->IdUtilizator(7);
+        for (int day : {3, 4}) {
+            auto v = s->FSZ_Vizite()->Add(0, 0, DateSerial(2011, 3, day), "Control",
+                                          ":" + std::to_string(day - 2));
+            v->FSZ_Proceduri()->Add(0, 0, kProcedura, 2, ":1");
+            v->FSZ_Analize()->Add(0, 0, kAnaliza, 1, ":1");
+            v->FSZ_Servicii()->Add(0, 0, kServiciu, ":1");
+        }
+        s->FSZ_Diagnostice()->Add(0, 0, kDiagnostic2, ":1");
+        s->ReSetBrokenRule(false);
+        return s;
+    }
+    std::shared_ptr<FSZ> Loaded(int32_t id) {
+        auto s = std::make_shared<FSZ>();
+        EXPECT_TRUE(s->Load(id));
+        return s;
+    }
+};
+
+TEST_F(DaycaseSaveTest, SaveAndLoadGiveBackTheSheetAndItsRows) {
+    auto s = CompleteSheet();
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(s->CazID(), "{CASE-1}");
+    EXPECT_FALSE(s->IsNew());
+    EXPECT_FALSE(s->IsDirty());
+    EXPECT_EQ(s->FSZ_Vizite()->Count(), 2);
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
+    EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare___SZ"), 1);
+
+    auto back = Loaded(s->IdPacientFisa());
+    EXPECT_TRUE(back->IsValid());  // the visit rule cleared too
+    for (const char* p : {"CazID",
+                          "IdSpital",
+                          "IdSectie",
+                          "IdTipServiciu",
+                          "IdAccident",
+                          "DataDeschidereFisa",
+                          "DataInchidereFisa",
+                          "NFO",
+                          "CNP",
+                          "Nume",
+                          "Prenume",
+                          "IdJudet",
+                          "IdLocalitate",
+                          "Strada",
+                          "NrStrada",
+                          "DataNastere",
+                          "Sex",
+                          "IdNivelInstruire",
+                          "IdOcupatie",
+                          "IdTipCetatenie",
+                          "IdCetatenie",
+                          "IdStatutAsigurat",
+                          "IdTipAsigurareCNAS",
+                          "IdCAS",
+                          "IdCategorieAsiguratCNAS",
+                          "IdMedicCurant",
+                          "IdSpecialitate",
+                          "IdDP1",
+                          "IdDP2",
+                          "IdStareRecord",
+                          "SelectieExport",
+                          "Finalizat",
+                          "IdUtilizator"})
+        EXPECT_EQ(back->GetDataByName(p), s->GetDataByName(p)) << p;
+    // Blanks by their own rules: IdOcupatie 0 and IdAccident -1 as Null, Sex as Yes/No.
+    const std::string row = " FROM Pacient_Fisa___SZ";
+    EXPECT_TRUE(Scalar("SELECT IdOcupatie" + row).IsNull());
+    EXPECT_TRUE(Scalar("SELECT IdAccident" + row).IsNull());
+    EXPECT_TRUE(Scalar("SELECT Sex" + row).ToBoolean());
+    auto v = back->FSZ_Vizite()->Item(":2");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->DataVizita(), DateSerial(2011, 3, 4));
+    EXPECT_EQ(v->FSZ_Servicii()->Item(1)->IdTipServiciu(), kServiciu);
+    EXPECT_EQ(back->FSZ_Diagnostice()->Item(1)->DenDiagnostic(), "A01 -- Febra");
+
+    // The list: built through the setters, keyed by the identifier, no rows.
+    auto list = s->LoadList("WHERE a.NFO = 15");
+    ASSERT_EQ(list->Count(), 1);
+    auto item = list->Item(":" + std::to_string(s->IdPacientFisa()));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Nume(), "Popescu");
+    EXPECT_FALSE(item->IsDirty());
+    EXPECT_EQ(item->FSZ_Vizite()->Count(), 0);
+    EXPECT_FALSE(item->IsValid());  // the visit rule of its construction
+
+    auto copy = back->CopyMe();
+    EXPECT_EQ(copy->IdPacientFisa(), back->IdPacientFisa());
+    ASSERT_EQ(copy->FSZ_Vizite()->Count(), 2);
+    EXPECT_EQ(copy->FSZ_Vizite()->Item(":1")->FSZ_Proceduri()->Count(), 1);
+    EXPECT_NE(copy->FSZ_Vizite()->Item(":1"), back->FSZ_Vizite()->Item(":1"));
+}
+
+TEST_F(DaycaseSaveTest, MainDiagnosesAreCheckedBeforeAnythingIsWritten) {
+    auto s = CompleteSheet();
+    s->IdDP1(inpatient_test::kCauzaExterna);
+    EXPECT_EQ(RaisedBy([&] { s->Save(); }).description,
+              "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!");
+    s->IdDP1(inpatient_test::kTraumatism);
+    EXPECT_EQ(RaisedBy([&] { s->Save(); }).description,
+              "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de tip "
+              "traumatism fara diagnostic principal 2 de tip cauza externa!");
+    EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 0);
+    EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 0);
+}
+
+TEST_F(DaycaseSaveTest, FinalisedSheetLogsEachChangedFieldAndItsDeletion) {
+    auto s = CompleteSheet();
+    s->Finalizat(true);
+    ASSERT_TRUE(s->Save());
+    const std::string id = std::to_string(s->IdPacientFisa());
+    Exec("DELETE FROM IstoricModificari");
+    auto back = Loaded(s->IdPacientFisa());
+    back->IdMedicCurant(inpatient_test::kMedicFaraSpecialitate);
+    back->Sex(2);
+    back->IdOcupatie(3);
+    ASSERT_TRUE(back->Save());
+    EXPECT_THAT(Entries(), ElementsAre("Pacient_Fisa___SZ|" + id + "|-|Sex|2|True|0",
+                                       "Pacient_Fisa___SZ|" + id + "|-|IdOcupatie|2||3",
+                                       "Pacient_Fisa___SZ|" + id + "|-|IdMedic|2|1|2"));
+    Exec("DELETE FROM IstoricModificari");
+    auto gone = Loaded(s->IdPacientFisa());
+    gone->Delete();
+    ASSERT_TRUE(gone->Save());
+    const auto entries = Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), "Pacient_Fisa___SZ|" + id + "|-||3||");
+    for (const char* table : {"Pacient_Fisa___SZ", "Pacient_Vizite___SZ", "Pacient_Proceduri___SZ",
+                              "Pacient_AnalizeLaborator___SZ", "Pacient_TipServicii___SZ",
+                              "Pacient_DiagnosticeSecundare___SZ"})
+        EXPECT_EQ(CountOf(table), 0) << table;
+    EXPECT_FALSE(gone->IsDeleted());
+    EXPECT_EQ(gone->FSZ_Vizite()->Count(), 0);
+}
+
+TEST_F(DaycaseSaveTest, ProcedureEditedUnderAVisitIsSavedByTheSheet) {
+    auto s = CompleteSheet();
+    ASSERT_TRUE(s->Save());
+    auto back = Loaded(s->IdPacientFisa());
+    auto v = back->FSZ_Vizite()->Item(1);
+    // A new grid line, as the grid appends it.
+    v->FSZ_Proceduri()->SetData(1, 2, "101|P2 -- Q2 -- Pansament", false);
+    EXPECT_FALSE(back->IsDirty());  // a procedure edit marks the visit alone
+    EXPECT_TRUE(v->IsDirty());
+    ASSERT_TRUE(back->Save());
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 3);
+    EXPECT_EQ(back->FSZ_Vizite()->Item(1)->FSZ_Proceduri()->Count(), 2);
+    EXPECT_FALSE(back->FSZ_Vizite()->Item(1)->IsDirty());
+}
+
+TEST_F(DaycaseSaveTest, AFailedSaveLeavesTheSheetItsVisitsAndRowsAsTheyWere) {
+    auto s = CompleteSheet();
+    // The second visit on the first one's day: refused after the sheet and the first
+    // visit were written.
+    s->FSZ_Vizite()->Item(2)->DataVizita(DateSerial(2011, 3, 3));
+    EXPECT_EQ(RaisedBy([&] { s->Save(); }).description,
+              "Nu este permisa salvarea vizitelor duplicate!\r\nVizita: 2011|3|3");
+    EXPECT_TRUE(s->IsNew());
+    EXPECT_TRUE(s->IsDirty());
+    EXPECT_EQ(s->IdPacientFisa(), 0);
+    EXPECT_EQ(s->CazID(), "");
+    auto first = s->FSZ_Vizite()->Item(1);
+    EXPECT_EQ(first->IdPacientVizita(), 0);
+    EXPECT_TRUE(first->IsNew());
+    EXPECT_EQ(first->FSZ_Proceduri()->Item(1)->IdPacientProcedura(), 0);
+    EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 0);
+    EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 0);
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 0);
+
+    // Mended, the same objects save whole.
+    s->FSZ_Vizite()->Item(2)->DataVizita(DateSerial(2011, 3, 4));
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 2);
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
+}
+
+}  // namespace
+}  // namespace daycase_test

@@ -1,6 +1,7 @@
 // Field: one column of a Recordset's current row. The recordset owns its fields and
 // hands out references that stay valid until it is closed or reopened. Reading gives
-// the value typed by the column's declared Jet type (see jet_types.h); writing is
+// the value typed by the column's Jet type: a table column's declared type (see
+// jet_types.h), or the type Jet gives a computed column (see jet_sql.h); writing is
 // allowed only while a row is being added (AddNew) or on the current row of an
 // updatable recordset (which starts an edit), and converts the value to the column's
 // type at once (Yes/No columns take True or False, stored as -1 or 0).
@@ -25,7 +26,7 @@ class Field {
     Field& operator=(const automation::Variant& v);  // same as Value(v)
     operator automation::Variant() const;            // same as Value()
 
-    JetType Type() const { return type_; }
+    JetType Type() const { return type_; }         // Unknown: typed by each stored value
     int32_t DefinedSize() const { return size_; }  // characters of a TEXT column, else 0
     bool Writable() const { return !baseColumn_.empty(); }
 

@@ -2,11 +2,13 @@
 // killed (SIGKILL) at random moments, during its start or amid its saves. After each kill
 // the application database passes its integrity and foreign-key checks, the path's check
 // finds every acknowledged step whole and the one in flight whole or absent, and no
-// temporary file or journal is left anywhere in the folder.
+// temporary file or unrolled journal is left anywhere in the folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -21,11 +23,24 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Whether a rollback journal still holds a transaction to roll back: its header starts
+// with the journal's magic number.
+bool HotJournal(const fs::path& path) {
+    static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    return in.read(head, 8) && std::memcmp(head, kMagic, 8) == 0;
+}
+
+// Temporary files, and journals not rolled back. A journal whose header a kill left
+// unwritten is no leftover: it holds nothing, and the next write of its file reuses it.
+// A hot journal is rolled back by the next open, which the path's check has made.
 std::vector<std::string> LeftoverFiles(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".tmp-") != std::string::npos || name.ends_with("-journal"))
+        if (name.find(".tmp-") != std::string::npos ||
+            (name.ends_with("-journal") && HotJournal(entry.path())))
             found.push_back(fs::relative(entry.path(), folder).string() + " left behind");
     }
     return found;
@@ -52,8 +67,8 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
     const unsigned seed = Seed();
     std::mt19937 random(seed);
     const long kills = EnvironmentNumber("TARVELIN_KILLS", 30);
-    // A path whose steps outlast the window gets a longer one, round by round, until
-    // kills also come after whole steps.
+    // A path whose steps outlast the window gets a longer one, round by round, until a
+    // step has come whole before a kill.
     long windowUs = EnvironmentNumber("TARVELIN_KILL_WINDOW_MS", 100) * 1000;
     SCOPED_TRACE("TARVELIN_SEED=" + std::to_string(seed));
 
@@ -65,7 +80,6 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
         ChildProcess child({ChildProgram(), "steps", path.name, folder.Path().string(),
                             std::to_string(progress.next)});
         int64_t inFlight = -1;
-        const size_t doneBefore = progress.done.size();
         std::string error;
         auto follow = [&](const std::string& line) {
             if (error.empty()) error = Follow(line, progress, inFlight);
@@ -94,8 +108,7 @@ TEST_P(KillTest, EveryKillLeavesOnlyWholeSteps) {
         child.Kill();
         for (const auto& line : child.ReadRest()) follow(line);
         const int status = child.Wait();
-        if (inFlight >= 0 && progress.done.size() == doneBefore && windowUs < 10'000'000)
-            windowUs *= 2;
+        if (inFlight >= 0 && progress.done.empty() && windowUs < 10'000'000) windowUs *= 2;
         ASSERT_EQ(error, "") << "kill " << k;
         ASSERT_EQ(status, 128 + SIGKILL) << "the child ended by itself at kill " << k;
         if (inFlight >= 0) progress.uncertain.insert(inFlight);

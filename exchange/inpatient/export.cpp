@@ -1,0 +1,334 @@
+#include "exchange/inpatient/export.h"
+
+#include "cipher/cipher_factory.h"
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "exchange/inpatient/export_statements.h"
+#include "exchange/inpatient/inpatient_exchange_file.h"
+#include "platform/ado/provider_error.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/settings.h"
+
+namespace tarvelin {
+
+namespace {
+
+using automation::Variant;
+namespace aerr = automation::errors;
+
+constexpr const char* kCrLf = "\r\n";
+
+enum class Stage { Opening, Nomenclatures, Transfer };
+
+std::string StageText(Stage stage) {
+    switch (stage) {
+        case Stage::Opening:
+            return "Eroare la deschiderea conexiunii pe fisierul destinatie.";
+        case Stage::Nomenclatures:
+            return "";
+        case Stage::Transfer:
+            return "Eroare la exportul datelor specifice documentelor FOCG.";
+    }
+    return "";
+}
+
+// "" stands for no value in the files' hospital code columns.
+Variant NullIfEmpty(const Variant& v) {
+    return v.IsString() && v.ToString().empty() ? Variant(automation::Null) : v;
+}
+
+// A personal code the sheet leaves blank: Null, "" or "0".
+bool BlankCode(const Variant& v) {
+    if (v.IsNull()) return true;
+    const std::string text = v.ToString();
+    return text.empty() || text == "0";
+}
+
+void RollbackQuietly(ado::Connection& c) {
+    try {
+        c.RollbackTrans();
+    } catch (...) {
+        // A transaction the engine ended by itself leaves nothing to roll back.
+    }
+}
+
+}  // namespace
+
+Export::Export() {
+    Clear();
+    codeCipher_ = sorvadin::CreateCriptareInformatii();
+    textCipher_ = brenthal::CreateCriptareDecriptare();
+}
+
+Export::~Export() {
+    try {
+        if (connection_ && connection_->State() != ado::adStateClosed) connection_->Close();
+    } catch (...) {
+        // The end of the object ignores every error.
+    }
+}
+
+void Export::Clear() {
+    Fisier_.clear();
+    MyFisierMdwAccess_.clear();
+    User_.clear();
+    Parola_.clear();
+    IdSpital_ = 0;
+    IdStareValidare_ = 0;
+    Data1_ = {};
+    Data2_ = {};
+    IsSelectieExport_ = false;
+    connection_ = std::make_shared<ado::Connection>();
+    transferMark_ = 0;
+}
+
+bool Export::ExecutaExport() {
+    Stage stage = Stage::Opening;
+    try {
+        // The data layer skips the account check when no workgroup file is named; the
+        // exchange file is always opened with one, so an empty name is a missing file.
+        if (MyFisierMdwAccess_.empty())
+            automation::RaiseError(aerr::kProviderError,
+                                   std::string(ado::texts::kWorkgroupMissing));
+        connectionString_ = InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_);
+        connection_->CursorLocation(ado::adUseClient);
+        connection_->Open(connectionString_, "", "");
+        if (TipFisierExport_ == 2) {
+            stage = Stage::Nomenclatures;
+            CopyNomenclaturesInternal();
+        } else if (TipFisierExport_ == 1) {
+            stage = Stage::Nomenclatures;
+            CopyHospitalCodes();
+        }
+        stage = Stage::Transfer;
+        TransferSheets();
+        return true;
+    } catch (...) {
+        CaughtError error = CurrentError();
+        SetLastError(error.number, StageText(stage) + error.description);
+        automation::RaiseError(error.number,
+                               LastErrorDescription() + kCrLf + "Nu se va exporta nimic.");
+    }
+}
+
+void Export::TransferSheets() {
+    const std::vector<std::string> statements =
+        ExportStatements({TipFisierExport_, IdSpital_, IdStareValidare_, Data1_, Data2_,
+                          IsSelectieExport_, SharedConnection()->Property("Data Source Name")});
+    connection_->BeginTrans();
+    try {
+        if (statements.empty())
+            automation::RaiseError(aerr::kProviderError,
+                                   "The export has no statement for file kind " +
+                                       std::to_string(TipFisierExport_) + ".");
+        // The passes treat the rows above the file's highest sheet key before the transfer.
+        ado::Recordset mark;
+        mark.Open("SELECT Max(IdPacientFisa) FROM Pacient_Fisa", connection_);
+        const Variant highest = mark.Fields(0).Value();
+        mark.Close();
+        transferMark_ = highest.IsNull() ? 0 : highest.ToLong();
+
+        const int32_t n = connection_->Execute(statements[0]);
+        const std::string documents = ". (" + std::to_string(n) + " documente FOCG)";
+        MesajExportFOCG("Tabela Pacient_Fisa transferata cu succes. Inregistrari transferate " +
+                        std::to_string(n) + documents);
+        const char* tables[] = {"Pacient_Proceduri", "Pacient_DiagnosticeSecundare",
+                                "Pacient_Sectii"};
+        for (size_t i = 0; i < 3; ++i) {
+            const int32_t count = connection_->Execute(statements[i + 1]);
+            MesajExportFOCG(std::string("Tabela ") + tables[i] +
+                            " transferata cu succes. Inregistrari transferate " +
+                            std::to_string(count) + documents);
+        }
+        if (TipFisierExport_ == 1) {
+            MesajExportFOCG("Criptare date confidentiale....");
+            SorvadinConfidentiale();
+        } else {
+            MesajExportFOCG("Criptare Tarvelin....");
+            SorvadinFisierIntern();
+        }
+        connection_->CommitTrans();
+    } catch (...) {
+        CaughtError error = CurrentError();
+        RollbackQuietly(*connection_);
+        if (error.description.find("duplicate values") != std::string::npos)
+            automation::RaiseError(
+                error.number,
+                std::string("Nu se poate genera fisierul de export cu criptare catre "
+                            "Orvenel datorita prezentei unor foi cu acelasi numar.") +
+                    kCrLf +
+                    "Identificati aceste foi in macheta Vizualizare, eliminati cazurile "
+                    "duplicate si reveniti asupra operatiei!");
+        throw;
+    }
+}
+
+void Export::CopyNomenclaturesInternal() {
+    connection_->BeginTrans();
+    try {
+        ado::Recordset app;
+        app.Open("Select Top 1 App From App", connection_);
+        if (app.Eof())
+            automation::RaiseError(
+                3021, "Either BOF or EOF is True, or the current record has been deleted.");
+        app.Close();
+        connection_->ExecuteNative(
+            "UPDATE App SET App = ? WHERE rowid = (SELECT min(rowid) FROM App)",
+            {Variant(kInternalFileVersion)});
+
+        ado::Recordset doctors;
+        doctors.Open("Select DenMedic, CodParafa, IdSpecialitate From Lista_Medici",
+                     SharedConnection());
+        for (; !doctors.Eof(); doctors.MoveNext())
+            connection_->Execute(
+                "INSERT INTO Lista_Medici (DenMedic, CodParafa, IdSpecialitate) VALUES (?, ?, ?)",
+                {doctors.Fields(0).Value(), doctors.Fields(1).Value(), doctors.Fields(2).Value()});
+
+        ado::Recordset hospital;
+        hospital.Open(
+            "SELECT a.CodSpital, a.DenSpital, a.IdJudet, a.IsPublic, a.NumarPaturi, a.Implicit, "
+            "a.CUI FROM Lista_Spitale___Filtrat AS a WHERE a.IdSpital=?",
+            SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, {Variant(IdSpital_)});
+        if (!hospital.Eof()) {
+            const Variant code = hospital.Fields("CodSpital").Value();
+            connection_->Execute(
+                "INSERT INTO Lista_Spitale___Filtrat (CodSpital, DenSpital, IdJudet, IsPublic, "
+                "NumarPaturi, CUI) VALUES (?, ?, ?, ?, ?, ?)",
+                {code, hospital.Fields("DenSpital").Value(), hospital.Fields("IdJudet").Value(),
+                 hospital.Fields("IsPublic").Value(), hospital.Fields("NumarPaturi").Value(),
+                 NullIfEmpty(hospital.Fields("CUI").Value())});
+            ado::Recordset wards;
+            wards.Open(
+                "SELECT b.CodSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
+                "c.DenSectie FROM (Lista_Spitale___Filtrat AS b INNER JOIN Lista_Sectii___Filtrat "
+                "AS a ON b.IdSpital = a.IdSpital) INNER JOIN Lista_Sectii AS c ON a.CodSectie = "
+                "c.CodSectie WHERE b.CodSpital=?",
+                SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, {code});
+            for (; !wards.Eof(); wards.MoveNext())
+                connection_->Execute(
+                    "INSERT INTO Lista_Sectii___Filtrat (CodSpital, CodSectie, NumarSectie, "
+                    "IdTipFinantareSectie, DenSectie) VALUES (?, ?, ?, ?, ?)",
+                    {wards.Fields(0).Value(), wards.Fields(1).Value(), wards.Fields(2).Value(),
+                     wards.Fields(3).Value(), wards.Fields(4).Value()});
+        }
+        connection_->CommitTrans();
+    } catch (...) {
+        CaughtError error = CurrentError();
+        RollbackQuietly(*connection_);
+        automation::RaiseError(aerr::kBusiness,
+                               error.description + kCrLf + "Eroare la preluare nomenclatoare!");
+    }
+}
+
+void Export::CopyHospitalCodes() {
+    connection_->BeginTrans();
+    try {
+        ado::Recordset hospital;
+        hospital.Open(
+            "SELECT a.CodSpital, a.IsPublic, a.CUI FROM Lista_Spitale___Filtrat AS a WHERE "
+            "a.IdSpital=?",
+            SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, {Variant(IdSpital_)});
+        if (!hospital.Eof())
+            connection_->Execute(
+                "INSERT INTO Lista_Spitale___Filtrat (CodSpital, IsPublic, CUI) VALUES (?, ?, ?)",
+                {hospital.Fields(0).Value(), hospital.Fields(1).Value(),
+                 NullIfEmpty(hospital.Fields(2).Value())});
+        connection_->CommitTrans();
+    } catch (...) {
+        CaughtError error = CurrentError();
+        RollbackQuietly(*connection_);
+        automation::RaiseError(aerr::kBusiness,
+                               error.description + kCrLf + "Eroare la preluare nomenclatoare!");
+    }
+}
+
+void Export::SorvadinConfidentiale() {
+    try {
+        ado::Recordset rs;
+        rs.Open(
+            "Select IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, CodSectieExternare, "
+            "NrSectieExternare, CNPMama From Pacient_Fisa Where IdPacientFisa > ? Order By "
+            "IdPacientFisa",
+            connection_, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            {Variant(static_cast<int32_t>(transferMark_))});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Variant cnp = rs.Fields("CNP").Value();
+            if (!BlankCode(cnp)) cnp = codeCipher_->CriptareCNP(cnp.ToString());
+            Variant curant = rs.Fields("CodMedicCurant").Value();
+            if (!curant.IsNull()) curant = codeCipher_->CriptareCodParafa(curant.ToString());
+            Variant operator_ = rs.Fields("CodMedicOperator").Value();
+            if (!operator_.IsNull())
+                operator_ = codeCipher_->CriptareCodParafa(operator_.ToString());
+            Variant mama = rs.Fields("CNPMama").Value();
+            if (!BlankCode(mama)) mama = codeCipher_->CriptareCNP(mama.ToString());
+            const uint8_t tip =
+                FindTipFinantareSectie(rs.Fields("CodSectieExternare").Value().ToString(),
+                                       rs.Fields("NrSectieExternare").Value().ToInteger());
+            std::vector<Variant> params = {cnp, curant, operator_, mama};
+            std::string sql =
+                "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, "
+                "CNPMama = ?";
+            if (tip != 0) {
+                sql += ", IdTipFinantareSectie = ?";
+                params.emplace_back(static_cast<int16_t>(tip));
+            }
+            params.push_back(rs.Fields("IdPacientFisa").Value());
+            connection_->Execute(sql + " WHERE IdPacientFisa = ?", params);
+        }
+    } catch (...) {
+        automation::RaiseError(aerr::kBusiness, "Eroare la criptare date confidentiale!");
+    }
+}
+
+uint8_t Export::FindTipFinantareSectie(const std::string& CodSectie, int16_t NumarSectie) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT a.IdTipFinantareSectie FROM Lista_Sectii___Filtrat a Where a.IdSpital=? And "
+        "a.CodSectie=? And a.NumarSectie=?",
+        SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
+        {Variant(IdSpital_), Variant(CodSectie), Variant(NumarSectie)});
+    if (rs.Eof()) return 0;
+    const Variant v = rs.Fields(0).Value();
+    if (v.IsNull()) return 0;
+    const int32_t value = v.ToLong();
+    if (value < 0 || value > 255) automation::RaiseError(aerr::kOverflow, "Overflow");
+    return static_cast<uint8_t>(value);
+}
+
+void Export::SorvadinFisierIntern() {
+    try {
+        const std::string& key = automation::Settings::Get().TextCipherKey();
+        ado::Recordset rs;
+        rs.Open("Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ?",
+                connection_, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                {Variant(static_cast<int32_t>(transferMark_))});
+        for (; !rs.Eof(); rs.MoveNext())
+            connection_->Execute(
+                "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?",
+                {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
+                 rs.Fields("IdPacientFisa").Value()});
+    } catch (...) {
+        automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
+    }
+}
+
+void Export::SorvadinFisierPelmar() {
+    try {
+        const std::string& key = automation::Settings::Get().TextCipherKey();
+        ado::Recordset rs;
+        rs.Open("Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ?",
+                connection_, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                {Variant(static_cast<int32_t>(transferMark_))});
+        for (; !rs.Eof(); rs.MoveNext())
+            connection_->Execute(
+                "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?",
+                {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
+                 Variant(textCipher_->Encrypt(rs.Fields("NFO").Value().ToString(), key)),
+                 rs.Fields("IdPacientFisa").Value()});
+    } catch (...) {
+        automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
+    }
+}
+
+}  // namespace tarvelin

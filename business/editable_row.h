@@ -44,14 +44,7 @@ class EditableRow : public FieldRecord<RowBase, D> {
     }
 
     // The class's table, built once from its static Describe(FieldTable<D>&).
-    static const FieldTable<D>& Particulars() {
-        static const FieldTable<D> table = [] {
-            FieldTable<D> t;
-            Derived::Describe(t);
-            return t;
-        }();
-        return table;
-    }
+    static const FieldTable<D>& Particulars() { return DescribedTable<Derived, D>(); }
 
   protected:
     // New and blank, every rule of the table broken.

@@ -65,6 +65,20 @@ struct FieldRule {
     std::function<bool(const D&)> broken;
 };
 
+template <class D>
+class FieldTable;
+
+// The table of class Derived, built once (on first use) by its static Describe.
+template <class Derived, class D>
+const FieldTable<D>& DescribedTable() {
+    static const FieldTable<D> table = [] {
+        FieldTable<D> t;
+        Derived::Describe(t);
+        return t;
+    }();
+    return table;
+}
+
 // The usual condition of a required text: empty, or longer than `max` characters.
 inline bool EmptyOrLonger(const std::string& text, int32_t max) {
     return text.empty() || automation::Len(text) > max;

@@ -3,6 +3,9 @@
 // are keyed ":1" to ":n" in the order of their stored identifiers; a stored row whose
 // diagnosis is not in the national list is not loaded.
 //
+// The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
+//   1 ctlCodDiagnosticSecundar  "IdDiagnostic|name"
+//
 // Created by its FSZ; shared with the grid through std::shared_ptr. Registered in this
 // thread's live-object registry while it lives. Used on the thread that created it.
 #pragma once

@@ -3,6 +3,10 @@
 // in the order of their stored identifiers, each loaded with its procedures, analyses and
 // services.
 //
+// The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
+//   1 ctlDataVizita  a date
+//   2 ctlDescriere   text
+//
 // Created by its FSZ; shared with the grid through std::shared_ptr. Registered in this
 // thread's live-object registry while it lives. Used on the thread that created it.
 #pragma once

@@ -4,6 +4,11 @@
 // procedure is not in the national list is not loaded. A row's question to the sheet
 // comes out as ObtainValues, which the sheet answers.
 //
+// The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
+//   1 ctlCodProcedura  "IdProcedura|name"
+//   2 ctlCantitate     the quantity (Long)
+//   3 chkInvalid       Boolean, read only
+//
 // Created by its FOCG (the front end cannot create it); shared with the grid through
 // std::shared_ptr. Registered in this thread's live-object registry while it lives. Used
 // on the thread that created it.

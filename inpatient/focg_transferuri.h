@@ -3,6 +3,11 @@
 // ":1" to ":n" by entry date, then discharge date; a stay whose ward is no longer an
 // installation ward, or whose ward code is missing from the national list, is not loaded.
 //
+// The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
+//   1 cmbSectie         "IdSectie|code--number--name" of an installation ward
+//   2 ctlDataInternare  a date
+//   3 ctlDataExternare  a date
+//
 // Created by its FOCG (the front end cannot create it); shared with the grid through
 // std::shared_ptr. Registered in this thread's live-object registry while it lives. Used
 // on the thread that created it.

@@ -4,9 +4,9 @@
 // typically the account the front end logs in with. Each account keeps only a salted
 // password hash (see platform/ado/workgroup.h).
 //
-// Like the application database, the file is built under a temporary name and linked into
-// place only when complete: an existing file is never overwritten, and a failure leaves
-// nothing behind. Thread-safe: every call works on its own file.
+// Like the application database, the file is built in memory and appears at its path only
+// when complete (see ado::NewDatabaseFile): an existing file is never overwritten, and a
+// failure or a kill leaves nothing behind. Thread-safe: every call works on its own file.
 #pragma once
 
 #include <string>

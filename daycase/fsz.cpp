@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "business/sheet_number.h"
 #include "core/global_bl.h"
-#include "core/queries.h"
 #include "daycase/fsz_diagnostice.h"
 #include "daycase/fsz_vizite.h"
 #include "inpatient/focg_rules.h"
@@ -347,23 +347,8 @@ void FSZ::NFO(int32_t value, bool bNotMakeDirty) {
 }
 
 bool FSZ::NFOFound(const std::string& pCazID) const {
-    std::string sql =
-        "SELECT a.CazID FROM Pacient_Fisa___SZ a Where a.IdSpital=? And "
-        "Year(a.DataDeschidereFisa)=? And NFO=?";
-    std::vector<Variant> params{d_.IdSpital, automation::Year(d_.DataDeschidereFisa), d_.NFO};
-    if (!pCazID.empty()) {
-        sql += " And a.CazID<>?";
-        params.emplace_back(pCazID);
-    }
-    // A stored sheet never finds its own row.
-    if (d_.IdPacientFisa != 0) {
-        sql += " And a.IdPacientFisa<>?";
-        params.emplace_back(d_.IdPacientFisa);
-    }
-    auto rs = OpenReadOnly(sql, params);
-    const bool found = !rs->Eof();
-    rs->Close();
-    return found;
+    return SheetNumberFound("Pacient_Fisa___SZ", "DataDeschidereFisa", d_.IdSpital,
+                            d_.DataDeschidereFisa, d_.NFO, pCazID, d_.IdPacientFisa);
 }
 
 void FSZ::CNP(const std::string& value, bool bNotMakeDirty) {

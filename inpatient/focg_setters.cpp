@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "business/sheet_number.h"
 #include "core/global_bl.h"
-#include "core/queries.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_rules.h"
 #include "platform/automation/automation_error.h"
@@ -51,23 +51,8 @@ void FOCG::NFO(int32_t value, bool bNotMakeDirty) {
 }
 
 bool FOCG::NFOFound(const std::string& pCazID) const {
-    std::string sql =
-        "SELECT a.CazID FROM Pacient_Fisa a Where a.IdSpital=? And Year(a.DataInternare)=? And "
-        "NFO=?";
-    std::vector<Variant> params{d_.IdSpital, automation::Year(d_.DataInternare), d_.NFO};
-    if (!pCazID.empty()) {
-        sql += " And a.CazID<>?";
-        params.emplace_back(pCazID);
-    }
-    // A stored sheet never finds its own row.
-    if (d_.IdPacientFisa != 0) {
-        sql += " And a.IdPacientFisa<>?";
-        params.emplace_back(d_.IdPacientFisa);
-    }
-    auto rs = OpenReadOnly(sql, params);
-    const bool found = !rs->Eof();
-    rs->Close();
-    return found;
+    return SheetNumberFound("Pacient_Fisa", "DataInternare", d_.IdSpital, d_.DataInternare, d_.NFO,
+                            pCazID, d_.IdPacientFisa);
 }
 
 void FOCG::RecountDays() {

@@ -1,6 +1,6 @@
 #include "reports/summary_file.h"
 
-#include "platform/ado/connection.h"
+#include "core/outside_file_connection_string.h"
 #include "platform/automation/settings.h"
 #include "reports/summary_statement.h"
 #include "schema/application_database.h"
@@ -8,17 +8,6 @@
 namespace tarvelin {
 
 namespace {
-
-// The provider settings that precede the account and the file in the connection string
-// of an outside file (kept as the peers of the files know them; the data layer reads
-// only the account, the file and the workgroup file).
-constexpr std::string_view kProviderText =
-    "Provider=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=\"\";Jet "
-    "OLEDB:Registry Path=\"\";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=0;Jet "
-    "OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New "
-    "Database Password=\"\";Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt "
-    "Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without "
-    "Replica Repair=False;Jet OLEDB:SFP=False";
 
 std::string SummaryFileDdl() {
     std::string ddl;
@@ -46,11 +35,8 @@ void CreateSummaryFile(const std::string& path) {
 
 std::string SummaryFileConnectionString(const std::string& file, const std::string& workgroup) {
     const auto& settings = automation::Settings::Get();
-    return std::string(kProviderText) +
-           ";User ID=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) +
-           ";Password=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
-           ";Data Source=" + ado::QuoteConnectionStringValue(file) +
-           ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(workgroup);
+    return OutsideFileConnectionString(file, workgroup, settings.WorkgroupDefaultAccount(),
+                                       settings.WorkgroupDefaultPassword());
 }
 
 }  // namespace tarvelin

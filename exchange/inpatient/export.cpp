@@ -3,9 +3,11 @@
 #include "cipher/cipher_factory.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "exchange/common/exchange_file.h"
+#include "exchange/common/row_walk.h"
+#include "exchange/common/staged_failure.h"
 #include "exchange/inpatient/export_statements.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
-#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/settings.h"
@@ -16,8 +18,6 @@ namespace {
 
 using automation::Variant;
 namespace aerr = automation::errors;
-
-constexpr const char* kCrLf = "\r\n";
 
 enum class Stage { Opening, Nomenclatures, Transfer };
 
@@ -43,14 +43,6 @@ bool BlankCode(const Variant& v) {
     if (v.IsNull()) return true;
     const std::string text = v.ToString();
     return text.empty() || text == "0";
-}
-
-void RollbackQuietly(ado::Connection& c) {
-    try {
-        c.RollbackTrans();
-    } catch (...) {
-        // A transaction the engine ended by itself leaves nothing to roll back.
-    }
 }
 
 }  // namespace
@@ -86,14 +78,8 @@ void Export::Clear() {
 bool Export::ExecutaExport() {
     Stage stage = Stage::Opening;
     try {
-        // The data layer skips the account check when no workgroup file is named; the
-        // exchange file is always opened with one, so an empty name is a missing file.
-        if (MyFisierMdwAccess_.empty())
-            automation::RaiseError(aerr::kProviderError,
-                                   std::string(ado::texts::kWorkgroupMissing));
         connectionString_ = InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_);
-        connection_->CursorLocation(ado::adUseClient);
-        connection_->Open(connectionString_, "", "");
+        OpenExchangeFile(*connection_, connectionString_, MyFisierMdwAccess_);
         if (TipFisierExport_ == 2) {
             stage = Stage::Nomenclatures;
             CopyNomenclaturesInternal();
@@ -105,10 +91,7 @@ bool Export::ExecutaExport() {
         TransferSheets();
         return true;
     } catch (...) {
-        CaughtError error = CurrentError();
-        SetLastError(error.number, StageText(stage) + error.description);
-        automation::RaiseError(error.number,
-                               LastErrorDescription() + kCrLf + "Nu se va exporta nimic.");
+        RaiseStagedFailure(StageText(stage), kNothingExported);
     }
 }
 
@@ -123,11 +106,7 @@ void Export::TransferSheets() {
                                    "The export has no statement for file kind " +
                                        std::to_string(TipFisierExport_) + ".");
         // The passes treat the rows above the file's highest sheet key before the transfer.
-        ado::Recordset mark;
-        mark.Open("SELECT Max(IdPacientFisa) FROM Pacient_Fisa", connection_);
-        const Variant highest = mark.Fields(0).Value();
-        mark.Close();
-        transferMark_ = highest.IsNull() ? 0 : highest.ToLong();
+        transferMark_ = HighestKey(*connection_, "Pacient_Fisa", "IdPacientFisa");
 
         const int32_t n = connection_->Execute(statements[0]);
         const std::string documents = ". (" + std::to_string(n) + " documente FOCG)";
@@ -150,17 +129,11 @@ void Export::TransferSheets() {
         }
         connection_->CommitTrans();
     } catch (...) {
-        CaughtError error = CurrentError();
-        RollbackQuietly(*connection_);
-        if (error.description.find("duplicate values") != std::string::npos)
-            automation::RaiseError(
-                error.number,
-                std::string("Nu se poate genera fisierul de export cu criptare catre "
-                            "Orvenel datorita prezentei unor foi cu acelasi numar.") +
-                    kCrLf +
-                    "Identificati aceste foi in macheta Vizualizare, eliminati cazurile "
-                    "duplicate si reveniti asupra operatiei!");
-        throw;
+        RaiseTransferFailure(*connection_,
+                             "Nu se poate genera fisierul de export cu criptare catre Orvenel "
+                             "datorita prezentei unor foi cu acelasi numar.\r\nIdentificati "
+                             "aceste foi in macheta Vizualizare, eliminati cazurile duplicate si "
+                             "reveniti asupra operatiei!");
     }
 }
 
@@ -217,7 +190,7 @@ void Export::CopyNomenclaturesInternal() {
         CaughtError error = CurrentError();
         RollbackQuietly(*connection_);
         automation::RaiseError(aerr::kBusiness,
-                               error.description + kCrLf + "Eroare la preluare nomenclatoare!");
+                               error.description + "\r\nEroare la preluare nomenclatoare!");
     }
 }
 
@@ -239,43 +212,41 @@ void Export::CopyHospitalCodes() {
         CaughtError error = CurrentError();
         RollbackQuietly(*connection_);
         automation::RaiseError(aerr::kBusiness,
-                               error.description + kCrLf + "Eroare la preluare nomenclatoare!");
+                               error.description + "\r\nEroare la preluare nomenclatoare!");
     }
 }
 
 void Export::SorvadinConfidentiale() {
     try {
-        ado::Recordset rs;
-        rs.Open(
+        ForEachRow(
+            connection_,
             "Select IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, CodSectieExternare, "
             "NrSectieExternare, CNPMama From Pacient_Fisa Where IdPacientFisa > ? Order By "
             "IdPacientFisa",
-            connection_, ado::adOpenForwardOnly, ado::adLockReadOnly,
-            {Variant(static_cast<int32_t>(transferMark_))});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Variant cnp = rs.Fields("CNP").Value();
-            if (!BlankCode(cnp)) cnp = codeCipher_->CriptareCNP(cnp.ToString());
-            Variant curant = rs.Fields("CodMedicCurant").Value();
-            if (!curant.IsNull()) curant = codeCipher_->CriptareCodParafa(curant.ToString());
-            Variant operator_ = rs.Fields("CodMedicOperator").Value();
-            if (!operator_.IsNull())
-                operator_ = codeCipher_->CriptareCodParafa(operator_.ToString());
-            Variant mama = rs.Fields("CNPMama").Value();
-            if (!BlankCode(mama)) mama = codeCipher_->CriptareCNP(mama.ToString());
-            const uint8_t tip =
-                FindTipFinantareSectie(rs.Fields("CodSectieExternare").Value().ToString(),
-                                       rs.Fields("NrSectieExternare").Value().ToInteger());
-            std::vector<Variant> params = {cnp, curant, operator_, mama};
-            std::string sql =
-                "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, "
-                "CNPMama = ?";
-            if (tip != 0) {
-                sql += ", IdTipFinantareSectie = ?";
-                params.emplace_back(static_cast<int16_t>(tip));
-            }
-            params.push_back(rs.Fields("IdPacientFisa").Value());
-            connection_->Execute(sql + " WHERE IdPacientFisa = ?", params);
-        }
+            {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
+                Variant cnp = rs.Fields("CNP").Value();
+                if (!BlankCode(cnp)) cnp = codeCipher_->CriptareCNP(cnp.ToString());
+                Variant curant = rs.Fields("CodMedicCurant").Value();
+                if (!curant.IsNull()) curant = codeCipher_->CriptareCodParafa(curant.ToString());
+                Variant operator_ = rs.Fields("CodMedicOperator").Value();
+                if (!operator_.IsNull())
+                    operator_ = codeCipher_->CriptareCodParafa(operator_.ToString());
+                Variant mama = rs.Fields("CNPMama").Value();
+                if (!BlankCode(mama)) mama = codeCipher_->CriptareCNP(mama.ToString());
+                const uint8_t tip =
+                    FindTipFinantareSectie(rs.Fields("CodSectieExternare").Value().ToString(),
+                                           rs.Fields("NrSectieExternare").Value().ToInteger());
+                std::vector<Variant> params = {cnp, curant, operator_, mama};
+                std::string sql =
+                    "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, "
+                    "CNPMama = ?";
+                if (tip != 0) {
+                    sql += ", IdTipFinantareSectie = ?";
+                    params.emplace_back(static_cast<int16_t>(tip));
+                }
+                params.push_back(rs.Fields("IdPacientFisa").Value());
+                connection_->Execute(sql + " WHERE IdPacientFisa = ?", params);
+            });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date confidentiale!");
     }
@@ -299,15 +270,14 @@ uint8_t Export::FindTipFinantareSectie(const std::string& CodSectie, int16_t Num
 void Export::SorvadinFisierIntern() {
     try {
         const std::string& key = automation::Settings::Get().TextCipherKey();
-        ado::Recordset rs;
-        rs.Open("Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ?",
-                connection_, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                {Variant(static_cast<int32_t>(transferMark_))});
-        for (; !rs.Eof(); rs.MoveNext())
-            connection_->Execute(
-                "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?",
-                {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
-                 rs.Fields("IdPacientFisa").Value()});
+        ForEachRow(
+            connection_, "Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ?",
+            {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
+                connection_->Execute(
+                    "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?",
+                    {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
+                     rs.Fields("IdPacientFisa").Value()});
+            });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
     }
@@ -316,16 +286,16 @@ void Export::SorvadinFisierIntern() {
 void Export::SorvadinFisierPelmar() {
     try {
         const std::string& key = automation::Settings::Get().TextCipherKey();
-        ado::Recordset rs;
-        rs.Open("Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ?",
-                connection_, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                {Variant(static_cast<int32_t>(transferMark_))});
-        for (; !rs.Eof(); rs.MoveNext())
-            connection_->Execute(
-                "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?",
-                {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
-                 Variant(textCipher_->Encrypt(rs.Fields("NFO").Value().ToString(), key)),
-                 rs.Fields("IdPacientFisa").Value()});
+        ForEachRow(
+            connection_,
+            "Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ?",
+            {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
+                connection_->Execute(
+                    "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?",
+                    {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
+                     Variant(textCipher_->Encrypt(rs.Fields("NFO").Value().ToString(), key)),
+                     rs.Fields("IdPacientFisa").Value()});
+            });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
     }

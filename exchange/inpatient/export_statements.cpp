@@ -1,7 +1,7 @@
 #include "exchange/inpatient/export_statements.h"
 
 #include "core/global_bl.h"
-#include "platform/ado/quoted_text.h"
+#include "exchange/common/exchange_file.h"
 
 namespace tarvelin {
 
@@ -161,7 +161,7 @@ std::string SelectionText(const ExportSelection& s) {
 std::vector<std::string> ExportStatements(const ExportSelection& s) {
     if (s.TipFisierExport != 1 && s.TipFisierExport != 2) return {};
     const bool national = s.TipFisierExport == 1;
-    const std::string in = "IN " + ado::QuoteText(s.applicationDatabase, '\'');
+    const std::string in = InClause(s.applicationDatabase);
     const std::string where = SelectionText(s);
 
     std::string columns, sources;

@@ -1,0 +1,33 @@
+#include "exchange/common/staged_failure.h"
+
+#include <string>
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "platform/automation/automation_error.h"
+
+namespace tarvelin {
+
+void RaiseStagedFailure(std::string_view stageText, std::string_view closing) {
+    CaughtError error = CurrentError();
+    SetLastError(error.number, std::string(stageText) + error.description);
+    automation::RaiseError(error.number, LastErrorDescription() + "\r\n" + std::string(closing));
+}
+
+void RaiseTransferFailure(ado::Connection& connection, std::string_view duplicateText) {
+    CaughtError error = CurrentError();
+    RollbackQuietly(connection);
+    if (error.description.find("duplicate values") != std::string::npos)
+        automation::RaiseError(error.number, std::string(duplicateText));
+    throw;
+}
+
+void RollbackQuietly(ado::Connection& connection) noexcept {
+    try {
+        connection.RollbackTrans();
+    } catch (...) {
+        // Nothing was left to roll back.
+    }
+}
+
+}  // namespace tarvelin

@@ -109,173 +109,166 @@ Variant NullAsZero(const Variant& v) {
 }
 }  // namespace
 
-const FieldTable<D>& FSZ::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.IdSectie, a.NFO, "
-            "a.DataDeschidereFisa, a.DataInchidereFisa, a.CNP, a.Nume, a.Prenume, "
-            "a.IdLocalitate, a.Strada, a.NrStrada, a.DataNastere, a.Sex, a.IdNivelInstruire, "
-            "a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, a.IdStatutAsigurat, "
-            "a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, a.IdMedic, a.IdDP1, "
-            "a.IdDP2, a.IdAccident, a.IdStareRecord, a.IdTipFinantare, a.SelectieExport, "
-            "a.Finalizat, a.IdUtilizator FROM   Pacient_Fisa___SZ a WHERE  a.IdPacientFisa=?";
-        t.saveMessages = {
-            {"duplicate values",
-             "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
-             "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
-             "de date!"},
-        };
-        // In the order the loads read the columns and the list and the copy set the fields:
-        // every field that resets another comes before the field it resets.
-        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
-        t.Field("CazID", &D::CazID, FieldKind::ReadOnly).Stored();
-        t.Field("IdSpital", &D::IdSpital).Blank(-1).Stored().Rule(kSpital, [](const D& d) {
-            return d.IdSpital == -1;
+void FSZ::Describe(FieldTable<D>& t) {
+    t.className = "FSZ";
+    t.ownRowSql =
+        "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.IdSectie, a.NFO, "
+        "a.DataDeschidereFisa, a.DataInchidereFisa, a.CNP, a.Nume, a.Prenume, "
+        "a.IdLocalitate, a.Strada, a.NrStrada, a.DataNastere, a.Sex, a.IdNivelInstruire, "
+        "a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, a.IdStatutAsigurat, "
+        "a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, a.IdMedic, a.IdDP1, "
+        "a.IdDP2, a.IdAccident, a.IdStareRecord, a.IdTipFinantare, a.SelectieExport, "
+        "a.Finalizat, a.IdUtilizator FROM   Pacient_Fisa___SZ a WHERE  a.IdPacientFisa=?";
+    t.saveMessages = {
+        {"duplicate values",
+         "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
+         "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
+         "de date!"},
+    };
+    // In the order the loads read the columns and the list and the copy set the fields:
+    // every field that resets another comes before the field it resets.
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
+    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).Stored();
+    t.Field("IdSpital", &D::IdSpital).Blank(-1).Stored().Rule(kSpital, [](const D& d) {
+        return d.IdSpital == -1;
+    });
+    t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
+        return d.IdSectie == -1;
+    });
+    t.Field("IdTipServiciu", &D::IdTipServiciu)
+        .Blank(-1)
+        .Stored("IdTipFinantare")
+        .From("IdTipServiciu")
+        .Rule(kTipServiciu, [](const D& d) { return d.IdTipServiciu == -1; });
+    t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    t.Field("DataDeschidereFisa", &D::DataDeschidereFisa)
+        .Stored()
+        .Rule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); })
+        .Rule(kOrdine, InchidereBeforeDeschidere)
+        .Rule(kNastereDeschidere, NastereAfterDeschidere)
+        .Rule(kDeschidereCurenta, [](const D& d) { return AfterNow(d.DataDeschidereFisa); });
+    t.Field("DataInchidereFisa", &D::DataInchidereFisa)
+        .Stored()
+        .Rule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); })
+        .Rule(kOrdine, InchidereBeforeDeschidere)
+        .Rule(kInchidereCurenta, [](const D& d) { return AfterNow(d.DataInchidereFisa); });
+    t.Field("NFO", &D::NFO)
+        .Stored()
+        .Rule(kNFO, [](const D& d) { return d.NFO == 0; })
+        .Rule(kNFO6, [](const D& d) { return focg_rules::MoreThanSixDigits(d.NFO); });
+    t.Field("CNP", &D::CNP).Blank("0").Stored().Rule(kCNP, CNPMalformed);
+    t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
+    t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
+    t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
+    t.Field("IdJudet", &D::IdJudet).Blank(-1);
+    t.Field("IdLocalitate", &D::IdLocalitate).Blank(-1).Stored().Rule(kLocalitate, [](const D& d) {
+        return d.IdLocalitate == -1;
+    });
+    t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
+    t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
+    // The whole value counts, time of day included.
+    t.Field("DataNastere", &D::DataNastere)
+        .Stored()
+        .Rule(kNastere,
+              [](const D& d) {
+                  return IsZero(d.DataNastere) || T(d.DataNastere) < -36522 ||
+                         T(d.DataNastere) > 55153;
+              })
+        .Rule(kNastereDeschidere, NastereAfterDeschidere);
+    // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
+    t.Field("Sex", &D::Sex)
+        .Blank(-1)
+        .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
+        .From("Sex", SexCode)
+        .Rule(kSex, [](const D& d) { return d.Sex == -1; });
+    t.Field("IdNivelInstruire", &D::IdNivelInstruire).Blank(-1).Stored();
+    // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
+    t.Field("IdOcupatie", &D::IdOcupatie)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(0)
+        .From("IdOcupatie", NullAsZero);
+    t.Field("IdTipCetatenie", &D::IdTipCetatenie).Blank(-1).Stored();
+    t.Field("IdCetatenie", &D::IdCetatenie)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(kCetatenie, [](const D& d) { return d.IdCetatenie == -1 && d.IdTipCetatenie != 1; });
+    t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
+        .Blank(-1)
+        .Stored()
+        .Rule(kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
+    t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(kTipAsigurare, [](const D& d) {
+            return d.IdTipAsigurareCNAS == -1 &&
+                   (d.IdStatutAsigurat == 1 || d.IdStatutAsigurat == 3);
         });
-        t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
-            return d.IdSectie == -1;
-        });
-        t.Field("IdTipServiciu", &D::IdTipServiciu)
-            .Blank(-1)
-            .Stored("IdTipFinantare")
-            .From("IdTipServiciu")
-            .Rule(kTipServiciu, [](const D& d) { return d.IdTipServiciu == -1; });
-        t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-        t.Field("DataDeschidereFisa", &D::DataDeschidereFisa)
-            .Stored()
-            .Rule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); })
-            .Rule(kOrdine, InchidereBeforeDeschidere)
-            .Rule(kNastereDeschidere, NastereAfterDeschidere)
-            .Rule(kDeschidereCurenta, [](const D& d) { return AfterNow(d.DataDeschidereFisa); });
-        t.Field("DataInchidereFisa", &D::DataInchidereFisa)
-            .Stored()
-            .Rule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); })
-            .Rule(kOrdine, InchidereBeforeDeschidere)
-            .Rule(kInchidereCurenta, [](const D& d) { return AfterNow(d.DataInchidereFisa); });
-        t.Field("NFO", &D::NFO)
-            .Stored()
-            .Rule(kNFO, [](const D& d) { return d.NFO == 0; })
-            .Rule(kNFO6, [](const D& d) { return focg_rules::MoreThanSixDigits(d.NFO); });
-        t.Field("CNP", &D::CNP).Blank("0").Stored().Rule(kCNP, CNPMalformed);
-        t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
-        t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
-        t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
-        t.Field("IdJudet", &D::IdJudet).Blank(-1);
-        t.Field("IdLocalitate", &D::IdLocalitate)
-            .Blank(-1)
-            .Stored()
-            .Rule(kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
-        t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
-        t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
-        // The whole value counts, time of day included.
-        t.Field("DataNastere", &D::DataNastere)
-            .Stored()
-            .Rule(kNastere,
-                  [](const D& d) {
-                      return IsZero(d.DataNastere) || T(d.DataNastere) < -36522 ||
-                             T(d.DataNastere) > 55153;
-                  })
-            .Rule(kNastereDeschidere, NastereAfterDeschidere);
-        // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
-        t.Field("Sex", &D::Sex)
-            .Blank(-1)
-            .StoredAs("Sex",
-                      [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
-            .From("Sex", SexCode)
-            .Rule(kSex, [](const D& d) { return d.Sex == -1; });
-        t.Field("IdNivelInstruire", &D::IdNivelInstruire).Blank(-1).Stored();
-        // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
-        t.Field("IdOcupatie", &D::IdOcupatie)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(0)
-            .From("IdOcupatie", NullAsZero);
-        t.Field("IdTipCetatenie", &D::IdTipCetatenie).Blank(-1).Stored();
-        t.Field("IdCetatenie", &D::IdCetatenie)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(kCetatenie,
-                  [](const D& d) { return d.IdCetatenie == -1 && d.IdTipCetatenie != 1; });
-        t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
-            .Blank(-1)
-            .Stored()
-            .Rule(kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
-        t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(kTipAsigurare, [](const D& d) {
-                return d.IdTipAsigurareCNAS == -1 &&
-                       (d.IdStatutAsigurat == 1 || d.IdStatutAsigurat == 3);
-            });
-        t.Field("IdCAS", &D::IdCAS)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(kCAS, [](const D& d) { return d.IdCAS == -1 && NeedsHouse(d); });
-        t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(kCategorie,
-                  [](const D& d) { return d.IdCategorieAsiguratCNAS == -1 && NeedsHouse(d); });
-        t.Field("IdMedicCurant", &D::IdMedicCurant)
-            .Blank(-1)
-            .Stored("IdMedic")
-            .From("IdMedicCurant")
-            .Rule(kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
-        t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly).Blank(-1).NullAsBlank();
-        t.Field("IdDP1", &D::IdDP1).Blank(-1).Stored().Rule(kDP1, [](const D& d) {
-            return d.IdDP1 == -1;
-        });
-        t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-        t.Field("IdStareRecord", &D::IdStareRecord).Blank(-1).Stored();
-        t.Field("SelectieExport", &D::SelectieExport).Stored();
-        t.Field("Finalizat", &D::Finalizat).Stored();
-        t.Field("IdUtilizator", &D::IdUtilizator).Blank(-1).Stored();
-        t.Identifier("IdPacientFisa");
-        t.Control("ctlCazID", "CazID")
-            .Control("cmbSpital", "IdSpital")
-            .Control("cmbSectie", "IdSectie")
-            .Control("cmbTipServiciu", "IdTipServiciu")
-            .Control("cmbAccident", "IdAccident")
-            .Control("ctlDataDeschidereFisa", "DataDeschidereFisa")
-            .Control("ctlDataInchidereFisa", "DataInchidereFisa")
-            .Control("ctlNFO", "NFO")
-            .Control("ctlCNP", "CNP")
-            .Control("chkCNPValid", "CNPValid")
-            .Control("ctlNume", "Nume")
-            .Control("ctlPrenume", "Prenume")
-            .Control("cmbJudet", "IdJudet")
-            .Control("cmbLocalitate", "IdLocalitate")
-            .Control("ctlStrada", "Strada")
-            .Control("ctlNrStrada", "NrStrada")
-            .Control("ctlDataNastere", "DataNastere")
-            .Control("cmbSex", "Sex")
-            .Control("cmbNivelInstruire", "IdNivelInstruire")
-            .Control("cmbOcupatie", "IdOcupatie")
-            .Control("cmbTipCetatenie", "IdTipCetatenie")
-            .Control("cmbCetatenie", "IdCetatenie")
-            .Control("cmbStatutAsigurat", "IdStatutAsigurat")
-            .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
-            .Control("cmbCAS", "IdCAS")
-            .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS")
-            .Control("cmbMedicCurant", "IdMedicCurant")
-            .Control("cmbSpecialitate", "IdSpecialitate")
-            .Control("cmbDP1", "IdDP1")
-            .Control("cmbDP2", "IdDP2")
-            .Control("cmbStareRecord", "IdStareRecord")
-            .Control("chkSelectieExport", "SelectieExport")
-            .Control("chkFinalizat", "Finalizat");
-        return t;
-    }();
-    return table;
+    t.Field("IdCAS", &D::IdCAS)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(kCAS, [](const D& d) { return d.IdCAS == -1 && NeedsHouse(d); });
+    t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(kCategorie,
+              [](const D& d) { return d.IdCategorieAsiguratCNAS == -1 && NeedsHouse(d); });
+    t.Field("IdMedicCurant", &D::IdMedicCurant)
+        .Blank(-1)
+        .Stored("IdMedic")
+        .From("IdMedicCurant")
+        .Rule(kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
+    t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly).Blank(-1).NullAsBlank();
+    t.Field("IdDP1", &D::IdDP1).Blank(-1).Stored().Rule(kDP1, [](const D& d) {
+        return d.IdDP1 == -1;
+    });
+    t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    t.Field("IdStareRecord", &D::IdStareRecord).Blank(-1).Stored();
+    t.Field("SelectieExport", &D::SelectieExport).Stored();
+    t.Field("Finalizat", &D::Finalizat).Stored();
+    t.Field("IdUtilizator", &D::IdUtilizator).Blank(-1).Stored();
+    t.Identifier("IdPacientFisa");
+    t.Control("ctlCazID", "CazID")
+        .Control("cmbSpital", "IdSpital")
+        .Control("cmbSectie", "IdSectie")
+        .Control("cmbTipServiciu", "IdTipServiciu")
+        .Control("cmbAccident", "IdAccident")
+        .Control("ctlDataDeschidereFisa", "DataDeschidereFisa")
+        .Control("ctlDataInchidereFisa", "DataInchidereFisa")
+        .Control("ctlNFO", "NFO")
+        .Control("ctlCNP", "CNP")
+        .Control("chkCNPValid", "CNPValid")
+        .Control("ctlNume", "Nume")
+        .Control("ctlPrenume", "Prenume")
+        .Control("cmbJudet", "IdJudet")
+        .Control("cmbLocalitate", "IdLocalitate")
+        .Control("ctlStrada", "Strada")
+        .Control("ctlNrStrada", "NrStrada")
+        .Control("ctlDataNastere", "DataNastere")
+        .Control("cmbSex", "Sex")
+        .Control("cmbNivelInstruire", "IdNivelInstruire")
+        .Control("cmbOcupatie", "IdOcupatie")
+        .Control("cmbTipCetatenie", "IdTipCetatenie")
+        .Control("cmbCetatenie", "IdCetatenie")
+        .Control("cmbStatutAsigurat", "IdStatutAsigurat")
+        .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
+        .Control("cmbCAS", "IdCAS")
+        .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS")
+        .Control("cmbMedicCurant", "IdMedicCurant")
+        .Control("cmbSpecialitate", "IdSpecialitate")
+        .Control("cmbDP1", "IdDP1")
+        .Control("cmbDP2", "IdDP2")
+        .Control("cmbStareRecord", "IdStareRecord")
+        .Control("chkSelectieExport", "SelectieExport")
+        .Control("chkFinalizat", "Finalizat");
 }
 
 FSZ::FSZ() {

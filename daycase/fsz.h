@@ -79,7 +79,7 @@ class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
 
     FSZ();
     ~FSZ() override;
-    static const FieldTable<D>& Particulars();
+    static void Describe(FieldTable<D>& t);
 
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
     const std::string& CazID() const { return d_.CazID; }

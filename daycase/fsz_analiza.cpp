@@ -9,31 +9,27 @@ namespace {
 using D = FSZ_AnalizaFields;
 }
 
-const FieldTable<D>& FSZ_Analiza::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "Select a.IdPacientAnaliza, a.IdPacientVizita, a.IdAnaliza, Cantitate FROM "
-            "Pacient_AnalizeLaborator___SZ a WHERE a.IdPacientAnaliza=?";
-        t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).Stored();
-        t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
-        t.Field("IdAnaliza", &D::IdAnaliza)
-            .Blank(-1)
-            .Stored()
-            .Rule(
-                "Campul Cod Analiza trebuie completat conform nomenclatorului de analize de "
-                "laborator.",
-                [](const D& d) { return d.IdAnaliza == -1; });
-        t.Field("DenAnaliza", &D::DenAnaliza, FieldKind::ReadOnly);
-        t.Field("Cantitate", &D::Cantitate)
-            .Stored()
-            .Rule("Campul Cantitate trebuie sa aiba o valoare cuprinsa intre 1 si 100.",
-                  [](const D& d) { return d.Cantitate < 1 || d.Cantitate > 100; });
-        t.Identifier("IdPacientAnaliza").Parent("IdPacientVizita");
-        t.CustomControl("ctlCodAnaliza").Control("ctlCantitate", "Cantitate");
-        return t;
-    }();
-    return table;
+void FSZ_Analiza::Describe(FieldTable<D>& t) {
+    t.className = "FSZ_Analiza";
+    t.ownRowSql =
+        "Select a.IdPacientAnaliza, a.IdPacientVizita, a.IdAnaliza, Cantitate FROM "
+        "Pacient_AnalizeLaborator___SZ a WHERE a.IdPacientAnaliza=?";
+    t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
+    t.Field("IdAnaliza", &D::IdAnaliza)
+        .Blank(-1)
+        .Stored()
+        .Rule(
+            "Campul Cod Analiza trebuie completat conform nomenclatorului de analize de "
+            "laborator.",
+            [](const D& d) { return d.IdAnaliza == -1; });
+    t.Field("DenAnaliza", &D::DenAnaliza, FieldKind::ReadOnly);
+    t.Field("Cantitate", &D::Cantitate)
+        .Stored()
+        .Rule("Campul Cantitate trebuie sa aiba o valoare cuprinsa intre 1 si 100.",
+              [](const D& d) { return d.Cantitate < 1 || d.Cantitate > 100; });
+    t.Identifier("IdPacientAnaliza").Parent("IdPacientVizita");
+    t.CustomControl("ctlCodAnaliza").Control("ctlCantitate", "Cantitate");
 }
 
 void FSZ_Analiza::IdAnaliza(int32_t value, bool bNotMakeDirty) {

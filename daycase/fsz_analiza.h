@@ -28,7 +28,7 @@ struct FSZ_AnalizaFields {
 class FSZ_Analiza : public SheetRow<FSZ_Analiza, FSZ_AnalizaFields> {
   public:
     FSZ_Analiza() { Clear(); }
-    static const FieldTable<FSZ_AnalizaFields>& Particulars();
+    static void Describe(FieldTable<FSZ_AnalizaFields>& t);
 
     int32_t IdPacientAnaliza() const { return d_.IdPacientAnaliza; }
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }

@@ -27,7 +27,7 @@ struct FSZ_DiagnosticFields {
 class FSZ_Diagnostic : public SheetRow<FSZ_Diagnostic, FSZ_DiagnosticFields> {
   public:
     FSZ_Diagnostic() { Clear(); }
-    static const FieldTable<FSZ_DiagnosticFields>& Particulars();
+    static void Describe(FieldTable<FSZ_DiagnosticFields>& t);
 
     int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }

@@ -9,29 +9,25 @@ namespace {
 using D = FSZ_ProceduraFields;
 }
 
-const FieldTable<D>& FSZ_Procedura::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "Select a.IdPacientProcedura, a.IdPacientVizita, a.IdProcedura, Cantitate FROM "
-            "Pacient_Proceduri___SZ a WHERE a.IdPacientProcedura=?";
-        t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
-        t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
-        t.Field("IdProcedura", &D::IdProcedura)
-            .Blank(-1)
-            .Stored()
-            .Rule("Campul Cod Procedura trebuie completat conform nomenclatorului de Proceduri.",
-                  [](const D& d) { return d.IdProcedura == -1; });
-        t.Field("DenProcedura", &D::DenProcedura, FieldKind::ReadOnly);
-        t.Field("Cantitate", &D::Cantitate)
-            .Stored()
-            .Rule("Campul Cantitate trebuie sa aiba o valoare cuprinsa intre 1 si 100.",
-                  [](const D& d) { return d.Cantitate < 1 || d.Cantitate > 100; });
-        t.Identifier("IdPacientProcedura").Parent("IdPacientVizita");
-        t.CustomControl("ctlCodProcedura").Control("ctlCantitate", "Cantitate");
-        return t;
-    }();
-    return table;
+void FSZ_Procedura::Describe(FieldTable<D>& t) {
+    t.className = "FSZ_Procedura";
+    t.ownRowSql =
+        "Select a.IdPacientProcedura, a.IdPacientVizita, a.IdProcedura, Cantitate FROM "
+        "Pacient_Proceduri___SZ a WHERE a.IdPacientProcedura=?";
+    t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
+    t.Field("IdProcedura", &D::IdProcedura)
+        .Blank(-1)
+        .Stored()
+        .Rule("Campul Cod Procedura trebuie completat conform nomenclatorului de Proceduri.",
+              [](const D& d) { return d.IdProcedura == -1; });
+    t.Field("DenProcedura", &D::DenProcedura, FieldKind::ReadOnly);
+    t.Field("Cantitate", &D::Cantitate)
+        .Stored()
+        .Rule("Campul Cantitate trebuie sa aiba o valoare cuprinsa intre 1 si 100.",
+              [](const D& d) { return d.Cantitate < 1 || d.Cantitate > 100; });
+    t.Identifier("IdPacientProcedura").Parent("IdPacientVizita");
+    t.CustomControl("ctlCodProcedura").Control("ctlCantitate", "Cantitate");
 }
 
 void FSZ_Procedura::IdProcedura(int32_t value, bool bNotMakeDirty) {

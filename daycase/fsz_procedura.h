@@ -28,7 +28,7 @@ struct FSZ_ProceduraFields {
 class FSZ_Procedura : public SheetRow<FSZ_Procedura, FSZ_ProceduraFields> {
   public:
     FSZ_Procedura() { Clear(); }
-    static const FieldTable<FSZ_ProceduraFields>& Particulars();
+    static void Describe(FieldTable<FSZ_ProceduraFields>& t);
 
     int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }

@@ -133,13 +133,15 @@ void FSZ::MarkDirty() {
 
 void FSZ::CheckBeforeSave() {
     if (DiagnosisFlag("CauzaExterna", d_.IdDP1))
-        automation::RaiseError(automation::errors::kBusiness,
-                   "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!");
+        automation::RaiseError(
+            automation::errors::kBusiness,
+            "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!");
     if (!DiagnosisFlag("Traumatism", d_.IdDP1)) return;
     if (d_.IdDP2 == -1 || !DiagnosisFlag("CauzaExterna", d_.IdDP2))
-        automation::RaiseError(automation::errors::kBusiness,
-                   "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de "
-                   "tip traumatism fara diagnostic principal 2 de tip cauza externa!");
+        automation::RaiseError(
+            automation::errors::kBusiness,
+            "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de "
+            "tip traumatism fara diagnostic principal 2 de tip cauza externa!");
 }
 
 void FSZ::BeforeInsert() {

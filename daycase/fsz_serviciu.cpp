@@ -6,27 +6,23 @@ namespace {
 using D = FSZ_ServiciuFields;
 }
 
-const FieldTable<D>& FSZ_Serviciu::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "Select a.IdPacientTipServiciu, a.IdPacientVizita, a.IdTipServiciu FROM "
-            "Pacient_TipServicii___SZ a WHERE a.IdPacientTipServiciu=?";
-        t.Field("IdPacientTipServiciu", &D::IdPacientTipServiciu, FieldKind::ReadOnly).Stored();
-        t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
-        t.Field("IdTipServiciu", &D::IdTipServiciu)
-            .Blank(-1)
-            .Stored()
-            .Rule(
-                "Campul Cod TipServiciu trebuie completat conform nomenclatorului de Tipuri "
-                "servicii.",
-                [](const D& d) { return d.IdTipServiciu == -1; });
-        t.Field("DenTipServiciu", &D::DenTipServiciu, FieldKind::ReadOnly);
-        t.Identifier("IdPacientTipServiciu").Parent("IdPacientVizita");
-        t.Selection("ctlCodTipServiciu", "IdTipServiciu", "DenTipServiciu");
-        return t;
-    }();
-    return table;
+void FSZ_Serviciu::Describe(FieldTable<D>& t) {
+    t.className = "FSZ_Serviciu";
+    t.ownRowSql =
+        "Select a.IdPacientTipServiciu, a.IdPacientVizita, a.IdTipServiciu FROM "
+        "Pacient_TipServicii___SZ a WHERE a.IdPacientTipServiciu=?";
+    t.Field("IdPacientTipServiciu", &D::IdPacientTipServiciu, FieldKind::ReadOnly).Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
+    t.Field("IdTipServiciu", &D::IdTipServiciu)
+        .Blank(-1)
+        .Stored()
+        .Rule(
+            "Campul Cod TipServiciu trebuie completat conform nomenclatorului de Tipuri "
+            "servicii.",
+            [](const D& d) { return d.IdTipServiciu == -1; });
+    t.Field("DenTipServiciu", &D::DenTipServiciu, FieldKind::ReadOnly);
+    t.Identifier("IdPacientTipServiciu").Parent("IdPacientVizita");
+    t.Selection("ctlCodTipServiciu", "IdTipServiciu", "DenTipServiciu");
 }
 
 const std::vector<LoggedColumn>& FSZ_Serviciu::LoggedColumns() const {

@@ -26,7 +26,7 @@ struct FSZ_ServiciuFields {
 class FSZ_Serviciu : public SheetRow<FSZ_Serviciu, FSZ_ServiciuFields> {
   public:
     FSZ_Serviciu() { Clear(); }
-    static const FieldTable<FSZ_ServiciuFields>& Particulars();
+    static void Describe(FieldTable<FSZ_ServiciuFields>& t);
 
     int32_t IdPacientTipServiciu() const { return d_.IdPacientTipServiciu; }
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }

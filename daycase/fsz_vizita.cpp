@@ -1,5 +1,7 @@
 #include "daycase/fsz_vizita.h"
 
+#include "core/error_handler.h"
+#include "core/queries.h"
 #include "daycase/fsz_analize.h"
 #include "daycase/fsz_proceduri.h"
 #include "daycase/fsz_servicii.h"
@@ -21,28 +23,24 @@ FSZ_Vizita::FSZ_Vizita() {
     Clear();
 }
 
-const FieldTable<D>& FSZ_Vizita::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
-            "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";
-        t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).Stored();
-        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-        // 1 January 1900 to 31 December 2050 00:00, the time of day counting.
-        t.Field("DataVizita", &D::DataVizita)
-            .Stored()
-            .Rule("Campul Data vizita trebuie completat in intervalul 01/01/1900 - 31/12/2050.",
-                  [](const D& d) {
-                      const double v = d.DataVizita.value;
-                      return v == 0 || v < 2 || v > 55153;
-                  });
-        t.Field("Descriere", &D::Descriere).Stored().BlankAsNull().NullAsBlank();
-        t.Identifier("IdPacientVizita").Parent("IdPacientFisa");
-        t.Control("ctlDataVizita", "DataVizita").Control("ctlDescriere", "Descriere");
-        return t;
-    }();
-    return table;
+void FSZ_Vizita::Describe(FieldTable<D>& t) {
+    t.className = "FSZ_Vizita";
+    t.ownRowSql =
+        "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
+        "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+    // 1 January 1900 to 31 December 2050 00:00, the time of day counting.
+    t.Field("DataVizita", &D::DataVizita)
+        .Stored()
+        .Rule("Campul Data vizita trebuie completat in intervalul 01/01/1900 - 31/12/2050.",
+              [](const D& d) {
+                  const double v = d.DataVizita.value;
+                  return v == 0 || v < 2 || v > 55153;
+              });
+    t.Field("Descriere", &D::Descriere).Stored().BlankAsNull().NullAsBlank();
+    t.Identifier("IdPacientVizita").Parent("IdPacientFisa");
+    t.Control("ctlDataVizita", "DataVizita").Control("ctlDescriere", "Descriere");
 }
 
 std::shared_ptr<FSZ_Proceduri> FSZ_Vizita::FSZ_Proceduri() const {
@@ -74,6 +72,27 @@ std::string FSZ_Vizita::SaveMessage(const std::string& description) const {
     const automation::DateParts p = automation::ToParts(d_.DataVizita);
     return "Nu este permisa salvarea vizitelor duplicate!\r\nVizita: " + std::to_string(p.year) +
            "|" + std::to_string(p.month) + "|" + std::to_string(p.day);
+}
+
+bool FSZ_Vizita::Load(int32_t vlngIdPacientVizita, bool GetChildren) {
+    return WithHandler([&] {
+        Clear();
+        auto rs = OpenReadOnly(
+            "SELECT a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
+            "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?",
+            {automation::Variant(vlngIdPacientVizita)});
+        if (rs->Eof()) {
+            rs->Close();
+            return false;
+        }
+        ReadFields(*rs, LoadQuery::Load, false);
+        rs->Close();
+        if (GetChildren) AfterReadRelated();
+        ReSetBrokenRule(false);
+        SetIsNew(false);
+        SetIsDirty(false, true);
+        return true;
+    });
 }
 
 void FSZ_Vizita::AfterReadRelated() {

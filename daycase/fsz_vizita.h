@@ -34,7 +34,7 @@ struct FSZ_VizitaFields {
 class FSZ_Vizita : public OwningRow<FSZ_Vizita, FSZ_VizitaFields> {
   public:
     FSZ_Vizita();
-    static const FieldTable<FSZ_VizitaFields>& Particulars();
+    static void Describe(FieldTable<FSZ_VizitaFields>& t);
 
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
@@ -54,6 +54,11 @@ class FSZ_Vizita : public OwningRow<FSZ_Vizita, FSZ_VizitaFields> {
     void FSZ_Analize(std::shared_ptr<tarvelin::FSZ_Analize> value);
     std::shared_ptr<tarvelin::FSZ_Servicii> FSZ_Servicii() const;
     void FSZ_Servicii(std::shared_ptr<tarvelin::FSZ_Servicii> value);
+
+    // Cleared, then the stored visit with (GetChildren) its three lists; its rules and
+    // those of its rows cleared, not new, clean. False when no visit has the identifier
+    // (the visit then as Clear leaves it).
+    bool Load(int32_t vlngIdPacientVizita, bool GetChildren = true);
 
     // ---- Library-internal ----
     void SetIdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }

@@ -156,6 +156,57 @@ TEST_F(DaycaseTest, VisitSavesItsListsAndReloadsThemWhenItOwnsTheTransaction) {
     EXPECT_FALSE(back->IsDirty());
 }
 
+TEST_F(DaycaseTest, LoadOfAVisitClearsTheRulesThatItsListLoadKeeps) {
+    FSZ_Vizite visits;
+    auto stored = NewVisit(visits, DateSerial(2011, 3, 5));
+    stored->FSZ_Proceduri()->Add(0, 0, kProcedura2, 3, ":2");
+    ASSERT_TRUE(stored->Save(false, 7, true, true));
+    const int32_t id = stored->IdPacientVizita();
+    // A date the rule refuses, as another program may have stored it.
+    Exec("UPDATE Pacient_Vizite___SZ SET DataVizita = " +
+         std::to_string(DateSerial(1850, 6, 15).value));
+    Exec("UPDATE Pacient_Proceduri___SZ SET Cantitate = 500 WHERE IdProcedura = " +
+         std::to_string(kProcedura2));
+
+    FSZ_Vizite listed;
+    ASSERT_TRUE(listed.LoadRelated(kSheet));
+    EXPECT_FALSE(listed.Item(1)->IsValid());
+
+    FSZ_Vizita v;
+    v.Cheie(":7");
+    ASSERT_TRUE(v.Load(id));
+    EXPECT_EQ(v.Cheie(), "");
+    EXPECT_EQ(v.IdPacientVizita(), id);
+    EXPECT_EQ(v.IdPacientFisa(), kSheet);
+    EXPECT_EQ(v.DataVizita(), DateSerial(1850, 6, 15));
+    EXPECT_EQ(v.Descriere(), "Control");
+    EXPECT_TRUE(v.IsValid());
+    EXPECT_FALSE(v.IsNew());
+    EXPECT_FALSE(v.IsDirty());
+    ASSERT_EQ(v.FSZ_Proceduri()->Count(), 2);
+    EXPECT_EQ(v.FSZ_Proceduri()->Item(2)->Cantitate(), 500);
+    EXPECT_TRUE(v.FSZ_Proceduri()->Item(2)->IsValid());
+    EXPECT_EQ(v.FSZ_Analize()->Count(), 1);
+    EXPECT_EQ(v.FSZ_Servicii()->Count(), 1);
+
+    // A loaded visit saves as any stored one: only what changed.
+    v.Descriere("Revenire");
+    ASSERT_TRUE(v.Save(false, 7, true, true));
+    EXPECT_EQ(Scalar("SELECT Descriere FROM Pacient_Vizite___SZ").ToString(), "Revenire");
+    EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 1);
+
+    ASSERT_TRUE(v.Load(id, false));
+    EXPECT_EQ(v.FSZ_Proceduri()->Count(), 0);
+    EXPECT_EQ(v.FSZ_Analize()->Count(), 0);
+    EXPECT_EQ(v.FSZ_Servicii()->Count(), 0);
+
+    EXPECT_FALSE(v.Load(id + 100));
+    EXPECT_TRUE(v.IsNew());
+    EXPECT_EQ(v.IdPacientVizita(), 0);
+    EXPECT_EQ(v.DataVizita(), OleDate{});
+    EXPECT_FALSE(v.IsValid());
+}
+
 TEST_F(DaycaseTest, HistoryOfStoredRowsNamesOnlyWhatChanged) {
     FSZ_Vizite visits;
     ASSERT_TRUE(NewVisit(visits, DateSerial(2011, 3, 5))->Save(false, 7, true, true));

@@ -1,20 +1,19 @@
 #include "inpatient/focg_search.h"
 
-#include <array>
-#include <string_view>
-
+#include "core/error_handler.h"
 #include "core/global_bl.h"
-#include "core/transaction_scope.h"
 #include "inpatient/focg_search_s.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/settings.h"
 
 namespace tarvelin {
 
 namespace {
 
-constexpr std::array<std::string_view, FOCGSearch::kFieldCount> kFieldNames = {
+constexpr std::array<std::string_view, 7> kFieldNames = {
     "chkSelectieExport", "ctlCazID",          "ctlNFO", "ctlDataInternare", "ctlSectieInternare",
     "ctlDataExternare",  "ctlSectieExternare"};
 
@@ -30,30 +29,76 @@ constexpr std::string_view kListFrom =
     "((Lista_Sectii___Filtrat AS b2 INNER JOIN Pacient_Fisa AS a ON b2.IdSectie = "
     "a.IdSectieExternare) INNER JOIN Lista_Sectii AS c2 ON b2.CodSectie = c2.CodSectie) ON "
     "b1.IdSectie = a.IdSectieInternare) ON c1.CodSectie = b1.CodSectie ";
+// An exchange file carries ward codes and numbers, described from the local list.
+constexpr std::string_view kFileSelect =
+    "SELECT a.IdPacientFisa, a.CazID, a.NFO, Format(a.DataInternare,'dd/mm/yyyy hh:nn') AS "
+    "DataInternare, a.CodSectieInternare, a.NrSectieInternare, "
+    "Format(a.DataExternare,'dd/mm/yyyy hh:nn') AS DataExternare, a.CodSectieExternare, "
+    "a.NrSectieExternare FROM Pacient_Fisa a ";
 constexpr std::string_view kListOrder = " ORDER By a.NFO";
+
+// The exchange file, read only: the path goes to the data layer as a value, and the
+// account is checked against the workgroup file the caller names (an empty one would
+// leave the account unchecked, so it is refused as missing).
+std::shared_ptr<ado::Connection> OpenExchangeFile(const std::string& file,
+                                                  const std::string& workgroup) {
+    if (workgroup.empty())
+        RaiseError(automation::errors::kProviderError, std::string(ado::texts::kWorkgroupMissing));
+    const auto& settings = automation::Settings::Get();
+    ado::ConnectionOptions options;
+    options.dataSource = file;
+    options.workgroupFile = workgroup;
+    options.userId = settings.WorkgroupDefaultAccount();
+    options.password = settings.WorkgroupDefaultPassword();
+    auto connection = std::make_shared<ado::Connection>();
+    connection->CursorLocation(ado::adUseClient);
+    connection->Open(options);
+    connection->ExecuteNative("PRAGMA query_only = ON");
+    return connection;
+}
 
 }  // namespace
 
+FOCGSearch::FOCGSearch() : SearchLine("Pacient_Fisa", kFieldNames) {}
+
+std::span<const std::string_view> FOCGSearch::FieldNames() {
+    return kFieldNames;
+}
+
 void FOCGSearch::Clear() {
-    isNew_ = false;
-    isDirty_ = false;
-    idPacientFisa_ = 0;
-    cazID_.clear();
-    nfo_ = 0;
+    ClearLine();
     dataInternare_.clear();
     sectieInternare_.clear();
     dataExternare_.clear();
     sectieExternare_.clear();
-    selectieExport_ = false;
 }
 
-void FOCGSearch::SelectieExport(bool value, bool bNotMakeDirty) {
-    if (value != selectieExport_ && !bNotMakeDirty) isDirty_ = true;
-    selectieExport_ = value;
+const std::string& FOCGSearch::DisplayText(int32_t field) const {
+    switch (field) {
+        case 4:
+            return dataInternare_;
+        case 5:
+            return sectieInternare_;
+        case 6:
+            return dataExternare_;
+        default:
+            return sectieExternare_;
+    }
 }
 
-std::shared_ptr<FOCGSearchS> FOCGSearch::LoadList(const std::string& SQLWhereClause) const {
+std::shared_ptr<FOCGSearchS> FOCGSearch::LoadList(const std::string& SQLWhereClause,
+                                                  const std::string& pFisierExtern,
+                                                  const std::string& mstrMyFisierMdwAccess) const {
+    return WithHandler([&] {
+        return pFisierExtern.empty()
+                   ? LoadFromDatabase(SQLWhereClause)
+                   : LoadFromFile(SQLWhereClause, pFisierExtern, mstrMyFisierMdwAccess);
+    });
+}
+
+std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQLWhereClause) const {
     std::string sql;
+    sql.reserve(kListSelect.size() + kListFrom.size() + SQLWhereClause.size() + kListOrder.size());
     sql += kListSelect;
     sql += kListFrom;
     sql += SQLWhereClause;
@@ -64,9 +109,9 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadList(const std::string& SQLWhereCla
     int32_t n = 0;
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGSearch>();
-        line->idPacientFisa_ = automation::CLng(rs.Fields(0).Value());
-        line->cazID_ = automation::CStr(rs.Fields(1).Value());
-        line->nfo_ = automation::CLng(rs.Fields(2).Value());
+        line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
+        line->CazID(automation::CStr(rs.Fields(1).Value()));
+        line->NFO(automation::CLng(rs.Fields(2).Value()));
         line->dataInternare_ = automation::CStr(rs.Fields(3).Value());
         line->sectieInternare_ = automation::CStr(rs.Fields(4).Value());
         line->dataExternare_ = automation::CStr(rs.Fields(5).Value());
@@ -79,52 +124,37 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadList(const std::string& SQLWhereCla
     return list;
 }
 
-bool FOCGSearch::Save(bool bolStartTran) {
-    if (isDirty_ && !readOnly_) {
-        TransactionScope scope(bolStartTran);
-        // Only the mark of an existing sheet is written: a vanished sheet (or a line the
-        // grid appended) must neither add a row nor report success.
-        const int32_t written = SharedConnection()->Execute(
-            "UPDATE Pacient_Fisa SET SelectieExport = ? WHERE IdPacientFisa = ?",
-            {automation::Variant(selectieExport_), automation::Variant(idPacientFisa_)});
-        if (written == 0)
-            automation::RaiseError(automation::errors::kBusiness,
-                                   "Documentul nu mai exista in baza de date!");
-        scope.Commit();
+std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWhereClause,
+                                                      const std::string& file,
+                                                      const std::string& workgroup) const {
+    auto connection = OpenExchangeFile(file, workgroup);
+    std::string sql;
+    sql += kFileSelect;
+    sql += SQLWhereClause;
+    sql += kListOrder;
+    auto list = std::make_shared<FOCGSearchS>();
+    list->SetReadOnly(true);
+    ado::Recordset rs;
+    rs.Open(sql, connection);
+    while (!rs.Eof()) {
+        auto line = std::make_shared<FOCGSearch>();
+        line->SetReadOnly(true);
+        line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
+        line->CazID(automation::CStr(rs.Fields(1).Value()));
+        line->NFO(automation::CLng(rs.Fields(2).Value()));
+        line->dataInternare_ = automation::CStr(rs.Fields(3).Value());
+        line->sectieInternare_ = DescribeSectie(automation::CStr(rs.Fields(4).Value()),
+                                                automation::CStr(rs.Fields(5).Value()));
+        line->dataExternare_ = automation::CStr(rs.Fields(6).Value());
+        line->sectieExternare_ = DescribeSectie(automation::CStr(rs.Fields(7).Value()),
+                                                automation::CStr(rs.Fields(8).Value()));
+        // A line whose key is taken already is left out, as the grid's keys must be unique.
+        list->AddExisting(line, ":" + std::to_string(line->IdPacientFisa()));
+        rs.MoveNext();
     }
-    isNew_ = false;
-    isDirty_ = false;
-    return true;
-}
-
-void FOCGSearch::SetData(int32_t field, const automation::Variant& value, bool /*flag*/) {
-    if (field == 1) SelectieExport(automation::CBool(value), false);
-}
-
-std::string FOCGSearch::GetFieldName(int32_t field) {
-    if (field < 1 || field > kFieldCount) return {};
-    return std::string(kFieldNames[static_cast<size_t>(field - 1)]);
-}
-
-automation::Variant FOCGSearch::GetData(int32_t field) {
-    switch (field) {
-        case 1:
-            return automation::Variant(selectieExport_);
-        case 2:
-            return automation::Variant(cazID_);
-        case 3:
-            return automation::Variant(nfo_);
-        case 4:
-            return automation::Variant(dataInternare_);
-        case 5:
-            return automation::Variant(sectieInternare_);
-        case 6:
-            return automation::Variant(dataExternare_);
-        case 7:
-            return automation::Variant(sectieExternare_);
-        default:
-            return automation::Variant(std::string());
-    }
+    rs.Close();
+    connection->Close();
+    return list;
 }
 
 }  // namespace tarvelin

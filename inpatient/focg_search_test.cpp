@@ -57,7 +57,14 @@ TEST_F(FOCGSearchTest, LinesShowTheDisplayTexts) {
 
     // The caller's clause stands as given: a filter restricts, a second ordering fails.
     EXPECT_EQ(FOCGSearch().LoadList(" WHERE a.NFO = 20")->Count(), 1);
-    EXPECT_NE(test_support::ErrorNumberOf([] { FOCGSearch().LoadList(" ORDER BY a.CazID"); }), 0);
+    const int32_t refused =
+        test_support::ErrorNumberOf([] { FOCGSearch().LoadList(" ORDER BY a.CazID"); });
+    EXPECT_NE(refused, 0);
+    EXPECT_EQ(tarvelin::LastErrorNumber(), refused);
+
+    // "&" joins a missing part as an empty text.
+    Exec("UPDATE Lista_Sectii SET DenSectie = NULL WHERE CodSectie = '1020'");
+    EXPECT_EQ(FOCGSearch().LoadList("")->Item(Variant(1))->SectieExternare(), " -- 2 -- 1020");
 }
 
 TEST_F(FOCGSearchTest, TheExportMarkIsWrittenFromTheGrid) {

@@ -1,0 +1,69 @@
+#include "business/search_line.h"
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "core/transaction_scope.h"
+#include "platform/ado/connection.h"
+#include "platform/automation/automation_error.h"
+
+namespace tarvelin {
+
+void SearchLine::ClearLine() {
+    isNew_ = false;
+    isDirty_ = false;
+    idPacientFisa_ = 0;
+    cazID_.clear();
+    nfo_ = 0;
+    selectieExport_ = false;
+}
+
+void SearchLine::SelectieExport(bool value, bool bNotMakeDirty) {
+    if (value != selectieExport_ && !bNotMakeDirty) isDirty_ = true;
+    selectieExport_ = value;
+}
+
+bool SearchLine::Save(bool bolStartTran) {
+    if (isDirty_ && !readOnly_) {
+        WithHandler([&] {
+            TransactionScope scope(bolStartTran);
+            // Only the mark of an existing sheet is written: a vanished sheet (or a line
+            // the grid appended) must neither add a row nor report success.
+            const std::string sql = "UPDATE " + std::string(sheetTable_) +
+                                    " SET SelectieExport = ? WHERE IdPacientFisa = ?";
+            const int32_t written = SharedConnection()->Execute(
+                sql, {automation::Variant(selectieExport_), automation::Variant(idPacientFisa_)});
+            if (written == 0)
+                automation::RaiseError(automation::errors::kBusiness,
+                                       "Documentul nu mai exista in baza de date!");
+            scope.Commit();
+        });
+    }
+    isNew_ = false;
+    isDirty_ = false;
+    return true;
+}
+
+void SearchLine::SetData(int32_t field, const automation::Variant& value, bool /*flag*/) {
+    if (field == 1) SelectieExport(automation::CBool(value), false);
+}
+
+automation::Variant SearchLine::GetData(int32_t field) {
+    switch (field) {
+        case 1:
+            return automation::Variant(selectieExport_);
+        case 2:
+            return automation::Variant(cazID_);
+        case 3:
+            return automation::Variant(nfo_);
+        default:
+            if (field < 1 || field > GetFieldCount()) return automation::Variant(std::string());
+            return automation::Variant(DisplayText(field));
+    }
+}
+
+std::string SearchLine::FieldName(std::span<const std::string_view> names, int32_t field) {
+    if (field < 1 || static_cast<size_t>(field) > names.size()) return {};
+    return std::string(names[static_cast<size_t>(field - 1)]);
+}
+
+}  // namespace tarvelin

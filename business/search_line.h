@@ -1,0 +1,94 @@
+// SearchLine: what every line of a sheet search list is, whatever kind of sheet it lists:
+// the sheet's identifier, case identifier and number, the export mark (the only value a
+// user edits) with the line's flags, the Save that writes the mark back to the sheet's
+// row, and the row interface's fixed answers (no delete, no names). A kind of line adds
+// its display texts (fields 4 on), its grid field names and its sheet table.
+//
+// A line starts and stays not new; it cannot be deleted. A line read from an outside file
+// is read-only: its Save writes nothing and answers True.
+//
+// Created by the front end, by a list's LoadList or by the grid's append; held through
+// std::shared_ptr. Used on the thread that created it, with that thread's shared
+// connection.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/variant.h"
+#include "platform/lintemor/model_linie.h"
+
+namespace tarvelin {
+
+class SearchLine : public automation::Object, public lintemor::ModelLinie {
+  public:
+    bool IsNew() const { return isNew_; }
+    bool IsDirty() const { return isDirty_; }
+    void IsDirty(bool value, bool /*bNotRaiseEvent*/ = false) { isDirty_ = value; }
+    bool IsDeleted() override { return false; }
+    int32_t IdPacientFisa() const { return idPacientFisa_; }
+    void IdPacientFisa(int32_t value) { idPacientFisa_ = value; }
+    const std::string& CazID() const { return cazID_; }
+    void CazID(const std::string& value) { cazID_ = value; }
+    int32_t NFO() const { return nfo_; }
+    void NFO(int32_t value) { nfo_ = value; }
+    bool SelectieExport() const { return selectieExport_; }
+    // A changed mark makes the line dirty unless bNotMakeDirty.
+    void SelectieExport(bool value, bool bNotMakeDirty = false);
+
+    // Writes the export mark of a dirty line to its sheet; a clean line touches nothing.
+    // A sheet that is no longer there (or a line the grid appended, which names none)
+    // raises 0x80040001 "Documentul nu mai exista in baza de date!", adds no row and the
+    // line stays dirty. A read-only line writes nothing. Other errors roll back what this
+    // call began, are kept in LastErrorNumber / LastErrorDescription and reach the caller.
+    // Ends with the three flags False.
+    bool Save(bool bolStartTran = true);
+
+    // ModelLinie: field 1 (the mark) is the only one SetData changes; the flag is not read.
+    void SetData(int32_t field, const automation::Variant& value, bool flag) override;
+    void SetDataByName(const std::string&, const automation::Variant&, bool) override {}
+    std::string GetFieldName(int32_t field) override { return FieldName(names_, field); }
+    // Field 1 the mark (Boolean), 2 CazID, 3 NFO (Long), then the kind's display texts;
+    // empty text outside.
+    automation::Variant GetData(int32_t field) override;
+    automation::Variant GetDataByName(const std::string&) override { return {}; }
+    int32_t GetFieldCount() override { return static_cast<int32_t>(names_.size()); }
+    void Delete(int32_t) override {}
+    void UnDelete(int32_t) override {}
+
+    // The name of a field of `names` (1-based); empty outside.
+    static std::string FieldName(std::span<const std::string_view> names, int32_t field);
+
+    // ---- Library-internal ----
+    void SetIsNew(bool value) { isNew_ = value; }
+    void SetIsDeleted(bool /*bNotRaiseDirty*/, bool /*value*/) {}
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
+  protected:
+    // `sheetTable` names the table whose SelectieExport the line writes; both views must
+    // outlive the line (static texts).
+    SearchLine(std::string_view sheetTable, std::span<const std::string_view> names)
+        : sheetTable_(sheetTable), names_(names) {}
+    ~SearchLine() override = default;
+
+    // The kind's display text of field 4 and on (field within the names).
+    virtual const std::string& DisplayText(int32_t field) const = 0;
+    // Clears the common state (the kind clears its own texts).
+    void ClearLine();
+
+  private:
+    std::string_view sheetTable_;
+    std::span<const std::string_view> names_;
+    bool isNew_ = false;
+    bool isDirty_ = false;
+    bool readOnly_ = false;
+    int32_t idPacientFisa_ = 0;
+    std::string cazID_;
+    int32_t nfo_ = 0;
+    bool selectieExport_ = false;
+};
+
+}  // namespace tarvelin

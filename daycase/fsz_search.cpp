@@ -1,0 +1,80 @@
+#include "daycase/fsz_search.h"
+
+#include <array>
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "daycase/fsz_search_s.h"
+#include "platform/ado/recordset.h"
+
+namespace tarvelin {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kFieldNames = {
+    "chkSelectieExport",    "ctlCazID", "ctlNFO", "ctlDataDeschidereFisa",
+    "ctlDataInchidereFisa", "ctlSectie"};
+
+// The front end's clause names the aliases a, b, c and gives the order.
+constexpr std::string_view kListSql =
+    "SELECT a.IdPacientFisa, a.CazID, a.NFO, Format(a.DataDeschidereFisa,'dd/mm/yyyy hh:nn') "
+    "AS DataDeschidereFisa, Format(a.DataInchidereFisa ,'dd/mm/yyyy hh:nn') AS "
+    "DataInchidereFisa, c.DenSectie & ' -- ' & b.NumarSectie & ' -- ' & b.CodSectie As Sectie, "
+    "a.SelectieExport FROM Lista_Sectii AS c INNER JOIN (Pacient_Fisa___SZ AS a INNER JOIN "
+    "Lista_Sectii___Filtrat AS b ON a.IdSectie = b.IdSectie) ON c.CodSectie = b.CodSectie ";
+
+}  // namespace
+
+FSZSearch::FSZSearch() : SearchLine("Pacient_Fisa___SZ", kFieldNames) {}
+
+std::span<const std::string_view> FSZSearch::FieldNames() {
+    return kFieldNames;
+}
+
+void FSZSearch::Clear() {
+    ClearLine();
+    dataDeschidereFisa_.clear();
+    dataInchidereFisa_.clear();
+    sectie_.clear();
+}
+
+const std::string& FSZSearch::DisplayText(int32_t field) const {
+    switch (field) {
+        case 4:
+            return dataDeschidereFisa_;
+        case 5:
+            return dataInchidereFisa_;
+        default:
+            return sectie_;
+    }
+}
+
+std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
+    const std::string& SQLWhereClause, const std::string& /*pFisierExtern*/,
+    const std::string& /*mstrMyFisierMdwAccess*/) const {
+    return WithHandler([&] {
+        std::string sql;
+        sql += kListSql;
+        sql += SQLWhereClause;
+        auto list = std::make_shared<FSZSearchS>();
+        ado::Recordset rs;
+        rs.Open(sql, SharedConnection());
+        int32_t n = 0;
+        while (!rs.Eof()) {
+            auto line = std::make_shared<FSZSearch>();
+            line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
+            line->CazID(automation::CStr(rs.Fields(1).Value()));
+            line->NFO(automation::CLng(rs.Fields(2).Value()));
+            line->dataDeschidereFisa_ = automation::CStr(rs.Fields(3).Value());
+            line->dataInchidereFisa_ = automation::CStr(rs.Fields(4).Value());
+            line->sectie_ = automation::CStr(rs.Fields(5).Value());
+            line->SelectieExport(automation::CBool(rs.Fields(6).Value()), true);
+            list->AddExisting(line, ":" + std::to_string(++n));
+            rs.MoveNext();
+        }
+        rs.Close();
+        return list;
+    });
+}
+
+}  // namespace tarvelin

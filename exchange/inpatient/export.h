@@ -52,6 +52,11 @@ class Export {
     // Resets the settings (TipFisierExport keeps its value) and releases the connection.
     void Clear();
 
+    // Writes the grouping text file at Fisier for the sheets of every hospital discharged
+    // from Data1 to Data2 23:59 (layout in export_grupare.cpp): whole or, after a failure,
+    // not at all (Fisier as it was). True also when no sheet qualifies (no file then).
+    bool ExecutaExportGrupare();
+
     // Copies the selected sheets into Fisier. Returns True or raises with the stage's
     // text before the failure's description and CR LF "Nu se va exporta nimic." after it.
     bool ExecutaExport();

@@ -110,7 +110,7 @@ pid_t TemporaryOwner(std::string_view name) {
     return ec == std::errc() && end == rest.data() + dash ? pid : 0;
 }
 
-void RemoveStaleTemporaryFiles(const fs::path& folder) {
+void RemoveStaleIn(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         pid_t owner = TemporaryOwner(it->path().filename().string());
@@ -162,6 +162,10 @@ void PublishNamed(const std::string& path, const Serialized& data, mode_t mode) 
 
 }  // namespace
 
+void NewDatabaseFile::RemoveStaleTemporaryFiles(const std::string& folder) {
+    RemoveStaleIn(folder.empty() ? fs::path(".") : fs::path(folder));
+}
+
 void NewDatabaseFile::UseNamedTemporaryFilesForTesting(bool named) {
     namedForTesting = named;
 }
@@ -193,7 +197,7 @@ void NewDatabaseFile::Create(const std::string& path, const std::function<void(s
     data.bytes[18] = version;
     data.bytes[19] = version;
 
-    RemoveStaleTemporaryFiles(folder);
+    RemoveStaleIn(folder);
     const mode_t mode = ownerOnly ? kOwnerOnlyMode : kFileMode;
     if (namedForTesting || !PublishUnnamed(path, folder, data, mode))
         PublishNamed(path, data, mode);

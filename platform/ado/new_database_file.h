@@ -27,6 +27,10 @@ class NewDatabaseFile {
     static void Create(const std::string& path, const std::function<void(sqlite3*)>& fill, bool wal,
                        bool ownerOnly = false);
 
+    // Removes the temporary files "<name>.tmp-PID-N" that processes no longer alive left
+    // in `folder` (also what other writers of whole files there name that way); errors
+    // are ignored.
+    static void RemoveStaleTemporaryFiles(const std::string& folder);
     // Tests take the temporary-name way even where unnamed files work.
     static void UseNamedTemporaryFilesForTesting(bool named);
 };

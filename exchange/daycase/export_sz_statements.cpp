@@ -1,0 +1,144 @@
+#include "exchange/daycase/export_sz_statements.h"
+
+#include "core/global_bl.h"
+#include "exchange/common/exchange_file.h"
+
+namespace tarvelin {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// A column of the files' sheet table: its source in the sheet statement and its position
+// in the national and the internal statement (0: not written there).
+struct SheetColumn {
+    const char* name;
+    const char* source;
+    int national;
+    int internal;
+};
+
+constexpr SheetColumn kSheetColumns[] = {
+    {"CazID", "a.CazID", 1, 1},
+    {"CodSpital", "b.CodSpital", 2, 2},
+    {"CodSectie", "c.CodSectie", 3, 3},
+    {"NrSectie", "c.NumarSectie", 4, 4},
+    {"NFO", "a.NFO", 5, 5},
+    {"DataDeschidereFisa", "a.DataDeschidereFisa", 6, 6},
+    {"AnDeschidereFisa", "Year(a.DataDeschidereFisa) As AnDeschidereFisa", 7, 0},
+    {"DataInchidereFisa", "a.DataInchidereFisa", 8, 7},
+    {"CNP", "a.CNP", 9, 8},
+    {"Nume", "a.Nume", 0, 9},
+    {"Prenume", "a.Prenume", 0, 10},
+    {"IdLocalitate", "a.IdLocalitate", 10, 11},
+    {"Strada", "a.Strada", 11, 12},
+    {"NrStrada", "a.NrStrada", 12, 13},
+    {"DataNastere", "a.DataNastere", 13, 14},
+    {"Sex", "a.Sex", 14, 15},
+    {"IdNivelInstruire", "a.IdNivelInstruire", 15, 16},
+    {"IdOcupatie", "a.IdOcupatie", 16, 17},
+    {"IdTipCetatenie", "a.IdTipCetatenie", 17, 18},
+    {"IdCetatenie", "a.IdCetatenie", 18, 19},
+    {"IdStatutAsigurat", "a.IdStatutAsigurat", 19, 20},
+    {"IdTipAsigurareCNAS", "a.IdTipAsigurareCNAS", 20, 21},
+    {"IdCAS", "a.IdCAS", 21, 22},
+    {"IdCategorieAsiguratCNAS", "a.IdCategorieAsiguratCNAS", 22, 23},
+    {"CodMedic", "Lista_Medici.CodParafa", 23, 24},
+    {"IdSpecialitate", "Lista_Medici.IdSpecialitate", 24, 0},
+    {"CodDP1", "Lista_Diagnostice.CodDiagnostic AS CodDP1", 25, 25},
+    {"CodDP2", "Lista_Diagnostice_1.CodDiagnostic AS CodDP2", 26, 26},
+    {"IdAccident", "a.IdAccident", 27, 27},
+    {"IdStareRecord", "a.IdStareRecord", 28, 28},
+    {"IdTipFinantare", "a.IdTipFinantare", 29, 29},
+    {"SelectieExport", "a.SelectieExport", 0, 30},
+    {"Finalizat", "a.Finalizat", 0, 31},
+};
+
+// Ward, doctor and first diagnosis must be known for a sheet to travel; the second
+// diagnosis may be missing.
+constexpr const char* kSheetFrom =
+    "FROM Lista_Diagnostice AS Lista_Diagnostice_1 RIGHT JOIN (Lista_Diagnostice INNER JOIN "
+    "((Pacient_Fisa___SZ AS a INNER JOIN (Lista_Spitale___Filtrat AS b INNER JOIN "
+    "Lista_Sectii___Filtrat AS c ON b.IdSpital = c.IdSpital) ON a.IdSectie = c.IdSectie) "
+    "INNER JOIN Lista_Medici ON a.IdMedic = Lista_Medici.IdMedic) ON "
+    "Lista_Diagnostice.IdDiagnostic = a.IdDP1) ON Lista_Diagnostice_1.IdDiagnostic = a.IdDP2 ";
+
+// The child tables: the INSERT line, the SELECT line, the FROM line and the ORDER BY.
+struct ChildStatement {
+    const char* insert;
+    const char* select;
+    const char* from;
+    const char* order;
+};
+
+constexpr ChildStatement kChildStatements[] = {
+    {"INSERT INTO Pacient_DiagnosticeSecundare___SZ(CazID, CodDiagnosticSecundar)",
+     "SELECT a.CazID, c.CodDiagnostic As CodDiagnosticSecundar",
+     "FROM Lista_Diagnostice AS c INNER JOIN (Pacient_Fisa___SZ AS a INNER JOIN "
+     "Pacient_DiagnosticeSecundare___SZ AS b ON a.IdPacientFisa = b.IdPacientFisa) ON "
+     "c.IdDiagnostic = b.IdDiagnosticSecundar",
+     "ORDER BY b.IdPacientDiagnosticSecundar"},
+    {"INSERT INTO Pacient_Vizite___SZ(CazID, DataVizita, Descriere)",
+     "Select a.CazID, b.DataVizita, b.Descriere",
+     "FROM Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
+     "b.IdPacientFisa",
+     "ORDER BY b.IdPacientVizita"},
+    {"INSERT INTO Pacient_Proceduri___SZ(CazID, DataVizita, CodProcedura, Cantitate)",
+     "SELECT a.CazID, b.DataVizita, d.CodProcedura2011, c.Cantitate",
+     "FROM Lista_Proceduri AS d INNER JOIN ((Pacient_Fisa___SZ AS a INNER JOIN "
+     "Pacient_Vizite___SZ AS b ON a.IdPacientFisa = b.IdPacientFisa) INNER JOIN "
+     "Pacient_Proceduri___SZ AS c ON b.IdPacientVizita = c.IdPacientVizita) ON d.IdProcedura "
+     "= c.IdProcedura",
+     "ORDER BY c.IdPacientProcedura"},
+    {"INSERT INTO Pacient_AnalizeLaborator___SZ(CazID, DataVizita, CodAnaliza, Cantitate)",
+     "SELECT a.CazID, b.DataVizita, d.CodAnaliza, c.Cantitate",
+     "FROM ((Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
+     "b.IdPacientFisa) INNER JOIN Pacient_AnalizeLaborator___SZ AS c ON b.IdPacientVizita = "
+     "c.IdPacientVizita) INNER JOIN Lista_Analize AS d ON c.IdAnaliza = d.IdAnaliza",
+     "ORDER BY c.IdPacientAnaliza"},
+    {"INSERT INTO Pacient_TipServicii___SZ(CazID, DataVizita, IdTipServiciu)",
+     "SELECT a.CazID, b.DataVizita, c.IdTipServiciu FROM",
+     "(Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
+     "b.IdPacientFisa) INNER JOIN Pacient_TipServicii___SZ AS c ON b.IdPacientVizita = "
+     "c.IdPacientVizita",
+     "ORDER BY c.IdPacientTipServiciu"},
+};
+
+}  // namespace
+
+std::string ExportSZWhere(const ExportSZSelection& s) {
+    if (s.TipFisierExport != 1 && s.TipFisierExport != 2) return "";
+    const std::string id = std::to_string(s.IdSpital);
+    const std::string period = " And a.DataInchidereFisa Between " + FormatSqlDate(s.Data1) +
+                               " And " + FormatSqlDate(s.Data2, true);
+    if (s.TipFisierExport == 1)
+        return "Where a.IdSpital=" + id +
+               (s.IsSelectieExport ? " And a.Finalizat=-1 AND a.SelectieExport=-1"
+                                   : " And a.Finalizat=-1" + period);
+    return "Where a.IdSpital=" + id + (s.IsSelectieExport ? " AND a.SelectieExport=-1" : period);
+}
+
+std::vector<std::string> ExportSZStatements(const ExportSZSelection& s) {
+    if (s.TipFisierExport != 1 && s.TipFisierExport != 2) return {};
+    const bool national = s.TipFisierExport == 1;
+    const std::string in = InClause(s.applicationDatabase);
+    const std::string where = ExportSZWhere(s);
+
+    std::string columns, sources;
+    for (int position = 1; position <= 31; ++position)
+        for (const SheetColumn& c : kSheetColumns)
+            if ((national ? c.national : c.internal) == position) {
+                if (!columns.empty()) columns += ", ", sources += ", ";
+                columns += c.name;
+                sources += c.source;
+            }
+    std::vector<std::string> statements;
+    statements.push_back("INSERT INTO Pacient_Fisa___SZ(" + columns + ")" + kCrLf + "SELECT " +
+                         sources + kCrLf + kSheetFrom + kCrLf + in + kCrLf + where);
+    for (const ChildStatement& c : kChildStatements)
+        statements.push_back(std::string(c.insert) + kCrLf + c.select + kCrLf + c.from + kCrLf +
+                             in + kCrLf + where + kCrLf + c.order);
+    return statements;
+}
+
+}  // namespace tarvelin

@@ -804,6 +804,78 @@ TEST_F(FromClauseTest, LongJoinsOfTheSystemPrepare) {
             InApp()));
 }
 
+// --- outer joins written as a chain -------------------------------------------------------
+
+// Sheets 1 to 4: sheet 2's diagnosis and DRG are missing, sheet 3's ward is missing, sheet
+// 4's ward has no entry in the ward list.
+class JoinChainTest : public JetSqlTest {
+  protected:
+    void SetUp() override {
+        JetSqlTest::SetUp();
+        Exec(app_, R"(
+            CREATE TABLE Fisa (Id INTEGER PRIMARY KEY, IdD LONG, IdSectie LONG, IdK LONG);
+            CREATE TABLE D (IdD INTEGER PRIMARY KEY, Cod TEXT);
+            CREATE TABLE Sec (IdSectie INTEGER PRIMARY KEY, Cod TEXT);
+            CREATE TABLE L (Cod TEXT, Den TEXT);
+            CREATE TABLE K (IdK INTEGER PRIMARY KEY, Nume TEXT);
+            INSERT INTO Fisa VALUES (1, 1, 10, 100), (2, 9, 10, NULL), (3, 1, 99, 100),
+                (4, 2, 20, 100);
+            INSERT INTO D VALUES (1, 'A'), (2, 'B');
+            INSERT INTO Sec VALUES (10, 'S1'), (20, 'X');
+            INSERT INTO L VALUES ('S1', 'Interne');
+            INSERT INTO K VALUES (100, 'Drg'), (200, 'Alt');)");
+    }
+};
+
+// The sheet loads' form: each level of RIGHT JOINs and INNER JOINs nested to the right.
+constexpr const char* kNestedJoins =
+    "SELECT f.Id, d.Cod, s.Cod, l.Den, k.Nume FROM K AS k RIGHT JOIN (L AS l INNER JOIN "
+    "(Sec AS s INNER JOIN (D AS d RIGHT JOIN Fisa AS f ON d.IdD = f.IdD) ON s.IdSectie = "
+    "f.IdSectie) ON l.Cod = s.Cod) ON k.IdK = f.IdK";
+
+TEST_F(JoinChainTest, RightJoinsGiveJetsRowsAndColumns) {
+    const struct {
+        std::string jet;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT f.Id, d.Cod FROM D AS d RIGHT JOIN Fisa AS f ON d.IdD = f.IdD ORDER BY f.Id",
+         {"1|A", "2|<null>", "3|A", "4|B"}},
+        {std::string(kNestedJoins) + " ORDER BY f.Id",
+         {"1|A|S1|Interne|Drg", "2|<null>|S1|Interne|<null>"}},
+        {"SELECT f.Id, s.Cod FROM Sec AS s INNER JOIN (D AS d RIGHT JOIN Fisa AS f ON d.IdD = "
+         "f.IdD) ON s.IdSectie = f.IdSectie ORDER BY f.Id",
+         {"1|S1", "2|S1", "4|X"}},
+        // The kept side of a RIGHT JOIN against a group: the group's rows join as a whole
+        // (sheet 4's ward is in no row of it).
+        {"SELECT f.Id, s.Cod, l.Den FROM (Sec AS s INNER JOIN L AS l ON s.Cod = l.Cod) RIGHT "
+         "JOIN Fisa AS f ON s.IdSectie = f.IdSectie ORDER BY f.Id",
+         {"1|S1|Interne", "2|S1|Interne", "3|<null>|<null>", "4|<null>|<null>"}},
+        {"SELECT f.Id, s.Cod, l.Den FROM Fisa AS f LEFT JOIN (Sec AS s INNER JOIN L AS l ON "
+         "s.Cod = l.Cod) ON s.IdSectie = f.IdSectie ORDER BY f.Id",
+         {"1|S1|Interne", "2|S1|Interne", "3|<null>|<null>", "4|<null>|<null>"}},
+        // * lists the columns in the order the FROM clause names the tables; a.* its own.
+        {"SELECT * FROM D AS d RIGHT JOIN Fisa AS f ON d.IdD = f.IdD WHERE f.Id < 3 ORDER BY "
+         "f.Id",
+         {"1|A|1|1|10|100", "<null>|<null>|2|9|10|<null>"}},
+        {"SELECT d.*, f.Id FROM D AS d RIGHT JOIN Fisa AS f ON d.IdD = f.IdD WHERE f.Id < 3 "
+         "ORDER BY f.Id",
+         {"1|A|1", "<null>|<null>|2"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Query(c.jet), c.rows) << c.jet;
+}
+
+TEST_F(JoinChainTest, KeptTableIsReachedThroughItsKey) {
+    auto t = Translate(std::string(kNestedJoins) + " WHERE f.Id=?");
+    EXPECT_THAT(t->sql, ::testing::Not(HasSubstr("RIGHT JOIN")));
+    EXPECT_THAT(RunSql(app_, t->sql, {"1"}), ElementsAre("1|A|S1|Interne|Drg"));
+    std::vector<std::string> plan = RunSql(app_, "EXPLAIN QUERY PLAN " + t->sql, {"1"});
+    std::string details;
+    for (const std::string& row : plan) details += row + "\n";
+    EXPECT_THAT(details, HasSubstr("SEARCH f USING INTEGER PRIMARY KEY"));
+    EXPECT_THAT(details, ::testing::Not(HasSubstr("SCAN f")));
+    EXPECT_THAT(details, ::testing::Not(HasSubstr("MATERIALIZE")));
+}
+
 // --- translation ---------------------------------------------------------------------------
 
 TEST(JetSqlTranslation, SingleTableSelectsCarryTheirBaseTable) {

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ado/internal/jet_sql_error.h"
 #include "platform/ado/quoted_text.h"
@@ -829,7 +832,10 @@ class Emitter {
         EmitSelectList(core, options);
         if (core.from) {
             out_ += " FROM ";
+            const bool outer = leftDeepJoins_;
+            leftDeepJoins_ = !SelectsEveryColumn(core);
             EmitFrom(*core.from);
+            leftDeepJoins_ = outer;
         }
         if (core.where) {
             out_ += " WHERE ";
@@ -909,7 +915,86 @@ class Emitter {
         }
     }
 
+    // A bare * lists the columns in the order of the FROM tree, which a left-deep
+    // rewrite of its joins would change.
+    static bool SelectsEveryColumn(const SelectCore& core) {
+        for (const SelectItem& item : core.items)
+            if (item.expr->kind == Expr::Kind::Star) return true;
+        return false;
+    }
+
+    static void AddAliases(const TableRef& r, std::vector<std::string_view>& out) {
+        if (r.kind == TableRef::Kind::Join) {
+            AddAliases(*r.left, out);
+            AddAliases(*r.right, out);
+        } else {
+            out.push_back(EffectiveAlias(r));
+        }
+    }
+
+    // Whether every column of an ON condition names a table of its own join and it holds
+    // no subquery: only then may the join's tables move without the condition reading a
+    // table that comes later.
+    static bool ReadsOnlyItsJoin(const Expr& e, const std::vector<std::string_view>& aliases) {
+        if (e.query) return false;
+        if (e.kind == Expr::Kind::Column) {
+            if (e.qualifier.empty()) return false;
+            bool found = false;
+            for (std::string_view a : aliases) found = found || EqualsAsciiNoCase(a, e.qualifier);
+            if (!found) return false;
+        }
+        for (const auto& a : e.args)
+            if (a && !ReadsOnlyItsJoin(*a, aliases)) return false;
+        return true;
+    }
+
+    static bool CanBeLeftDeep(const TableRef& r) {
+        if (r.kind != TableRef::Kind::Join) return true;
+        std::vector<std::string_view> aliases;
+        AddAliases(r, aliases);
+        return r.on && ReadsOnlyItsJoin(*r.on, aliases) && CanBeLeftDeep(*r.left) &&
+               CanBeLeftDeep(*r.right);
+    }
+
+    // Jet writes its outer joins as RIGHT JOINs nested to the right; SQLite materializes
+    // each parenthesised level and then scans the kept table whole, whatever the WHERE
+    // clause says of its key. `X RIGHT JOIN Y ON c` is `Y LEFT JOIN X ON c`, and an inner
+    // join is the same either way round, so the joins are written as a chain from the kept
+    // table (a group stays parenthesised only as the right side of a join): the same rows,
+    // and the planner can start from that table's key.
+    void EmitLeftDeep(const TableRef& r, const std::string& schema, bool rightSide) {
+        if (r.kind != TableRef::Kind::Join) {
+            EmitTableRef(r, schema);
+            return;
+        }
+        const TableRef* first = r.left.get();
+        const TableRef* second = r.right.get();
+        std::string_view type = r.joinType;
+        if (type == "RIGHT") {
+            std::swap(first, second);
+            type = "LEFT";
+        } else if (type == "INNER" && first->kind != TableRef::Kind::Join &&
+                   second->kind == TableRef::Kind::Join) {
+            std::swap(first, second);
+        }
+        if (rightSide) out_ += '(';
+        EmitLeftDeep(*first, schema, false);
+        out_ += ' ';
+        out_ += type;
+        out_ += " JOIN ";
+        EmitLeftDeep(*second, schema, true);
+        out_ += " ON ";
+        EmitExpr(*r.on, Ctx::Condition);
+        if (rightSide) out_ += ')';
+    }
+
     void EmitTableRef(const TableRef& r, const std::string& schema) {
+        if (leftDeepJoins_ && r.kind == TableRef::Kind::Join && CanBeLeftDeep(r)) {
+            leftDeepJoins_ = false;  // the tree is rewritten once, from its root
+            EmitLeftDeep(r, schema, false);
+            leftDeepJoins_ = true;
+            return;
+        }
         if (r.parenthesized) out_ += '(';
         switch (r.kind) {
             case TableRef::Kind::Table:
@@ -1366,6 +1451,7 @@ class Emitter {
     int params_ = 0;
     bool pivotCell_ = false;
     const TableRef* hoisted_ = nullptr;  // the derived table whose order an INSERT keeps
+    bool leftDeepJoins_ = false;         // a SELECT's joins are written as a chain
 };
 
 }  // namespace

@@ -1,0 +1,405 @@
+#include "exchange/inpatient/import_intern.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/inpatient/export.h"
+#include "exchange/inpatient/inpatient_exchange_file.h"
+#include "inpatient/inpatient_test_fixture.h"
+#include "platform/ado/sample_schema_test.h"
+#include "platform/com/thread_state.h"
+
+namespace tarvelin {
+namespace {
+
+using automation::OleDate;
+using automation::Variant;
+using test_support::RaisedBy;
+
+// A file sheet of hospital "100": its values, and the codes of its rows.
+struct FileSheet {
+    std::string cazId;
+    int nfo = 1;
+    std::string doctor = "'A1'";  // SQL literals, so that a case can write NULL
+    std::string diagnosis2 = "'A01'";
+    double discharged = 45366.5;
+    std::vector<std::string> stays = {"'1010', 1"};
+    std::vector<std::string> procedures = {"'P1'"};
+    std::vector<std::string> diagnoses = {"'A01'"};
+    std::string street = "''";
+};
+
+class ImportInternTest : public inpatient_test::InpatientTest {
+  protected:
+    void SetUp() override {
+        InpatientTest::SetUp();
+        file = db->Folder().File("internal.db");
+        CreateInternalExchangeFile(file);
+        FileExec("INSERT INTO Lista_Medici VALUES ('Pop', 'A1', 7), ('Nou', 'B9', 4)");
+        FileExec(
+            "INSERT INTO Lista_Sectii___Filtrat VALUES ('100', '1010', 1, 5, 'Interne'), "
+            "('100', '1030', 3, 3, 'ATI'), ('200', '9999', 1, 3, 'Alt spital')");
+    }
+    void FileExec(const std::string& sql) {
+        ado::Connection c;
+        c.Open(InpatientExchangeConnectionString(file, db->WorkgroupPath()));
+        c.ExecuteNative(sql);
+    }
+    void AddFileSheet(FileSheet s) {
+        for (size_t at = 0; (at = s.cazId.find('\'', at)) != std::string::npos; at += 2)
+            s.cazId.insert(at, 1, '\'');
+        FileExec(
+            "INSERT INTO Pacient_Fisa (CazID, CodSpital, NFO, DataInternare, CodSectieInternare, "
+            "NrSectieInternare, DataExternare, CodSectieExternare, NrSectieExternare, CNP, Nume, "
+            "Strada, Sex, CodMedicCurant, CodDI, CodDP1, CodDP2, CodICP, CodDRG, VR, Finalizat, "
+            "SelectieExport, CodValiditateICP, CodValiditateDP1, CodValiditateDP2, "
+            "ReinternatTransfer, AvizComisie) "
+            "VALUES ('" +
+            s.cazId + "', '100', " + std::to_string(s.nfo) + ", 45360, '1010', 1, " +
+            std::to_string(s.discharged) + ", '1030', 3, '1800101223344', 'Pop', " + s.street +
+            ", -1, " + s.doctor + ", 'A00', 'A01', " + s.diagnosis2 +
+            ", 'P2', 'D5', 12345, -1, 0, 0, 0, 0, 0, 0)");
+        for (const auto& stay : s.stays)
+            FileExec(
+                "INSERT INTO Pacient_Sectii (CazID, CodSpital, CodSectie, NumarSectie, "
+                "DataInternare, DataExternare) VALUES ('" +
+                s.cazId + "', '100', " + stay + ", 45360, 45366)");
+        for (const auto& p : s.procedures)
+            FileExec(
+                "INSERT INTO Pacient_Proceduri (CazID, CodProcedura, Cantitate, Invalid) "
+                "VALUES ('" +
+                s.cazId + "', " + p + ", 2, 0)");
+        for (const auto& d : s.diagnoses)
+            FileExec(
+                "INSERT INTO Pacient_DiagnosticeSecundare (CazID, CodDiagnosticSecundar, "
+                "Invalid) VALUES ('" +
+                s.cazId + "', " + d + ", 0)");
+    }
+    void Prepare(ImportIntern& i) {
+        i.Fisier(file);
+        i.MyFisierMdwAccess(db->WorkgroupPath());
+        i.IdSpital(inpatient_test::kSpital);
+        i.CodSpital("100");
+        i.Increment.Subscribe([this](int32_t done, int32_t total, int32_t failed) {
+            events.push_back(std::to_string(done) + "/" + std::to_string(total) + "/" +
+                             std::to_string(failed));
+        });
+        i.EroareImportFOCG.Subscribe([this](const std::string& m) { events.push_back(m); });
+    }
+    // A sheet as its codes say it, and its rows: "CazID|NFO|hospital|ward in|ward out|
+    // doctor|DI|DP1|DP2|ICP|DRG|street|user; stays; procedures; diagnoses".
+    std::string LocalSheet(const std::string& cazId) {
+        return ado::test::Scalar(
+            *SharedConnection(),
+            "SELECT a.CazID || '|' || a.NFO || '|' || a.IdSpital || '|' || ifnull(c1.CodSectie, "
+            "a.IdSectieInternare) || '|' || ifnull(c2.CodSectie, a.IdSectieExternare) || '|' || "
+            "ifnull(m.CodParafa, a.IdMedicCurant) || '|' || ifnull(d1.CodDiagnostic, '') || '|' || "
+            "ifnull(d2.CodDiagnostic, '') || '|' || ifnull(d3.CodDiagnostic, ifnull(a.IdDP2, "
+            "'null')) || '|' "
+            "|| ifnull(p.CodProcedura2011, '') || '|' || ifnull(g.CodDRG2011, '') || '|' || "
+            "ifnull(a.Strada, 'null') || "
+            "'|' || ifnull(a.IdUtilizator, '') || '; ' || (SELECT "
+            "ifnull(group_concat(ifnull(s.CodSectie, "
+            "x.IdSectie)), '') FROM Pacient_Sectii x LEFT JOIN Lista_Sectii___Filtrat s ON "
+            "s.IdSectie = x.IdSectie WHERE x.IdPacientFisa = a.IdPacientFisa) || '; ' || "
+            "(SELECT ifnull(group_concat(ifnull(q.CodProcedura2011, x.IdProcedura)), '') FROM "
+            "Pacient_Proceduri x LEFT JOIN Lista_Proceduri q ON q.IdProcedura = x.IdProcedura "
+            "WHERE x.IdPacientFisa = a.IdPacientFisa) || '; ' || (SELECT "
+            "ifnull(group_concat(ifnull(q.CodDiagnostic, x.IdDiagnosticSecundar)), '') FROM "
+            "Pacient_DiagnosticeSecundare x LEFT JOIN Lista_Diagnostice q ON q.IdDiagnostic = "
+            "x.IdDiagnosticSecundar WHERE x.IdPacientFisa = a.IdPacientFisa) FROM Pacient_Fisa a "
+            "LEFT JOIN Lista_Sectii___Filtrat c1 ON c1.IdSectie = a.IdSectieInternare LEFT JOIN "
+            "Lista_Sectii___Filtrat c2 ON c2.IdSectie = a.IdSectieExternare LEFT JOIN "
+            "Lista_Medici m ON m.IdMedic = a.IdMedicCurant LEFT JOIN Lista_Diagnostice d1 ON "
+            "d1.IdDiagnostic = a.IdDI LEFT JOIN Lista_Diagnostice d2 ON d2.IdDiagnostic = a.IdDP1 "
+            "LEFT JOIN Lista_Diagnostice d3 ON d3.IdDiagnostic = a.IdDP2 LEFT JOIN "
+            "Lista_Proceduri p ON p.IdProcedura = a.IdICP LEFT JOIN Lista_CoduriDRG g ON g.IdDRG "
+            "= a.IdDRG WHERE a.CazID = '" +
+                cazId + "'");
+    }
+    std::string file;
+    std::vector<std::string> events;
+};
+
+constexpr const char* kSheetA = "{A}|1|1|1010|1030|A1|A00|A01|A01|P2|D5|null|1; 1010; P1; A01";
+
+TEST_F(ImportInternTest, ASheetComesInWithItsRowsAndCodesBecomeLocalIdentifiers) {
+    Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = 'D5'");
+    AddFileSheet({.cazId = "{A}"});
+    AddFileSheet({.cazId = "{B}",
+                  .nfo = 2,
+                  .doctor = "'ZZ'",  // no local row: 0
+                  .diagnosis2 = "NULL",
+                  .stays = {"'7777', 1"},  // no local ward: -1
+                  .procedures = {},
+                  .diagnoses = {},
+                  .street = "'Lunga'"});
+    ImportIntern i;
+    Prepare(i);
+    EXPECT_TRUE(i.ExecutaImport());
+    EXPECT_EQ(events, (std::vector<std::string>{"1/2/0", "2/2/0"}));
+    EXPECT_EQ(LocalSheet("{A}"), kSheetA);
+    EXPECT_EQ(LocalSheet("{B}"), "{B}|2|1|1010|1030|0|A00|A01|null|P2|D5|Lunga|1; -1; ; ");
+    // The merge brought the new doctor and the hospital's new ward, nothing of another.
+    EXPECT_EQ(CountOf("Lista_Medici WHERE CodParafa = 'B9'"), 1);
+    EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                "SELECT group_concat(CodSectie || ':' || IdTipFinantareSectie || "
+                                "':' || IdSpital) FROM Lista_Sectii___Filtrat"),
+              "1010:3:1,1020:3:1,1030:3:1");
+    EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                "SELECT VR || '|' || Sex || '|' || Finalizat FROM Pacient_Fisa "
+                                "WHERE CazID = '{A}'"),
+              "12345|-1|-1");
+}
+
+TEST_F(ImportInternTest, ExportThenImportIntoASecondDatabaseGivesBackTheSameSheets) {
+    Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = 'D5'");
+    Exec(
+        "INSERT INTO Pacient_Fisa (CazID, IdSpital, NFO, DataInternare, DataExternare, "
+        "IdSectieInternare, IdSectieExternare, IdMedicCurant, IdDI, IdDP1, IdICP, IdDRG, CNP, "
+        "Nume, Prenume, Strada, NrStrada, DataNastere, Sex, VR, DMS, Finalizat, SelectieExport, "
+        "IdStareValidare, IdLocalitate, CNPMama, NFOMama) VALUES ('{R}', 1, 7, 45360, 45366.5, "
+        "1, 2, 1, 10, 11, 100, 5, '1800101223344', 'Pop', 'Ana', '', '3', 29221, -1, 12345, "
+        "4.5, -1, 0, 1, 54975, '2700101223344', 3)");
+    Exec(
+        "INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, Cantitate) VALUES (1, 101, "
+        "2)");
+    Exec(
+        "INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, IdDiagnosticSecundar) VALUES "
+        "(1, 11)");
+    Exec(
+        "INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, DataExternare) "
+        "VALUES (1, 2, 45360, 45366)");
+    const std::string exported = db->Folder().File("exported.db");
+    CreateInternalExchangeFile(exported);
+    {
+        Export e;
+        e.TipFisierExport(2);
+        e.Fisier(exported);
+        e.MyFisierMdwAccess(db->WorkgroupPath());
+        e.IdSpital(1);
+        e.IdStareValidare(-3);
+        e.Data1(OleDate{45352});
+        e.Data2(OleDate{45382});
+        ASSERT_TRUE(e.ExecutaExport());
+    }
+    const std::string plain =
+        "SELECT CazID || NFO || CNP || Nume || Prenume || NrStrada || DataInternare || "
+        "DataExternare || DataNastere || Sex || VR || DMS || Finalizat || SelectieExport || "
+        "IdStareValidare || IdLocalitate || CNPMama || NFOMama FROM Pacient_Fisa";
+    const std::string before = ado::test::Scalar(*SharedConnection(), plain);
+
+    // A second installation: other identifiers for the same codes, no doctor, no ward.
+    test_support::TestDatabase second;
+    com::CurrentThreadState().SharedConnection = second.Open();
+    for (const char* sql :
+         {"INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (7, '700', "
+          "'Al doilea')",
+          "INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic) VALUES "
+          "(60, 'A00', 'Holera'), (61, 'A01', 'Febra')",
+          "INSERT INTO Lista_Proceduri (IdProcedura, CodProcedura2011, CodProcedura, "
+          "DenProcedura) VALUES (300, 'P1', 'Q1', 'Sutura'), (301, 'P2', 'Q2', 'Pansament')",
+          "INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG2011, CodDRG) VALUES (9, 'D5', 'D5')"})
+        Exec(sql);
+    ImportIntern i;
+    Prepare(i);
+    i.Fisier(exported);
+    i.IdSpital(7);
+    EXPECT_TRUE(i.ExecutaImport());
+    EXPECT_EQ(events, (std::vector<std::string>{"1/1/0"}));
+    EXPECT_EQ(ado::test::Scalar(*SharedConnection(), plain), before);
+    EXPECT_EQ(LocalSheet("{R}"), "{R}|7|7|1010|1020|A1|A00|A01|null|P1|D5|null|1; 1020; P2; A01");
+}
+
+TEST_F(ImportInternTest, AnExistingCazIDIsLeftAloneOrReplacedWithItsRows) {
+    Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = 'D5'");
+    Exec(
+        "INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (2, '300', "
+        "'Altul')");
+    // The local sheet belongs to another hospital: it counts as existing all the same.
+    Exec(
+        "INSERT INTO Pacient_Fisa (IdPacientFisa, CazID, IdSpital, NFO, IdSectieInternare, "
+        "IdSectieExternare, IdMedicCurant, IdDI, IdDP1) VALUES (50, '{a}', 2, 9, 2, 2, 2, 10, 11)");
+    Exec(
+        "INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, Cantitate) VALUES (50, 101, "
+        "1)");
+    Exec("INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie) VALUES (50, 2)");
+    AddFileSheet({.cazId = "{A}"});
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        events.clear();
+        ImportIntern i;
+        Prepare(i);
+        i.SuprascrieFOCG(replace);
+        EXPECT_TRUE(i.ExecutaImport());
+        EXPECT_EQ(events, (std::vector<std::string>{"1/1/0"}));
+        EXPECT_EQ(CountOf("Pacient_Fisa"), 1);
+        if (!replace) {
+            EXPECT_EQ(LocalSheet("{A}"), "{a}|9|2|1020|1020|A2|A00|A01|null|||null|; 1020; P2; ");
+        } else {
+            EXPECT_EQ(LocalSheet("{A}"), kSheetA);
+            EXPECT_EQ(CountOf("Pacient_Fisa WHERE IdPacientFisa = 50"), 0);
+            // The old sheet's rows went with it.
+            EXPECT_EQ(CountOf("Pacient_Proceduri"), 1);
+            EXPECT_EQ(CountOf("Pacient_Sectii"), 1);
+        }
+    }
+}
+
+TEST_F(ImportInternTest, AFailedSheetLeavesNoTraceAndALaterOneWithItsCazIDComesIn) {
+    Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = 'D5'");
+    AddFileSheet({.cazId = "{A}"});
+    // Two sheets of one CazID: the file's rows would belong to both, so these have none.
+    AddFileSheet({.cazId = "{X}", .nfo = 2, .stays = {}, .procedures = {}, .diagnoses = {}});
+    AddFileSheet({.cazId = "{x}", .nfo = 3, .stays = {}, .procedures = {}, .diagnoses = {}});
+    FileExec("UPDATE Pacient_Fisa SET Sex = NULL WHERE NFO = 2");  // a required value
+    ImportIntern i;
+    Prepare(i);
+    EXPECT_TRUE(i.ExecutaImport());
+    ASSERT_EQ(events.size(), 4u) << testing::PrintToString(events);
+    EXPECT_EQ(events[0], "1/3/0");
+    EXPECT_EQ(events[1].rfind("Foaia 2 nu se poate importa in baza de date!\r\nThe field "
+                              "'Pacient_Fisa.Sex' cannot contain a Null value",
+                              0),
+              0u)
+        << events[1];
+    EXPECT_EQ(events[2], "1/3/1");
+    EXPECT_EQ(events[3], "2/3/1");
+    EXPECT_EQ(LocalSheet("{X}"), "{x}|3|1|1010|1030|A1|A00|A01|A01|P2|D5|null|1; ; ; ");
+    EXPECT_EQ(SharedConnection()->TransactionLevel(), 0);
+
+    // A failed replacement gives the local sheet back with its rows.
+    // It fails at its last secondary diagnosis, after its sheet row and stays were written.
+    events.clear();
+    FileExec("DELETE FROM Pacient_Fisa");
+    AddFileSheet({.cazId = "{X}", .nfo = 4, .diagnoses = {"'A00'", "NULL"}});
+    ImportIntern again;
+    Prepare(again);
+    again.SuprascrieFOCG(true);
+    EXPECT_TRUE(again.ExecutaImport());
+    EXPECT_EQ(events.back(), "0/1/1");
+    EXPECT_EQ(LocalSheet("{X}"), "{x}|3|1|1010|1030|A1|A00|A01|A01|P2|D5|null|1; ; ; ");
+    EXPECT_EQ(CountOf("Pacient_Sectii"), 1);  // sheet {A}'s
+}
+
+TEST_F(ImportInternTest, FailuresBeforeTheSheetsNameTheirStageAndImportNothing) {
+    AddFileSheet({.cazId = "{A}"});
+    struct Case {
+        const char* name;
+        std::string fileSql, localSql;
+        int32_t number;  // 0: any
+        std::string description;
+        bool merged;  // the doctors and wards were merged
+    } cases[] = {
+        {"another version", "UPDATE App SET App = '01012099'", "",
+         static_cast<int32_t>(0x80040001u),
+         "Eroare la preluare nomenclatoare!\r\nActiveX can't create object", false},
+        {"no version row", "DELETE FROM App", "", static_cast<int32_t>(0x80040001u),
+         "Eroare la preluare nomenclatoare!\r\n", false},
+        {"no stays in the file", "DROP TABLE Pacient_Sectii", "", 0,
+         "Eroare la pregatirea tabelelor din fisierul sursa.", true},
+        {"no stays here", "", "DROP TABLE Pacient_Sectii", 0,
+         "Eroare la pregatirea tabelelor din baza de date pentru operatia de import. ", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        AddFileSheet({.cazId = "{A}"});
+        if (!k.fileSql.empty()) FileExec(k.fileSql);
+        if (!k.localSql.empty()) Exec(k.localSql);
+        ImportIntern i;
+        Prepare(i);
+        SetLastError(0, "");
+        auto r = RaisedBy([&] { i.ExecutaImport(); });
+        if (k.number != 0) {
+            EXPECT_EQ(r.number, k.number);
+        }
+        EXPECT_EQ(r.description.rfind(k.description, 0), 0u) << r.description;
+        if (k.merged) {
+            EXPECT_TRUE(r.description.ends_with("\r\nNu se va importa nimic.")) << r.description;
+            EXPECT_EQ(LastErrorDescription().rfind(k.description, 0), 0u);
+        } else {
+            EXPECT_EQ(LastErrorDescription(), "");
+        }
+        EXPECT_EQ(CountOf("Lista_Medici WHERE CodParafa = 'B9'"), k.merged ? 1 : 0);
+        EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+        EXPECT_TRUE(events.empty());
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ImportInternTest, ANullVersionPassesAndASecondRunOnTheObjectFailsAtTheOpening) {
+    FileExec("UPDATE App SET App = NULL");
+    ImportIntern i;
+    Prepare(i);
+    i.Fisier(db->Folder().File("absent.db"));
+    auto missing = RaisedBy([&] { i.ExecutaImport(); });
+    EXPECT_EQ(missing.description.rfind("Eroare la preluare nomenclatoare!\r\n", 0), 0u);
+    i.Fisier(file);  // the opening failed: a corrected run proceeds
+    EXPECT_TRUE(i.ExecutaImport());
+    auto again = RaisedBy([&] { i.ExecutaImport(); });
+    EXPECT_EQ(again.number, static_cast<int32_t>(0x80040001u));
+}
+
+TEST_F(ImportInternTest, DoctorsAndWardsAreOverwrittenOnlyWhenAsked) {
+    FileExec(
+        "UPDATE Lista_Medici SET DenMedic = 'Popescu', IdSpecialitate = 9 WHERE CodParafa "
+        "= 'A1'");
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        ImportIntern i;
+        Prepare(i);
+        i.SuprascrieMedic(overwrite);
+        i.SuprascrieSectie(overwrite);
+        EXPECT_TRUE(i.ExecutaImport());
+        EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                    "SELECT DenMedic || IdSpecialitate FROM Lista_Medici WHERE "
+                                    "CodParafa = 'A1'"),
+                  overwrite ? "Popescu9" : "Pop7");
+        EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                    "SELECT IdTipFinantareSectie FROM Lista_Sectii___Filtrat "
+                                    "WHERE CodSectie = '1010'"),
+                  overwrite ? "5" : "3");
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST_F(ImportInternTest, ThePeriodBoundsTheDischargeDayAndCodesWithApostrophesAreBound) {
+    Exec(
+        "INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic) VALUES "
+        "(12, 'A''2', 'Ghilimea')");
+    AddFileSheet({.cazId = "{O'1}", .nfo = 1, .discharged = 45300.5});
+    AddFileSheet({.cazId = "{O'2}", .nfo = 2, .discharged = 45310.98, .diagnoses = {"'A''2'"}});
+    AddFileSheet({.cazId = "{O'3}", .nfo = 3, .discharged = 45320.5});
+    struct Case {
+        double from, to;
+        const char* imported;
+    } cases[] = {{0, 0, "{O'1},{O'2},{O'3}"},
+                 {45310, 0, "{O'2},{O'3}"},
+                 {0, 45310, "{O'1},{O'2}"},
+                 {45310, 45310, "{O'2}"}};
+    for (const Case& k : cases) {
+        Exec("DELETE FROM Pacient_Fisa");
+        ImportIntern i;
+        Prepare(i);
+        i.Data1(OleDate{k.from});
+        i.Data2(OleDate{k.to});
+        EXPECT_TRUE(i.ExecutaImport());
+        EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                    "SELECT group_concat(CazID) FROM (SELECT CazID FROM "
+                                    "Pacient_Fisa ORDER BY CazID)"),
+                  k.imported);
+    }
+    EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                "SELECT IdDiagnosticSecundar FROM Pacient_DiagnosticeSecundare "
+                                "x JOIN Pacient_Fisa a ON a.IdPacientFisa = x.IdPacientFisa "
+                                "WHERE a.CazID = '{O''2}'"),
+              "12");
+}
+
+}  // namespace
+}  // namespace tarvelin

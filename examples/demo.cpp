@@ -10,6 +10,7 @@
 void RunCoreDemo();
 void RunNomenclaturesDemo();
 void RunInpatientDemo();
+void RunDaycaseDemo();
 void RunControlsDemo();
 
 int main() {
@@ -24,6 +25,7 @@ int main() {
         RunCoreDemo();
         RunNomenclaturesDemo();
         RunInpatientDemo();
+        RunDaycaseDemo();
         RunControlsDemo();
     } catch (const AutomationError& e) {
         std::cerr << "failed: " << e.Number() << " " << e.Description() << "\n";

@@ -12,6 +12,9 @@
 
 #include "core/connection.h"
 #include "core/global_bl.h"
+#include "daycase/fsz.h"
+#include "daycase/fsz_vizita.h"
+#include "daycase/fszs.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -144,6 +147,39 @@ Outcome Doctor(Context& c, const std::string& value, bool name) {
     });
 }
 
+// The doctor and the locality a day-case sheet's load joins.
+void DaycaseLists(Context&, const std::string&) {
+    tarvelin::SharedConnection()->ExecuteNative(
+        "INSERT OR IGNORE INTO Lista_Medici (IdMedic, DenMedic, CodParafa) VALUES (900, "
+        "'Medic', 'Z900')");
+    tarvelin::SharedConnection()->ExecuteNative(
+        "INSERT OR IGNORE INTO Lista_Localitati (CodLocalitateSIRUTA, IdJudet) VALUES (900, 1)");
+}
+
+// A new day-case sheet whose text field `field` (0 Nume, 1 Strada, 2 NrStrada) holds the
+// value, saved and loaded again.
+Outcome DaycaseSheet(Context& c, const std::string& value, int field) {
+    tarvelin::FSZ s;
+    s.IdSpital(1);
+    s.NFO(++c.serial);
+    s.IdLocalitate(900);
+    s.IdMedicCurant(900);
+    s.Nume(field == 0 ? value : "Nume");
+    s.Strada(field == 1 ? value : "Strada");
+    s.NrStrada(field == 2 ? value : "1");
+    return Saved(s, [&] {
+        tarvelin::FSZ loaded;
+        loaded.Load(s.IdPacientFisa());
+        return field == 0 ? loaded.Nume() : field == 1 ? loaded.Strada() : loaded.NrStrada();
+    });
+}
+
+// The finalised day-case sheet that DaycaseRename changes.
+int32_t& FinalisedSheet() {
+    static int32_t id = 0;
+    return id;
+}
+
 std::string OutsideFileDdl() {
     return "CREATE TABLE T (Id INTEGER PRIMARY KEY, Nume TEXT); INSERT INTO T (Nume) VALUES "
            "('unu');";
@@ -191,6 +227,80 @@ const std::vector<Member>& Members() {
          {"Lista_Medici"},
          nullptr,
          [](Context& c, const std::string& v) { return Doctor(c, v, false); }},
+        {"FSZ.Nume",
+         false,
+         {"Pacient_Fisa___SZ"},
+         DaycaseLists,
+         [](Context& c, const std::string& v) { return DaycaseSheet(c, v, 0); }},
+        {"FSZ.Strada",
+         false,
+         {"Pacient_Fisa___SZ"},
+         DaycaseLists,
+         [](Context& c, const std::string& v) { return DaycaseSheet(c, v, 1); }},
+        {"FSZ.NrStrada",
+         false,
+         {"Pacient_Fisa___SZ"},
+         DaycaseLists,
+         [](Context& c, const std::string& v) { return DaycaseSheet(c, v, 2); }},
+        // A finalised sheet renamed: the change history holds the old and the new name.
+        {"FSZ.Nume of a finalised sheet",
+         false,
+         {"Pacient_Fisa___SZ", "IstoricModificari"},
+         [](Context& c, const std::string& v) {
+             DaycaseLists(c, v);
+             tarvelin::FSZ s;
+             s.IdSpital(1);
+             s.NFO(++c.serial);
+             s.IdLocalitate(900);
+             s.IdMedicCurant(900);
+             s.Nume("Vechi");
+             s.Finalizat(true);
+             s.Save();
+             FinalisedSheet() = s.IdPacientFisa();
+         },
+         [](Context&, const std::string& v) {
+             tarvelin::FSZ s;
+             s.Load(FinalisedSheet());
+             s.Nume(v);
+             return Saved(s, [&] {
+                 auto rows = Rows(tarvelin::SharedConnection(),
+                                  "SELECT OldValue, NewValue FROM IstoricModificari WHERE "
+                                  "IdPacientFisa=? AND CampModificat='Nume'",
+                                  {Variant(FinalisedSheet())});
+                 tarvelin::FSZ loaded;
+                 loaded.Load(FinalisedSheet());
+                 const auto text = [](const Variant& t) {
+                     return t.IsNull() ? std::string() : t.ToString();
+                 };
+                 if (rows.size() != 1 || text(rows[0][0]) != "Vechi" ||
+                     text(rows[0][1]) != loaded.Nume())
+                     return std::string("history does not match the stored name");
+                 return loaded.Nume();
+             });
+         }},
+        {"FSZ_Vizita.Descriere",
+         false,
+         {"Pacient_Vizite___SZ"},
+         nullptr,
+         [](Context& c, const std::string& v) {
+             tarvelin::FSZ_Vizita visit;
+             visit.IdPacientFisa(1);
+             visit.DataVizita(automation::OleDate{40000.0 + ++c.serial});
+             visit.Descriere(v);
+             visit.Save(false, 1, true, true);
+             tarvelin::FSZ_Vizita loaded;
+             loaded.Load(visit.IdPacientVizita());
+             return Stored(loaded.Descriere());
+         }},
+        // The caller's clause is trusted SQL: a hostile one may fail, never change a row.
+        {"FSZ.LoadList",
+         false,
+         {},
+         nullptr,
+         [](Context&, const std::string& v) {
+             tarvelin::FSZ().LoadList(v);
+             return Answered();
+         }},
         {"Connection.RaportInsert",
          false,
          {"Rapoarte"},

@@ -54,5 +54,6 @@ Path HospitalsPath();
 Path CreationPath();
 Path SummariesPath();
 Path SheetsPath();
+Path DaycasePath();
 
 }  // namespace reliability

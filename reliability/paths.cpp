@@ -9,6 +9,7 @@ const std::vector<Path>& Paths() {
         CreationPath(),
         SummariesPath(),
         SheetsPath(),
+        DaycasePath(),
     };
     return paths;
 }

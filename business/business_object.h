@@ -63,14 +63,13 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     void UnDelete(int32_t x) override;
     bool IsDeleted() override { return flags_.isDeleted; }
 
-    // ---- Library-internal ----
-    void SetIsNew(bool value) { flags_.isNew = value; }
-    // Stores the flag; unless bNotRaiseDirty, marks the object dirty.
-    void SetIsDeleted(bool value, bool bNotRaiseDirty = false);
     // The stored identifier (the table's AutoNumber; 0 while new).
     virtual int32_t Identifier() const = 0;
 
   protected:
+    // Tests set flags directly (business/pattern_test_util.h).
+    friend struct PatternTestAccess;
+
     struct Flags {
         bool isNew = true;
         bool isDirty = false;
@@ -78,6 +77,13 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     };
 
     BusinessObject();
+
+    // The flag setters of the library, which the front end cannot reach.
+    void SetIsNew(bool value) { flags_.isNew = value; }
+    // Stores the flag; unless bNotRaiseDirty, marks the object dirty.
+    void SetIsDeleted(bool value, bool bNotRaiseDirty = false);
+    // The copy takes this object's flags as they are, silently (CopyMe).
+    void CopyFlagsTo(BusinessObject& copy) const { copy.flags_ = flags_; }
 
     // Replaces the rule collection; its events drive Valid from now on.
     void ReplaceErrors(std::shared_ptr<BrokenRules> rules);

@@ -30,16 +30,7 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
     std::shared_ptr<Derived> CopyMe() const {
         auto copy = std::make_shared<Derived>();
         this->CopyFieldsTo(*copy);
-        copy->SetIsNew(this->IsNew());
-        copy->IsDirty(this->IsDirty(), true);
-        copy->SetIsDeleted(this->BusinessObject::IsDeleted(), true);
-        for (size_t slot = 0; slot < this->OwnedCollectionCount(); ++slot) {
-            const auto& rows = this->OwnedCollection(slot);
-            for (int32_t i = 1; i <= rows->Count(); ++i) {
-                RowBase* row = rows->RowAt(i);
-                copy->OwnedCollection(slot)->AddExistingRow(row->CopyRow(), row->Cheie());
-            }
-        }
+        this->CopyStateTo(*copy);
         return copy;
     }
 

@@ -23,24 +23,8 @@ class EditableRow : public FieldRecord<RowBase, D> {
     std::shared_ptr<Derived> CopyMe() const {
         auto copy = std::make_shared<Derived>();
         this->CopyFieldsTo(*copy);
-        copy->SetIsNew(this->IsNew());
-        copy->SetIsDirty(this->IsDirty(), true);
-        copy->SetIsDeleted(this->BusinessObject::IsDeleted(), true);
+        this->CopyFlagsTo(*copy);
         return copy;
-    }
-
-    void SetParentIdentifier(int32_t value) override {
-        const int32_t i = Table().ParentIndex();
-        if (i >= 0) Table().At(i).Set(this->d_, value);
-    }
-    std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
-
-    // ---- Library-internal: one row of a LoadRelated query ----
-    // The identifier and display texts directly, the properties through the lets (the
-    // rules reflect the stored values; no collection is told, none being set yet).
-    void ReadRelated(ado::Recordset& rs, const ColumnMap& map) {
-        this->ReadFields(rs, map, true);
-        AfterReadRelated();
     }
 
     // The class's table, built once from its static Describe(FieldTable<D>&).
@@ -50,9 +34,27 @@ class EditableRow : public FieldRecord<RowBase, D> {
     // New and blank, every rule of the table broken.
     EditableRow() { this->Clear(); }
 
+    void SetParentIdentifier(int32_t value) override {
+        const int32_t i = Table().ParentIndex();
+        if (i >= 0) Table().At(i).Set(this->d_, value);
+    }
+    std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
+
     const FieldTable<D>& Table() const override { return Derived::Particulars(); }
     // What a class derives from the loaded fields (a display text from a code).
     virtual void AfterReadRelated() {}
+
+  private:
+    template <class>
+    friend class RowCollection;
+
+    // One row of a LoadRelated query: the identifier and display texts directly, the
+    // properties through the lets (the rules reflect the stored values; no collection is
+    // told, none being set yet).
+    void ReadRelated(ado::Recordset& rs, const ColumnMap& map) {
+        this->ReadFields(rs, map, true);
+        AfterReadRelated();
+    }
 };
 
 }  // namespace tarvelin

@@ -140,6 +140,21 @@ void HeaderBase::SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBa
         [this](bool newValue, const std::string&) { IsDirty(newValue); });
 }
 
+RowBase* HeaderBase::OwnedRow(size_t slot, int32_t position) const {
+    return OwnedCollection(slot)->RowAt(position);
+}
+
+void HeaderBase::CopyStateTo(HeaderBase& copy) const {
+    CopyFlagsTo(copy);
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        const RowCollectionBase& rows = *slots_[slot].collection;
+        for (int32_t i = 1; i <= rows.Count(); ++i) {
+            const RowBase& row = *rows.RowAt(i);
+            copy.OwnedCollection(slot)->AddExistingRow(row.CopyRow(), row.Cheie());
+        }
+    }
+}
+
 bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
                           const std::vector<automation::Variant>& params) {
     Clear();

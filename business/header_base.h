@@ -77,6 +77,11 @@ class HeaderBase : public BusinessObject {
     // The collection's set: the header handles the new collection's OnDirtyGrid from now on.
     void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection);
     size_t OwnedCollectionCount() const { return slots_.size(); }
+    // The row at a 1-based position of an owned collection; nullptr outside.
+    RowBase* OwnedRow(size_t slot, int32_t position) const;
+    // CopyMe: the copy takes this header's flags (silently) and a copy of every row of
+    // every owned collection, under the row's key.
+    void CopyStateTo(HeaderBase& copy) const;
 
     // The skeleton of Load: Clear, the row of `jetSql` read straight into the fields (no
     // lets, no rules), the rows when asked, both under one read snapshot (one state of

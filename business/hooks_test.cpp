@@ -88,7 +88,12 @@ class ProbeRows : public tarvelin::RowCollection<ProbeRow> {
 };
 
 class Probe;
-class Probes : public tarvelin::ListCollection<Probe> {};
+// A list that offers the deletion of all its items.
+class Probes : public tarvelin::ListCollection<Probe> {
+  public:
+    using ListCollection::DeleteAll;
+    using ListCollection::UnDeleteAll;
+};
 
 struct ProbeFields {
     int32_t IdProbe;

@@ -55,7 +55,9 @@ class ListCollection : public automation::Object {
         }
     }
 
-    // ---- Library-internal (editable items only) ----
+  protected:
+    // Delete or UnDelete of every item, in order (editable items only): for a list class
+    // that offers them.
     void DeleteAll() {
         for (const auto& item : items_) item->Delete();
     }

@@ -120,19 +120,19 @@ class OwningRow : public SheetRow<Derived, D> {
         }
         return copy;
     }
-    std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
 
+  protected:
+    OwningRow() = default;
+
+    std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
     // The row's data, flags and key, its collections and their rows, as they are now.
-    std::function<void()> Snapshot() const {
+    std::function<void()> Snapshot() const override {
         std::vector<std::function<void()>> parts{RowBase::Snapshot()};
         for (const auto& slot : slots_) parts.push_back(slot.collection->Snapshot());
         return [parts = std::move(parts)] {
             for (const auto& restore : parts) restore();
         };
     }
-
-  protected:
-    OwningRow() = default;
 
     // Declares an owned collection; `passOn`: a change of this row's dirty state that one
     // of its rows causes is told to this row's own collection. Answers the slot.

@@ -49,23 +49,28 @@ class RowBase : public BusinessObject {
     automation::Variant GetData(int32_t field) override;
     automation::Variant GetDataByName(const std::string& name) override;
 
-    // ---- Library-internal ----
-    // Stores the flag; when it changed and bNotRaiseEvent is false, tells the collection.
-    void SetIsDirty(bool value, bool bNotRaiseEvent = false);
-    // The owning collection (write-only in the protocol); nullptr for none.
-    void ParentAddress(const RowCollectionBase* collection);
-    // The header's identifier, set before the header saves a dirty row.
-    virtual void SetParentIdentifier(int32_t value) = 0;
-    // An independent copy (CopyMe of the class), for the header's CopyMe.
-    virtual std::shared_ptr<RowBase> CopyRow() const = 0;
-    // A function that puts the row's data, flags and key back as they are now.
-    std::function<void()> Snapshot() const;
-
   protected:
+    // The pattern's classes reach a row's internals: its collection (the address, the
+    // copy, the snapshot of a rolled-back Save), the header and a row owning rows (the
+    // parent identifier, the copy), tests (business/pattern_test_util.h).
     template <class>
     friend class RowCollection;
+    friend class HeaderBase;
+    template <class, class>
+    friend class OwningRow;
+    friend struct PatternTestAccess;
 
     RowBase() = default;
+
+    // Stores the flag; when it changed and bNotRaiseEvent is false, tells the collection.
+    void SetIsDirty(bool value, bool bNotRaiseEvent = false);
+    // The header's identifier, set before the header saves a dirty row.
+    virtual void SetParentIdentifier(int32_t value) = 0;
+    // An independent copy (CopyMe of the class), for the owner's CopyMe.
+    virtual std::shared_ptr<RowBase> CopyRow() const = 0;
+    // A function that puts the row's data, flags and key back as they are now (and, for
+    // a row owning rows, its collections).
+    virtual std::function<void()> Snapshot() const;
 
     // The row written (inserted, updated or deleted at once) in a transaction of its own
     // when asked, with the class's messages; flags untouched. For rows whose Save keeps
@@ -80,6 +85,9 @@ class RowBase : public BusinessObject {
     automation::Variant AskParent(int32_t MethodIndex, const std::string& NumeProprietate);
 
   private:
+    // The owning collection (write-only in the protocol); nullptr for none.
+    void ParentAddress(const RowCollectionBase* collection);
+
     std::string cheie_;
     std::intptr_t parentAddress_ = 0;
     uint64_t parentSerial_ = 0;

@@ -86,7 +86,9 @@ class RowCollection : public RowCollectionBase {
         });
     }
 
-    // ---- Library-internal ----
+  protected:
+    RowCollection() = default;
+
     RowBase* RowAt(int32_t position) const override {
         const std::shared_ptr<Row>* found = items_.Find(position);
         return found ? found->get() : nullptr;
@@ -97,15 +99,12 @@ class RowCollection : public RowCollectionBase {
     void RemoveAt(int32_t position) override { items_.Remove(position); }
     std::function<void()> Snapshot() override {
         std::vector<std::function<void()>> rows;
-        for (const auto& row : items_) rows.push_back(row->Snapshot());
+        for (const auto& row : items_) rows.push_back(static_cast<RowBase&>(*row).Snapshot());
         return [this, items = items_, rows = std::move(rows)] {
             items_ = items;
             for (const auto& restore : rows) restore();
         };
     }
-
-  protected:
-    RowCollection() = default;
 
     // The query of one header's rows, in the class's order.
     virtual std::string RelatedSql(int32_t parentId) const = 0;

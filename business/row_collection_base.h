@@ -51,7 +51,36 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     void UnDelete(int32_t record) override;
     bool IsDeleted(int32_t record) override;
 
-    // ---- Library-internal ----
+  protected:
+    // The pattern's classes reach a collection's internals: its rows (the protocol), the
+    // header and a row owning rows (saving, copying, deleting, snapshots), tests
+    // (business/pattern_test_util.h).
+    friend class RowBase;
+    friend class HeaderBase;
+    template <class, class>
+    friend class OwningRow;
+    friend struct PatternTestAccess;
+
+    RowCollectionBase();
+
+    // The owner's answer to a row's question; raised by ChildMethod. Collections whose rows
+    // ask (none in the nomenclatures) publish it with a using-declaration.
+    automation::Event<std::string, automation::Variant&> ObtainValues;
+
+    // Untyped access for the owner's Save, ReSetBrokenRule and CopyMe.
+    virtual RowBase* RowAt(int32_t position) const = 0;  // 1-based; nullptr outside
+    virtual bool AddExistingRow(std::shared_ptr<RowBase> row, const std::string& key) = 0;
+    virtual void RemoveAt(int32_t position) = 0;
+    // A function that puts the rows (which rows, under which keys, and their data and
+    // flags) back as they are now: a Save whose transaction rolled back.
+    virtual std::function<void()> Snapshot() = 0;
+    virtual RowBase* RowUnder(std::string_view key) const = 0;
+    // A new, blank row for the grid's append.
+    virtual std::shared_ptr<RowBase> NewRow() const = 0;
+    virtual int32_t ControlCount() const = 0;
+    virtual std::string_view ControlName(int32_t index) const = 0;  // 0-based
+
+  private:
     void DeleteAll();
     void UnDeleteAll();
     // A row's message (EVENT_INDEXES) about itself, `Key` being its Cheie.
@@ -60,28 +89,7 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     automation::Variant ChildMethod(int32_t MethodIndex, const std::string& NumeProprietate);
     // The identity a row checks before it uses its collection's address.
     uint64_t Serial() const { return serial_; }
-    // Untyped access for the header's Save, ReSetBrokenRule and CopyMe.
-    virtual RowBase* RowAt(int32_t position) const = 0;  // 1-based; nullptr outside
-    virtual bool AddExistingRow(std::shared_ptr<RowBase> row, const std::string& key) = 0;
-    virtual void RemoveAt(int32_t position) = 0;
-    // A function that puts the rows (which rows, under which keys, and their data and
-    // flags) back as they are now: a Save whose transaction rolled back.
-    virtual std::function<void()> Snapshot() = 0;
 
-  protected:
-    RowCollectionBase();
-
-    // The owner's answer to a row's question; raised by ChildMethod. Collections whose rows
-    // ask (none in the nomenclatures) publish it with a using-declaration.
-    automation::Event<std::string, automation::Variant&> ObtainValues;
-
-    virtual RowBase* RowUnder(std::string_view key) const = 0;
-    // A new, blank row for the grid's append.
-    virtual std::shared_ptr<RowBase> NewRow() const = 0;
-    virtual int32_t ControlCount() const = 0;
-    virtual std::string_view ControlName(int32_t index) const = 0;  // 0-based
-
-  private:
     uint64_t serial_;
 };
 

@@ -61,13 +61,14 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     // The name of a field of `names` (1-based); empty outside.
     static std::string FieldName(std::span<const std::string_view> names, int32_t field);
 
-    // ---- Library-internal ----
-    void SetIsNew(bool value) { isNew_ = value; }
-    void SetIsDeleted(bool /*bNotRaiseDirty*/, bool /*value*/) {}
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool value) { readOnly_ = value; }
 
   protected:
+    // Library-internal: the kind of line sets them while it lists.
+    void SetIsNew(bool value) { isNew_ = value; }
+    void SetIsDeleted(bool /*bNotRaiseDirty*/, bool /*value*/) {}
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
     // `sheetTable` names the table whose SelectieExport the line writes; both views must
     // outlive the line (static texts).
     SearchLine(std::string_view sheetTable, std::span<const std::string_view> names)

@@ -55,10 +55,12 @@ class SearchList : public ListCollection<Line>, public lintemor::ModelLinii {
     bool IsDeleted(int32_t) override { return false; }
 
     bool ReadOnly() const { return readOnly_; }
-    // ---- Library-internal ----
-    void SetReadOnly(bool value) { readOnly_ = value; }
 
   private:
+    // Library-internal: the line's LoadList marks a list read from an outside file.
+    friend Line;
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
     bool readOnly_ = false;
 };
 

@@ -93,17 +93,8 @@ std::shared_ptr<FSZ> FSZ::CopyMe() const {
     const FieldTable<D>& t = Particulars();
     for (int32_t i = 0; i < t.Count(); ++i) copy->LetAsListed(i, t.At(i).Get(d_));
     copy->SetIdSpecialitate(d_.IdSpecialitate);
-    copy->SetIsNew(IsNew());
-    copy->IsDirty(IsDirty(), true);
-    copy->SetIsDeleted(BusinessObject::IsDeleted(), true);
+    CopyStateTo(*copy);
     copy->headerChanged_ = headerChanged_;
-    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
-        const auto& rows = OwnedCollection(slot);
-        for (int32_t i = 1; i <= rows->Count(); ++i) {
-            RowBase* row = rows->RowAt(i);
-            copy->OwnedCollection(slot)->AddExistingRow(row->CopyRow(), row->Cheie());
-        }
-    }
     return copy;
 }
 

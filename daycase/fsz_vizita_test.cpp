@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "business/istoric_modificari.h"
+#include "business/pattern_test_util.h"
 #include "daycase/daycase_test_fixture.h"
 #include "daycase/fsz_analize.h"
 #include "daycase/fsz_diagnostice.h"
@@ -89,18 +90,18 @@ TEST_F(DaycaseTest, AChangedProcedureResetsItsQuantityAndDirtiesTheVisitAlone) {
     auto p = v->FSZ_Proceduri()->Add(0, 0, kProcedura, 5, ":1");
     int told = 0;
     auto sub = visits.OnDirtyGrid.Connect([&](bool, const std::string&) { ++told; });
-    static_cast<tarvelin::BusinessObject&>(*v).SetIsNew(false);
-    v->SetIsDirty(false, true);
-    p->SetIsDirty(false, true);
+    tarvelin::PatternTestAccess::SetIsNew(*v, false);
+    tarvelin::PatternTestAccess::SetIsDirty(*v, false, true);
+    tarvelin::PatternTestAccess::SetIsDirty(*p, false, true);
 
     p->IdProcedura(kProcedura2);
     EXPECT_EQ(p->Cantitate(), 1);
     EXPECT_TRUE(v->IsDirty());
     EXPECT_EQ(told, 0);  // a procedure edit does not reach the sheet
 
-    v->SetIsDirty(false, true);
+    tarvelin::PatternTestAccess::SetIsDirty(*v, false, true);
     auto a = v->FSZ_Analize()->Add(0, 0, kAnaliza, 2, ":1");
-    a->SetIsDirty(false, true);
+    tarvelin::PatternTestAccess::SetIsDirty(*a, false, true);
     a->IdAnaliza(kAnaliza2);
     EXPECT_TRUE(v->IsDirty());
     EXPECT_EQ(told, 1);  // an analysis edit does

@@ -83,17 +83,8 @@ std::shared_ptr<FOCG> FOCG::CopyMe() const {
         if (IsLabel(f.name) || f.name == "CNPValid" || f.name == "CNPMamaValid") continue;
         focg_setters::LetAsListed(*copy, i, f.Get(d_));
     }
-    copy->SetIsNew(IsNew());
-    copy->IsDirty(IsDirty(), true);
-    copy->SetIsDeleted(BusinessObject::IsDeleted(), true);
+    CopyStateTo(*copy);
     copy->headerChanged_ = headerChanged_;
-    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
-        const auto& rows = OwnedCollection(slot);
-        for (int32_t i = 1; i <= rows->Count(); ++i) {
-            RowBase* row = rows->RowAt(i);
-            copy->OwnedCollection(slot)->AddExistingRow(row->CopyRow(), row->Cheie());
-        }
-    }
     return copy;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "business/pattern_test_util.h"
 #include "inpatient/focg_rules.h"
 #include "inpatient/inpatient_test_fixture.h"
 
@@ -406,7 +407,7 @@ TEST_F(InpatientTest, RowsDriveTheDirtyFlagAndProceduresAskForTheSex) {
     int dirtyEvents = 0;
     auto sub = s.OnDirty.Connect([&](bool) { ++dirtyEvents; });
     s.IsDirty(false, true);
-    fresh->SetIsDirty(false, true);
+    tarvelin::PatternTestAccess::SetIsDirty(*fresh, false, true);
     s.Delete();
     EXPECT_TRUE(s.IsDeleted());
     EXPECT_TRUE(fresh->IsDeleted());
@@ -421,8 +422,9 @@ TEST_F(InpatientTest, RowTurningCleanDoesNotHideHeaderEdits) {
     ASSERT_TRUE(s->Save());
     s->Nume("Ionescu");
     auto row = s->FOCG_Diagnostice()->Add(0, s->IdPacientFisa(), kDiagnostic, false, ":1");
-    row->SetIsDirty(true);
-    row->SetIsDirty(false);  // OnDirtyGrid(False): the sheet reads clean
+    tarvelin::PatternTestAccess::SetIsDirty(*row, true);
+    tarvelin::PatternTestAccess::SetIsDirty(*row,
+                                            false);  // OnDirtyGrid(False): the sheet reads clean
     EXPECT_FALSE(s->IsDirty());
     ASSERT_TRUE(s->Save());
     EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa"), Variant("Ionescu"));

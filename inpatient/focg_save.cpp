@@ -103,7 +103,7 @@ bool FOCG::AnyRowToSave() const {
     for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
         const auto& rows = OwnedCollection(slot);
         for (int32_t i = 1; i <= rows->Count(); ++i) {
-            RowBase* row = rows->RowAt(i);
+            RowBase* row = OwnedRow(slot, i);
             if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
         }
     }

@@ -25,7 +25,8 @@ class CAS : public NomenclatureLookup {
     std::string GetListaComboCAS(const std::string& ColDelimeter = "&",
                                  const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdCAS(int32_t value) { SetId(value); }
 };
 

@@ -26,7 +26,8 @@ class CategorieAsigurat : public NomenclatureLookup {
     std::string GetListaComboCategorieAsiguratCNAS(const std::string& ColDelimeter = "&",
                                                    const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdCategorieAsiguratCNAS(int32_t value) { SetId(value); }
 };
 

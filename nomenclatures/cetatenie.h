@@ -25,7 +25,8 @@ class Cetatenie : public NomenclatureLookup {
     std::string GetListaComboCetatenie(const std::string& ColDelimeter = "&",
                                        const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdCetatenie(int32_t value) { SetId(value); }
 };
 

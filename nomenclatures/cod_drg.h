@@ -25,7 +25,8 @@ class CodDRG : public NomenclatureLookup {
     std::string GetListaComboDRG(const std::string& ColDelimeter = "&",
                                  const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdDRG(int32_t value) { SetId(value); }
 };
 

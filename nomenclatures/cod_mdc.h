@@ -25,7 +25,8 @@ class CodMDC : public NomenclatureLookup {
     std::string GetListaComboMDC(const std::string& ColDelimeter = "&",
                                  const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdMDC(int32_t value) { SetId(value); }
 };
 

@@ -25,7 +25,8 @@ class CriteriuInternare : public NomenclatureLookup {
     std::string GetListaComboCriteriuInternare(const std::string& ColDelimeter = "&",
                                                const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdCriteriuInternare(int32_t value) { SetId(value); }
 };
 

@@ -12,19 +12,18 @@ constexpr std::string_view kListQuery =
     "a.DenSubClasaDiagnostic FROM Lista_Diagnostice___SubClase AS a INNER JOIN "
     "Lista_Diagnostice AS b ON a.IdSubClasaDiagnostic = b.IdSubClasaDiagnostic ";
 
-// Reads the current row into `d`; a Null fails with the conversion's error (94).
-void Read(ado::Recordset& rs, Diagnostic& d) {
+bool IsSet(const automation::Variant& flag) {
+    return !flag.IsNull() && flag.ToLong() == -1;
+}
+}  // namespace
+
+void Diagnostic::Read(ado::Recordset& rs, Diagnostic& d) {
     d.SetIdDiagnostic(automation::CLng(rs.Fields("IdDiagnostic").Value()));
     d.CodDiagnostic(automation::CStr(rs.Fields("CodDiagnostic").Value()));
     d.DenDiagnostic(automation::CStr(rs.Fields("DenDiagnostic").Value()));
     d.SetIdSubClasaDiagnostic(automation::CLng(rs.Fields("IdSubClasaDiagnostic").Value()));
     d.DenSubClasaDiagnostic(automation::CStr(rs.Fields("DenSubClasaDiagnostic").Value()));
 }
-
-bool IsSet(const automation::Variant& flag) {
-    return !flag.IsNull() && flag.ToLong() == -1;
-}
-}  // namespace
 
 void Diagnostic::Clear() {
     idDiagnostic_ = 0;

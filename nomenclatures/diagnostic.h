@@ -14,6 +14,10 @@
 
 #include "platform/automation/variant.h"
 
+namespace ado {
+class Recordset;
+}
+
 namespace tarvelin {
 
 class DiagnosticS;
@@ -52,11 +56,13 @@ class Diagnostic : public automation::Object {
                                             const std::string& ColDelimeter = "&",
                                             const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set while a row is read.
     void SetIdDiagnostic(int32_t value) { idDiagnostic_ = value; }
     void SetIdSubClasaDiagnostic(int32_t value) { idSubClasaDiagnostic_ = value; }
+    // Reads the current row; a Null fails with the conversion's error (94).
+    static void Read(ado::Recordset& rs, Diagnostic& target);
 
-  private:
     int32_t idDiagnostic_ = 0;
     std::string codDiagnostic_;
     std::string denDiagnostic_;

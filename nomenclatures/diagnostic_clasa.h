@@ -25,7 +25,8 @@ class DiagnosticClasa : public NomenclatureLookup {
     std::string GetListaComboClasaDiagnostic(const std::string& ColDelimeter = "&",
                                              const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdClasaDiagnostic(int32_t value) { SetId(value); }
 };
 

@@ -29,7 +29,8 @@ class Judet : public NomenclatureLookup {
     std::string GetListaComboLocalitati(int32_t pIdJudet, const std::string& ColDelimeter = "&",
                                         const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdJudet(int32_t value) { SetId(value); }
 };
 

@@ -62,7 +62,8 @@ class Medic : public EditableHeader<Medic, MedicFields, Medici> {
     // (left as it was on true). Changes nothing.
     bool AllowDeleteMedic(int32_t pIdMedic, std::string& pEroare) const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set only by the library's own classes.
     void SetIdMedic(int32_t value) { Store(&Data::IdMedic, value); }
     void SetDenSpecialitate(const std::string& value) { Store(&Data::DenSpecialitate, value); }
 };

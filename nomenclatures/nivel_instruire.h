@@ -25,7 +25,8 @@ class NivelInstruire : public NomenclatureLookup {
     std::string GetListaComboNivelInstruire(const std::string& ColDelimeter = "&",
                                             const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdNivelInstruire(int32_t value) { SetId(value); }
 };
 

@@ -25,7 +25,8 @@ class Ocupatie : public NomenclatureLookup {
     std::string GetListaComboOcupatie(const std::string& ColDelimeter = "&",
                                       const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdOcupatie(int32_t value) { SetId(value); }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "business/enumeratori.h"
+#include "business/pattern_test_util.h"
 #include "nomenclatures/nomenclatures_test_fixture.h"
 #include "nomenclatures/sectii_filtrat.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -257,9 +258,9 @@ TEST_F(PatternTest, RowsTellTheirCollectionOfDirtChangesOnlyWhileItLives) {
     std::vector<std::pair<bool, std::string>> grids;
     rows->OnDirtyGrid.Subscribe([&](bool v, std::string key) { grids.emplace_back(v, key); });
 
-    rows->ChildEvent(tarvelin::ChildChangeValue, ":1");
+    tarvelin::PatternTestAccess::ChildEvent(*rows, tarvelin::ChildChangeValue, ":1");
     EXPECT_TRUE(grids.empty());
-    rows->DeleteAll();
+    tarvelin::PatternTestAccess::DeleteAll(*rows);
     EXPECT_EQ(grids, (std::vector<std::pair<bool, std::string>>{{true, ":1"}, {true, ":2"}}));
     rows->Item(Variant(":1"))->UnDelete();  // already dirty: nothing to tell
     EXPECT_EQ(grids.size(), 2u);

@@ -11,9 +11,9 @@ constexpr std::string_view kListQuery =
     "SELECT b.IdProcedura, b.CodProcedura2011, b.CodProcedura, b.DenProcedura, b.IdBloc As "
     "CodBloc, a.DenBloc FROM Lista_Proceduri___Blocuri AS a INNER JOIN Lista_Proceduri AS b ON "
     "a.IdBloc = b.IdBloc ";
+}  // namespace
 
-// Reads the current row into `p`; a Null fails with the conversion's error (94).
-void Read(ado::Recordset& rs, Procedura& p) {
+void Procedura::Read(ado::Recordset& rs, Procedura& p) {
     p.SetIdProcedura(automation::CLng(rs.Fields("IdProcedura").Value()));
     p.CodProcedura2011(automation::CStr(rs.Fields("CodProcedura2011").Value()));
     p.CodProcedura(automation::CStr(rs.Fields("CodProcedura").Value()));
@@ -21,7 +21,6 @@ void Read(ado::Recordset& rs, Procedura& p) {
     p.SetCodBloc(automation::CLng(rs.Fields("CodBloc").Value()));
     p.DenBloc(automation::CStr(rs.Fields("DenBloc").Value()));
 }
-}  // namespace
 
 void Procedura::Clear() {
     idProcedura_ = 0;

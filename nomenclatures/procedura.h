@@ -15,6 +15,10 @@
 
 #include "platform/automation/variant.h"
 
+namespace ado {
+class Recordset;
+}
+
 namespace tarvelin {
 
 class ProceduraS;
@@ -51,11 +55,13 @@ class Procedura : public automation::Object {
     std::string GetListaComboProcedura(const std::string& ColDelimeter = "&",
                                        const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set while a row is read.
     void SetIdProcedura(int32_t value) { idProcedura_ = value; }
     void SetCodBloc(int32_t value) { codBloc_ = value; }
+    // Reads the current row; a Null fails with the conversion's error (94).
+    static void Read(ado::Recordset& rs, Procedura& target);
 
-  private:
     int32_t idProcedura_ = 0;
     std::string codProcedura2011_;
     std::string codProcedura_;

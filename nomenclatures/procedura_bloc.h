@@ -27,7 +27,8 @@ class ProceduraBloc : public NomenclatureLookup {
                                            const std::string& ColDelimeter = "&",
                                            const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetCodBloc(int32_t value) { SetId(value); }
 };
 

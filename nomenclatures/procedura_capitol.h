@@ -25,7 +25,8 @@ class ProceduraCapitol : public NomenclatureLookup {
     std::string GetListaComboCapitolProcedura(const std::string& ColDelimeter = "&",
                                               const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdCapitol(int32_t value) { SetId(value); }
 };
 

@@ -72,7 +72,9 @@ class SectieFiltrat : public EditableRow<SectieFiltrat, SectieFiltratFields> {
     }
     const std::string& DenTipSectie() const { return d_.DenTipSectie; }
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set by the collection's Add.
+    friend class SectiiFiltrat;
     void SetIdSectieFiltrat(int32_t value) { Store(&Data::IdSectieFiltrat, value); }
     void SetDenTipFinantareSectie(const std::string& value) {
         Store(&Data::DenTipFinantareSectie, value);

@@ -25,7 +25,8 @@ class SituatieSpeciala : public NomenclatureLookup {
     std::string GetListaComboAccident(const std::string& ColDelimeter = "&",
                                       const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdAccident(int32_t value) { SetId(value); }
 };
 

@@ -25,7 +25,8 @@ class Specialitate : public NomenclatureLookup {
     std::string GetListaComboSpecialitate(const std::string& ColDelimeter = "&",
                                           const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdSpecialitate(int32_t value) { SetId(value); }
 };
 

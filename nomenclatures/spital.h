@@ -67,7 +67,8 @@ class Spital : public EditableHeader<Spital, SpitalFields, Spitale> {
     std::string GetListaComboSectii(const std::string& ColDelimeter = "&",
                                     const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set only by the library's own classes.
     void SetIdSpital(int32_t value) { Store(&Data::IdSpital, value); }
 
   protected:

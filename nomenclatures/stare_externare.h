@@ -25,7 +25,8 @@ class StareExternare : public NomenclatureLookup {
     std::string GetListaComboStareExternare(const std::string& ColDelimeter = "&",
                                             const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdStareExternare(int32_t value) { SetId(value); }
 };
 

@@ -25,7 +25,8 @@ class StareRecord : public NomenclatureLookup {
     std::string GetListaComboStareRecord(const std::string& ColDelimeter = "&",
                                          const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdStareRecord(int32_t value) { SetId(value); }
 };
 

@@ -25,7 +25,8 @@ class StatutAsigurat : public NomenclatureLookup {
     std::string GetListaComboStatutAsigurat(const std::string& ColDelimeter = "&",
                                             const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdStatutAsigurat(int32_t value) { SetId(value); }
 };
 

@@ -25,7 +25,8 @@ class TipAsigurareCNAS : public NomenclatureLookup {
     std::string GetListaComboTipAsigurareCNAS(const std::string& ColDelimeter = "&",
                                               const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdTipAsigurareCNAS(int32_t value) { SetId(value); }
 };
 

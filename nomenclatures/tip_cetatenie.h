@@ -25,7 +25,8 @@ class TipCetatenie : public NomenclatureLookup {
     std::string GetListaComboTipCetatenie(const std::string& ColDelimeter = "&",
                                           const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdTipCetatenie(int32_t value) { SetId(value); }
 };
 

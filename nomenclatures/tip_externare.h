@@ -25,7 +25,8 @@ class TipExternare : public NomenclatureLookup {
     std::string GetListaComboTipExternare(const std::string& ColDelimeter = "&",
                                           const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdTipExternare(int32_t value) { SetId(value); }
 };
 

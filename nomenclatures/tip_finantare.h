@@ -25,7 +25,8 @@ class TipFinantare : public NomenclatureLookup {
     std::string GetListaComboTipFinantare(const std::string& ColDelimeter = "&",
                                           const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdTipFinantare(int32_t value) { SetId(value); }
 };
 

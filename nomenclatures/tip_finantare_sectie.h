@@ -25,7 +25,8 @@ class TipFinantareSectie : public NomenclatureLookup {
     std::string GetListaComboTipFinantareSectie(const std::string& ColDelimeter = "&",
                                                 const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdTipFinantareSectie(int32_t value) { SetId(value); }
 };
 

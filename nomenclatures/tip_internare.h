@@ -25,7 +25,8 @@ class TipInternare : public NomenclatureLookup {
     std::string GetListaComboTipInternare(const std::string& ColDelimeter = "&",
                                           const std::string& RowDelimeter = "|") const;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal; no operation calls it, so the identifier reads 0.
     void SetIdTipInternare(int32_t value) { SetId(value); }
 };
 

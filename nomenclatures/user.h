@@ -63,7 +63,8 @@ class User : public EditableHeader<User, UserFields, UserS> {
     // ModelLinie: "Parola" reads "" by name too.
     automation::Variant GetDataByName(const std::string& name) override;
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set only by the library's own classes.
     void SetIdUtilizator(int32_t value) { Store(&Data::IdUtilizator, value); }
 
   protected:

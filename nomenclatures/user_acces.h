@@ -38,7 +38,9 @@ class UserAcces : public EditableRow<UserAcces, UserAccesFields> {
     const std::string& DataLogin() const { return d_.DataLogin; }
     void DataLogin(const std::string& value) { Let(&Data::DataLogin, value); }
 
-    // ---- Library-internal ----
+  private:
+    // Library-internal: set by the collection's Add.
+    friend class UserAccesS;
     void SetIdUtilizatorAccess(int32_t value) { Store(&Data::IdUtilizatorAccess, value); }
 };
 

@@ -1,0 +1,440 @@
+#include "exchange/daycase/import_intern_sz.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "exchange/common/code_lookup.h"
+#include "exchange/common/column_value.h"
+#include "exchange/common/exchange_file.h"
+#include "exchange/common/nomenclature_merge.h"
+#include "exchange/common/source_selection.h"
+#include "exchange/common/staged_failure.h"
+#include "exchange/daycase/daycase_exchange_file.h"
+#include "platform/ado/statement.h"
+#include "platform/automation/automation_error.h"
+
+namespace tarvelin {
+
+namespace {
+
+using automation::Variant;
+namespace aerr = automation::errors;
+
+enum class Stage { Intake, SourceTables, DestinationTables };
+
+const char* StageText(Stage stage) {
+    switch (stage) {
+        case Stage::Intake:
+            return "Eroare la deschiderea conexiunii pe fisierul sursa si preluarea "
+                   "nomenclatoarelor.";
+        case Stage::SourceTables:
+            return "Eroare la pregatirea tabelelor din fisierul sursa.";
+        case Stage::DestinationTables:
+            return "Eroare la pregatirea tabelelor din baza de date pentru operatia de import. ";
+    }
+    return "";
+}
+
+void Wipe(std::string& secret) {
+    volatile char* p = secret.data();
+    for (size_t i = 0; i < secret.size(); ++i) p[i] = 0;
+    secret.clear();
+}
+
+// Case identifiers match as the files' columns compare them: ASCII letters in either case.
+std::string CaseKey(const Variant& cazId) {
+    std::string key = cazId.ToString();
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// An empty street or number is stored as none.
+Variant NullIfEmpty(const Variant& v) {
+    return v.IsString() && v.ToString().empty() ? Variant(automation::Null) : v;
+}
+
+// Runs a prepared statement once with `params`; answers the first column of its first row
+// (Empty when it gives none).
+Variant Run(ado::Statement& st, const std::vector<Variant>& params) {
+    st.Reset();
+    st.BindAll(params);
+    Variant first;
+    if (st.Step()) first = ado::ColumnValue(st.Handle(), 0);
+    st.Reset();
+    return first;
+}
+
+// The sheet columns written, in the order of the insert, with their column types: a value
+// of the file becomes what the application's column holds or fails the sheet.
+struct SheetColumn {
+    const char* name;
+    ColumnKind kind;
+};
+constexpr SheetColumn kSheetColumns[] = {
+    {"CazID", ColumnKind::Text},
+    {"IdSpital", ColumnKind::Long},
+    {"IdSectie", ColumnKind::Long},
+    {"NFO", ColumnKind::Long},
+    {"DataDeschidereFisa", ColumnKind::Date},
+    {"DataInchidereFisa", ColumnKind::Date},
+    {"CNP", ColumnKind::Text},
+    {"Nume", ColumnKind::Text},
+    {"Prenume", ColumnKind::Text},
+    {"IdLocalitate", ColumnKind::Long},
+    {"Strada", ColumnKind::Text},
+    {"NrStrada", ColumnKind::Text},
+    {"DataNastere", ColumnKind::Date},
+    {"Sex", ColumnKind::YesNo},
+    {"IdNivelInstruire", ColumnKind::Short},
+    {"IdOcupatie", ColumnKind::Short},
+    {"IdTipCetatenie", ColumnKind::Long},
+    {"IdCetatenie", ColumnKind::Long},
+    {"IdStatutAsigurat", ColumnKind::Long},
+    {"IdTipAsigurareCNAS", ColumnKind::Long},
+    {"IdCAS", ColumnKind::Long},
+    {"IdCategorieAsiguratCNAS", ColumnKind::Long},
+    {"IdMedic", ColumnKind::Long},
+    {"IdDP1", ColumnKind::Long},
+    {"IdDP2", ColumnKind::Long},
+    {"IdAccident", ColumnKind::Short},
+    {"IdStareRecord", ColumnKind::Short},
+    {"IdTipFinantare", ColumnKind::Short},
+    {"SelectieExport", ColumnKind::YesNo},
+    {"Finalizat", ColumnKind::YesNo},
+    {"IdUtilizator", ColumnKind::Long},
+};
+constexpr size_t kSheetColumnCount = std::size(kSheetColumns);
+
+std::string SheetInsertSql() {
+    std::string names, marks;
+    for (const SheetColumn& c : kSheetColumns) {
+        names += names.empty() ? "" : ", ";
+        marks += marks.empty() ? "?" : ", ?";
+        names += c.name;
+    }
+    return "INSERT INTO Pacient_Fisa___SZ (" + names + ") VALUES (" + marks + ")";
+}
+
+}  // namespace
+
+// The statements of the application database that the sheets need, prepared once per
+// import (a missing table or column fails the destination stage). Every value is bound.
+struct ImportInternSZ::Writer {
+    Writer(std::shared_ptr<ado::Connection> c, int32_t IdSpital)
+        : connection(std::move(c)),
+          findSheet(Db(), "SELECT IdPacientFisa FROM Pacient_Fisa___SZ WHERE CazID = ? LIMIT 1"),
+          deleteSheet(Db(), "DELETE FROM Pacient_Fisa___SZ WHERE IdPacientFisa = ?"),
+          insertSheet(Db(), SheetInsertSql()),
+          insertDiagnosis(Db(),
+                          "INSERT INTO Pacient_DiagnosticeSecundare___SZ (IdPacientFisa, "
+                          "IdDiagnosticSecundar) VALUES (?, ?)"),
+          insertVisit(Db(),
+                      "INSERT INTO Pacient_Vizite___SZ (IdPacientFisa, DataVizita, Descriere) "
+                      "VALUES (?, ?, ?)"),
+          insertAnalysis(Db(),
+                         "INSERT INTO Pacient_AnalizeLaborator___SZ (IdPacientVizita, IdAnaliza, "
+                         "Cantitate) VALUES (?, ?, ?)"),
+          insertProcedure(Db(),
+                          "INSERT INTO Pacient_Proceduri___SZ (IdPacientVizita, IdProcedura, "
+                          "Cantitate) VALUES (?, ?, ?)"),
+          insertService(Db(),
+                        "INSERT INTO Pacient_TipServicii___SZ (IdPacientVizita, IdTipServiciu) "
+                        "VALUES (?, ?)"),
+          doctor("Lista_Medici", "IdMedic", "CodParafa"),
+          diagnosis("Lista_Diagnostice", "IdDiagnostic", "CodDiagnostic"),
+          analysis("Lista_Analize", "IdAnaliza", "CodAnaliza"),
+          procedure("Lista_Proceduri", "IdProcedura", "CodProcedura2011"),
+          ward(IdSpital) {}
+
+    sqlite3* Db() const { return connection->Handle(); }
+
+    // Runs an insert; answers the new row's key.
+    int64_t Insert(ado::Statement& st, const std::vector<Variant>& params) {
+        Run(st, params);
+        return sqlite3_last_insert_rowid(Db());
+    }
+
+    // The identifier of the list row with `code` (a text; Null fails the sheet), 0 when
+    // there is none.
+    static int32_t IdByCode(CodeLookup& lookup, const Variant& code) {
+        return lookup(code.ToString());
+    }
+
+    std::shared_ptr<ado::Connection> connection;
+    ado::Statement findSheet, deleteSheet, insertSheet, insertDiagnosis, insertVisit,
+        insertAnalysis, insertProcedure, insertService;
+    CodeLookup doctor, diagnosis, analysis, procedure;
+    WardLookup ward;
+};
+
+// The child rows of the file's selected sheets, in the file's order, by case identifier.
+struct ImportInternSZ::Children {
+    using Row = std::vector<Variant>;  // the row set's columns, CazID first
+    using Table = std::unordered_map<std::string, std::vector<Row>>;
+
+    static Table Read(ado::Recordset& rs) {
+        Table table;
+        const int32_t columns = rs.FieldCount();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Row row;
+            for (int32_t i = 0; i < columns; ++i) row.push_back(rs.Fields(i).Value());
+            // A row without a case identifier belongs to no sheet.
+            if (!row[0].IsNull()) table[CaseKey(row[0])].push_back(std::move(row));
+        }
+        if (rs.RecordCount() > 0) rs.MoveFirst();
+        return table;
+    }
+    static const std::vector<Row>& Of(const Table& table, const std::string& key) {
+        static const std::vector<Row> none;
+        auto it = table.find(key);
+        return it == table.end() ? none : it->second;
+    }
+
+    Table diagnoses, visits, analyses, procedures, services;
+};
+
+ImportInternSZ::ImportInternSZ() : connection_(std::make_shared<ado::Connection>()) {
+    Clear();
+}
+
+ImportInternSZ::~ImportInternSZ() {
+    for (ado::Recordset& rs : source_) {
+        try {
+            if (rs.State() != ado::adStateClosed) rs.Close();
+        } catch (...) {
+            // The end of the object ignores every error.
+        }
+    }
+    try {
+        if (connection_->State() != ado::adStateClosed) connection_->Close();
+    } catch (...) {
+        // As above.
+    }
+    Wipe(Parola_);
+}
+
+void ImportInternSZ::Clear() {
+    Fisier_.clear();
+    MyFisierMdwAccess_.clear();
+    User_.clear();
+    Wipe(Parola_);
+    CodSpital_.clear();
+    IdSpital_ = 0;
+    Data1_ = {};
+    Data2_ = {};
+    SuprascrieMedic_ = false;
+    SuprascrieSectie_ = false;
+    SuprascrieFOCG_ = false;
+}
+
+bool ImportInternSZ::ExecutaImport() {
+    // The exporting hospital's code is bound; the dates are fixed month/day/year literals.
+    const SourceSelection selection =
+        SelectByHospital(CodSpital_, "DataInchidereFisa", Data1_, Data2_);
+    const std::string& where = selection.where;
+    std::string sheetColumns;
+    for (const char* name : {"CazID",
+                             "CodSpital",
+                             "CodSectie",
+                             "NrSectie",
+                             "NFO",
+                             "DataDeschidereFisa",
+                             "DataInchidereFisa",
+                             "CNP",
+                             "Nume",
+                             "Prenume",
+                             "IdLocalitate",
+                             "Strada",
+                             "NrStrada",
+                             "DataNastere",
+                             "Sex",
+                             "IdNivelInstruire",
+                             "IdOcupatie",
+                             "IdTipCetatenie",
+                             "IdCetatenie",
+                             "IdStatutAsigurat",
+                             "IdTipAsigurareCNAS",
+                             "IdCAS",
+                             "IdCategorieAsiguratCNAS",
+                             "CodMedic",
+                             "CodDP1",
+                             "CodDP2",
+                             "IdAccident",
+                             "IdStareRecord",
+                             "IdTipFinantare",
+                             "SelectieExport",
+                             "Finalizat"})
+        sheetColumns += (sheetColumns.empty() ? "a." : ", a.") + std::string(name);
+    auto child = [&](const std::string& columns, const std::string& table, const std::string& key) {
+        return "SELECT " + columns + " FROM " + table +
+               " b Inner Join Pacient_Fisa___SZ a On b.CazID=a.CazID " + where +
+               " Order By b.CazID, b." + key;
+    };
+    const std::string statements[6] = {
+        "SELECT " + sheetColumns + " FROM   Pacient_Fisa___SZ a " + where,
+        child("b.CazID, b.CodDiagnosticSecundar", "Pacient_DiagnosticeSecundare___SZ",
+              "IdPacientDiagnosticSecundar"),
+        child("b.CazID, b.DataVizita, b.Descriere", "Pacient_Vizite___SZ", "IdPacientVizita"),
+        child("b.CazID, b.DataVizita, b.CodAnaliza, b.Cantitate", "Pacient_AnalizeLaborator___SZ",
+              "IdPacientAnaliza"),
+        child("b.CazID, b.DataVizita, b.CodProcedura, b.Cantitate", "Pacient_Proceduri___SZ",
+              "IdPacientProcedura"),
+        child("b.CazID, b.DataVizita, b.IdTipServiciu", "Pacient_TipServicii___SZ",
+              "IdPacientTipServiciu"),
+    };
+
+    Stage stage = Stage::Intake;
+    std::unique_ptr<Writer> writer;
+    try {
+        PrepareSource();
+        stage = Stage::SourceTables;
+        for (size_t i = 0; i < 6; ++i) {
+            source_[i].CursorLocation(ado::adUseClient);
+            source_[i].Open(statements[i], connection_, ado::adOpenKeyset, ado::adLockReadOnly,
+                            selection.params);
+        }
+        children_ = std::make_unique<Children>();
+        children_->diagnoses = Children::Read(source_[1]);
+        children_->visits = Children::Read(source_[2]);
+        children_->analyses = Children::Read(source_[3]);
+        children_->procedures = Children::Read(source_[4]);
+        children_->services = Children::Read(source_[5]);
+        stage = Stage::DestinationTables;
+        writer = std::make_unique<Writer>(SharedConnection(), IdSpital_);
+    } catch (...) {
+        RaiseStagedFailure(StageText(stage), kNothingImported);
+    }
+
+    ado::Recordset& sheets = source_[0];
+    const int32_t total = sheets.RecordCount();
+    int32_t imported = 0;
+    auto& application = *writer->connection;
+    for (; !sheets.Eof(); sheets.MoveNext()) {
+        try {
+            ImportSheet(*writer);
+            ++imported;
+        } catch (...) {
+            const CaughtError error = CurrentError();
+            Variant nfo;
+            try {
+                nfo = sheets.Fields("NFO").Value();
+            } catch (...) {
+                // The number is only named in the report.
+            }
+            try {
+                EroareImportFOCG("Foaia " + (nfo.IsNull() ? std::string() : nfo.ToString()) +
+                                 " nu se poate importa in baza de date!\r\n" + error.description);
+            } catch (...) {
+                // A handler's failure does not stop the import.
+            }
+            RollbackQuietly(application);
+        }
+        try {
+            Increment(imported, total);
+        } catch (...) {
+            // As above.
+        }
+    }
+    return true;
+}
+
+void ImportInternSZ::PrepareSource() {
+    auto application = SharedConnection();
+    bool began = false;
+    try {
+        OpenExchangeFile(*connection_, DaycaseExchangeConnectionString(Fisier_, MyFisierMdwAccess_),
+                         MyFisierMdwAccess_);
+        application->BeginTrans();
+        began = true;
+        MergeDoctors(connection_, SuprascrieMedic_);
+        MergeWards(connection_, CodSpital_, IdSpital_, SuprascrieSectie_);
+        application->CommitTrans();
+    } catch (...) {
+        if (began) RollbackQuietly(*application);
+        automation::RaiseError(aerr::kBusiness, "Eroare la preluare nomenclatoare!");
+    }
+}
+
+void ImportInternSZ::ImportSheet(Writer& w) {
+    ado::Recordset& sheet = source_[0];
+    auto value = [&](const char* name) { return sheet.Fields(name).Value(); };
+    // The case identifier names the sheet's rows: a sheet without one cannot be matched.
+    const Variant cazId = value("CazID");
+    const std::string key = CaseKey(cazId);
+
+    w.connection->BeginTrans();
+    const Variant existing = Run(w.findSheet, {Variant(cazId.ToString())});
+    if (!existing.IsEmpty()) {
+        if (!SuprascrieFOCG_) {
+            w.connection->CommitTrans();
+            return;
+        }
+        // The old sheet's visits, their rows and its diagnoses go with it.
+        Run(w.deleteSheet, {existing});
+    }
+
+    std::vector<Variant> row;
+    row.reserve(kSheetColumnCount);
+    for (const SheetColumn& c : kSheetColumns) {
+        const std::string name = c.name;
+        Variant v;
+        if (name == "IdSpital")
+            v = Variant(IdSpital_);
+        else if (name == "IdSectie")
+            v = Variant(FindIdSectie(w, value("CodSectie").ToString(), value("NrSectie").ToLong()));
+        else if (name == "Strada" || name == "NrStrada")
+            v = NullIfEmpty(value(c.name));
+        else if (name == "IdMedic")
+            v = Variant(w.IdByCode(w.doctor, value("CodMedic")));
+        else if (name == "IdDP1")
+            v = Variant(w.IdByCode(w.diagnosis, value("CodDP1")));
+        else if (name == "IdDP2") {
+            const Variant code = value("CodDP2");
+            v = code.IsNull() ? Variant(automation::Null) : Variant(w.IdByCode(w.diagnosis, code));
+        } else if (name == "IdUtilizator")
+            v = Variant(int32_t{1});
+        else
+            v = value(c.name);
+        row.push_back(AsColumn(v, c.kind));
+    }
+    const Variant idFisa(static_cast<int32_t>(w.Insert(w.insertSheet, row)));
+
+    for (const Children::Row& d : Children::Of(children_->diagnoses, key))
+        w.Insert(w.insertDiagnosis, {idFisa, Variant(w.IdByCode(w.diagnosis, d[1]))});
+
+    for (const Children::Row& v : Children::Of(children_->visits, key)) {
+        const Variant date = AsColumn(v[1], ColumnKind::Date);
+        // A visit's rows are those of its date, matched by the date's value.
+        if (date.IsNull()) automation::RaiseError(aerr::kInvalidUseOfNull);
+        const double day = date.ToDouble();
+        const Variant idVizita(static_cast<int32_t>(
+            w.Insert(w.insertVisit, {idFisa, date, AsColumn(v[2], ColumnKind::Text)})));
+        auto ofVisit = [&](const Children::Table& table, auto write) {
+            for (const Children::Row& r : Children::Of(table, key))
+                if (!r[1].IsNull() && AsColumn(r[1], ColumnKind::Date).ToDouble() == day) write(r);
+        };
+        ofVisit(children_->analyses, [&](const Children::Row& r) {
+            w.Insert(w.insertAnalysis, {idVizita, Variant(w.IdByCode(w.analysis, r[2])),
+                                        AsColumn(r[3], ColumnKind::Long)});
+        });
+        ofVisit(children_->procedures, [&](const Children::Row& r) {
+            w.Insert(w.insertProcedure, {idVizita, Variant(w.IdByCode(w.procedure, r[2])),
+                                         AsColumn(r[3], ColumnKind::Long)});
+        });
+        ofVisit(children_->services, [&](const Children::Row& r) {
+            w.Insert(w.insertService, {idVizita, AsColumn(r[2], ColumnKind::Long)});
+        });
+    }
+    w.connection->CommitTrans();
+}
+
+int32_t ImportInternSZ::FindIdSectie(Writer& w, const std::string& CodSectie, int32_t NumarSectie) {
+    return w.ward(CodSectie, NumarSectie);
+}
+
+}  // namespace tarvelin

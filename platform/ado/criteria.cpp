@@ -116,12 +116,6 @@ bool ParseCriteriaDate(const std::string& text, double& out) {
     return true;
 }
 
-std::u32string Folded(std::string_view s) {
-    std::u32string out;
-    for (char32_t c : automation::DecodeUtf8(s)) out += automation::ToUpper(c);
-    return out;
-}
-
 // Case-insensitive match of `text` against `pattern`, where % and * match any run.
 bool LikeMatch(std::u32string_view text, std::u32string_view pattern) {
     size_t t = 0, p = 0, starP = std::u32string_view::npos, starT = 0;
@@ -277,6 +271,25 @@ Criteria Criteria::Parse(std::string_view text,
     criteria.root_ = parseGroup();
     if (tokens[i].kind != Token::End) Malformed();
     return criteria;
+}
+
+std::u32string Criteria::Folded(std::string_view s) {
+    std::u32string out;
+    for (char32_t c : automation::DecodeUtf8(s)) out += automation::ToUpper(c);
+    return out;
+}
+
+std::vector<Criteria::Equality> Criteria::Equalities() const {
+    std::vector<Equality> out;
+    for (bool orWith : root_.orWith)
+        if (orWith) return {};
+    for (const Node& child : root_.children) {
+        if (child.group || child.op != Op::Eq) return {};
+        const Literal& lit = child.literal;
+        if (lit.kind != Literal::Number && lit.kind != Literal::Text) return {};
+        out.push_back({child.field, lit.kind == Literal::Text, lit.text, lit.number});
+    }
+    return out;
 }
 
 bool Criteria::Matches(const std::function<Variant(int32_t)>& value) const {

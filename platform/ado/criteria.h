@@ -30,6 +30,19 @@ class Criteria {
     // Whether a row matches; `value(i)` gives the row's value of field i.
     bool Matches(const std::function<automation::Variant(int32_t)>& value) const;
 
+    // A clause "Field = value" with a number or a text.
+    struct Equality {
+        int32_t field = -1;
+        bool isText = false;
+        std::string text;   // as written (text without its quotes)
+        double number = 0;  // a number's value
+    };
+    // The clauses, when the criteria are nothing but such clauses joined by And (what an
+    // index of the values can answer); empty otherwise.
+    std::vector<Equality> Equalities() const;
+    // The form in which a text compares equal to another in criteria (case folded).
+    static std::u32string Folded(std::string_view text);
+
   private:
     enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
     struct Literal {

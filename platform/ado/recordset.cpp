@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
@@ -380,6 +381,9 @@ void Recordset::ResetState() {
     rowids_.clear();
     deleted_.clear();
     view_.clear();
+    viewAll_ = true;
+    indexes_.clear();
+    deletedCount_ = 0;
     pos_ = -1;
     live_ = 0;
     updatable_ = false;
@@ -418,11 +422,11 @@ bool Recordset::Bof() const {
 
 bool Recordset::Eof() const {
     RequireOpen();
-    return live_ == 0 || pos_ >= static_cast<int64_t>(view_.size());
+    return live_ == 0 || pos_ >= static_cast<int64_t>(ViewSize());
 }
 
 size_t Recordset::CurrentRow() const {
-    return view_[static_cast<size_t>(pos_)];
+    return ViewRow(static_cast<size_t>(pos_));
 }
 
 void Recordset::RequireCurrent() const {
@@ -442,7 +446,7 @@ void Recordset::MoveLast() {
     RequireOpen();
     FlushEdit();
     if (live_ == 0) RaiseAdoError(errors::kNoCurrentRecord);
-    pos_ = static_cast<int64_t>(view_.size()) - 1;
+    pos_ = static_cast<int64_t>(ViewSize()) - 1;
     while (deleted_[CurrentRow()]) --pos_;
 }
 
@@ -450,7 +454,7 @@ void Recordset::MoveNext() {
     RequireOpen();
     FlushEdit();
     if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
-    const int64_t end = static_cast<int64_t>(view_.size());
+    const int64_t end = static_cast<int64_t>(ViewSize());
     ++pos_;
     while (pos_ < end && deleted_[CurrentRow()]) ++pos_;
 }
@@ -488,9 +492,8 @@ Field& Recordset::Fields(int32_t index) {
 }
 
 Variant Recordset::FieldValue(int32_t index) const {
-    if (open_ && editMode_ == adEditNone && pos_ >= 0 &&
-        pos_ < static_cast<int64_t>(view_.size())) {
-        size_t row = view_[static_cast<size_t>(pos_)];
+    if (open_ && editMode_ == adEditNone && pos_ >= 0 && pos_ < static_cast<int64_t>(ViewSize())) {
+        size_t row = ViewRow(static_cast<size_t>(pos_));
         if (!deleted_[row]) return CellValue(row, static_cast<size_t>(index));
     }
     RequireOpen();
@@ -589,12 +592,13 @@ void Recordset::Update() {
         for (const Variant& v : edit_) AppendCell() = Store(v);
         rowids_.push_back(rowid);
         deleted_.push_back(false);
-        view_.push_back(row);
+        if (!viewAll_) view_.push_back(row);
         ++live_;
-        pos_ = static_cast<int64_t>(view_.size()) - 1;
+        pos_ = static_cast<int64_t>(ViewSize()) - 1;
         editMode_ = adEditNone;
         edit_.clear();
         ReadBack(row, rowid);
+        ReindexRow(row);
         return;
     }
     size_t row = CurrentRow();
@@ -615,6 +619,7 @@ void Recordset::Update() {
     editMode_ = adEditNone;
     edit_.clear();
     if (!names.empty()) ReadBack(row, rowids_[row]);
+    ReindexRow(row);
 }
 
 void Recordset::ReadBack(size_t row, int64_t rowid) {
@@ -663,18 +668,147 @@ void Recordset::Delete() {
     }
     deleted_[row] = true;
     --live_;
+    ++deletedCount_;
 }
 
 void Recordset::RebuildView() {
     view_.clear();
-    view_.reserve(rowids_.size());
-    for (size_t row = 0; row < rowids_.size(); ++row) {
-        if (deleted_[row]) continue;
-        if (criteria_ && !Matches(*criteria_, row)) continue;
-        view_.push_back(row);
+    pos_ = 0;
+    if (!criteria_) {
+        viewAll_ = true;
+        live_ = rowids_.size() - deletedCount_;
+        while (static_cast<size_t>(pos_) < rowids_.size() && deleted_[static_cast<size_t>(pos_)])
+            ++pos_;
+        return;
+    }
+    viewAll_ = false;
+    if (!IndexedView(*criteria_)) {
+        view_.reserve(rowids_.size());
+        for (size_t row = 0; row < rowids_.size(); ++row) {
+            if (deleted_[row]) continue;
+            if (!Matches(*criteria_, row)) continue;
+            view_.push_back(row);
+        }
     }
     live_ = view_.size();
-    pos_ = 0;
+}
+
+namespace {
+
+std::string NumberKey(double d) {
+    if (d == 0) d = 0;  // one key for -0 and 0
+    std::string key = "N";
+    key.append(reinterpret_cast<const char*>(&d), sizeof d);
+    return key;
+}
+
+std::string TextKey(std::string_view text) {
+    const std::u32string folded = Criteria::Folded(text);
+    std::string key = "S";
+    key.append(reinterpret_cast<const char*>(folded.data()), folded.size() * sizeof(char32_t));
+    return key;
+}
+
+// The key under which a value is indexed: the folded text of a text, the value of a
+// number (as criteria compare them); "" for Null. False for a value criteria compare in
+// another way (a date, an object).
+bool IndexKey(const Variant& v, std::string& key, bool& number) {
+    key.clear();
+    number = false;
+    switch (v.Type()) {
+        case automation::VarType::Empty:
+        case automation::VarType::Null:
+            return true;
+        case automation::VarType::String:
+            key = TextKey(std::get<std::string>(v.Raw()));
+            return true;
+        case automation::VarType::Date:
+        case automation::VarType::Object:
+            return false;
+        default: {
+            const double d = v.Type() == automation::VarType::Boolean
+                                 ? (std::get<bool>(v.Raw()) ? -1.0 : 0.0)
+                                 : automation::CDbl(v);
+            if (d != d) return true;  // NaN equals nothing
+            key = NumberKey(d);
+            number = true;
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+void Recordset::IndexValue(ValueIndex& index, size_t row, int32_t column) {
+    std::string key;
+    bool number = false;
+    if (!IndexKey(CellValue(row, static_cast<size_t>(column)), key, number)) {
+        index.usable = false;
+        return;
+    }
+    index.numbers = index.numbers || number;
+    if (row == index.keyOfRow.size()) {
+        if (!key.empty()) index.rows[key].push_back(row);
+        index.keyOfRow.push_back(std::move(key));
+        return;
+    }
+    std::string& old = index.keyOfRow[row];
+    if (old == key) return;
+    if (!old.empty()) {
+        auto& rows = index.rows[old];
+        rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
+    }
+    if (!key.empty()) {
+        auto& rows = index.rows[key];
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+    }
+    old = std::move(key);
+}
+
+Recordset::ValueIndex& Recordset::IndexOf(int32_t column) {
+    auto [it, added] = indexes_.try_emplace(column);
+    if (added) {
+        it->second.keyOfRow.reserve(rowids_.size());
+        for (size_t row = 0; row < rowids_.size() && it->second.usable; ++row)
+            IndexValue(it->second, row, column);
+    }
+    return it->second;
+}
+
+void Recordset::ReindexRow(size_t row) {
+    for (auto& [column, index] : indexes_)
+        if (index.usable) IndexValue(index, row, column);
+}
+
+bool Recordset::IndexedView(const Criteria& criteria) {
+    const std::vector<Criteria::Equality> clauses = criteria.Equalities();
+    if (clauses.empty()) return false;
+    std::vector<size_t> best;
+    bool found = false;
+    for (const Criteria::Equality& clause : clauses) {
+        ValueIndex& index = IndexOf(clause.field);
+        if (!index.usable) return false;
+        double number = clause.number;
+        const bool numeric = !clause.isText || automation::ParseNumber(clause.text, number);
+        // A text that is no number, against numbers: the scan raises the criteria's error.
+        if (!numeric && index.numbers) return false;
+        std::vector<size_t> rows;
+        auto add = [&](const std::string& key) {
+            auto it = index.rows.find(key);
+            if (it == index.rows.end()) return;
+            std::vector<size_t> merged;
+            std::set_union(rows.begin(), rows.end(), it->second.begin(), it->second.end(),
+                           std::back_inserter(merged));
+            rows.swap(merged);
+        };
+        add(TextKey(clause.text));
+        if (numeric) add(NumberKey(number));
+        if (!found || rows.size() < best.size()) best.swap(rows);
+        found = true;
+    }
+    for (size_t row : best)
+        if (!deleted_[row] && Matches(criteria, row)) view_.push_back(row);
+    return true;
 }
 
 bool Recordset::Matches(const Criteria& criteria, size_t row) const {
@@ -718,7 +852,7 @@ void Recordset::Find(std::string_view criteria, int32_t skipRecords) {
     FlushEdit();
     Criteria parsed = Criteria::Parse(
         criteria, [this](std::string_view n) { return FieldIndex(n); }, true);
-    const int64_t end = static_cast<int64_t>(view_.size());
+    const int64_t end = static_cast<int64_t>(ViewSize());
     if (live_ == 0) {
         pos_ = end;
         return;
@@ -728,10 +862,10 @@ void Recordset::Find(std::string_view criteria, int32_t skipRecords) {
     int64_t at = std::max<int64_t>(pos_, 0);
     for (int32_t skipped = 0; skipped < skipRecords && at < end;) {
         ++at;
-        if (at < end && !deleted_[view_[static_cast<size_t>(at)]]) ++skipped;
+        if (at < end && !deleted_[ViewRow(static_cast<size_t>(at))]) ++skipped;
     }
     for (; at < end; ++at) {
-        size_t row = view_[static_cast<size_t>(at)];
+        size_t row = ViewRow(static_cast<size_t>(at));
         if (!deleted_[row] && Matches(parsed, row)) {
             pos_ = at;
             return;
@@ -747,10 +881,10 @@ std::string Recordset::GetString(int32_t format, int32_t numRows, std::string_vi
     FlushEdit();
     if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
     std::string out;
-    const int64_t end = static_cast<int64_t>(view_.size());
+    const int64_t end = static_cast<int64_t>(ViewSize());
     if (pos_ < 0) pos_ = 0;
     for (int32_t done = 0; pos_ < end && (numRows < 0 || done < numRows); ++pos_) {
-        size_t row = view_[static_cast<size_t>(pos_)];
+        size_t row = ViewRow(static_cast<size_t>(pos_));
         if (deleted_[row]) continue;
         for (size_t i = 0; i < columns_; ++i) {
             if (i) out += columnDelimiter;
@@ -764,7 +898,7 @@ std::string Recordset::GetString(int32_t format, int32_t numRows, std::string_vi
         out += rowDelimiter;
         ++done;
     }
-    while (pos_ < end && deleted_[view_[static_cast<size_t>(pos_)]]) ++pos_;
+    while (pos_ < end && deleted_[ViewRow(static_cast<size_t>(pos_))]) ++pos_;
     return out;
 }
 

@@ -19,10 +19,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ado/connection.h"
@@ -160,10 +162,31 @@ class Recordset : public automation::Object {
     std::vector<bool> deleted_;
 
     // The rows the filter lets through, in order, and the position among them
-    // (-1 is BOF, view_.size() is EOF).
+    // (-1 is BOF, ViewSize() is EOF). Without a filter the view is every row, deleted ones
+    // skipped where they are met, so that removing a filter costs nothing.
     std::vector<size_t> view_;
+    bool viewAll_ = true;
+    size_t ViewSize() const { return viewAll_ ? rowids_.size() : view_.size(); }
+    size_t ViewRow(size_t i) const { return viewAll_ ? i : view_[i]; }
     int64_t pos_ = -1;
     size_t live_ = 0;  // rows of the view not deleted
+    size_t deletedCount_ = 0;
+
+    // Indexes of a column's values, made when a filter of equality clauses first asks for
+    // one and kept in step with the rows written, so that such a filter reads only the
+    // rows holding its values instead of every row.
+    struct ValueIndex {
+        std::unordered_map<std::string, std::vector<size_t>> rows;  // key -> rows, ascending
+        std::vector<std::string> keyOfRow;                          // "" for no key (Null)
+        bool numbers = false;  // some value is a number: a text criterion must read as one
+        bool usable = true;    // false once a value has no key (a date, an object)
+    };
+    std::map<int32_t, ValueIndex> indexes_;
+    ValueIndex& IndexOf(int32_t column);
+    void IndexValue(ValueIndex& index, size_t row, int32_t column);
+    void ReindexRow(size_t row);
+    // Builds view_ from the indexes when the criteria are equality clauses they answer.
+    bool IndexedView(const Criteria& criteria);
     automation::Variant filter_{int32_t{adFilterNone}};
     std::optional<Criteria> criteria_;
 

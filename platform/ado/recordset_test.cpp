@@ -259,6 +259,45 @@ TEST_F(RecordsetTest, AddedRowsStayInAFilteredSetAndDeletedOnesLeaveIt) {
     EXPECT_EQ(Names(*rs), "Alba,Arad,Bacau,");
 }
 
+TEST_F(RecordsetTest, EqualityFiltersFollowTheRowsWrittenAfterThem) {
+    auto rs = Open(std::string(kDoctors) + " ORDER BY a.IdMedic");
+    // Each criterion gives what the same criterion read row by row gives (an Or clause
+    // keeps the filter from answering through its value index).
+    auto check = [&](const char* criteria, const char* names) {
+        rs->Filter(Variant(std::string(criteria) + " Or IdMedic=-5"));
+        const std::string scanned = Names(*rs);
+        rs->Filter(Variant(criteria));
+        EXPECT_EQ(Names(*rs), names) << criteria;
+        EXPECT_EQ(scanned, names) << criteria;
+    };
+    check("CodParafa='a100'", "Alba,");
+    check("IdSpecialitate='1'", "Alba,Bacau,");  // a text read as a number
+    check("IdSpecialitate=1 And CodParafa='C300'", "Bacau,");
+    check("CodParafa=100", "");
+    check("Note='note'", "Arad,");
+    rs->Filter(Variant("CodParafa='A100'"));
+    rs->Fields("Note") = Variant("X1");
+    rs->Update();
+    check("Note='note'", "Arad,");
+    check("Note='x1'", "Alba,");
+    rs->AddNew();
+    rs->Fields("DenMedic") = Variant("Deva");
+    rs->Fields("Note") = Variant("X1");
+    rs->Update();
+    check("Note='X1'", "Alba,Deva,");
+    rs->Filter(Variant("DenMedic='Deva'"));
+    rs->Fields("Note") = Variant("note");
+    rs->Update();
+    check("Note='X1'", "Alba,");
+    check("Note='note'", "Arad,Deva,");
+    rs->Filter(Variant("DenMedic='Alba'"));
+    rs->Delete();
+    check("Note='X1'", "");
+    rs->Filter(Variant(int32_t{adFilterNone}));
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(Names(*rs), "Arad,Bacau,Deva,");
+}
+
 TEST_F(RecordsetTest, FindSearchesForwardFromTheCurrentRow) {
     auto rs =
         Open("SELECT a.DenMedic FROM Medici a ORDER BY a.DenMedic", adOpenStatic, adLockReadOnly);

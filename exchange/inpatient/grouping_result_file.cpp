@@ -1,0 +1,11 @@
+#include "exchange/inpatient/grouping_result_file.h"
+
+#include "exchange/common/exchange_file.h"
+
+namespace tarvelin {
+
+void CreateGroupingResultFile(const std::string& path) {
+    CreateExchangeFile(path, "grouping_result.sql", false);
+}
+
+}  // namespace tarvelin

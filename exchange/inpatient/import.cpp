@@ -1,0 +1,220 @@
+#include "exchange/inpatient/import.h"
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "core/outside_file_connection_string.h"
+#include "exchange/common/exchange_file.h"
+#include "exchange/common/staged_failure.h"
+#include "platform/ado/quoted_text.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/variant.h"
+
+namespace tarvelin {
+
+namespace {
+
+using automation::Variant;
+
+constexpr const char* kResults =
+    "SELECT a.Caz_ID, a.StareValidare, a.IdDRG, a.CodValiditateDRG, a.CodValiditateICP, "
+    "a.CodValiditateDP1, a.CodValiditateDP2, a.VR, a.DMS, a.LI, a.LS, a.RegulaIncalcata, "
+    "a.ReinternatTransferat48 FROM Pacient_Grouper a";
+constexpr const char* kReturnedDiagnoses =
+    "Select a.Caz_ID, a.CodDiagnosticSecundar, CodValiditate FROM Pacient_DiagnosticeSecundare "
+    "a ";
+constexpr const char* kReturnedProcedures =
+    "Select a.Caz_ID, a.CodProcedura, CodValiditate FROM Pacient_Proceduri a ";
+constexpr const char* kSheets =
+    "SELECT a.IdPacientFisa, a.CazID, a.IdStareValidare, a.IdDRG, a.CodValiditateDRG, "
+    "a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, a.VR, a.DMS, a.LI, a.LS, "
+    "a.RegulaIncalcata, a.ReinternatTransfer FROM Pacient_Fisa a ";
+constexpr const char* kDiagnoses =
+    "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar, a.Invalid "
+    "FROM Pacient_DiagnosticeSecundare a ";
+constexpr const char* kProcedures =
+    "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, a.Invalid FROM "
+    "Pacient_Proceduri a ";
+
+// The result's columns and the sheet's columns that receive them, in the order written.
+constexpr std::pair<std::string_view, std::string_view> kCopied[] = {
+    {"StareValidare", "IdStareValidare"},
+    {"IdDRG", "IdDRG"},
+    {"CodValiditateDRG", "CodValiditateDRG"},
+    {"CodValiditateICP", "CodValiditateICP"},
+    {"CodValiditateDP1", "CodValiditateDP1"},
+    {"CodValiditateDP2", "CodValiditateDP2"},
+    {"VR", "VR"},
+    {"DMS", "DMS"},
+    {"LI", "LI"},
+    {"LS", "LS"},
+    {"RegulaIncalcata", "RegulaIncalcata"},
+    {"ReinternatTransferat48", "ReinternatTransfer"},
+};
+
+std::string Text(const Variant& v) {
+    return v.IsNull() || v.IsEmpty() ? std::string() : automation::CStr(v);
+}
+
+// "Column='value'" matching the value literally, whatever quotes it holds.
+Variant Equals(std::string_view column, const std::string& value) {
+    return Variant(std::string(column) + "=" + ado::QuoteText(value, '\''));
+}
+
+void OpenClient(ado::Recordset& rs, const char* sql, const std::shared_ptr<ado::Connection>& c,
+                int32_t cursorType, int32_t lockType) {
+    rs.CursorLocation(ado::adUseClient);
+    rs.Open(sql, c, cursorType, lockType);
+}
+
+void CancelQuietly(ado::Recordset& rs) noexcept {
+    try {
+        if (rs.State() == ado::adStateOpen && rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+    } catch (...) {
+        // Nothing pending.
+    }
+}
+
+void CloseQuietly(ado::Recordset& rs) noexcept {
+    try {
+        if (rs.State() == ado::adStateOpen) rs.Close();
+    } catch (...) {
+        // The end of the object ignores every error.
+    }
+}
+
+}  // namespace
+
+Import::Import() : connection_(std::make_shared<ado::Connection>()) {}
+
+Import::~Import() {
+    for (ado::Recordset* rs : {&results_, &returnedDiagnoses_, &returnedProcedures_, &sheets_,
+                               &diagnoses_, &procedures_})
+        CloseQuietly(*rs);
+    try {
+        if (connection_->State() == ado::adStateOpen) connection_->Close();
+    } catch (...) {
+        // As above.
+    }
+}
+
+void Import::Clear() {
+    Fisier_.clear();
+    MyFisierMdwAccess_.clear();
+    User_.clear();
+    Parola_.clear();
+}
+
+bool Import::ExecutaImport() {
+    int32_t total = 0;
+    try {
+        OpenExchangeFile(*connection_,
+                         OutsideFileConnectionString(Fisier_, MyFisierMdwAccess_, User_, Parola_),
+                         MyFisierMdwAccess_);
+        // The results are only read: the file stays as the grouper wrote it.
+        connection_->ExecuteNative("PRAGMA query_only = ON");
+        OpenClient(results_, kResults, connection_, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        OpenClient(returnedDiagnoses_, kReturnedDiagnoses, connection_, ado::adOpenForwardOnly,
+                   ado::adLockReadOnly);
+        OpenClient(returnedProcedures_, kReturnedProcedures, connection_, ado::adOpenForwardOnly,
+                   ado::adLockReadOnly);
+        const auto shared = SharedConnection();
+        OpenClient(sheets_, kSheets, shared, ado::adOpenKeyset, ado::adLockOptimistic);
+        OpenClient(diagnoses_, kDiagnoses, shared, ado::adOpenKeyset, ado::adLockOptimistic);
+        OpenClient(procedures_, kProcedures, shared, ado::adOpenKeyset, ado::adLockOptimistic);
+        if (!results_.Eof() && !results_.Bof()) {
+            results_.MoveLast();
+            total = results_.RecordCount();
+            results_.MoveFirst();
+        }
+    } catch (...) {
+        const CaughtError error = CurrentError();
+        automation::RaiseError(error.number,
+                               error.description + "\r\n" + std::string(kNothingImported));
+    }
+
+    int32_t handled = 0;
+    while (!results_.Eof()) {
+        const std::string caseId = Text(results_.Fields("Caz_ID").Value());
+        try {
+            ApplyGroupingResult();
+            ++handled;
+        } catch (...) {
+            const CaughtError error = CurrentError();
+            for (ado::Recordset* rs : {&sheets_, &diagnoses_, &procedures_}) CancelQuietly(*rs);
+            if (inCase_) RollbackQuietly(*SharedConnection());
+            inCase_ = false;
+            EroareImport(caseId, SafeMessage(error.number, error.description));
+        }
+        Increment(handled, total);
+        results_.MoveNext();
+    }
+    return true;
+}
+
+void Import::ApplyGroupingResult() {
+    const auto shared = SharedConnection();
+    shared->BeginTrans();
+    inCase_ = true;
+    const std::string key = Text(results_.Fields("Caz_ID").Value());
+    sheets_.Filter(Equals("CazID", key));
+    if (!sheets_.Eof()) {
+        const std::string sheetId = automation::CStr(sheets_.Fields("IdPacientFisa").Value());
+        for (const auto& [from, to] : kCopied)
+            sheets_.Fields(to).Value(results_.Fields(from).Value());
+        sheets_.Update();
+        ApplyRowValidity(returnedDiagnoses_, "CodDiagnosticSecundar", diagnoses_,
+                         "Lista_Diagnostice", "IdDiagnostic", "CodDiagnostic",
+                         "IdDiagnosticSecundar", key, sheetId,
+                         "Diagnosticul secundar %s nu se afla pe foaie sau in nomenclator.");
+        ApplyRowValidity(returnedProcedures_, "CodProcedura", procedures_, "Lista_Proceduri",
+                         "IdProcedura", "CodProcedura", "IdProcedura", key, sheetId,
+                         "Procedura %s nu se afla pe foaie sau in nomenclator.");
+    }
+    sheets_.Filter(Variant(int32_t{ado::adFilterNone}));
+    shared->CommitTrans();
+    inCase_ = false;
+}
+
+void Import::ApplyRowValidity(ado::Recordset& returned, const char* codeColumn,
+                              ado::Recordset& local, const char* table, const char* idColumn,
+                              const char* codeField, const char* localIdColumn,
+                              const std::string& key, const std::string& sheetId,
+                              std::string_view missing) {
+    returned.Filter(Equals("Caz_ID", key));
+    while (!returned.Eof()) {
+        const std::string code = Text(returned.Fields(codeColumn).Value());
+        const int32_t id = GetIdByCode(table, idColumn, codeField, code);
+        local.Filter(Variant("IdPacientFisa=" + sheetId + " And " + localIdColumn + "=" +
+                             std::to_string(id)));
+        if (local.Eof()) {
+            std::string text(missing);
+            text.replace(text.find("%s"), 2, code);
+            automation::RaiseError(automation::errors::kBusiness, text);
+        }
+        local.Fields("Invalid").Value(returned.Fields("CodValiditate").Value());
+        local.Update();
+        local.Filter(Variant(int32_t{ado::adFilterNone}));
+        returned.MoveNext();
+    }
+    returned.Filter(Variant(int32_t{ado::adFilterNone}));
+}
+
+std::string Import::SafeMessage(int32_t number, const std::string& description) const {
+    std::string appDatabase;
+    try {
+        appDatabase = SharedConnection()->Property("Data Source Name");
+    } catch (...) {
+        // A closed connection names no file.
+    }
+    for (const std::string* secret : std::initializer_list<const std::string*>{
+             &Fisier_, &MyFisierMdwAccess_, &User_, &Parola_, &appDatabase})
+        if (!secret->empty() && description.find(*secret) != std::string::npos)
+            return "Eroare " + std::to_string(number) + " la aplicarea rezultatului de grupare.";
+    return description;
+}
+
+}  // namespace tarvelin

@@ -210,6 +210,12 @@ class FieldTable {
     // identifier, and the replacements of database texts in its Save handler, in order.
     std::string_view ownRowSql;
     std::vector<std::pair<std::string_view, std::string_view>> saveMessages;
+    // LoadList's query, where the class states it here: the text before the caller's
+    // clause (ending in its alias and a blank) and the text after it (an Order By); and
+    // the condition after the list text that selects one row for Load (ending in "=?").
+    std::string_view listSql;
+    std::string_view listOrder;
+    std::string_view loadWhere;
 
     template <class T>
     FieldDef<D>& Field(std::string_view name, T D::*member, FieldKind kind = FieldKind::Data) {

@@ -1,53 +1,30 @@
 #include "nomenclatures/diagnostic.h"
 
-#include "core/error_handler.h"
 #include "core/queries.h"
 #include "nomenclatures/diagnostic_s.h"
 
 namespace tarvelin {
 
 namespace {
-constexpr std::string_view kListQuery =
-    "SELECT b.IdDiagnostic, b.CodDiagnostic, b.DenDiagnostic, b.IdSubClasaDiagnostic, "
-    "a.DenSubClasaDiagnostic FROM Lista_Diagnostice___SubClase AS a INNER JOIN "
-    "Lista_Diagnostice AS b ON a.IdSubClasaDiagnostic = b.IdSubClasaDiagnostic ";
-
 bool IsSet(const automation::Variant& flag) {
     return !flag.IsNull() && flag.ToLong() == -1;
 }
 }  // namespace
 
-void Diagnostic::Read(ado::Recordset& rs, Diagnostic& d) {
-    d.SetIdDiagnostic(automation::CLng(rs.Fields("IdDiagnostic").Value()));
-    d.CodDiagnostic(automation::CStr(rs.Fields("CodDiagnostic").Value()));
-    d.DenDiagnostic(automation::CStr(rs.Fields("DenDiagnostic").Value()));
-    d.SetIdSubClasaDiagnostic(automation::CLng(rs.Fields("IdSubClasaDiagnostic").Value()));
-    d.DenSubClasaDiagnostic(automation::CStr(rs.Fields("DenSubClasaDiagnostic").Value()));
-}
-
-void Diagnostic::Clear() {
-    idDiagnostic_ = 0;
-    codDiagnostic_.clear();
-    denDiagnostic_.clear();
-    idSubClasaDiagnostic_ = 0;
-    denSubClasaDiagnostic_.clear();
-}
-
-bool Diagnostic::Load(int32_t vIdDiagnostic) {
-    Clear();
-    return WithHandler([&] {
-        return ReadFirstRow(
-            std::string(kListQuery) + "Where b.IdDiagnostic=" + std::to_string(vIdDiagnostic),
-            [&](ado::Recordset& rs) { Read(rs, *this); });
-    });
-}
-
-std::shared_ptr<DiagnosticS> Diagnostic::LoadList(const std::string& SQLWhereClause) const {
-    return WithHandler([&] {
-        return ReadList<DiagnosticS>(
-            std::string(kListQuery) + SQLWhereClause + " Order By b.DenDiagnostic", Read,
-            &Diagnostic::IdDiagnostic);
-    });
+void Diagnostic::Describe(FieldTable<D>& t) {
+    t.className = "Diagnostic";
+    t.listSql =
+        "SELECT b.IdDiagnostic, b.CodDiagnostic, b.DenDiagnostic, b.IdSubClasaDiagnostic, "
+        "a.DenSubClasaDiagnostic FROM Lista_Diagnostice___SubClase AS a INNER JOIN "
+        "Lista_Diagnostice AS b ON a.IdSubClasaDiagnostic = b.IdSubClasaDiagnostic ";
+    t.listOrder = " Order By b.DenDiagnostic";
+    t.loadWhere = "Where b.IdDiagnostic=?";
+    t.Field("IdDiagnostic", &D::IdDiagnostic, FieldKind::ReadOnly);
+    t.Field("CodDiagnostic", &D::CodDiagnostic, FieldKind::Plain);
+    t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::Plain);
+    t.Field("IdSubClasaDiagnostic", &D::IdSubClasaDiagnostic, FieldKind::ReadOnly);
+    t.Field("DenSubClasaDiagnostic", &D::DenSubClasaDiagnostic, FieldKind::Plain);
+    t.Identifier("IdDiagnostic");
 }
 
 std::string Diagnostic::GetListaComboDiagnostic(const std::string&, const std::string&) const {

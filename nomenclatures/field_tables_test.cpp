@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "core/queries.h"
+#include "nomenclatures/diagnostic.h"
+#include "nomenclatures/diagnostic_s.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/medici.h"
 #include "nomenclatures/nomenclatures_test_fixture.h"
+#include "nomenclatures/procedura.h"
+#include "nomenclatures/procedura_s.h"
 #include "nomenclatures/sectie_filtrat.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -67,6 +71,10 @@ class FieldTablesTest : public NomenclaturesTest {
         Exec(
             "INSERT INTO Lista_Utilizatori___Access (IdUtilizator) SELECT IdUtilizator FROM "
             "Lista_Utilizatori WHERE DenUtilizator='ana'");
+        Exec("INSERT INTO Lista_Diagnostice___SubClase VALUES (10, 'Intestinale', 1)");
+        Exec("INSERT INTO Lista_Diagnostice VALUES (100, 'A00', 'Holera', 10, 0, 0, 0)");
+        Exec("INSERT INTO Lista_Proceduri___Blocuri VALUES (4, 'Bloc A', 1)");
+        Exec("INSERT INTO Lista_Proceduri VALUES (2, 'C00102', 'X2', 'Doi', 4)");
     }
 };
 
@@ -100,6 +108,10 @@ TEST_F(FieldTablesTest, EveryQueryReadsTheFieldsItsTableDeclares) {
              return u.Load(user) && u.UserAccesS()->Count() == 1;
          }},
         {"User.LoadList", [] { return tarvelin::User().LoadList()->Count() >= 1; }},
+        {"Diagnostic.Load", [] { return tarvelin::Diagnostic().Load(100); }},
+        {"Diagnostic.LoadList", [] { return tarvelin::Diagnostic().LoadList()->Count() == 1; }},
+        {"Procedura.Load", [] { return tarvelin::Procedura().Load(2); }},
+        {"Procedura.LoadList", [] { return tarvelin::Procedura().LoadList()->Count() == 1; }},
     };
     for (const auto& [name, load] : loads) {
         bool found = false;

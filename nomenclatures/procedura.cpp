@@ -1,51 +1,25 @@
 #include "nomenclatures/procedura.h"
 
-#include "core/error_handler.h"
 #include "core/queries.h"
 #include "nomenclatures/procedura_s.h"
 
 namespace tarvelin {
 
-namespace {
-constexpr std::string_view kListQuery =
-    "SELECT b.IdProcedura, b.CodProcedura2011, b.CodProcedura, b.DenProcedura, b.IdBloc As "
-    "CodBloc, a.DenBloc FROM Lista_Proceduri___Blocuri AS a INNER JOIN Lista_Proceduri AS b ON "
-    "a.IdBloc = b.IdBloc ";
-}  // namespace
-
-void Procedura::Read(ado::Recordset& rs, Procedura& p) {
-    p.SetIdProcedura(automation::CLng(rs.Fields("IdProcedura").Value()));
-    p.CodProcedura2011(automation::CStr(rs.Fields("CodProcedura2011").Value()));
-    p.CodProcedura(automation::CStr(rs.Fields("CodProcedura").Value()));
-    p.DenProcedura(automation::CStr(rs.Fields("DenProcedura").Value()));
-    p.SetCodBloc(automation::CLng(rs.Fields("CodBloc").Value()));
-    p.DenBloc(automation::CStr(rs.Fields("DenBloc").Value()));
-}
-
-void Procedura::Clear() {
-    idProcedura_ = 0;
-    codProcedura2011_.clear();
-    codProcedura_.clear();
-    denProcedura_.clear();
-    codBloc_ = 0;
-    denBloc_.clear();
-}
-
-bool Procedura::Load(int32_t vIdProcedura) {
-    Clear();
-    return WithHandler([&] {
-        return ReadFirstRow(
-            std::string(kListQuery) + "Where b.IdProcedura=" + std::to_string(vIdProcedura),
-            [&](ado::Recordset& rs) { Read(rs, *this); });
-    });
-}
-
-std::shared_ptr<ProceduraS> Procedura::LoadList(const std::string& SQLWhereClause) const {
-    return WithHandler([&] {
-        return ReadList<ProceduraS>(
-            std::string(kListQuery) + SQLWhereClause + " Order By b.CodProcedura2011", Read,
-            &Procedura::IdProcedura);
-    });
+void Procedura::Describe(FieldTable<D>& t) {
+    t.className = "Procedura";
+    t.listSql =
+        "SELECT b.IdProcedura, b.CodProcedura2011, b.CodProcedura, b.DenProcedura, b.IdBloc "
+        "As CodBloc, a.DenBloc FROM Lista_Proceduri___Blocuri AS a INNER JOIN Lista_Proceduri "
+        "AS b ON a.IdBloc = b.IdBloc ";
+    t.listOrder = " Order By b.CodProcedura2011";
+    t.loadWhere = "Where b.IdProcedura=?";
+    t.Field("IdProcedura", &D::IdProcedura, FieldKind::ReadOnly);
+    t.Field("CodProcedura2011", &D::CodProcedura2011, FieldKind::Plain);
+    t.Field("CodProcedura", &D::CodProcedura, FieldKind::Plain);
+    t.Field("DenProcedura", &D::DenProcedura, FieldKind::Plain);
+    t.Field("CodBloc", &D::CodBloc, FieldKind::ReadOnly);
+    t.Field("DenBloc", &D::DenBloc, FieldKind::Plain);
+    t.Identifier("IdProcedura");
 }
 
 std::string Procedura::GetListaComboProcedura(const std::string&, const std::string&) const {

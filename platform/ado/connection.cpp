@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
@@ -28,6 +29,9 @@ namespace {
 
 using automation::RaiseError;
 namespace aerr = automation::errors;
+
+// Typed translations kept per connection before the map starts again.
+constexpr size_t kTypedTranslationLimit = 256;
 
 std::string TrimBlanks(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -319,6 +323,9 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     db = nullptr;
     level_ = 0;
     attached_.clear();
+    statements_ = std::make_shared<StatementCache>();
+    typed_.clear();
+    typedSchemaVersion_ = -1;
     connectionString_ = connectionString;
     jetMain_ = jetCopy != nullptr;
     if (jetCopy) {
@@ -353,6 +360,10 @@ void Connection::CloseNoThrow() noexcept {
     if (!db_) return;
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     readOnly_.reset();
+    // Statements still out (a recordset's being read) finalize themselves; the handle
+    // goes with the last of them.
+    ClearCaches();
+    statements_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     level_ = 0;
@@ -426,21 +437,71 @@ std::shared_ptr<const jet_sql::Translation> Connection::Translate(std::string_vi
     RequireOpen();
     std::shared_ptr<const jet_sql::Translation> untyped = jet_sql::Translate(jetSql);
     if (!untyped->tree) return untyped;
+    CheckSchemaVersion();
+    // The types of outside files are read afresh: those files change hands.
+    const bool keep = untyped->attachments.empty() && typedSchemaVersion_ >= 0;
+    if (keep) {
+        auto it = typed_.find(std::string(jetSql));
+        if (it != typed_.end()) return it->second;
+    }
     AttachAll(untyped->attachments);
-    return jet_sql::Translate(jetSql, SchemaColumnTypes(*this));
+    std::shared_ptr<const jet_sql::Translation> typed =
+        jet_sql::Translate(jetSql, SchemaColumnTypes(*this));
+    if (keep) {
+        // Statements with values written into them make new texts all the time.
+        if (typed_.size() >= kTypedTranslationLimit) typed_.clear();
+        typed_.emplace(std::string(jetSql), typed);
+    }
+    return typed;
+}
+
+void Connection::CheckSchemaVersion() {
+    int64_t version = -1;
+    {
+        // Any change of the schema, by this connection or another, changes the version.
+        Statement st(db_, "PRAGMA main.schema_version", statements_);
+        try {
+            if (st.Step()) version = sqlite3_column_int64(st.Handle(), 0);
+        } catch (const automation::AutomationError&) {
+            version = -1;  // unknown: nothing is kept
+        }
+    }
+    if (version != typedSchemaVersion_ || version < 0) {
+        // The column types the translation reads come from the schema the connection
+        // holds in memory, which a change by another connection leaves as it was until a
+        // statement reads the file's schema again.
+        sqlite3_exec(db_, "SELECT 1 FROM main.sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+        ClearCaches();
+        typedSchemaVersion_ = version;
+    }
+}
+
+void Connection::ClearCaches() {
+    if (statements_) statements_->Clear();
+    typed_.clear();
+    typedSchemaVersion_ = -1;
 }
 
 int32_t Connection::ExecuteNative(std::string_view sql,
                                   const std::vector<automation::Variant>& params) {
-    RequireOpen();
-    Statement st(db_, sql);
-    st.BindAll(params);
+    Statement st = PrepareNative(sql, params);
     int64_t before = sqlite3_total_changes64(db_);
     while (st.Step()) {
     }
     SyncTransactionState();
     if (sqlite3_total_changes64(db_) == before) return 0;
     return static_cast<int32_t>(sqlite3_changes64(db_));
+}
+
+Statement Connection::PrepareNative(std::string_view sql,
+                                    const std::vector<automation::Variant>& params) {
+    RequireOpen();
+    // Only the statements that read and write rows are kept; others run once.
+    const std::string verb = FirstWord(sql);
+    const bool keep = verb == "SELECT" || verb == "INSERT" || verb == "UPDATE" || verb == "DELETE";
+    Statement st = keep ? Statement(db_, sql, statements_) : Statement(db_, sql);
+    st.BindAll(params);
+    return st;
 }
 
 Statement Connection::Prepare(const jet_sql::Translation& translation, const std::string& sql,
@@ -453,7 +514,7 @@ Statement Connection::Prepare(const jet_sql::Translation& translation, const std
         if (it != attached_.end() && it->second.sameAsMain)
             text = ReplaceIdentifier(text, a.schema, "main");
     }
-    Statement st(db_, text);
+    Statement st(db_, text, statements_);
     st.BindAll(params);
     return st;
 }
@@ -547,6 +608,8 @@ void Connection::Attach(const jet_sql::Attachment& a,
     }
     attached_[a.schema] = entry;
     if (jetCopy) ProtectJetCopy(a.schema, a.path);
+    // What a schema name reads, and which writes the guard refuses, changed.
+    ClearCaches();
 }
 
 bool Connection::TryDetach(const std::string& schema) {
@@ -555,6 +618,7 @@ bool Connection::TryDetach(const std::string& schema) {
     if (!it->second.sameAsMain) {
         std::string sql = "DETACH DATABASE " + schema;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        ClearCaches();
     }
     if (readOnly_) readOnly_->Release(schema);
     attached_.erase(it);

@@ -21,6 +21,11 @@
 // fails with an error naming the read-only Jet file. Its workgroup file must exist; Jet's
 // own accounts are not checked. The copies go when the connection closes.
 //
+// Statements: the connection keeps the statements it prepared idle for the next use of the
+// same text (bounded; see internal/statement_cache.h), and the typed translations of the
+// Jet statements it ran on its own file; both start again when the file's schema changes
+// (whoever changes it), an outside file is attached or detached, and at Close.
+//
 // Outside files: a file that an IN clause names stays attached after its statement, for
 // the next one, and makes room for others least recently used first (SQLite attaches at
 // most ten). BeginTrans detaches them all first, so the transaction locks only the
@@ -33,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/variant.h"
@@ -55,6 +61,7 @@ class ReadOnlyGuard;
 namespace ado {
 
 class Statement;
+class StatementCache;
 
 enum CursorLocationEnum : int32_t { adUseServer = 2, adUseClient = 3 };
 enum CursorTypeEnum : int32_t {
@@ -150,6 +157,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // Runs SQLite SQL as it is (one statement, no translation); answers changes().
     int32_t ExecuteNative(std::string_view sql,
                           const std::vector<automation::Variant>& params = {});
+    // Prepares SQLite SQL as it is (one statement) through the statement cache, binding
+    // `params`.
+    Statement PrepareNative(std::string_view sql,
+                            const std::vector<automation::Variant>& params = {});
 
   private:
     struct Attached {
@@ -174,6 +185,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
                                            const std::vector<jet_sql::Attachment>& needed) const;
     int32_t ExecuteAlterTable(std::string_view jetSql, bool& handled);
     void SyncTransactionState();
+    // Starts the caches again when the main file's schema changed since they were filled.
+    void CheckSchemaVersion();
+    void ClearCaches();
 
     sqlite3* db_ = nullptr;
     int32_t cursorLocation_ = adUseServer;
@@ -187,6 +201,11 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;
     std::unique_ptr<jet::ReadOnlyGuard> readOnly_;
     bool jetMain_ = false;
+    std::shared_ptr<StatementCache> statements_;
+    // Typed translations of statements that read the main file only, by Jet text, valid
+    // while the main file's schema version is typedSchemaVersion_.
+    std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>> typed_;
+    int64_t typedSchemaVersion_ = -1;
 };
 
 }  // namespace ado

@@ -635,8 +635,7 @@ void Recordset::ReadBack(size_t row, int64_t rowid) {
     if (which.empty()) return;
     std::string sql = "SELECT " + cols + " FROM " + QuoteIdentifier(baseSchema_) + "." +
                       QuoteIdentifier(baseTable_) + " WHERE rowid = ?";
-    Statement st(connection_->Handle(), sql);
-    st.Bind(1, Variant(static_cast<double>(rowid)));
+    Statement st = connection_->PrepareNative(sql, {Variant(static_cast<double>(rowid))});
     if (!st.Step()) return;
     for (size_t k = 0; k < which.size(); ++k) {
         size_t i = which[k];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -46,6 +47,21 @@ Variant IntegerValue(int64_t v) {
 }  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db), sql_(sql) {
+    Prepare();
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql,
+                     const std::shared_ptr<StatementCache>& cache)
+    : db_(db), sql_(sql) {
+    if (cache) {
+        cache_ = cache;
+        generation_ = cache->Generation();
+        stmt_ = cache->Take(sql_);
+    }
+    if (!stmt_) Prepare();
+}
+
+void Statement::Prepare() {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql_.data(), static_cast<int>(sql_.size()), &stmt_, &tail);
     if (rc != SQLITE_OK) {
@@ -67,20 +83,36 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db), sql_(sql) {
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    Release();
+}
+
+void Statement::Release() noexcept {
+    if (!stmt_) return;
+    std::shared_ptr<StatementCache> cache = cache_.lock();
+    if (cache)
+        cache->Give(std::move(sql_), stmt_, generation_);
+    else
+        sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)) {
+    : db_(other.db_),
+      stmt_(other.stmt_),
+      sql_(std::move(other.sql_)),
+      cache_(std::move(other.cache_)),
+      generation_(other.generation_) {
     other.stmt_ = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
-        if (stmt_) sqlite3_finalize(stmt_);
+        Release();
         db_ = other.db_;
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
+        cache_ = std::move(other.cache_);
+        generation_ = other.generation_;
         other.stmt_ = nullptr;
     }
     return *this;

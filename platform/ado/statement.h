@@ -1,10 +1,12 @@
-// Statement: one prepared SQLite statement, finalized when it goes out of scope. Binds
-// Variants the way the layer stores values (Boolean as -1/0, Date as the automation
-// date, Currency as ten-thousandths) and maps every failure to an AutomationError.
+// Statement: one prepared SQLite statement, finalized when it goes out of scope (or, when
+// it came from a connection's statement cache, given back to it reset). Binds Variants the
+// way the layer stores values (Boolean as -1/0, Date as the automation date, Currency as
+// ten-thousandths) and maps every failure to an AutomationError.
 // Owned by the code that prepared it; used on the connection's thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +19,16 @@ struct sqlite3_stmt;
 
 namespace ado {
 
+class StatementCache;
+
 class Statement {
   public:
     // Prepares exactly one statement; trailing text other than blanks, comments and ';'
     // is refused.
     Statement(sqlite3* db, std::string_view sql);
+    // The same, taking an idle statement of the same text from `cache` when it has one;
+    // the statement goes back to the cache when this object goes.
+    Statement(sqlite3* db, std::string_view sql, const std::shared_ptr<StatementCache>& cache);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -39,9 +46,14 @@ class Statement {
     const std::string& Sql() const { return sql_; }
 
   private:
+    void Prepare();
+    void Release() noexcept;
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     std::string sql_;
+    std::weak_ptr<StatementCache> cache_;
+    uint64_t generation_ = 0;
 };
 
 // A value as SQLite stores it, before the column's type gives it its Variant form.

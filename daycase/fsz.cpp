@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "business/personal_code.h"
 #include "business/sheet_number.h"
+#include "business/sheet_property.h"
 #include "core/global_bl.h"
 #include "daycase/fsz_diagnostice.h"
 #include "daycase/fsz_vizite.h"
@@ -351,17 +353,9 @@ void FSZ::CNP(const std::string& value, bool bNotMakeDirty) {
             return;
         }
         SetCNPValid(true);
-        const int first = d_.CNP[0] - '0';
-        Sex(first % 2 == 1 ? 1 : 2, true);
-        int century = 0;
-        if (first == 1 || first == 2 || first == 7 || first == 8) century = 1900;
-        if (first == 3 || first == 4) century = 1800;
-        if (first == 5 || first == 6) century = 2000;
-        // A first digit of 9 gives the year 0, which the date reads as 2000.
-        const int year = first == 9 ? 2000 : century + std::stoi(d_.CNP.substr(1, 2));
-        const int month = std::stoi(d_.CNP.substr(3, 2));
-        const int day = std::stoi(d_.CNP.substr(5, 2));
-        DataNastere(automation::DateSerial(year, month, day), true);
+        const PersonalCodeHolder holder = HolderFromCode(d_.CNP);
+        Sex(holder.sex, true);
+        DataNastere(holder.birth, true);
     });
 }
 
@@ -458,17 +452,9 @@ Variant FSZ::GetData(int32_t) {
 }
 
 Variant FSZ::GetDataByName(const std::string& name) {
-    using automation::EqualsText;
-    if (EqualsText(name, "IsNew")) return IsNew();
-    if (EqualsText(name, "IsDirty")) return IsDirty();
-    if (EqualsText(name, "IsDeleted")) return BusinessObject::IsDeleted();
-    if (EqualsText(name, "IsValid")) return IsValid();
-    if (EqualsText(name, "Errors")) return Variant(Errors());
-    if (EqualsText(name, "FSZ_Vizite")) return Variant(FSZ_Vizite());
-    if (EqualsText(name, "FSZ_Diagnostice")) return Variant(FSZ_Diagnostice());
-    for (const auto& f : Particulars().Fields())
-        if (EqualsText(f.name, name)) return f.Get(d_);
-    automation::RaiseError(automation::errors::kMemberNotFound);
+    return SheetPropertyByName(
+        *this, Particulars(), d_, name,
+        {{"FSZ_Vizite", Variant(FSZ_Vizite())}, {"FSZ_Diagnostice", Variant(FSZ_Diagnostice())}});
 }
 
 }  // namespace tarvelin

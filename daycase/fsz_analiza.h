@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "business/sheet_row.h"
+#include "business/coded_quantity_row.h"
 
 namespace tarvelin {
 
@@ -25,17 +24,18 @@ struct FSZ_AnalizaFields {
     int32_t Cantitate = 0;
 };
 
-class FSZ_Analiza : public SheetRow<FSZ_Analiza, FSZ_AnalizaFields> {
+class FSZ_Analiza : public CodedQuantityRow<FSZ_Analiza, FSZ_AnalizaFields> {
   public:
-    FSZ_Analiza() { Clear(); }
+    FSZ_Analiza() = default;
     static void Describe(FieldTable<FSZ_AnalizaFields>& t);
+    static const tarvelin::Coding<FSZ_AnalizaFields>& Coding();
 
     int32_t IdPacientAnaliza() const { return d_.IdPacientAnaliza; }
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }
     void IdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
     int32_t IdAnaliza() const { return d_.IdAnaliza; }
     // A change (when bNotMakeDirty is false) sets the quantity to 1.
-    void IdAnaliza(int32_t value, bool bNotMakeDirty = false);
+    void IdAnaliza(int32_t value, bool bNotMakeDirty = false) { SetCode(value, bNotMakeDirty); }
     const std::string& DenAnaliza() const { return d_.DenAnaliza; }
     int32_t Cantitate() const { return d_.Cantitate; }
     void Cantitate(int32_t value, bool bNotMakeDirty = false) {
@@ -48,12 +48,7 @@ class FSZ_Analiza : public SheetRow<FSZ_Analiza, FSZ_AnalizaFields> {
 
   protected:
     std::string_view Tabela() const override { return "Pacient_AnalizeLaborator___SZ"; }
-    const std::vector<LoggedColumn>& LoggedColumns() const override;
     bool LogsEveryWrite() const override { return false; }
-    std::string SaveMessage(const std::string& description) const override;
-    // "ctlCodAnaliza" goes through the analysis's own setter (the quantity's reset).
-    automation::Variant CustomCell(const ControlDef& control) const override;
-    void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
 };
 
 }  // namespace tarvelin

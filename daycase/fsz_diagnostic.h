@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "business/sheet_row.h"
+#include "business/secondary_diagnosis_row.h"
 
 namespace tarvelin {
 
@@ -24,9 +23,9 @@ struct FSZ_DiagnosticFields {
     std::string DenDiagnostic;
 };
 
-class FSZ_Diagnostic : public SheetRow<FSZ_Diagnostic, FSZ_DiagnosticFields> {
+class FSZ_Diagnostic : public SecondaryDiagnosisRow<FSZ_Diagnostic, FSZ_DiagnosticFields> {
   public:
-    FSZ_Diagnostic() { Clear(); }
+    FSZ_Diagnostic() = default;
     static void Describe(FieldTable<FSZ_DiagnosticFields>& t);
 
     int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
@@ -44,9 +43,7 @@ class FSZ_Diagnostic : public SheetRow<FSZ_Diagnostic, FSZ_DiagnosticFields> {
 
   protected:
     std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare___SZ"; }
-    const std::vector<LoggedColumn>& LoggedColumns() const override;
     bool LogsEveryWrite() const override { return false; }
-    std::string SaveMessage(const std::string& description) const override;
 };
 
 }  // namespace tarvelin

@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "business/sheet_row.h"
+#include "business/coded_quantity_row.h"
 
 namespace tarvelin {
 
@@ -25,17 +24,18 @@ struct FSZ_ProceduraFields {
     int32_t Cantitate = 0;
 };
 
-class FSZ_Procedura : public SheetRow<FSZ_Procedura, FSZ_ProceduraFields> {
+class FSZ_Procedura : public CodedQuantityRow<FSZ_Procedura, FSZ_ProceduraFields> {
   public:
-    FSZ_Procedura() { Clear(); }
+    FSZ_Procedura() = default;
     static void Describe(FieldTable<FSZ_ProceduraFields>& t);
+    static const tarvelin::Coding<FSZ_ProceduraFields>& Coding();
 
     int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }
     void IdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
     int32_t IdProcedura() const { return d_.IdProcedura; }
     // A change (when bNotMakeDirty is false) sets the quantity to 1.
-    void IdProcedura(int32_t value, bool bNotMakeDirty = false);
+    void IdProcedura(int32_t value, bool bNotMakeDirty = false) { SetCode(value, bNotMakeDirty); }
     const std::string& DenProcedura() const { return d_.DenProcedura; }
     int32_t Cantitate() const { return d_.Cantitate; }
     void Cantitate(int32_t value, bool bNotMakeDirty = false) {
@@ -48,12 +48,7 @@ class FSZ_Procedura : public SheetRow<FSZ_Procedura, FSZ_ProceduraFields> {
 
   protected:
     std::string_view Tabela() const override { return "Pacient_Proceduri___SZ"; }
-    const std::vector<LoggedColumn>& LoggedColumns() const override;
     bool LogsEveryWrite() const override { return false; }
-    std::string SaveMessage(const std::string& description) const override;
-    // "ctlCodProcedura" goes through the procedure's own setter (the quantity's reset).
-    automation::Variant CustomCell(const ControlDef& control) const override;
-    void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
 };
 
 }  // namespace tarvelin

@@ -196,6 +196,33 @@ TEST_F(DaycaseSaveTest, FinalisedSheetLogsEachChangedFieldAndItsDeletion) {
     EXPECT_EQ(gone->FSZ_Vizite()->Count(), 0);
 }
 
+TEST_F(DaycaseSaveTest, FinalisedSaveLogsTheSheetThenEachVisitWithItsRowsThenTheDiagnoses) {
+    auto s = CompleteSheet();
+    s->Finalizat(true);
+    ASSERT_TRUE(s->Save());
+    const std::string id = std::to_string(s->IdPacientFisa());
+    const std::string first = std::to_string(s->FSZ_Vizite()->Item(1)->IdPacientVizita());
+    Exec("DELETE FROM IstoricModificari");
+    auto back = Loaded(s->IdPacientFisa());
+    back->FSZ_Diagnostice()->Item(1)->IdDiagnostic(kDiagnostic);
+    back->FSZ_Vizite()->Item(1)->Delete();
+    back->Nume("Ionescu");
+    ASSERT_TRUE(back->Save());
+    EXPECT_THAT(
+        Entries(),
+        // The occupation 0, stored as Null, is logged at every save of the sheet's row.
+        ElementsAre("Pacient_Fisa___SZ|" + id + "|-|Nume|2|Popescu|Ionescu",
+                    "Pacient_Fisa___SZ|" + id + "|-|IdOcupatie|2||0",
+                    "Pacient_Vizite___SZ|" + id + "|-|DataVizita|3|" +
+                        tarvelin::IstoricModificari::ValueText(DateSerial(2011, 3, 3)) + "|",
+                    "Pacient_Proceduri___SZ|-|" + first + "|IdProcedura|3|100|",
+                    "Pacient_AnalizeLaborator___SZ|-|" + first + "|IdAnaliza|3|200|",
+                    "Pacient_TipServicii___SZ|-|" + first + "|IdTipServiciu|3|3|",
+                    "Pacient_DiagnosticeSecundare___SZ|" + id + "|-|IdDiagnosticSecundar|2|11|10"));
+    EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 1);
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
+}
+
 TEST_F(DaycaseSaveTest, ProcedureEditedUnderAVisitIsSavedByTheSheet) {
     auto s = CompleteSheet();
     ASSERT_TRUE(s->Save());

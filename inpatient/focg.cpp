@@ -1,5 +1,6 @@
 #include "inpatient/focg.h"
 
+#include "business/sheet_property.h"
 #include "inpatient/focg_diagnostice.h"
 #include "inpatient/focg_proceduri.h"
 #include "inpatient/focg_rules.h"
@@ -400,18 +401,10 @@ Variant FOCG::GetData(int32_t) {
 }
 
 Variant FOCG::GetDataByName(const std::string& name) {
-    using automation::EqualsText;
-    if (EqualsText(name, "IsNew")) return IsNew();
-    if (EqualsText(name, "IsDirty")) return IsDirty();
-    if (EqualsText(name, "IsDeleted")) return BusinessObject::IsDeleted();
-    if (EqualsText(name, "IsValid")) return IsValid();
-    if (EqualsText(name, "Errors")) return Variant(Errors());
-    if (EqualsText(name, "FOCG_Diagnostice")) return Variant(FOCG_Diagnostice());
-    if (EqualsText(name, "FOCG_Proceduri")) return Variant(FOCG_Proceduri());
-    if (EqualsText(name, "FOCG_Transferuri")) return Variant(FOCG_Transferuri());
-    for (const auto& f : Particulars().Fields())
-        if (EqualsText(f.name, name)) return f.Get(d_);
-    automation::RaiseError(automation::errors::kMemberNotFound);
+    return SheetPropertyByName(*this, Particulars(), d_, name,
+                               {{"FOCG_Diagnostice", Variant(FOCG_Diagnostice())},
+                                {"FOCG_Proceduri", Variant(FOCG_Proceduri())},
+                                {"FOCG_Transferuri", Variant(FOCG_Transferuri())}});
 }
 
 }  // namespace tarvelin

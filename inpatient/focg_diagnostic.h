@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "business/sheet_row.h"
+#include "business/secondary_diagnosis_row.h"
 
 namespace tarvelin {
 
@@ -25,9 +24,9 @@ struct FOCG_DiagnosticFields {
     bool Invalid = false;
 };
 
-class FOCG_Diagnostic : public SheetRow<FOCG_Diagnostic, FOCG_DiagnosticFields> {
+class FOCG_Diagnostic : public SecondaryDiagnosisRow<FOCG_Diagnostic, FOCG_DiagnosticFields> {
   public:
-    FOCG_Diagnostic() { Clear(); }
+    FOCG_Diagnostic() = default;
     static const FieldTable<FOCG_DiagnosticFields>& Particulars();
 
     int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
@@ -47,8 +46,6 @@ class FOCG_Diagnostic : public SheetRow<FOCG_Diagnostic, FOCG_DiagnosticFields> 
 
   protected:
     std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare"; }
-    const std::vector<LoggedColumn>& LoggedColumns() const override;
-    std::string SaveMessage(const std::string& description) const override;
 };
 
 }  // namespace tarvelin

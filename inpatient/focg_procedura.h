@@ -12,9 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "business/sheet_row.h"
+#include "business/coded_quantity_row.h"
 
 namespace tarvelin {
 
@@ -27,17 +26,18 @@ struct FOCG_ProceduraFields {
     bool Invalid = false;
 };
 
-class FOCG_Procedura : public SheetRow<FOCG_Procedura, FOCG_ProceduraFields> {
+class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFields> {
   public:
     FOCG_Procedura() { Clear(); }
     static const FieldTable<FOCG_ProceduraFields>& Particulars();
+    static const tarvelin::Coding<FOCG_ProceduraFields>& Coding();
 
     int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
     void IdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
     int32_t IdProcedura() const { return d_.IdProcedura; }
     // A change (when bNotMakeDirty is false) sets the quantity to 1.
-    void IdProcedura(int32_t value, bool bNotMakeDirty = false);
+    void IdProcedura(int32_t value, bool bNotMakeDirty = false) { SetCode(value, bNotMakeDirty); }
     const std::string& DenProcedura() const { return d_.DenProcedura; }
     int32_t Cantitate() const { return d_.Cantitate; }
     void Cantitate(int32_t value, bool bNotMakeDirty = false) {
@@ -57,11 +57,6 @@ class FOCG_Procedura : public SheetRow<FOCG_Procedura, FOCG_ProceduraFields> {
 
   protected:
     std::string_view Tabela() const override { return "Pacient_Proceduri"; }
-    const std::vector<LoggedColumn>& LoggedColumns() const override;
-    std::string SaveMessage(const std::string& description) const override;
-    // "ctlCodProcedura" goes through the procedure's own setter (the quantity's reset).
-    automation::Variant CustomCell(const ControlDef& control) const override;
-    void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
 };
 
 }  // namespace tarvelin

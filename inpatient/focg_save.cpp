@@ -5,6 +5,7 @@
 
 #include "business/change_history.h"
 #include "business/istoric_modificari.h"
+#include "business/main_diagnoses.h"
 #include "business/row_collection_base.h"
 #include "business/sheet_row.h"
 #include "core/global_bl.h"
@@ -79,15 +80,6 @@ bool StoredTrue(ado::Recordset& rs, std::string_view column) {
     return !v.IsNull() && v.ToBoolean();
 }
 
-// The diagnosis flag of a Lista_Diagnostice row; false when no row has the identifier.
-bool DiagnosisFlag(std::string_view column, int32_t IdDiagnostic) {
-    auto rs =
-        OpenReadOnly("Select " + std::string(column) +
-                     " From Lista_Diagnostice Where IdDiagnostic=" + std::to_string(IdDiagnostic));
-    const bool flag = !rs->Eof() && rs->Fields(0).Value().ToBoolean();
-    rs->Close();
-    return flag;
-}
 }  // namespace
 
 void FOCG::UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
@@ -128,14 +120,7 @@ bool FOCG::Save(bool bolStartTran) {
 }
 
 void FOCG::CheckBeforeSave() {
-    if (DiagnosisFlag("CauzaExterna", d_.IdDP1))
-        RaiseError(automation::errors::kBusiness,
-                   "Diagnostic principal 1 invalid - nu poate fi setat de tip Cauza externa!");
-    if (!DiagnosisFlag("Traumatism", d_.IdDP1)) return;
-    if (d_.IdDP2 == -1 || !DiagnosisFlag("CauzaExterna", d_.IdDP2))
-        RaiseError(automation::errors::kBusiness,
-                   "Diagnostic principal la externare invalid!\r\nDiagnostic principal 1 de "
-                   "tip traumatism fara diagnostic principal 2 de tip cauza externa!");
+    CheckMainDiagnoses(d_.IdDP1, d_.IdDP2);
 }
 
 void FOCG::BeforeInsert() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "business/personal_code.h"
 #include "business/sheet_number.h"
 #include "core/global_bl.h"
 #include "inpatient/focg.h"
@@ -106,19 +107,9 @@ void FOCG::CNP(const std::string& value, bool bNotMakeDirty) {
             return;
         }
         SetCNPValid(true);
-        const int first = d_.CNP[0] - '0';
-        Sex(first % 2 == 1 ? 1 : 2, true);
-        int century = 0;
-        if (first == 1 || first == 2 || first == 7 || first == 8)
-            century = 1900;
-        else if (first == 3 || first == 4)
-            century = 1800;
-        else if (first == 5 || first == 6)
-            century = 2000;
-        const int year = century + std::stoi(d_.CNP.substr(1, 2));
-        const int month = std::stoi(d_.CNP.substr(3, 2));
-        const int day = std::stoi(d_.CNP.substr(5, 2));
-        DataNastere(automation::DateSerial(year, month, day), true);
+        const PersonalCodeHolder holder = HolderFromCode(d_.CNP);
+        Sex(holder.sex, true);
+        DataNastere(holder.birth, true);
     });
 }
 

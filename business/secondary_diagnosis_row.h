@@ -1,0 +1,50 @@
+// SecondaryDiagnosisRow<Derived, D>: the typed layer of a sheet's secondary-diagnosis row:
+// the diagnosis (IdDiagnostic, stored as IdDiagnosticSecundar) with its display text,
+// shown in the grid as one "identifier|text" selection. Only 0 breaks its rule (the grid's
+// empty selection); every value is stored as it is, the blanks -1 and 0 included. The
+// row's history logs the diagnosis; a duplicate is refused naming its display text.
+//
+// The class adds the diagnosis fields to its table with DescribeDiagnosis(t, nullAsBlank).
+//
+// Rows are handed around as std::shared_ptr. Used on the thread that created them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "business/sheet_row.h"
+
+namespace tarvelin {
+
+template <class Derived, class D>
+class SecondaryDiagnosisRow : public SheetRow<Derived, D> {
+  protected:
+    SecondaryDiagnosisRow() = default;
+
+    // The diagnosis and its display text, in this order; `textNullAsBlank`: a Null display
+    // text loads as "".
+    static void DescribeDiagnosis(FieldTable<D>& t, bool textNullAsBlank) {
+        t.Field("IdDiagnostic", &D::IdDiagnostic)
+            .Blank(-1)
+            .Stored("IdDiagnosticSecundar")
+            .Rule(
+                "Campul Cod Diagnostic trebuie completat conform nomenclatorului de "
+                "diagnostice.",
+                [](const D& d) { return d.IdDiagnostic == 0; });
+        auto& text = t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::ReadOnly);
+        if (textNullAsBlank) text.NullAsBlank();
+    }
+
+    const std::vector<LoggedColumn>& LoggedColumns() const override {
+        static const std::vector<LoggedColumn> columns{{"IdDiagnosticSecundar", "IdDiagnostic"}};
+        return columns;
+    }
+    std::string SaveMessage(const std::string& description) const override {
+        if (description.find("duplicate values") == std::string::npos) return description;
+        return "Nu este permisa salvarea diagnosticelor secundare duplicate!\r\nDiagnosticul "
+               "secundar: " +
+               this->d_.DenDiagnostic;
+    }
+};
+
+}  // namespace tarvelin

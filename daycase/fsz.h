@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "business/editable_header.h"
+#include "business/case_sheet.h"
 #include "platform/automation/variant.h"
 
 namespace com {
@@ -73,7 +73,7 @@ struct FSZFields {
     int32_t IdUtilizator = -1;
 };
 
-class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
+class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
   public:
     using D = FSZFields;
 
@@ -206,11 +206,6 @@ class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
     void ReSetBrokenRule(bool BrokenAll) override;
     using HeaderBase::Delete;
     using HeaderBase::UnDelete;
-    // Writes the sheet (when its own fields changed, after the two main-diagnosis checks),
-    // then its visits (each with what was edited under it) and its diagnoses, in one
-    // transaction when asked and anything is to be written; false when a row answered
-    // false (everything then as before the call).
-    bool Save(bool bolStartTran = true) override;
     // False when no sheet has the identifier or its doctor or locality is missing; the
     // sheet is then as Clear leaves it.
     bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
@@ -231,19 +226,10 @@ class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
     automation::Variant GetData(int32_t field) override;
     automation::Variant GetDataByName(const std::string& name) override;
 
-    // ---- Library-internal ----
-    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    void SetCazID(const std::string& value) { d_.CazID = value; }
-    void SetCNPValid(bool value) { d_.CNPValid = value; }
-    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
-    // The generator Save asks for a new sheet's CazID (tests inject their own).
-    static void UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator);
-
   protected:
     void ClearFields() override;
     void ResetFieldRules(bool broken) override;
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
-    void MarkDirty() override;
     void ReadRow(ado::Recordset& rs) override;
     void CheckBeforeSave() override;
     void BeforeInsert() override;
@@ -252,15 +238,13 @@ class FSZ : public EditableHeader<FSZ, FSZFields, FSZs> {
     bool SaveRow(RowBase& row) override;
 
   private:
-    bool OwnRowDue() const;
-    bool AnyRowToSave() const;
+    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
+    void SetCazID(const std::string& value) { d_.CazID = value; }
+    void SetCNPValid(bool value) { d_.CNPValid = value; }
+    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
     // Field i set as the list and the copy set it: the setters, NFO without its query,
     // the identifiers directly, the derived values left to their setters.
     void LetAsListed(int32_t i, const automation::Variant& value);
-
-    // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete),
-    // not by a row: a row turning clean must not hide the header's edits from Save.
-    bool headerChanged_ = false;
 
     // The general form of a data setter: store, cascade (resets and derivations of the
     // fields that depend on this one), the field's rules, dirty marking when changed.

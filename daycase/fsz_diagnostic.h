@@ -37,13 +37,15 @@ class FSZ_Diagnostic : public SecondaryDiagnosisRow<FSZ_Diagnostic, FSZ_Diagnost
     }
     const std::string& DenDiagnostic() const { return d_.DenDiagnostic; }
 
-    // ---- Library-internal ----
-    void SetIdPacientDiagnosticSecundar(int32_t value) { d_.IdPacientDiagnosticSecundar = value; }
-    void SetDenDiagnostic(const std::string& value) { d_.DenDiagnostic = value; }
-
   protected:
     std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare___SZ"; }
     bool LogsEveryWrite() const override { return false; }
+
+  private:
+    // The collection builds its rows with their stored identifiers and display texts.
+    friend class FSZ_Diagnostice;
+    void SetIdPacientDiagnosticSecundar(int32_t value) { d_.IdPacientDiagnosticSecundar = value; }
+    void SetDenDiagnostic(const std::string& value) { d_.DenDiagnostic = value; }
 };
 
 }  // namespace tarvelin

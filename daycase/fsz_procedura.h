@@ -42,13 +42,15 @@ class FSZ_Procedura : public CodedQuantityRow<FSZ_Procedura, FSZ_ProceduraFields
         Let(&Data::Cantitate, value, bNotMakeDirty);
     }
 
-    // ---- Library-internal ----
-    void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
-    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
-
   protected:
     std::string_view Tabela() const override { return "Pacient_Proceduri___SZ"; }
     bool LogsEveryWrite() const override { return false; }
+
+  private:
+    // The collection builds its rows with their stored identifiers and display texts.
+    friend class FSZ_Proceduri;
+    void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
+    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
 };
 
 }  // namespace tarvelin

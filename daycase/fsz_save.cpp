@@ -64,12 +64,6 @@ const std::vector<LoggedField>& LoggedFields() {
     return fields;
 }
 
-std::shared_ptr<com::CaseIdGenerator>& Generator() {
-    static std::shared_ptr<com::CaseIdGenerator> generator =
-        std::make_shared<com::CaseIdGenerator>();
-    return generator;
-}
-
 // The stored Yes/No value read as True (a Null is not).
 bool StoredTrue(ado::Recordset& rs, std::string_view column) {
     const Variant v = rs.Fields(column).Value();
@@ -78,59 +72,12 @@ bool StoredTrue(ado::Recordset& rs, std::string_view column) {
 
 }  // namespace
 
-void FSZ::UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
-    Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
-}
-
-bool FSZ::OwnRowDue() const {
-    return IsDirty() && (IsNew() || BusinessObject::IsDeleted() || headerChanged_);
-}
-
-bool FSZ::AnyRowToSave() const {
-    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
-        const auto& rows = OwnedCollection(slot);
-        for (int32_t i = 1; i <= rows->Count(); ++i) {
-            RowBase* row = OwnedRow(slot, i);
-            if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
-        }
-    }
-    return false;
-}
-
-bool FSZ::Save(bool bolStartTran) {
-    if (OwnRowDue()) {
-        if (!HeaderBase::Save(bolStartTran)) return false;
-    } else {
-        // Only rows to write (or nothing): the sheet's own row and its checks are left
-        // alone, and the rows still go in one transaction.
-        TransactionScope tx(bolStartTran && AnyRowToSave());
-        tx.OnRollback(Snapshot());
-        const bool wasDirty = flags_.isDirty;
-        flags_.isDirty = false;
-        if (!HeaderBase::Save(false)) {
-            tx.Rollback();
-            flags_.isDirty = wasDirty;
-            return false;
-        }
-        tx.Commit();
-    }
-    headerChanged_ = false;
-    return true;
-}
-
-void FSZ::MarkDirty() {
-    headerChanged_ = true;
-    HeaderBase::MarkDirty();
-}
-
 void FSZ::CheckBeforeSave() {
     CheckMainDiagnoses(d_.IdDP1, d_.IdDP2);
 }
 
 void FSZ::BeforeInsert() {
-    // A new sheet's case identifier, from the outside generator (given back by a rollback).
-    std::string pattern = "{}";
-    d_.CazID = Generator()->Generate(pattern);
+    d_.CazID = NewCaseId();
 }
 
 void FSZ::BeforeDeleteOwnRow(ado::Recordset& rs) {

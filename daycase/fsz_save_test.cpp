@@ -5,6 +5,7 @@
 #include <string>
 
 #include "business/istoric_modificari.h"
+#include "business/pattern_test_util.h"
 #include "daycase/daycase_test_fixture.h"
 #include "daycase/fsz.h"
 #include "daycase/fsz_analize.h"
@@ -221,6 +222,18 @@ TEST_F(DaycaseSaveTest, FinalisedSaveLogsTheSheetThenEachVisitWithItsRowsThenThe
                     "Pacient_DiagnosticeSecundare___SZ|" + id + "|-|IdDiagnosticSecundar|2|11|10"));
     EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 1);
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
+}
+
+TEST_F(DaycaseSaveTest, ARowTurningCleanDoesNotHideTheSheetsOwnEdits) {
+    auto s = CompleteSheet();
+    ASSERT_TRUE(s->Save());
+    s->Nume("Ionescu");
+    auto row = s->FSZ_Diagnostice()->Add(0, s->IdPacientFisa(), kDiagnostic, ":2");
+    // OnDirtyGrid(False) of the row: the sheet reads clean.
+    tarvelin::PatternTestAccess::SetIsDirty(*row, false);
+    EXPECT_FALSE(s->IsDirty());
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa___SZ").ToString(), "Ionescu");
 }
 
 TEST_F(DaycaseSaveTest, ProcedureEditedUnderAVisitIsSavedByTheSheet) {

@@ -60,9 +60,6 @@ class FSZ_Vizita : public OwningRow<FSZ_Vizita, FSZ_VizitaFields> {
     // (the visit then as Clear leaves it).
     bool Load(int32_t vlngIdPacientVizita, bool GetChildren = true);
 
-    // ---- Library-internal ----
-    void SetIdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
-
   protected:
     std::string_view Tabela() const override { return "Pacient_Vizite___SZ"; }
     const std::vector<LoggedColumn>& LoggedColumns() const override;
@@ -70,6 +67,11 @@ class FSZ_Vizita : public OwningRow<FSZ_Vizita, FSZ_VizitaFields> {
     std::string SaveMessage(const std::string& description) const override;
     // A list's rows belong to the visit's stored row.
     void AfterReadRelated() override;
+
+  private:
+    // The collection builds its rows with their stored identifiers and display texts.
+    friend class FSZ_Vizite;
+    void SetIdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
 };
 
 }  // namespace tarvelin

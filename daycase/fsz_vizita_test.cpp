@@ -265,7 +265,9 @@ TEST_F(DaycaseTest, DuplicatesCarryTheirRowsMessages) {
               "Nu este permisa salvarea vizitelor duplicate!\r\nVizita: 2008|3|5");
 
     auto v = NewVisit(visits, DateSerial(2008, 3, 6));
-    v->FSZ_Proceduri()->Add(0, 0, kProcedura, 1, ":2")->SetDenProcedura("P1 -- Q1 -- Sutura");
+    v->FSZ_Proceduri()
+        ->Add(0, 0, kProcedura, 1, ":2")
+        ->SetData(1, Variant("100|P1 -- Q1 -- Sutura"), false);
     EXPECT_EQ(RaisedBy([&] { v->Save(false, 7, true, true); }).description,
               "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: P1 -- "
               "Q1 -- Sutura");

@@ -348,11 +348,6 @@ void FOCG::ReSetBrokenRule(bool BrokenAll) {
     HeaderBase::ReSetBrokenRule(BrokenAll);
 }
 
-void FOCG::MarkDirty() {
-    headerChanged_ = true;
-    HeaderBase::MarkDirty();
-}
-
 void FOCG::Delete() {
     HeaderBase::Delete();
 }

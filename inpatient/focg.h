@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "business/editable_header.h"
+#include "business/case_sheet.h"
 #include "platform/automation/variant.h"
 
 namespace com {
@@ -103,7 +103,7 @@ struct FOCGFields {
     int32_t IdUtilizator = -1;
 };
 
-class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
+class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
   public:
     using D = FOCGFields;
 
@@ -273,7 +273,6 @@ class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
     using HeaderBase::UnDelete;
     void Delete() override;
     void UnDelete() override;
-    bool Save(bool bolStartTran = true) override;
     // False when no sheet has the identifier or a joined ward, doctor or ward code is
     // missing; the sheet is then as Clear leaves it.
     bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
@@ -301,11 +300,8 @@ class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
     void SetIdStareValidare(int32_t value, bool bNotMakeDirty = false);
     void SetSectieInternare(const std::string& value) { d_.SectieInternare = value; }
     void SetSectieExternare(const std::string& value) { d_.SectieExternare = value; }
-    // The generator Save asks for a new sheet's CazID (tests inject their own).
-    static void UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator);
 
   protected:
-    void MarkDirty() override;
     void ClearFields() override;
     void ResetFieldRules(bool broken) override;
     void ReadRow(ado::Recordset& rs) override;
@@ -334,14 +330,9 @@ class FOCG : public EditableHeader<FOCG, FOCGFields, FOCGs> {
     }
     void RecountDays();
     void LogHeaderChanges(ado::Recordset& stored);
-    bool OwnRowDue() const;
-    bool AnyRowToSave() const;
     // A procedure row may ask its sheet for the patient's sex (ObtainValues).
     void AnswerProcedureQuestions();
 
-    // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete),
-    // not by a row: a row turning clean must not hide the header's edits from Save.
-    bool headerChanged_ = false;
     automation::Event<std::string, automation::Variant&>::Subscription answerSex_;
 };
 

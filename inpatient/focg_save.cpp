@@ -68,12 +68,6 @@ const std::vector<HistoryField>& LoggedFields() {
     return fields;
 }
 
-std::shared_ptr<com::CaseIdGenerator>& Generator() {
-    static std::shared_ptr<com::CaseIdGenerator> generator =
-        std::make_shared<com::CaseIdGenerator>();
-    return generator;
-}
-
 // The stored Yes/No value read as True (a Null is not).
 bool StoredTrue(ado::Recordset& rs, std::string_view column) {
     const Variant v = rs.Fields(column).Value();
@@ -82,51 +76,12 @@ bool StoredTrue(ado::Recordset& rs, std::string_view column) {
 
 }  // namespace
 
-void FOCG::UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
-    Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
-}
-
-bool FOCG::OwnRowDue() const {
-    // Header edits count even after a row turning clean made the sheet clean.
-    return headerChanged_ || (IsDirty() && (IsNew() || BusinessObject::IsDeleted()));
-}
-
-bool FOCG::AnyRowToSave() const {
-    for (size_t slot = 0; slot < OwnedCollectionCount(); ++slot) {
-        const auto& rows = OwnedCollection(slot);
-        for (int32_t i = 1; i <= rows->Count(); ++i) {
-            RowBase* row = OwnedRow(slot, i);
-            if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
-        }
-    }
-    return false;
-}
-
-bool FOCG::Save(bool bolStartTran) {
-    if (OwnRowDue()) {
-        flags_.isDirty = true;  // the sheet's own row is written
-        HeaderBase::Save(bolStartTran);
-    } else {
-        // Only rows to write (or nothing): the sheet's own row and its checks are left
-        // alone, and the rows still go in one transaction.
-        TransactionScope tx(bolStartTran && AnyRowToSave());
-        tx.OnRollback(Snapshot());
-        flags_.isDirty = false;
-        HeaderBase::Save(false);
-        tx.Commit();
-    }
-    headerChanged_ = false;
-    return true;
-}
-
 void FOCG::CheckBeforeSave() {
     CheckMainDiagnoses(d_.IdDP1, d_.IdDP2);
 }
 
 void FOCG::BeforeInsert() {
-    // A new sheet's case identifier, from the outside generator (given back by a rollback).
-    std::string pattern = "{}";
-    d_.CazID = Generator()->Generate(pattern);
+    d_.CazID = NewCaseId();
 }
 
 void FOCG::BeforeDeleteOwnRow(ado::Recordset& rs) {

@@ -1,0 +1,92 @@
+// CaseSheet<Derived, D, List>: the typed layer of a case sheet (the inpatient observation
+// sheet, the day-case sheet): a header whose Save writes its own row only when its own
+// fields were edited (or it is new, or deleted), and otherwise writes just the rows that
+// changed, still in one transaction when asked. An edit of the sheet's own fields is
+// remembered apart from IsDirty, which its rows also drive: a row turning clean must not
+// hide the header's edits from Save. A new sheet's case identifier comes from the
+// class's case-identifier generator (tests inject their own).
+//
+// Objects are handed around as std::shared_ptr. Used on the thread that created them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "business/editable_header.h"
+#include "core/transaction_scope.h"
+#include "platform/com/case_id_generator.h"
+
+namespace tarvelin {
+
+template <class Derived, class D, class List>
+class CaseSheet : public EditableHeader<Derived, D, List> {
+  public:
+    // Writes the sheet's row (when due, after the class's checks), then its rows; false
+    // when a row answered false, everything then as before the call.
+    bool Save(bool bolStartTran = true) override {
+        if (OwnRowDue()) {
+            this->flags_.isDirty = true;  // the sheet's own row is written
+            if (!HeaderBase::Save(bolStartTran)) return false;
+        } else {
+            // Only rows to write (or nothing): the sheet's own row and its checks are left
+            // alone, and the rows still go in one transaction.
+            TransactionScope tx(bolStartTran && AnyRowToSave());
+            tx.OnRollback(this->Snapshot());
+            const bool wasDirty = this->flags_.isDirty;
+            this->flags_.isDirty = false;
+            if (!HeaderBase::Save(false)) {
+                tx.Rollback();
+                this->flags_.isDirty = wasDirty;
+                return false;
+            }
+            tx.Commit();
+        }
+        headerChanged_ = false;
+        return true;
+    }
+
+    // The generator Save asks for a new sheet's case identifier; nullptr: the default one.
+    static void UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
+        Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
+    }
+
+  protected:
+    CaseSheet() = default;
+
+    void MarkDirty() override {
+        headerChanged_ = true;
+        HeaderBase::MarkDirty();
+    }
+    // A new case identifier, given back to nobody when the save rolls back.
+    static std::string NewCaseId() {
+        std::string pattern = "{}";
+        return Generator()->Generate(pattern);
+    }
+
+    // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete), not
+    // by a row; cleared by Clear, a load and a save.
+    bool headerChanged_ = false;
+
+  private:
+    bool OwnRowDue() const {
+        return headerChanged_ ||
+               (this->IsDirty() && (this->IsNew() || this->BusinessObject::IsDeleted()));
+    }
+    bool AnyRowToSave() const {
+        for (size_t slot = 0; slot < this->OwnedCollectionCount(); ++slot)
+            for (int32_t i = 1; i <= this->OwnedCollection(slot)->Count(); ++i) {
+                RowBase* row = this->OwnedRow(slot, i);
+                if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
+            }
+        return false;
+    }
+    static std::shared_ptr<com::CaseIdGenerator>& Generator() {
+        static std::shared_ptr<com::CaseIdGenerator> generator =
+            std::make_shared<com::CaseIdGenerator>();
+        return generator;
+    }
+};
+
+}  // namespace tarvelin

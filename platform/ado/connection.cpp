@@ -267,7 +267,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
         if (!options.workgroupFile.empty() &&
             !std::filesystem::is_regular_file(options.workgroupFile, ec))
             RaiseError(aerr::kProviderError, std::string(texts::kWorkgroupMissing));
-        jetCopy = jet::JetCopy::Create(path);
+        jetCopy = jet::JetCopy::Create(path, {JetTablesOf(path), {}});
     } else {
         wal = CheckDatabaseFile(path);
         if (!options.workgroupFile.empty()) {
@@ -334,14 +334,50 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     }
 }
 
+namespace {
+
+std::string JetKey(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+}  // namespace
+
+std::vector<std::string> Connection::JetTablesOf(const std::string& path) const {
+    auto it = jetTables_.find(JetKey(path));
+    return it == jetTables_.end() ? std::vector<std::string>{} : it->second;
+}
+
+void Connection::JetTables(const std::string& jetPath, std::vector<std::string> tables) {
+    const std::string key = JetKey(jetPath);
+    auto copy = jetCopies_.find(key);
+    if (copy != jetCopies_.end() && copy->second->Tables() != tables) {
+        // The copy with other tables goes: outside a transaction with its attachment.
+        bool attached = false;
+        for (auto it = attached_.begin(); it != attached_.end();) {
+            const std::string schema = it->first;
+            const bool same = !it->second.sameAsMain && JetKey(it->second.path) == key;
+            ++it;
+            if (same && (level_ > 0 || !TryDetach(schema))) attached = true;
+        }
+        if (!attached && !(jetMain_ && JetKey(dataSourceName_) == key)) jetCopies_.erase(copy);
+    }
+    if (tables.empty()) {
+        jetTables_.erase(key);
+    } else {
+        jetTables_[key] = std::move(tables);
+    }
+}
+
 std::shared_ptr<jet::JetCopy> Connection::JetCopyOf(const std::string& path) {
     if (!StatFile(path).regular || !jet::IsJet(jet::DetectFileKind(path))) return nullptr;
-    const std::string key = std::filesystem::absolute(path).lexically_normal().string();
+    const std::string key = JetKey(path);
+    std::vector<std::string> tables = JetTablesOf(path);
     auto it = jetCopies_.find(key);
-    if (it != jetCopies_.end() && it->second->IsCurrent()) return it->second;
+    if (it != jetCopies_.end() && it->second->IsCurrent() && it->second->Tables() == tables)
+        return it->second;
     // The copy is made once and read again at every attachment until the connection
-    // closes, unless the Jet file changed.
-    std::shared_ptr<jet::JetCopy> copy = jet::JetCopy::Create(path);
+    // closes, unless the Jet file or the tables asked for changed.
+    std::shared_ptr<jet::JetCopy> copy = jet::JetCopy::Create(path, {std::move(tables), {}});
     jetCopies_[key] = copy;
     return copy;
 }

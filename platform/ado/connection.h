@@ -137,7 +137,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // closed, 3265 for another name.
     std::string Property(std::string_view name) const;
     std::string ConnectionString() const;  // never includes a password
-    sqlite3* Handle() const;               // for the layer itself
+    // The tables to copy of `jetPath` when it is a genuine Jet file that this connection
+    // opens or attaches (names in any case; empty: every table). Set before the open or
+    // the statement that reads the file; a copy made with other tables is dropped (and
+    // detached outside a transaction), and the next use makes one anew.
+    void JetTables(const std::string& jetPath, std::vector<std::string> tables);
+    sqlite3* Handle() const;  // for the layer itself
 
     // ---- For the layer itself (recordsets, catalog) ----
     // Raises 3704 unless open.
@@ -174,6 +179,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // The copy of `path` when it is a Jet file (made at the first use, kept until Close),
     // else null.
     std::shared_ptr<jet::JetCopy> JetCopyOf(const std::string& path);
+    std::vector<std::string> JetTablesOf(const std::string& path) const;
     void ProtectJetCopy(const std::string& schema, const std::string& jetPath);
     void CloseNoThrow() noexcept;
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
@@ -199,6 +205,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::map<std::string, Attached> attached_;  // by schema name
     // Copies of Jet files by the file's path, and the guard that keeps them unwritten.
     std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;
+    std::map<std::string, std::vector<std::string>> jetTables_;  // by the file's path
     std::unique_ptr<jet::ReadOnlyGuard> readOnly_;
     bool jetMain_ = false;
     std::shared_ptr<StatementCache> statements_;

@@ -114,6 +114,31 @@ TEST_F(JetConnectionTest, AnInClauseReadsAJetFileAndNeverWritesIt) {
     EXPECT_EQ(0u, CopiesLeft());
 }
 
+TEST_F(JetConnectionTest, AConnectionCopiesOnlyTheTablesItWasToldOf) {
+    REQUIRE_GENUINE_FILE(file, "nwind.mdb");
+    auto conn = db.Open();
+    const std::string customers = "SELECT count(*) FROM Customers c IN '" + file + "'";
+    const std::string orders = "SELECT count(*) FROM Orders o IN '" + file + "'";
+    auto count = [&](const std::string& sql) {
+        ado::Recordset rs;
+        rs.Open(sql, conn);
+        return rs.Fields(0).Value().ToLong();
+    };
+    conn->JetTables(file, {"customers"});
+    EXPECT_EQ(91, count(customers));
+    EXPECT_NE("no error", ErrorOf([&] { count(orders); }));
+    // Back to every table: the narrow copy goes, and a new one has them all.
+    conn->JetTables(file, {});
+    EXPECT_EQ(0u, CopiesLeft());
+    EXPECT_EQ(830, count(orders));
+    // A connection opened on the file copies the tables named before the open.
+    conn = std::make_shared<ado::Connection>();
+    conn->JetTables(file, {"Orders"});
+    conn->Open(test_support::TestDatabase::ConnectionStringFor(file, db.WorkgroupPath()));
+    EXPECT_EQ(830, count("SELECT count(*) FROM Orders"));
+    EXPECT_NE("no error", ErrorOf([&] { count("SELECT count(*) FROM Customers"); }));
+}
+
 TEST_F(JetConnectionTest, AFileThatIsNeitherSqliteNorJetIsRefusedAtTheOpen) {
     const std::string other = tmp_.File("other.mdb");
     std::ofstream(other) << "Standard Jet DB but not really";

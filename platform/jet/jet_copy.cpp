@@ -106,13 +106,17 @@ std::shared_ptr<JetCopy> JetCopy::Create(const std::string& jetPath, const ReadO
     }
     ::close(fd);
     // From here on the copy is owned: any failure removes it.
-    auto copy = std::make_shared<JetCopy>(Key{}, path, jetPath, stamp);
+    auto copy = std::make_shared<JetCopy>(Key{}, path, jetPath, stamp, options.tables);
     ConvertJetFile(jetPath, path, options);
     return copy;
 }
 
-JetCopy::JetCopy(Key, std::string path, std::string sourcePath, Stamp stamp)
-    : path_(std::move(path)), sourcePath_(std::move(sourcePath)), stamp_(stamp) {}
+JetCopy::JetCopy(Key, std::string path, std::string sourcePath, Stamp stamp,
+                 std::vector<std::string> tables)
+    : path_(std::move(path)),
+      sourcePath_(std::move(sourcePath)),
+      stamp_(stamp),
+      tables_(std::move(tables)) {}
 
 JetCopy::~JetCopy() {
     ::unlink(path_.c_str());

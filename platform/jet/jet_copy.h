@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/jet/jet_reader.h"
 
@@ -31,6 +32,8 @@ class JetCopy {
 
     const std::string& Path() const { return path_; }              // the SQLite copy
     const std::string& SourcePath() const { return sourcePath_; }  // the Jet file
+    // The tables copied as the options named them (empty: every table).
+    const std::vector<std::string>& Tables() const { return tables_; }
     // Whether the Jet file is still the one copied (same file, size and change time).
     bool IsCurrent() const;
 
@@ -48,13 +51,15 @@ class JetCopy {
         int64_t changedNs = 0;
         bool operator==(const Stamp&) const = default;
     };
-    JetCopy(Key, std::string path, std::string sourcePath, Stamp stamp);
+    JetCopy(Key, std::string path, std::string sourcePath, Stamp stamp,
+            std::vector<std::string> tables);
 
   private:
     static Stamp StampOf(const std::string& path);
 
     std::string path_, sourcePath_;
     Stamp stamp_;
+    std::vector<std::string> tables_;
 };
 
 }  // namespace jet

@@ -1,0 +1,354 @@
+#include "exchange/daycase/import_dravel.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "core/error_handler.h"
+#include "core/global_bl.h"
+#include "exchange/daycase/import_dravel_statements.h"
+#include "platform/ado/quoted_text.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/settings.h"
+
+namespace tarvelin {
+
+namespace {
+
+using automation::Variant;
+namespace aerr = automation::errors;
+
+constexpr const char* kCrLf = "\r\n";
+
+// The provider settings before the account and the file, as the earlier program wrote
+// them (the data layer reads only the account, the file and the workgroup file).
+constexpr std::string_view kProviderText =
+    "Provider=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=\"\";Jet "
+    "OLEDB:Registry Path=\"\";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=0;Jet "
+    "OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New "
+    "Database Password=\"\";Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt "
+    "Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without "
+    "Replica Repair=False;Jet OLEDB:SFP=False";
+
+// The tables of the earlier database each pass reads (a genuine Jet file is copied with
+// these only).
+const std::vector<std::string> kNomenclatureTables = {"Lista_Spitale___Filtrat", "Lista_Spitale",
+                                                      "Lista_Sectii___Filtrat", "Lista_Medici"};
+const std::vector<std::string> kInpatientTables = {
+    "Lista_CoduriDRG", "Pacient_Fisa", "Pacient_Proceduri", "Pacient_DiagnosticeSecundare",
+    "Pacient_Sectii"};
+const std::vector<std::string> kDayCaseTables = {
+    "Pacient_Fisa___SZ",      "Pacient_DiagnosticeSecundare___SZ", "Pacient_Vizite___SZ",
+    "Pacient_Proceduri___SZ", "Pacient_AnalizeLaborator___SZ",     "Pacient_TipServicii___SZ"};
+
+std::string StageText(int stage) {
+    switch (stage) {
+        case 1:
+            return "Eroare la preluarea nomenclatoarelor.";
+        case 2:
+            return "Eroare la preluarea datelor specifice documentelor FOCG.";
+        case 3:
+            return "Eroare la preluarea datelor specifice documentelor FSZ.";
+    }
+    return "";
+}
+
+void RollbackQuietly(ado::Connection& c) {
+    try {
+        c.RollbackTrans();
+    } catch (...) {
+        // A transaction the engine ended by itself leaves nothing to roll back.
+    }
+}
+
+// The highest key of a table (0 when empty): the rows a pass inserts lie above it.
+int32_t HighestKey(const std::string& table, const std::string& key) {
+    ado::Recordset rs;
+    rs.Open("SELECT Max(" + key + ") FROM " + table, SharedConnection());
+    const Variant v = rs.Fields(0).Value();
+    return v.IsNull() ? 0 : v.ToLong();
+}
+
+// A filter text's value: a text quoted, a number as its digits (Null leaves the clause
+// without a value, which the filter refuses).
+std::string Quoted(const Variant& v) {
+    return ado::QuoteText(v.IsNull() ? std::string() : v.ToString(), '\'');
+}
+std::string Number(const Variant& v) {
+    return v.IsNull() ? std::string() : std::to_string(v.ToLong());
+}
+
+// While it lives, a genuine Jet file at `path` is copied by the connection with these
+// tables only; afterwards the connection copies every table again (and drops the copy).
+class JetTablesScope {
+  public:
+    JetTablesScope(std::shared_ptr<ado::Connection> c, std::string path,
+                   std::vector<std::string> tables)
+        : c_(std::move(c)), path_(std::move(path)) {
+        c_->JetTables(path_, std::move(tables));
+    }
+    ~JetTablesScope() {
+        try {
+            c_->JetTables(path_, {});
+        } catch (...) {
+            // The connection keeps the narrower list: a later reader fails clearly.
+        }
+    }
+    JetTablesScope(const JetTablesScope&) = delete;
+    JetTablesScope& operator=(const JetTablesScope&) = delete;
+
+  private:
+    std::shared_ptr<ado::Connection> c_;
+    std::string path_;
+};
+
+}  // namespace
+
+ImportDravel::ImportDravel() : source_(std::make_shared<ado::Connection>()) {
+    Clear();
+}
+
+ImportDravel::~ImportDravel() {
+    try {
+        if (source_->State() != ado::adStateClosed) source_->Close();
+    } catch (...) {
+        // The end of the object ignores every error.
+    }
+}
+
+void ImportDravel::Clear() {
+    Fisier_.clear();
+    MyFisierMdwAccess_.clear();
+    User_.clear();
+    Parola_.clear();
+    SuprascrieUser_ = false;
+    SuprascrieMedic_ = false;
+    SuprascrieSectie_ = false;
+    SuprascrieFOCG_ = false;
+}
+
+bool ImportDravel::ExecutaImport(bool pPreiauFOCG, bool pPreiauFSZ) {
+    int stage = 1;
+    try {
+        TakeOverNomenclatures();
+        std::vector<std::string> tables = kNomenclatureTables;
+        if (pPreiauFOCG)
+            tables.insert(tables.end(), kInpatientTables.begin(), kInpatientTables.end());
+        if (pPreiauFSZ) tables.insert(tables.end(), kDayCaseTables.begin(), kDayCaseTables.end());
+        JetTablesScope jetTables(SharedConnection(), Fisier_, tables);
+        if (pPreiauFOCG) {
+            stage = 2;
+            TakeOverInpatientSheets();
+        }
+        if (pPreiauFSZ) {
+            stage = 3;
+            TakeOverDayCaseSheets();
+        }
+        return true;
+    } catch (...) {
+        CaughtError error = CurrentError();
+        SetLastError(error.number, StageText(stage) + error.description);
+        automation::RaiseError(error.number,
+                               LastErrorDescription() + kCrLf + "Nu se va importa nimic.");
+    }
+}
+
+void ImportDravel::TakeOverNomenclatures() {
+    const auto shared = SharedConnection();
+    ado::Recordset sourceHospitals, sourceWards, sourceDoctors;
+    ado::Recordset hospitals, wards, doctors;
+    bool began = false;
+    try {
+        const auto& settings = automation::Settings::Get();
+        source_->CursorLocation(ado::adUseClient);
+        source_->JetTables(Fisier_, kNomenclatureTables);
+        source_->Open(
+            std::string(kProviderText) + ";User ID=" +
+                ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) + ";Password=" +
+                ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
+                ";Data Source=" + ado::QuoteConnectionStringValue(Fisier_) +
+                ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(MyFisierMdwAccess_),
+            "", "");
+        sourceHospitals.Open(
+            "Select a.CodSpital, b.DenSpital, b.IdJudet, False As IsPublic, a.NumarPaturi, "
+            "a.Implicit From Lista_Spitale___Filtrat a Inner Join Lista_Spitale b On "
+            "a.CodSpital=b.CodSpital",
+            source_, ado::adOpenKeyset, ado::adLockReadOnly);
+        sourceWards.Open(
+            "Select b.CodSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, a.Implicit, "
+            "a.IdTIpSectie From Lista_Sectii___Filtrat a Inner Join Lista_Spitale___Filtrat b On "
+            "a.IdSpital=b.IdSpital",
+            source_, ado::adOpenKeyset, ado::adLockReadOnly);
+        sourceDoctors.Open("Select a.DenMedic, a.CodParafa, a.IdSpecialitate From Lista_Medici a",
+                           source_, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        hospitals.Open(
+            "Select IdSpital, CodSpital, DenSpital, IdJudet, IsPublic, NumarPaturi, Implicit From "
+            "Lista_Spitale___Filtrat",
+            shared, ado::adOpenDynamic, ado::adLockOptimistic);
+        wards.Open(
+            "Select IdSpital, CodSectie, NumarSectie, IdTipFinantareSectie, Implicit, IdTipSectie "
+            "From Lista_Sectii___Filtrat",
+            shared, ado::adOpenDynamic, ado::adLockOptimistic);
+        doctors.Open("Select DenMedic, CodParafa, IdSpecialitate From Lista_Medici", shared,
+                     ado::adOpenDynamic, ado::adLockOptimistic);
+
+        shared->BeginTrans();
+        began = true;
+        for (; !sourceHospitals.Eof(); sourceHospitals.MoveNext()) {
+            const Variant code = sourceHospitals.Fields("CodSpital").Value();
+            hospitals.Filter(Variant("CodSpital=" + Quoted(code)));
+            if (hospitals.Eof()) {
+                hospitals.AddNew();
+                hospitals.Fields("CodSpital") = code;
+                hospitals.Fields("DenSpital") = sourceHospitals.Fields("DenSpital").Value();
+                hospitals.Fields("IdJudet") = sourceHospitals.Fields("IdJudet").Value();
+                hospitals.Fields("IsPublic") =
+                    Variant(sourceHospitals.Fields("IsPublic").Value().ToLong() != 0);
+                hospitals.Fields("NumarPaturi") = sourceHospitals.Fields("NumarPaturi").Value();
+                hospitals.Fields("Implicit") = sourceHospitals.Fields("Implicit").Value();
+                hospitals.Update();
+            }
+            const Variant idSpital = hospitals.Fields("IdSpital").Value();
+            // An earlier database without wards has no ward to scan.
+            if (sourceWards.RecordCount() == 0) continue;
+            for (sourceWards.MoveFirst(); !sourceWards.Eof(); sourceWards.MoveNext()) {
+                if (sourceWards.Fields("CodSpital").Value().ToString() != code.ToString()) continue;
+                const Variant codSectie = sourceWards.Fields("CodSectie").Value();
+                const Variant numar = sourceWards.Fields("NumarSectie").Value();
+                wards.Filter(Variant("IdSpital=" + Number(idSpital) + " And CodSectie=" +
+                                     Quoted(codSectie) + " And NumarSectie=" + Number(numar)));
+                if (!wards.Eof()) continue;
+                wards.AddNew();
+                wards.Fields("IdSpital") = idSpital;
+                wards.Fields("CodSectie") = codSectie;
+                wards.Fields("NumarSectie") = numar;
+                wards.Fields("IdTipFinantareSectie") =
+                    sourceWards.Fields("IdTipFinantareSectie").Value();
+                wards.Fields("Implicit") = sourceWards.Fields("Implicit").Value();
+                wards.Fields("IdTipSectie") = sourceWards.Fields("IdTipSectie").Value();
+                wards.Update();
+            }
+        }
+        wards.Close();
+        sourceWards.Close();
+        hospitals.Close();
+        sourceHospitals.Close();
+        for (; !sourceDoctors.Eof(); sourceDoctors.MoveNext()) {
+            const Variant code = sourceDoctors.Fields("CodParafa").Value();
+            doctors.Filter(Variant("CodParafa=" + Quoted(code)));
+            if (!doctors.Eof()) continue;
+            doctors.AddNew();
+            doctors.Fields("DenMedic") = sourceDoctors.Fields("DenMedic").Value();
+            doctors.Fields("CodParafa") = code;
+            doctors.Fields("IdSpecialitate") = sourceDoctors.Fields("IdSpecialitate").Value();
+            doctors.Update();
+        }
+        doctors.Close();
+        sourceDoctors.Close();
+        shared->CommitTrans();
+    } catch (...) {
+        if (began) RollbackQuietly(*shared);
+        for (ado::Recordset* rs : {&hospitals, &wards, &doctors}) {
+            try {
+                if (rs->State() != ado::adStateClosed && !rs->Eof() &&
+                    rs->EditMode() == ado::adEditAdd)
+                    rs->CancelUpdate();
+            } catch (...) {
+            }
+        }
+        for (ado::Recordset* rs :
+             {&sourceHospitals, &sourceWards, &sourceDoctors, &hospitals, &wards, &doctors}) {
+            try {
+                if (rs->State() != ado::adStateClosed) rs->Close();
+            } catch (...) {
+            }
+        }
+        automation::RaiseError(
+            aerr::kBusiness,
+            std::string("Eroare la preluare nomenclatoare!") + kCrLf +
+                "Preluarea de date din versiuni anterioare se face din fisierul de tip "
+                "Tarvelin.mdb, si nu din fisiere de tip Export cu criptare sau intern");
+    }
+}
+
+void ImportDravel::TakeOverInpatientSheets() {
+    const auto shared = SharedConnection();
+    const InpatientTakeOverStatements s = InpatientTakeOver(Fisier_);
+    shared->BeginTrans();
+    try {
+        MesajImportFOCG(
+            "Start eliminare documente FOCG din baza in vederea suprascrierii - daca este "
+            "cazul...");
+        shared->Execute(s.deleteSheets);
+        MesajImportFOCG(
+            "Finalizare eliminare documente FOCG din baza in vederea suprascrierii - daca este "
+            "cazul...");
+        const Variant mark(HighestKey("Pacient_Fisa", "IdPacientFisa"));
+        const int32_t nF = shared->Execute(s.sheets);
+        const std::string documents = ". (" + std::to_string(nF) + " documente FOCG)";
+        MesajImportFOCG("Tabela Pacient_Fisa transferata cu succes. Inregistrari noi preluate " +
+                        std::to_string(nF) + documents);
+        const std::array<std::pair<const char*, const std::string*>, 3> rows = {
+            {{"Pacient_Proceduri", &s.procedures},
+             {"Pacient_DiagnosticeSecundare", &s.diagnoses},
+             {"Pacient_Sectii", &s.stays}}};
+        for (const auto& [table, statement] : rows) {
+            const int32_t n = shared->Execute(*statement, {mark});
+            MesajImportFOCG(std::string("Tabela ") + table +
+                            " transferata cu succes. Inregistrari noi preluate " +
+                            std::to_string(n) + documents);
+        }
+        shared->CommitTrans();
+    } catch (...) {
+        RollbackQuietly(*shared);
+        throw;
+    }
+}
+
+void ImportDravel::TakeOverDayCaseSheets() {
+    const auto shared = SharedConnection();
+    const DayCaseTakeOverStatements s = DayCaseTakeOver(Fisier_);
+    shared->BeginTrans();
+    try {
+        MesajImportFOCG(
+            "Start eliminare documente FSZ din baza in vederea suprascrierii - daca este "
+            "cazul...");
+        shared->Execute(s.deleteSheets);
+        MesajImportFOCG(
+            "Finalizare eliminare documente FSZ din baza in vederea suprascrierii - daca este "
+            "cazul...");
+        const Variant sheetMark(HighestKey("Pacient_Fisa___SZ", "IdPacientFisa"));
+        const Variant visitMark(HighestKey("Pacient_Vizite___SZ", "IdPacientVizita"));
+        const int32_t nF = shared->Execute(s.sheets);
+        const std::string documents = ". (" + std::to_string(nF) + " documente FSZ)";
+        MesajImportFOCG(
+            "Tabela Pacient_Fisa___SZ transferata cu succes. Inregistrari noi preluate " +
+            std::to_string(nF) + documents);
+        struct Rows {
+            const char* table;
+            const std::string* statement;
+            const Variant* mark;
+        };
+        // The visits go in before their rows, which are attached to them.
+        const std::array<Rows, 5> rows = {{
+            {"Pacient_DiagnosticeSecundare___SZ", &s.diagnoses, &sheetMark},
+            {"Pacient_Vizite___SZ", &s.visits, &sheetMark},
+            {"Pacient_Proceduri___SZ", &s.procedures, &visitMark},
+            {"Pacient_AnalizeLaborator___SZ", &s.analyses, &visitMark},
+            {"Pacient_TipServicii___SZ", &s.services, &visitMark},
+        }};
+        for (const Rows& r : rows) {
+            const int32_t n = shared->Execute(*r.statement, {*r.mark});
+            MesajImportFOCG(std::string("Tabela ") + r.table +
+                            " transferata cu succes. Inregistrari noi preluate " +
+                            std::to_string(n) + documents);
+        }
+        shared->CommitTrans();
+    } catch (...) {
+        RollbackQuietly(*shared);
+        throw;
+    }
+}
+
+}  // namespace tarvelin

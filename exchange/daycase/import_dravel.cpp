@@ -4,8 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "core/outside_file_connection_string.h"
+#include "exchange/common/exchange_file.h"
+#include "exchange/common/row_walk.h"
+#include "exchange/common/staged_failure.h"
 #include "exchange/daycase/import_dravel_statements.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/recordset.h"
@@ -20,16 +23,6 @@ using automation::Variant;
 namespace aerr = automation::errors;
 
 constexpr const char* kCrLf = "\r\n";
-
-// The provider settings before the account and the file, as the earlier program wrote
-// them (the data layer reads only the account, the file and the workgroup file).
-constexpr std::string_view kProviderText =
-    "Provider=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=\"\";Jet "
-    "OLEDB:Registry Path=\"\";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=0;Jet "
-    "OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New "
-    "Database Password=\"\";Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt "
-    "Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without "
-    "Replica Repair=False;Jet OLEDB:SFP=False";
 
 // The tables of the earlier database each pass reads (a genuine Jet file is copied with
 // these only).
@@ -52,22 +45,6 @@ std::string StageText(int stage) {
             return "Eroare la preluarea datelor specifice documentelor FSZ.";
     }
     return "";
-}
-
-void RollbackQuietly(ado::Connection& c) {
-    try {
-        c.RollbackTrans();
-    } catch (...) {
-        // A transaction the engine ended by itself leaves nothing to roll back.
-    }
-}
-
-// The highest key of a table (0 when empty): the rows a pass inserts lie above it.
-int32_t HighestKey(const std::string& table, const std::string& key) {
-    ado::Recordset rs;
-    rs.Open("SELECT Max(" + key + ") FROM " + table, SharedConnection());
-    const Variant v = rs.Fields(0).Value();
-    return v.IsNull() ? 0 : v.ToLong();
 }
 
 // A filter text's value: a text quoted, a number as its digits (Null leaves the clause
@@ -147,10 +124,7 @@ bool ImportDravel::ExecutaImport(bool pPreiauFOCG, bool pPreiauFSZ) {
         }
         return true;
     } catch (...) {
-        CaughtError error = CurrentError();
-        SetLastError(error.number, StageText(stage) + error.description);
-        automation::RaiseError(error.number,
-                               LastErrorDescription() + kCrLf + "Nu se va importa nimic.");
+        RaiseStagedFailure(StageText(stage), kNothingImported);
     }
 }
 
@@ -161,15 +135,12 @@ void ImportDravel::TakeOverNomenclatures() {
     bool began = false;
     try {
         const auto& settings = automation::Settings::Get();
-        source_->CursorLocation(ado::adUseClient);
         source_->JetTables(Fisier_, kNomenclatureTables);
-        source_->Open(
-            std::string(kProviderText) + ";User ID=" +
-                ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) + ";Password=" +
-                ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
-                ";Data Source=" + ado::QuoteConnectionStringValue(Fisier_) +
-                ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(MyFisierMdwAccess_),
-            "", "");
+        OpenExchangeFile(*source_,
+                         OutsideFileConnectionString(Fisier_, MyFisierMdwAccess_,
+                                                     settings.WorkgroupDefaultAccount(),
+                                                     settings.WorkgroupDefaultPassword()),
+                         MyFisierMdwAccess_);
         sourceHospitals.Open(
             "Select a.CodSpital, b.DenSpital, b.IdJudet, False As IsPublic, a.NumarPaturi, "
             "a.Implicit From Lista_Spitale___Filtrat a Inner Join Lista_Spitale b On "
@@ -284,7 +255,8 @@ void ImportDravel::TakeOverInpatientSheets() {
         MesajImportFOCG(
             "Finalizare eliminare documente FOCG din baza in vederea suprascrierii - daca este "
             "cazul...");
-        const Variant mark(HighestKey("Pacient_Fisa", "IdPacientFisa"));
+        const Variant mark(
+            static_cast<double>(HighestKey(*shared, "Pacient_Fisa", "IdPacientFisa")));
         const int32_t nF = shared->Execute(s.sheets);
         const std::string documents = ". (" + std::to_string(nF) + " documente FOCG)";
         MesajImportFOCG("Tabela Pacient_Fisa transferata cu succes. Inregistrari noi preluate " +
@@ -318,8 +290,10 @@ void ImportDravel::TakeOverDayCaseSheets() {
         MesajImportFOCG(
             "Finalizare eliminare documente FSZ din baza in vederea suprascrierii - daca este "
             "cazul...");
-        const Variant sheetMark(HighestKey("Pacient_Fisa___SZ", "IdPacientFisa"));
-        const Variant visitMark(HighestKey("Pacient_Vizite___SZ", "IdPacientVizita"));
+        const Variant sheetMark(
+            static_cast<double>(HighestKey(*shared, "Pacient_Fisa___SZ", "IdPacientFisa")));
+        const Variant visitMark(
+            static_cast<double>(HighestKey(*shared, "Pacient_Vizite___SZ", "IdPacientVizita")));
         const int32_t nF = shared->Execute(s.sheets);
         const std::string documents = ". (" + std::to_string(nF) + " documente FSZ)";
         MesajImportFOCG(

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ado/quoted_text.h"
+#include "exchange/common/exchange_file.h"
 
 namespace tarvelin {
 
@@ -117,7 +117,7 @@ std::string VisitRowInsert(const std::string& insert, const std::string& values,
 }  // namespace
 
 InpatientTakeOverStatements InpatientTakeOver(const std::string& file) {
-    const std::string in = "IN " + ado::QuoteText(file, '\'');
+    const std::string in = InClause(file);
     const std::string from =
         "FROM (Lista_Spitale___Filtrat AS b INNER JOIN (Lista_Sectii___Filtrat AS d INNER JOIN "
         "(Lista_Sectii___Filtrat AS c INNER JOIN Pacient_Fisa AS a ON c.IdSectie = "
@@ -186,7 +186,7 @@ InpatientTakeOverStatements InpatientTakeOver(const std::string& file) {
 }
 
 DayCaseTakeOverStatements DayCaseTakeOver(const std::string& file) {
-    const std::string in = "IN " + ado::QuoteText(file, '\'');
+    const std::string in = InClause(file);
     const std::string from =
         "FROM Lista_Spitale___Filtrat AS b INNER JOIN (Lista_Sectii___Filtrat AS d INNER JOIN "
         "Pacient_Fisa___SZ AS a ON d.IdSectie = a.IdSectie) ON b.IdSpital = a.IdSpital";

@@ -15,6 +15,8 @@
 #include "daycase/fsz.h"
 #include "daycase/fsz_vizita.h"
 #include "daycase/fszs.h"
+#include "exchange/daycase/import_dravel.h"
+#include "exchange/daycase/import_dravel_test_fixture.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -411,6 +413,40 @@ const std::vector<Member>& Members() {
              int32_t id = 0;
              c.login->Connect(path, c.ws.Workgroup(), "pulvesto", "pulvesto", "pulvesto",
                               "pulvesto", id, "");
+             return Answered();
+         }},
+        {"ImportDravel.Fisier",
+         true,
+         {},
+         [](Context&, const std::string& path) {
+             // The earlier database names the hospital, ward and doctor the application
+             // holds already, and no sheet: a take-over that reads it changes nothing.
+             tarvelin::SharedConnection()->ExecuteNative(
+                 "INSERT OR IGNORE INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, "
+                 "DenSpital) VALUES (900, 'H-T', 'Spital')");
+             tarvelin::SharedConnection()->ExecuteNative(
+                 "INSERT OR IGNORE INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, "
+                 "NumarSectie) VALUES (900, 900, 'W-T', 1)");
+             tarvelin::SharedConnection()->ExecuteNative(
+                 "INSERT OR IGNORE INTO Lista_Medici (IdMedic, DenMedic, CodParafa) VALUES "
+                 "(901, 'Medic', 'M-T')");
+             takeover_test::EarlierDatabase earlier(path, false);
+             earlier.Exec("INSERT INTO Lista_Spitale VALUES ('H-T', 'Spital', 1)");
+             earlier.Exec(
+                 "INSERT INTO Lista_Spitale___Filtrat VALUES (7, 'H-T', 'Spital', 1, 1, 0)");
+             earlier.Exec("INSERT INTO Lista_Sectii___Filtrat VALUES (70, 7, 'W-T', 1, 1, 0, 1)");
+             earlier.Exec("INSERT INTO Lista_Medici VALUES (5, 'Medic', 'M-T', 1)");
+         },
+         [](Context& c, const std::string& path) {
+             // Every pass reads the file, the sheet passes through IN clauses on its path.
+             tarvelin::ImportDravel import;
+             import.Fisier(path);
+             import.MyFisierMdwAccess(c.ws.Workgroup());
+             try {
+                 EXPECT_TRUE(import.ExecutaImport(true, true));
+             } catch (const automation::AutomationError& e) {
+                 ADD_FAILURE() << e.Description();
+             }
              return Answered();
          }},
         {"Settings file",

@@ -54,6 +54,8 @@ Path HospitalsPath();
 Path CreationPath();
 Path SummariesPath();
 Path SheetsPath();
+Path TakeOverPath();
+Path JetConversionPath();
 Path DaycasePath();
 
 }  // namespace reliability

@@ -5,11 +5,8 @@ namespace reliability {
 
 const std::vector<Path>& Paths() {
     static const std::vector<Path> paths = {
-        HospitalsPath(),
-        CreationPath(),
-        SummariesPath(),
-        SheetsPath(),
-        DaycasePath(),
+        HospitalsPath(), CreationPath(),      SummariesPath(), SheetsPath(),
+        TakeOverPath(),  JetConversionPath(), DaycasePath(),
     };
     return paths;
 }

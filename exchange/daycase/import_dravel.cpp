@@ -1,6 +1,6 @@
 #include "exchange/daycase/import_dravel.h"
 
-#include <array>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -244,78 +244,53 @@ void ImportDravel::TakeOverNomenclatures() {
 }
 
 void ImportDravel::TakeOverInpatientSheets() {
-    const auto shared = SharedConnection();
     const InpatientTakeOverStatements s = InpatientTakeOver(Fisier_);
-    shared->BeginTrans();
-    try {
-        MesajImportFOCG(
-            "Start eliminare documente FOCG din baza in vederea suprascrierii - daca este "
-            "cazul...");
-        shared->Execute(s.deleteSheets);
-        MesajImportFOCG(
-            "Finalizare eliminare documente FOCG din baza in vederea suprascrierii - daca este "
-            "cazul...");
-        const Variant mark(
-            static_cast<double>(HighestKey(*shared, "Pacient_Fisa", "IdPacientFisa")));
-        const int32_t nF = shared->Execute(s.sheets);
-        const std::string documents = ". (" + std::to_string(nF) + " documente FOCG)";
-        MesajImportFOCG("Tabela Pacient_Fisa transferata cu succes. Inregistrari noi preluate " +
-                        std::to_string(nF) + documents);
-        const std::array<std::pair<const char*, const std::string*>, 3> rows = {
-            {{"Pacient_Proceduri", &s.procedures},
-             {"Pacient_DiagnosticeSecundare", &s.diagnoses},
-             {"Pacient_Sectii", &s.stays}}};
-        for (const auto& [table, statement] : rows) {
-            const int32_t n = shared->Execute(*statement, {mark});
-            MesajImportFOCG(std::string("Tabela ") + table +
-                            " transferata cu succes. Inregistrari noi preluate " +
-                            std::to_string(n) + documents);
-        }
-        shared->CommitTrans();
-    } catch (...) {
-        RollbackQuietly(*shared);
-        throw;
-    }
+    const Mark sheets{"Pacient_Fisa", "IdPacientFisa"};
+    RunSheetPass("FOCG", s.deleteSheets, {"Pacient_Fisa", &s.sheets, nullptr},
+                 {{"Pacient_Proceduri", &s.procedures, &sheets},
+                  {"Pacient_DiagnosticeSecundare", &s.diagnoses, &sheets},
+                  {"Pacient_Sectii", &s.stays, &sheets}});
 }
 
 void ImportDravel::TakeOverDayCaseSheets() {
-    const auto shared = SharedConnection();
     const DayCaseTakeOverStatements s = DayCaseTakeOver(Fisier_);
+    const Mark sheets{"Pacient_Fisa___SZ", "IdPacientFisa"};
+    const Mark visits{"Pacient_Vizite___SZ", "IdPacientVizita"};
+    // The visits go in before their rows, which are attached to them.
+    RunSheetPass("FSZ", s.deleteSheets, {"Pacient_Fisa___SZ", &s.sheets, nullptr},
+                 {{"Pacient_DiagnosticeSecundare___SZ", &s.diagnoses, &sheets},
+                  {"Pacient_Vizite___SZ", &s.visits, &sheets},
+                  {"Pacient_Proceduri___SZ", &s.procedures, &visits},
+                  {"Pacient_AnalizeLaborator___SZ", &s.analyses, &visits},
+                  {"Pacient_TipServicii___SZ", &s.services, &visits}});
+}
+
+void ImportDravel::RunSheetPass(const std::string& kind, const std::string& deleteSheets,
+                                const Insert& sheets, const std::vector<Insert>& rows) {
+    const auto shared = SharedConnection();
     shared->BeginTrans();
     try {
-        MesajImportFOCG(
-            "Start eliminare documente FSZ din baza in vederea suprascrierii - daca este "
-            "cazul...");
-        shared->Execute(s.deleteSheets);
-        MesajImportFOCG(
-            "Finalizare eliminare documente FSZ din baza in vederea suprascrierii - daca este "
-            "cazul...");
-        const Variant sheetMark(
-            static_cast<double>(HighestKey(*shared, "Pacient_Fisa___SZ", "IdPacientFisa")));
-        const Variant visitMark(
-            static_cast<double>(HighestKey(*shared, "Pacient_Vizite___SZ", "IdPacientVizita")));
-        const int32_t nF = shared->Execute(s.sheets);
-        const std::string documents = ". (" + std::to_string(nF) + " documente FSZ)";
-        MesajImportFOCG(
-            "Tabela Pacient_Fisa___SZ transferata cu succes. Inregistrari noi preluate " +
-            std::to_string(nF) + documents);
-        struct Rows {
-            const char* table;
-            const std::string* statement;
-            const Variant* mark;
-        };
-        // The visits go in before their rows, which are attached to them.
-        const std::array<Rows, 5> rows = {{
-            {"Pacient_DiagnosticeSecundare___SZ", &s.diagnoses, &sheetMark},
-            {"Pacient_Vizite___SZ", &s.visits, &sheetMark},
-            {"Pacient_Proceduri___SZ", &s.procedures, &visitMark},
-            {"Pacient_AnalizeLaborator___SZ", &s.analyses, &visitMark},
-            {"Pacient_TipServicii___SZ", &s.services, &visitMark},
-        }};
-        for (const Rows& r : rows) {
-            const int32_t n = shared->Execute(*r.statement, {*r.mark});
-            MesajImportFOCG(std::string("Tabela ") + r.table +
-                            " transferata cu succes. Inregistrari noi preluate " +
+        MesajImportFOCG("Start eliminare documente " + kind +
+                        " din baza in vederea suprascrierii - daca este cazul...");
+        shared->Execute(deleteSheets);
+        MesajImportFOCG("Finalizare eliminare documente " + kind +
+                        " din baza in vederea suprascrierii - daca este cazul...");
+        // The rows go only to the sheets (visits) inserted here: those above these keys.
+        std::map<const Mark*, Variant> marks;
+        for (const Insert& r : rows)
+            if (!marks.count(r.mark))
+                marks[r.mark] =
+                    static_cast<double>(HighestKey(*shared, r.mark->table, r.mark->key));
+        const int32_t nF = shared->Execute(*sheets.statement);
+        const std::string documents = ". (" + std::to_string(nF) + " documente " + kind + ")";
+        MesajImportFOCG("Tabela " + sheets.table +
+                        " transferata cu succes. Inregistrari noi preluate " + std::to_string(nF) +
+                        documents);
+        for (const Insert& r : rows) {
+            const int32_t n = shared->Execute(*r.statement, {marks[r.mark]});
+            MesajImportFOCG("Tabela " + r.table +
+                            " transferata cu succes. Inregistrari noi "
+                            "preluate " +
                             std::to_string(n) + documents);
         }
         shared->CommitTrans();

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ado/connection.h"
 #include "platform/automation/event.h"
@@ -63,9 +64,25 @@ class ImportDravel {
     automation::Event<const std::string&> MesajImportFOCG;
 
   private:
+    // The table and key column whose keys mark the rows a pass inserts.
+    struct Mark {
+        std::string table, key;
+    };
+    // One insert of a sheet pass: its table (for the progress text), its statement and
+    // the mark its parameter is (none for the sheets themselves).
+    struct Insert {
+        std::string table;
+        const std::string* statement;
+        const Mark* mark;
+    };
+
     void TakeOverInpatientSheets();
     void TakeOverDayCaseSheets();
     void TakeOverNomenclatures();
+    // One sheet pass ("FOCG" or "FSZ"): its delete, its sheets, then their rows, in one
+    // transaction, with the progress texts.
+    void RunSheetPass(const std::string& kind, const std::string& deleteSheets,
+                      const Insert& sheets, const std::vector<Insert>& rows);
 
     std::string Fisier_;
     std::string MyFisierMdwAccess_;

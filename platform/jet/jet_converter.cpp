@@ -46,6 +46,9 @@ class CountingSink : public TableSink {
 // anything of the parent's (no destructors, no atexit handlers).
 [[noreturn]] void RunChild(int fd, const std::string& jetPath, const ReadOptions& options) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A crash of the reader ends the child by its signal, whatever handlers the process
+    // had installed (a sanitizer's or a fuzzer's would report it as the parent's).
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) ::signal(sig, SIG_DFL);
     // libmdb prints its warnings about damaged pages: they are not the caller's output.
     int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devNull >= 0) {

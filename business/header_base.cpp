@@ -18,25 +18,23 @@ void HeaderBase::IsDirty(bool value, bool bNotRaiseEvent) {
 void HeaderBase::Clear() {
     flags_ = Flags{};
     ClearFields();
-    for (size_t i = 0; i < slots_.size(); ++i) SetOwnedCollection(i, slots_[i].make());
+    collections_.Renew();
     ReplaceErrors(std::make_shared<BrokenRules>());
     ReSetBrokenRule(true);
 }
 
 void HeaderBase::ReSetBrokenRule(bool BrokenAll) {
     ResetFieldRules(BrokenAll);
-    for (const auto& slot : slots_)
-        for (int32_t i = 1; i <= slot.collection->Count(); ++i)
-            slot.collection->RowAt(i)->ReSetBrokenRule(BrokenAll);
+    collections_.ReSetBrokenRule(BrokenAll);
 }
 
 void HeaderBase::Delete() {
-    for (const auto& slot : slots_) slot.collection->DeleteAll();
+    collections_.DeleteAll();
     SetIsDeleted(true);
 }
 
 void HeaderBase::UnDelete() {
-    for (const auto& slot : slots_) slot.collection->UnDeleteAll();
+    collections_.UnDeleteAll();
     SetIsDeleted(false);
 }
 
@@ -49,7 +47,8 @@ bool HeaderBase::Save(bool bolStartTran) {
             // A deleted header's row goes after its rows, which may depend on it.
             std::shared_ptr<ado::Recordset> deleteAfterRows;
             if (IsDirty()) deleteAfterRows = WriteOwnRow(true);
-            if (!SaveRows()) {
+            if (!collections_.SaveRows(Identifier(),
+                                       [this](RowBase& row) { return SaveRow(row); })) {
                 tx.Rollback();
                 return false;
             }
@@ -67,32 +66,13 @@ bool HeaderBase::Save(bool bolStartTran) {
         [this](int32_t, const std::string& description) { return SaveMessage(description); });
 }
 
-bool HeaderBase::SaveRows() {
-    for (const auto& slot : slots_) {
-        RowCollectionBase& rows = *slot.collection;
-        int32_t i = 1;
-        while (i <= rows.Count()) {
-            RowBase& row = *rows.RowAt(i);
-            if (row.IsDeleted()) {
-                if (!SaveRow(row)) return false;
-                rows.RemoveAt(i);  // the next row moves up to position i
-            } else {
-                if (row.IsDirty()) row.SetParentIdentifier(Identifier());
-                if (!SaveRow(row)) return false;
-                ++i;
-            }
-        }
-    }
-    return true;
-}
-
 bool HeaderBase::SaveRow(RowBase& row) {
     return row.Save(false);
 }
 
 void HeaderBase::ReloadRows() {
     // So that the keys run ":1" to ":n" in position order again.
-    for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
+    collections_.LoadRelated(Identifier());
 }
 
 void HeaderBase::SetData(int32_t, const automation::Variant&, bool) {}
@@ -112,8 +92,7 @@ automation::Variant HeaderBase::GetDataByName(const std::string& name) {
     if (name == "IsDeleted") return BusinessObject::IsDeleted();
     if (name == "IsValid") return IsValid();
     if (name == "Errors") return automation::Variant(Errors());
-    for (const auto& slot : slots_)
-        if (slot.property == name) return automation::Variant(slot.collection);
+    if (auto collection = collections_.Find(name)) return automation::Variant(collection);
     bool found = false;
     automation::Variant value = FieldByName(name, found);
     if (!found) automation::RaiseError(automation::errors::kMemberNotFound);
@@ -122,37 +101,13 @@ automation::Variant HeaderBase::GetDataByName(const std::string& name) {
 
 size_t HeaderBase::OwnCollection(std::string_view property,
                                  std::function<std::shared_ptr<RowCollectionBase>()> make) {
-    slots_.push_back(Slot{property, std::move(make), nullptr, {}});
-    SetOwnedCollection(slots_.size() - 1, slots_.back().make());
-    return slots_.size() - 1;
-}
-
-const std::shared_ptr<RowCollectionBase>& HeaderBase::OwnedCollection(size_t slot) const {
-    return slots_.at(slot).collection;
-}
-
-void HeaderBase::SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection) {
-    Slot& s = slots_.at(slot);
-    s.onDirtyGrid.Reset();
-    s.collection = std::move(collection);
-    if (!s.collection) s.collection = s.make();  // a header always owns a collection
-    s.onDirtyGrid = s.collection->OnDirtyGrid.Connect(
-        [this](bool newValue, const std::string&) { IsDirty(newValue); });
-}
-
-RowBase* HeaderBase::OwnedRow(size_t slot, int32_t position) const {
-    return OwnedCollection(slot)->RowAt(position);
+    return collections_.Add(property, std::move(make),
+                            [this](bool newValue) { IsDirty(newValue); });
 }
 
 void HeaderBase::CopyStateTo(HeaderBase& copy) const {
     CopyFlagsTo(copy);
-    for (size_t slot = 0; slot < slots_.size(); ++slot) {
-        const RowCollectionBase& rows = *slots_[slot].collection;
-        for (int32_t i = 1; i <= rows.Count(); ++i) {
-            const RowBase& row = *rows.RowAt(i);
-            copy.OwnedCollection(slot)->AddExistingRow(row.CopyRow(), row.Cheie());
-        }
-    }
+    collections_.CopyRowsTo(copy.collections_);
 }
 
 bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
@@ -166,8 +121,7 @@ bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
             if (!ReadFirstRow(
                     jetSql, [&](ado::Recordset& rs) { ReadRow(rs); }, params))
                 return false;
-            if (GetChildren)
-                for (const auto& slot : slots_) slot.collection->LoadRelated(Identifier());
+            if (GetChildren) collections_.LoadRelated(Identifier());
         }
         ReSetBrokenRule(false);
         MarkStored();
@@ -177,7 +131,7 @@ bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
 
 std::function<void()> HeaderBase::Snapshot() const {
     std::vector<std::function<void()>> parts{SnapshotFields()};
-    for (const auto& slot : slots_) parts.push_back(slot.collection->Snapshot());
+    for (auto& part : collections_.Snapshot()) parts.push_back(std::move(part));
     return [self = const_cast<HeaderBase*>(this), flags = flags_, parts = std::move(parts)] {
         self->flags_ = flags;
         for (const auto& restore : parts) restore();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "business/business_object.h"
+#include "business/owned_collections.h"
 #include "business/row_collection_base.h"
 
 namespace tarvelin {
@@ -73,12 +74,18 @@ class HeaderBase : public BusinessObject {
     // `property` is the name of its public property. Answers its slot.
     size_t OwnCollection(std::string_view property,
                          std::function<std::shared_ptr<RowCollectionBase>()> make);
-    const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const;
+    const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const {
+        return collections_.Get(slot);
+    }
     // The collection's set: the header handles the new collection's OnDirtyGrid from now on.
-    void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection);
-    size_t OwnedCollectionCount() const { return slots_.size(); }
+    void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection) {
+        collections_.Set(slot, std::move(collection));
+    }
+    size_t OwnedCollectionCount() const { return collections_.Count(); }
     // The row at a 1-based position of an owned collection; nullptr outside.
-    RowBase* OwnedRow(size_t slot, int32_t position) const;
+    RowBase* OwnedRow(size_t slot, int32_t position) const {
+        return collections_.RowAt(slot, position);
+    }
     // CopyMe: the copy takes this header's flags (silently) and a copy of every row of
     // every owned collection, under the row's key.
     void CopyStateTo(HeaderBase& copy) const;
@@ -103,16 +110,7 @@ class HeaderBase : public BusinessObject {
     std::function<void()> Snapshot() const;
 
   private:
-    struct Slot {
-        std::string_view property;
-        std::function<std::shared_ptr<RowCollectionBase>()> make;
-        std::shared_ptr<RowCollectionBase> collection;
-        automation::Event<bool, std::string>::Subscription onDirtyGrid;
-    };
-
-    bool SaveRows();
-
-    std::vector<Slot> slots_;
+    OwnedCollections collections_;
 };
 
 }  // namespace tarvelin

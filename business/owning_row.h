@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "business/owned_collections.h"
 #include "business/row_collection_base.h"
 #include "business/sheet_row.h"
 #include "core/error_handler.h"
@@ -58,7 +59,9 @@ class OwningRow : public SheetRow<Derived, D> {
                     this->CheckBeforeSave();
                     deleteAfterRows = this->WriteOwnRow(true);
                 }
-                if (bolSaveChild && !SaveRows(FOCG_Finalizat, pIdUtilizator)) {
+                if (bolSaveChild && !collections_.SaveRows(this->Identifier(), [&](RowBase& row) {
+                        return SaveRow(row, FOCG_Finalizat, pIdUtilizator);
+                    })) {
                     tx.Rollback();
                     return false;
                 }
@@ -70,8 +73,7 @@ class OwningRow : public SheetRow<Derived, D> {
                 tx.Commit();
                 if (bolSaveChild && owned) {
                     this->MarkStored();
-                    for (const auto& slot : slots_)
-                        slot.collection->LoadRelated(this->Identifier());
+                    collections_.LoadRelated(this->Identifier());
                 }
                 return true;
             },
@@ -87,37 +89,29 @@ class OwningRow : public SheetRow<Derived, D> {
     // New and blank with new, empty collections, every rule broken; the collection address
     // is kept.
     void Clear() override {
-        for (size_t i = 0; i < slots_.size(); ++i) SetOwnedCollection(i, slots_[i].make());
+        collections_.Renew();
         RowBase::Clear();
     }
     // The row's rules, then those of every row of its collections, in collection order.
     void ReSetBrokenRule(bool BrokenAll) override {
         RowBase::ReSetBrokenRule(BrokenAll);
-        for (const auto& slot : slots_)
-            for (int32_t i = 1; i <= slot.collection->Count(); ++i)
-                slot.collection->RowAt(i)->ReSetBrokenRule(BrokenAll);
+        collections_.ReSetBrokenRule(BrokenAll);
     }
     using RowBase::Delete;
     using RowBase::UnDelete;
     void Delete() override {
         this->SetIsDeleted(true);
-        for (const auto& slot : slots_) slot.collection->DeleteAll();
+        collections_.DeleteAll();
     }
     void UnDelete() override {
         this->SetIsDeleted(false);
-        for (const auto& slot : slots_) slot.collection->UnDeleteAll();
+        collections_.UnDeleteAll();
     }
 
     // A copy with copies of the rows of every collection under their keys.
     std::shared_ptr<Derived> CopyMe() const {
         std::shared_ptr<Derived> copy = EditableRow<Derived, D>::CopyMe();
-        for (size_t s = 0; s < slots_.size(); ++s) {
-            const auto& rows = slots_[s].collection;
-            for (int32_t i = 1; i <= rows->Count(); ++i) {
-                RowBase* row = rows->RowAt(i);
-                copy->OwnedCollection(s)->AddExistingRow(row->CopyRow(), row->Cheie());
-            }
-        }
+        collections_.CopyRowsTo(copy->collections_);
         return copy;
     }
 
@@ -128,7 +122,7 @@ class OwningRow : public SheetRow<Derived, D> {
     // The row's data, flags and key, its collections and their rows, as they are now.
     std::function<void()> Snapshot() const override {
         std::vector<std::function<void()>> parts{RowBase::Snapshot()};
-        for (const auto& slot : slots_) parts.push_back(slot.collection->Snapshot());
+        for (auto& part : collections_.Snapshot()) parts.push_back(std::move(part));
         return [parts = std::move(parts)] {
             for (const auto& restore : parts) restore();
         };
@@ -137,62 +131,30 @@ class OwningRow : public SheetRow<Derived, D> {
     // Declares an owned collection; `passOn`: a change of this row's dirty state that one
     // of its rows causes is told to this row's own collection. Answers the slot.
     size_t OwnCollection(std::function<std::shared_ptr<RowCollectionBase>()> make, bool passOn) {
-        slots_.push_back(Slot{std::move(make), passOn, nullptr, {}});
-        SetOwnedCollection(slots_.size() - 1, slots_.back().make());
-        return slots_.size() - 1;
+        return collections_.Add({}, std::move(make), [this, quiet = !passOn](bool newValue) {
+            this->SetIsDirty(newValue, quiet);
+        });
     }
     const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const {
-        return slots_.at(slot).collection;
+        return collections_.Get(slot);
     }
     // The collection's set: this row handles the new collection's OnDirtyGrid from now on.
     void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection) {
-        Slot& s = slots_.at(slot);
-        s.onDirtyGrid.Reset();
-        s.collection = std::move(collection);
-        if (!s.collection) s.collection = s.make();
-        const bool quiet = !s.passOn;
-        s.onDirtyGrid =
-            s.collection->OnDirtyGrid.Connect([this, quiet](bool newValue, const std::string&) {
-                this->SetIsDirty(newValue, quiet);
-            });
+        collections_.Set(slot, std::move(collection));
     }
 
   private:
     template <class, class>
     friend class OwningRow;
 
-    struct Slot {
-        std::function<std::shared_ptr<RowCollectionBase>()> make;
-        bool passOn;
-        std::shared_ptr<RowCollectionBase> collection;
-        automation::Event<bool, std::string>::Subscription onDirtyGrid;
-    };
-
-    bool SaveRows(bool FOCG_Finalizat, int32_t pIdUtilizator) {
-        for (const auto& slot : slots_) {
-            RowCollectionBase& rows = *slot.collection;
-            int32_t i = 1;
-            while (i <= rows.Count()) {
-                RowBase& row = *rows.RowAt(i);
-                auto* sheetRow = dynamic_cast<SheetRowSave*>(&row);
-                const auto save = [&] {
-                    return sheetRow ? sheetRow->Save(FOCG_Finalizat, pIdUtilizator, false)
-                                    : row.Save(false);
-                };
-                if (row.IsDeleted()) {
-                    if (!save()) return false;
-                    rows.RemoveAt(i);  // the next row moves up to position i
-                } else {
-                    if (row.IsDirty()) row.SetParentIdentifier(this->Identifier());
-                    if (!save()) return false;
-                    ++i;
-                }
-            }
-        }
-        return true;
+    // A row of one of the collections, saved inside this row's Save (a sheet row with the
+    // sheet's arguments).
+    static bool SaveRow(RowBase& row, bool FOCG_Finalizat, int32_t pIdUtilizator) {
+        auto* sheetRow = dynamic_cast<SheetRowSave*>(&row);
+        return sheetRow ? sheetRow->Save(FOCG_Finalizat, pIdUtilizator, false) : row.Save(false);
     }
 
-    std::vector<Slot> slots_;
+    OwnedCollections collections_;
 };
 
 }  // namespace tarvelin

@@ -51,13 +51,11 @@ class RowBase : public BusinessObject {
 
   protected:
     // The pattern's classes reach a row's internals: its collection (the address, the
-    // copy, the snapshot of a rolled-back Save), the header and a row owning rows (the
-    // parent identifier, the copy), tests (business/pattern_test_util.h).
+    // snapshot of a rolled-back Save), its owner's collections (the parent identifier,
+    // the copy), tests (business/pattern_test_util.h).
     template <class>
     friend class RowCollection;
-    friend class HeaderBase;
-    template <class, class>
-    friend class OwningRow;
+    friend class OwnedCollections;
     friend struct PatternTestAccess;
 
     RowBase() = default;

@@ -52,13 +52,11 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     bool IsDeleted(int32_t record) override;
 
   protected:
-    // The pattern's classes reach a collection's internals: its rows (the protocol), the
-    // header and a row owning rows (saving, copying, deleting, snapshots), tests
+    // The pattern's classes reach a collection's internals: its rows (the protocol), its
+    // owner's collections (saving, copying, deleting, snapshots), tests
     // (business/pattern_test_util.h).
     friend class RowBase;
-    friend class HeaderBase;
-    template <class, class>
-    friend class OwningRow;
+    friend class OwnedCollections;
     friend struct PatternTestAccess;
 
     RowCollectionBase();

@@ -277,5 +277,24 @@ TEST_F(DaycaseSaveTest, AFailedSaveLeavesTheSheetItsVisitsAndRowsAsTheyWere) {
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
 }
 
+TEST_F(DaycaseSaveTest, ARolledBackSaveKeepsAProcedureDeletedUnderAVisit) {
+    auto stored = CompleteSheet();
+    ASSERT_TRUE(stored->Save());
+    auto s = Loaded(stored->IdPacientFisa());
+    auto visit = s->FSZ_Vizite()->Item(1);
+    visit->FSZ_Proceduri()->Item(1)->Delete();
+    // Written after the visit, refused: the whole save rolls back.
+    s->FSZ_Diagnostice()->Add(0, 0, kDiagnostic2, ":2");
+    EXPECT_NE(RaisedBy([&] { s->Save(); }).number, 0);
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
+    ASSERT_EQ(visit->FSZ_Proceduri()->Count(), 1);
+    EXPECT_TRUE(visit->FSZ_Proceduri()->Item(1)->IsDeleted());
+
+    // Mended, the same objects delete it.
+    s->FSZ_Diagnostice()->Remove(Variant(int32_t{2}));
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
+}
+
 }  // namespace
 }  // namespace daycase_test

@@ -1,0 +1,81 @@
+// OwnedCollections: the row collections one object owns, a header's (a hospital's wards)
+// or a row's that owns rows of its own (a day-case visit's procedures), and what the owner
+// does to all of them: renew them on Clear, re-check, delete and undelete their rows, copy
+// them for CopyMe, snapshot them for a Save that rolls back, save their rows by position
+// and load them again.
+//
+// Each collection sits in a slot declared once by the owner's constructor, with the
+// name of its public property, how to make a new, empty one, and what a row's change of
+// dirty state (the collection's OnDirtyGrid) does to the owner; the slot keeps that
+// handler connected to whichever collection it holds.
+//
+// A member of its owner, which owns the collections through it; used on the owner's
+// thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "business/row_collection_base.h"
+#include "platform/automation/event.h"
+
+namespace tarvelin {
+
+class RowBase;
+
+class OwnedCollections {
+  public:
+    using Make = std::function<std::shared_ptr<RowCollectionBase>()>;
+    using OnRowDirty = std::function<void(bool newValue)>;
+
+    OwnedCollections() = default;
+    OwnedCollections(const OwnedCollections&) = delete;
+    OwnedCollections& operator=(const OwnedCollections&) = delete;
+
+    // Declares a collection and makes its first one; answers its slot.
+    size_t Add(std::string_view property, Make make, OnRowDirty onRowDirty);
+    size_t Count() const { return slots_.size(); }
+    const std::shared_ptr<RowCollectionBase>& Get(size_t slot) const;
+    // The collection's set (a null one is replaced by a new, empty one): the owner
+    // handles the new collection's OnDirtyGrid from now on.
+    void Set(size_t slot, std::shared_ptr<RowCollectionBase> collection);
+    // The collection of a property name (exact); nullptr when none.
+    std::shared_ptr<RowCollectionBase> Find(std::string_view property) const;
+    // The row at a 1-based position of a collection; nullptr outside.
+    RowBase* RowAt(size_t slot, int32_t position) const;
+
+    // Every collection replaced by a new, empty one.
+    void Renew();
+    // ReSetBrokenRule of every row, collection by collection, in order.
+    void ReSetBrokenRule(bool BrokenAll);
+    void DeleteAll();
+    void UnDeleteAll();
+    // A copy of every row into the corresponding collection of `copy`, under its key.
+    void CopyRowsTo(OwnedCollections& copy) const;
+    // Functions that put every collection (its rows, their keys, data and flags) back as
+    // it is now.
+    std::vector<std::function<void()>> Snapshot() const;
+    // The rows of every collection by position, `Count` read again at every turn: a
+    // deleted row is saved and taken out (the next one moves up); another row, when
+    // dirty, first gets the owner's identifier. False as soon as a save answers false.
+    bool SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save);
+    // Every collection loaded again with the owner's rows (keys ":1" to ":n").
+    void LoadRelated(int32_t ownerId);
+
+  private:
+    struct Slot {
+        std::string_view property;
+        Make make;
+        OnRowDirty onRowDirty;
+        std::shared_ptr<RowCollectionBase> collection;
+        automation::Event<bool, std::string>::Subscription onDirtyGrid;
+    };
+
+    std::vector<Slot> slots_;
+};
+
+}  // namespace tarvelin

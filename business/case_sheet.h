@@ -9,8 +9,10 @@
 // Objects are handed around as std::shared_ptr. Used on the thread that created them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,6 +65,49 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     static std::string NewCaseId() {
         std::string pattern = "{}";
         return Generator()->Generate(pattern);
+    }
+
+    // Field i of a listed or copied sheet set as the class sets it: through its setters,
+    // whose cascades and rules then are those of a sheet.
+    virtual void LetAsListed(int32_t i, const automation::Variant& value) = 0;
+
+    // The list query's rows as new sheets, every field read set through LetAsListed, clean
+    // and not new, keyed ":" and the identifier; the stored columns are each sheet's
+    // baseline. `q`: the query checked against the class's table. Errors are kept and
+    // raised again.
+    std::shared_ptr<List> ListThroughSetters(const std::string& jetSql,
+                                             std::optional<LoadQuery> q) const {
+        return WithHandler([&] {
+            auto list = std::make_shared<List>();
+            auto rs = OpenReadOnly(jetSql);
+            const FieldTable<D>& t = Derived::Particulars();
+            const ColumnMap map = MapColumns(*rs, t, q);
+            // After the setters, the stored columns alone: the item's baseline.
+            ColumnMap storedOnly = map;
+            std::fill(storedOnly.load.begin(), storedOnly.load.end(), -1);
+            while (!rs->Eof()) {
+                auto item = std::make_shared<Derived>();
+                for (int32_t i = 0; i < t.Count(); ++i) {
+                    const int32_t c = map.load[static_cast<size_t>(i)];
+                    if (c < 0) continue;
+                    const FieldDef<D>& f = t.At(i);
+                    automation::Variant v = rs->Fields(c).Value();
+                    if (f.reader)
+                        v = f.reader(v);
+                    else if (v.IsNull() && f.nullAsBlank)
+                        v = f.blank;
+                    static_cast<CaseSheet&>(*item).LetAsListed(i, v);
+                }
+                item->IsDirty(false);
+                item->SetIsNew(false);
+                item->headerChanged_ = false;
+                item->ReadFields(*rs, storedOnly, false);
+                list->AddExisting(item, ":" + std::to_string(item->Identifier()));
+                rs->MoveNext();
+            }
+            rs->Close();
+            return list;
+        });
     }
 
     // Set by every marking of the sheet's own fields dirty (setters, Delete, UnDelete), not

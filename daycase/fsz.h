@@ -236,15 +236,15 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     void BeforeDeleteOwnRow(ado::Recordset& rs) override;
     void BeforeWriteColumns(ado::Recordset& rs, RowWrite write) override;
     bool SaveRow(RowBase& row) override;
+    // The setters, NFO without its query, the identifiers directly, the derived values
+    // left to their setters.
+    void LetAsListed(int32_t i, const automation::Variant& value) override;
 
   private:
     void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
     void SetCazID(const std::string& value) { d_.CazID = value; }
     void SetCNPValid(bool value) { d_.CNPValid = value; }
     void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
-    // Field i set as the list and the copy set it: the setters, NFO without its query,
-    // the identifiers directly, the derived values left to their setters.
-    void LetAsListed(int32_t i, const automation::Variant& value);
 
     // The general form of a data setter: store, cascade (resets and derivations of the
     // fields that depend on this one), the field's rules, dirty marking when changed.

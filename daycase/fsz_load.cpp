@@ -52,37 +52,7 @@ void FSZ::LetAsListed(int32_t i, const Variant& value) {
 }
 
 std::shared_ptr<FSZs> FSZ::LoadList(const std::string& SQLWhereClause) const {
-    return WithHandler([&] {
-        auto list = std::make_shared<FSZs>();
-        auto rs = OpenReadOnly(std::string(kSelect) + SQLWhereClause);
-        const FieldTable<D>& t = Particulars();
-        const ColumnMap map = MapColumns(*rs, t, LoadQuery::LoadList);
-        // After the setters, the stored columns alone: the item's baseline.
-        ColumnMap storedOnly = map;
-        std::fill(storedOnly.load.begin(), storedOnly.load.end(), -1);
-        while (!rs->Eof()) {
-            auto item = std::make_shared<FSZ>();
-            for (int32_t i = 0; i < t.Count(); ++i) {
-                const int32_t c = map.load[static_cast<size_t>(i)];
-                if (c < 0) continue;
-                const FieldDef<D>& f = t.At(i);
-                Variant v = rs->Fields(c).Value();
-                if (f.reader)
-                    v = f.reader(v);
-                else if (v.IsNull() && f.nullAsBlank)
-                    v = f.blank;
-                item->LetAsListed(i, v);
-            }
-            item->IsDirty(false);
-            item->SetIsNew(false);
-            item->headerChanged_ = false;
-            item->ReadFields(*rs, storedOnly, false);
-            list->AddExisting(item, ":" + std::to_string(item->IdPacientFisa()));
-            rs->MoveNext();
-        }
-        rs->Close();
-        return list;
-    });
+    return ListThroughSetters(std::string(kSelect) + SQLWhereClause, LoadQuery::LoadList);
 }
 
 std::shared_ptr<FSZ> FSZ::CopyMe() const {

@@ -311,6 +311,7 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     void BeforeWriteColumns(ado::Recordset& rs, RowWrite write) override;
     bool SaveRow(RowBase& row) override;
     void ReloadRows() override;
+    void LetAsListed(int32_t i, const automation::Variant& value) override;
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
 
   private:

@@ -38,37 +38,11 @@ void FOCG::ReadRow(ado::Recordset& rs) {
 }
 
 std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
-    return WithHandler([&] {
-        auto list = std::make_shared<FOCGs>();
-        auto rs = OpenReadOnly(std::string(focg_queries::kListSql) + SQLWhereClause);
-        const FieldTable<D>& t = Particulars();
-        const ColumnMap map = MapColumns(*rs, t);
-        // After the setters, the stored columns alone: the item's baseline.
-        ColumnMap storedOnly = map;
-        std::fill(storedOnly.load.begin(), storedOnly.load.end(), -1);
-        while (!rs->Eof()) {
-            auto item = std::make_shared<FOCG>();
-            for (int32_t i = 0; i < t.Count(); ++i) {
-                const int32_t c = map.load[static_cast<size_t>(i)];
-                if (c < 0) continue;
-                const FieldDef<D>& f = t.At(i);
-                automation::Variant v = rs->Fields(c).Value();
-                if (f.reader)
-                    v = f.reader(v);
-                else if (v.IsNull() && f.nullAsBlank)
-                    v = f.blank;
-                focg_setters::LetAsListed(*item, i, v);
-            }
-            item->IsDirty(false);
-            item->SetIsNew(false);
-            item->headerChanged_ = false;
-            item->ReadFields(*rs, storedOnly, false);
-            list->AddExisting(item, ":" + std::to_string(item->IdPacientFisa()));
-            rs->MoveNext();
-        }
-        rs->Close();
-        return list;
-    });
+    return ListThroughSetters(std::string(focg_queries::kListSql) + SQLWhereClause, std::nullopt);
+}
+
+void FOCG::LetAsListed(int32_t i, const automation::Variant& value) {
+    focg_setters::LetAsListed(*this, i, value);
 }
 
 std::shared_ptr<FOCG> FOCG::CopyMe() const {

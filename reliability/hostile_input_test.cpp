@@ -17,6 +17,9 @@
 #include "daycase/fszs.h"
 #include "exchange/daycase/import_dravel.h"
 #include "exchange/daycase/import_dravel_test_fixture.h"
+#include "exchange/inpatient/export.h"
+#include "exchange/inpatient/grouping_result_file.h"
+#include "exchange/inpatient/import.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -187,6 +190,45 @@ std::string OutsideFileDdl() {
            "('unu');";
 }
 
+// A sheet the grouping file names (discharged on day 40000) and a result file for the case
+// `cazId` naming DRG `drg`.
+void GroupingSheet(const std::string& cazId) {
+    auto c = tarvelin::SharedConnection();
+    c->ExecuteNative(
+        "INSERT OR IGNORE INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic) "
+        "VALUES (900, 'A01', 'Febra')");
+    c->ExecuteNative(
+        "INSERT INTO Pacient_Fisa (CazID, IdSpital, DataNastere, DataInternare, DataExternare, "
+        "IdDP1) VALUES (?, 1, 20000, 39990, 40000, 900)",
+        {Variant(cazId)});
+}
+
+void GroupingResults(const std::string& path, const std::string& cazId, int32_t drg) {
+    tarvelin::CreateGroupingResultFile(path);
+    ado::Connection file;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    file.Open(options);
+    file.ExecuteNative(
+        "INSERT INTO Pacient_Grouper (Caz_ID, IdDRG, VR, DMS, LI, LS) VALUES (?, ?, 1, 1, 1, 1)",
+        {Variant(cazId), Variant(drg)});
+}
+
+Outcome RunImport(Context& c, const std::string& file) {
+    tarvelin::Import import;
+    import.Fisier(file);
+    import.MyFisierMdwAccess(c.ws.Workgroup());
+    import.User("pulvesto");
+    import.Parola("pulvesto");
+    std::string failure;
+    import.EroareImport.Subscribe(
+        [&](const std::string&, const std::string& text) { failure = text;
+});
+import.ExecutaImport();
+if (!failure.empty()) return {Outcome::kRefused, {}, failure};
+return Answered();
+}  // namespace
+
 const std::vector<Member>& Members() {
     static const std::vector<Member> members = {
         {"SpitalFiltrat1.CodSpital",
@@ -356,6 +398,51 @@ const std::vector<Member>& Members() {
              tarvelin::DescribeSectie(v, v);
              return Answered();
          }},
+        // A result's case key matches the sheet holding exactly that CazID, and only it.
+        {"Import case key",
+         false,
+         {"Pacient_Fisa"},
+         [](Context& c, const std::string& v) {
+             GroupingSheet(v);
+             ++c.serial;
+             GroupingResults(c.ws.File("case-" + std::to_string(c.serial) + ".db"), v,
+                             1000 + c.serial);
+         },
+         [](Context& c, const std::string&) {
+             const Outcome outcome =
+                 RunImport(c, c.ws.File("case-" + std::to_string(c.serial) + ".db"));
+             if (outcome.kind == Outcome::kRefused) return outcome;
+             auto rows =
+                 Rows(tarvelin::SharedConnection(), "SELECT CazID FROM Pacient_Fisa WHERE IdDRG=?",
+                      {Variant(1000 + c.serial)});
+             return Stored(rows.size() == 1 ? rows[0][0].ToString() : "matched no sheet");
+         }},
+        // Paths.
+        {"CreateGroupingResultFile",
+         true,
+         {},
+         nullptr,
+         [](Context&, const std::string& path) {
+             tarvelin::CreateGroupingResultFile(path);
+             return Stored(path);
+         }},
+        {"Export.ExecutaExportGrupare",
+         true,
+         {},
+         [](Context& c, const std::string&) { GroupingSheet("{grupare-" + Code(c) + "}"); },
+         [](Context&, const std::string& path) {
+             tarvelin::Export e;
+             e.Fisier(path);
+             e.Data1({40000});
+             e.Data2({40000});
+             e.ExecutaExportGrupare();
+             return Stored(path);
+         }},
+        {"Import.ExecutaImport",
+         true,
+         {},
+         [](Context& c, const std::string& path) { GroupingResults(path, "{none}", ++c.serial); },
+         [](Context& c, const std::string& path) { return RunImport(c, path); }},
         // Paths.
         {"CreateOutsideFile",
          true,
@@ -521,5 +608,5 @@ TEST(HostileInputTest, EveryValueIsStoredExactlyOrRefusedAndNothingElseChanges) 
     }
 }
 
-}  // namespace
+}  // namespace reliability
 }  // namespace reliability

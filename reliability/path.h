@@ -56,6 +56,7 @@ Path SummariesPath();
 Path SheetsPath();
 Path TakeOverPath();
 Path JetConversionPath();
+Path GroupingPath();
 Path DaycasePath();
 
 }  // namespace reliability

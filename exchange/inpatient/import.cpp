@@ -9,7 +9,7 @@
 #include "core/outside_file_connection_string.h"
 #include "exchange/common/exchange_file.h"
 #include "exchange/common/staged_failure.h"
-#include "platform/ado/quoted_text.h"
+#include "exchange/inpatient/grouping_result_file.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
 
@@ -19,15 +19,6 @@ namespace {
 
 using automation::Variant;
 
-constexpr const char* kResults =
-    "SELECT a.Caz_ID, a.StareValidare, a.IdDRG, a.CodValiditateDRG, a.CodValiditateICP, "
-    "a.CodValiditateDP1, a.CodValiditateDP2, a.VR, a.DMS, a.LI, a.LS, a.RegulaIncalcata, "
-    "a.ReinternatTransferat48 FROM Pacient_Grouper a";
-constexpr const char* kReturnedDiagnoses =
-    "Select a.Caz_ID, a.CodDiagnosticSecundar, CodValiditate FROM Pacient_DiagnosticeSecundare "
-    "a ";
-constexpr const char* kReturnedProcedures =
-    "Select a.Caz_ID, a.CodProcedura, CodValiditate FROM Pacient_Proceduri a ";
 constexpr const char* kSheets =
     "SELECT a.IdPacientFisa, a.CazID, a.IdStareValidare, a.IdDRG, a.CodValiditateDRG, "
     "a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, a.VR, a.DMS, a.LI, a.LS, "
@@ -57,11 +48,6 @@ constexpr std::pair<std::string_view, std::string_view> kCopied[] = {
 
 std::string Text(const Variant& v) {
     return v.IsNull() || v.IsEmpty() ? std::string() : automation::CStr(v);
-}
-
-// "Column='value'" matching the value literally, whatever quotes it holds.
-Variant Equals(std::string_view column, const std::string& value) {
-    return Variant(std::string(column) + "=" + ado::QuoteText(value, '\''));
 }
 
 void OpenClient(ado::Recordset& rs, const char* sql, const std::shared_ptr<ado::Connection>& c,
@@ -116,11 +102,12 @@ bool Import::ExecutaImport() {
                          MyFisierMdwAccess_);
         // The results are only read: the file stays as the grouper wrote it.
         connection_->ExecuteNative("PRAGMA query_only = ON");
-        OpenClient(results_, kResults, connection_, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        OpenClient(returnedDiagnoses_, kReturnedDiagnoses, connection_, ado::adOpenForwardOnly,
+        OpenClient(results_, kGroupingResults, connection_, ado::adOpenForwardOnly,
                    ado::adLockReadOnly);
-        OpenClient(returnedProcedures_, kReturnedProcedures, connection_, ado::adOpenForwardOnly,
-                   ado::adLockReadOnly);
+        OpenClient(returnedDiagnoses_, kGroupingReturnedDiagnoses, connection_,
+                   ado::adOpenForwardOnly, ado::adLockReadOnly);
+        OpenClient(returnedProcedures_, kGroupingReturnedProcedures, connection_,
+                   ado::adOpenForwardOnly, ado::adLockReadOnly);
         const auto shared = SharedConnection();
         OpenClient(sheets_, kSheets, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         OpenClient(diagnoses_, kDiagnoses, shared, ado::adOpenKeyset, ado::adLockOptimistic);
@@ -160,7 +147,7 @@ void Import::ApplyGroupingResult() {
     shared->BeginTrans();
     inCase_ = true;
     const std::string key = Text(results_.Fields("Caz_ID").Value());
-    sheets_.Filter(Equals("CazID", key));
+    sheets_.Filter(GroupingCaseCriteria("CazID", key));
     if (!sheets_.Eof()) {
         const std::string sheetId = automation::CStr(sheets_.Fields("IdPacientFisa").Value());
         for (const auto& [from, to] : kCopied)
@@ -184,7 +171,7 @@ void Import::ApplyRowValidity(ado::Recordset& returned, const char* codeColumn,
                               const char* codeField, const char* localIdColumn,
                               const std::string& key, const std::string& sheetId,
                               std::string_view missing) {
-    returned.Filter(Equals("Caz_ID", key));
+    returned.Filter(GroupingCaseCriteria("Caz_ID", key));
     while (!returned.Eof()) {
         const std::string code = Text(returned.Fields(codeColumn).Value());
         const int32_t id = GetIdByCode(table, idColumn, codeField, code);

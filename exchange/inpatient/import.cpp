@@ -174,7 +174,10 @@ void Import::ApplyRowValidity(ado::Recordset& returned, const char* codeColumn,
     returned.Filter(GroupingCaseCriteria("Caz_ID", key));
     while (!returned.Eof()) {
         const std::string code = Text(returned.Fields(codeColumn).Value());
-        const int32_t id = GetIdByCode(table, idColumn, codeField, code);
+        // The lists do not change during a run: each code is looked up once.
+        auto [known, added] = codeIds_.try_emplace(std::string(table) + '\n' + code, 0);
+        if (added) known->second = GetIdByCode(table, idColumn, codeField, code);
+        const int32_t id = known->second;
         local.Filter(Variant("IdPacientFisa=" + sheetId + " And " + localIdColumn + "=" +
                              std::to_string(id)));
         if (local.Eof()) {

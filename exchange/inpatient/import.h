@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
@@ -76,6 +77,7 @@ class Import {
     std::string Parola_;
 
     bool inCase_ = false;  // this object's case transaction is open
+    std::unordered_map<std::string, int32_t> codeIds_;  // "table\ncode" -> identifier
     std::shared_ptr<ado::Connection> connection_;
     ado::Recordset results_;
     ado::Recordset returnedDiagnoses_;

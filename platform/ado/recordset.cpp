@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -597,8 +598,7 @@ void Recordset::Update() {
         pos_ = static_cast<int64_t>(ViewSize()) - 1;
         editMode_ = adEditNone;
         edit_.clear();
-        ReadBack(row, rowid);
-        ReindexRow(row);
+        ReadBackAndReindex(row, rowid);
         return;
     }
     size_t row = CurrentRow();
@@ -618,7 +618,20 @@ void Recordset::Update() {
     }
     editMode_ = adEditNone;
     edit_.clear();
-    if (!names.empty()) ReadBack(row, rowids_[row]);
+    if (names.empty()) {
+        ReindexRow(row);
+    } else {
+        ReadBackAndReindex(row, rowids_[row]);
+    }
+}
+
+void Recordset::ReadBackAndReindex(size_t row, int64_t rowid) {
+    try {
+        ReadBack(row, rowid);
+    } catch (...) {
+        ReindexRow(row);
+        throw;
+    }
     ReindexRow(row);
 }
 
@@ -746,6 +759,7 @@ void Recordset::IndexValue(ValueIndex& index, size_t row, int32_t column) {
         return;
     }
     index.numbers = index.numbers || number;
+    index.texts = index.texts || (!number && !key.empty());
     if (row == index.keyOfRow.size()) {
         if (!key.empty()) index.rows[key].push_back(row);
         index.keyOfRow.push_back(std::move(key));
@@ -764,49 +778,85 @@ void Recordset::IndexValue(ValueIndex& index, size_t row, int32_t column) {
     old = std::move(key);
 }
 
+void Recordset::CatchUp(ValueIndex& index, int32_t column, size_t rows) {
+    if (index.keyOfRow.size() < rows) index.keyOfRow.reserve(rows);
+    while (index.usable && index.keyOfRow.size() < rows)
+        IndexValue(index, index.keyOfRow.size(), column);
+}
+
 Recordset::ValueIndex& Recordset::IndexOf(int32_t column) {
-    auto [it, added] = indexes_.try_emplace(column);
-    if (added) {
-        it->second.keyOfRow.reserve(rowids_.size());
-        for (size_t row = 0; row < rowids_.size() && it->second.usable; ++row)
-            IndexValue(it->second, row, column);
-    }
-    return it->second;
+    ValueIndex& index = indexes_[column];
+    // Rows added since, or whose indexing a failed write cut short, join in order.
+    CatchUp(index, column, rowids_.size());
+    return index;
 }
 
 void Recordset::ReindexRow(size_t row) {
-    for (auto& [column, index] : indexes_)
+    for (auto& [column, index] : indexes_) {
+        CatchUp(index, column, row);
         if (index.usable) IndexValue(index, row, column);
+    }
 }
 
 bool Recordset::IndexedView(const Criteria& criteria) {
     const std::vector<Criteria::Equality> clauses = criteria.Equalities();
     if (clauses.empty()) return false;
-    std::vector<size_t> best;
-    bool found = false;
-    for (const Criteria::Equality& clause : clauses) {
-        ValueIndex& index = IndexOf(clause.field);
+    // Each clause as the keys a matching row holds: its text folded, and its number when
+    // it reads as one. A row matches a clause exactly when its key is one of them.
+    struct Wanted {
+        const ValueIndex* index = nullptr;
+        std::string keys[2];
+        size_t count = 0;
+    };
+    std::vector<Wanted> wanted(clauses.size());
+    size_t best = 0, bestRows = SIZE_MAX;
+    for (size_t c = 0; c < clauses.size(); ++c) {
+        const Criteria::Equality& clause = clauses[c];
+        const ValueIndex& index = IndexOf(clause.field);
         if (!index.usable) return false;
         double number = clause.number;
         const bool numeric = !clause.isText || automation::ParseNumber(clause.text, number);
         // A text that is no number, against numbers: the scan raises the criteria's error.
         if (!numeric && index.numbers) return false;
-        std::vector<size_t> rows;
-        auto add = [&](const std::string& key) {
-            auto it = index.rows.find(key);
-            if (it == index.rows.end()) return;
-            std::vector<size_t> merged;
-            std::set_union(rows.begin(), rows.end(), it->second.begin(), it->second.end(),
-                           std::back_inserter(merged));
-            rows.swap(merged);
-        };
-        add(TextKey(clause.text));
-        if (numeric) add(NumberKey(number));
-        if (!found || rows.size() < best.size()) best.swap(rows);
-        found = true;
+        Wanted& w = wanted[c];
+        w.index = &index;
+        if (index.texts) w.keys[w.count++] = TextKey(clause.text);
+        if (numeric && index.numbers) w.keys[w.count++] = NumberKey(number);
+        size_t rows = 0;
+        for (size_t k = 0; k < w.count; ++k) {
+            auto it = index.rows.find(w.keys[k]);
+            if (it != index.rows.end()) rows += it->second.size();
+        }
+        if (rows < bestRows) {
+            best = c;
+            bestRows = rows;
+        }
     }
-    for (size_t row : best)
-        if (!deleted_[row] && Matches(criteria, row)) view_.push_back(row);
+    auto matches = [&](size_t row) {
+        if (deleted_[row]) return false;
+        for (const Wanted& w : wanted) {
+            const std::string& key = w.index->keyOfRow[row];
+            if (key.empty() || (key != w.keys[0] && (w.count < 2 || key != w.keys[1])))
+                return false;
+        }
+        return true;
+    };
+    const Wanted& w = wanted[best];
+    std::vector<size_t> candidates;
+    for (size_t k = 0; k < w.count; ++k) {
+        auto it = w.index->rows.find(w.keys[k]);
+        if (it == w.index->rows.end()) continue;
+        if (candidates.empty()) {
+            candidates = it->second;
+        } else {
+            std::vector<size_t> merged;
+            std::set_union(candidates.begin(), candidates.end(), it->second.begin(),
+                           it->second.end(), std::back_inserter(merged));
+            candidates.swap(merged);
+        }
+    }
+    for (size_t row : candidates)
+        if (matches(row)) view_.push_back(row);
     return true;
 }
 

@@ -179,12 +179,15 @@ class Recordset : public automation::Object {
         std::unordered_map<std::string, std::vector<size_t>> rows;  // key -> rows, ascending
         std::vector<std::string> keyOfRow;                          // "" for no key (Null)
         bool numbers = false;  // some value is a number: a text criterion must read as one
+        bool texts = false;    // some value is a text
         bool usable = true;    // false once a value has no key (a date, an object)
     };
     std::map<int32_t, ValueIndex> indexes_;
     ValueIndex& IndexOf(int32_t column);
     void IndexValue(ValueIndex& index, size_t row, int32_t column);
+    void CatchUp(ValueIndex& index, int32_t column, size_t rows);
     void ReindexRow(size_t row);
+    void ReadBackAndReindex(size_t row, int64_t rowid);
     // Builds view_ from the indexes when the criteria are equality clauses they answer.
     bool IndexedView(const Criteria& criteria);
     automation::Variant filter_{int32_t{adFilterNone}};

@@ -28,7 +28,7 @@ const std::map<std::string, Layer>& Layers() {
         {"testing", {100, false}},     {"core", {2, false}},      {"business", {3, false}},
         {"nomenclatures", {4, false}}, {"inpatient", {5, false}}, {"daycase", {6, false}},
         {"exchange", {7, false}},      {"reports", {8, false}},   {"controls", {1, true}},
-        {"examples", {100, false}},    {"bench", {100, false}},
+        {"examples", {100, false}},    {"bench", {100, false}},   {"reliability", {100, false}},
     };
     return layers;
 }

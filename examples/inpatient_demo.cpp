@@ -17,6 +17,8 @@
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
 
+void RunExchangeDemo(const std::string& database, const std::string& workgroup);
+
 namespace {
 
 void PrintRules(const tarvelin::FOCG& sheet) {
@@ -121,5 +123,9 @@ void RunInpatientDemo() {
                   << history.Fields(2).Value().ToString() << "): '"
                   << history.Fields(3).Value().ToString() << "' -> '"
                   << history.Fields(4).Value().ToString() << "'\n";
+    history.Close();
+    // The finalised sheet travels on to the exchange files (the demonstration ends on the
+    // second database's connection, which Disconnect closes).
+    RunExchangeDemo(files.Database(), files.Workgroup());
     connection.Disconnect();
 }

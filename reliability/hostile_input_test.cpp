@@ -20,6 +20,8 @@
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/grouping_result_file.h"
 #include "exchange/inpatient/import.h"
+#include "exchange/inpatient/import_intern.h"
+#include "exchange/inpatient/inpatient_exchange_file.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -184,6 +186,51 @@ int32_t& FinalisedSheet() {
     static int32_t id = 0;
     return id;
 }
+// An internal exchange file of hospital "X9" with one ward, one doctor and one sheet
+// without rows, `column` of `table` holding `value`; made before the fingerprint.
+std::string HostileInternalFile(Context& c, const std::string& table, const std::string& column,
+                                const std::string& value) {
+    const std::string file = c.ws.File("hostile-internal.db");
+    fs::remove(file);
+    tarvelin::CreateInternalExchangeFile(file);
+    auto f = std::make_shared<ado::Connection>();
+    f->Open(tarvelin::InpatientExchangeConnectionString(file, c.ws.Workgroup()));
+    f->ExecuteNative("INSERT INTO Lista_Sectii___Filtrat VALUES ('X9', 'W1', 1, 2, 'Interne')");
+    f->ExecuteNative("INSERT INTO Lista_Medici VALUES ('Ion', 'M2', 4)");
+    f->ExecuteNative(
+        "INSERT INTO Pacient_Fisa (CazID, CodSpital, NFO, CodSectieInternare, "
+        "NrSectieInternare, CodSectieExternare, NrSectieExternare, Sex, CodMedicCurant, CodDI, "
+        "CodDP1, SelectieExport, Finalizat, CodValiditateICP, CodValiditateDP1, "
+        "CodValiditateDP2, ReinternatTransfer, AvizComisie) VALUES (?, 'X9', 1, 'W1', 1, 'W1', "
+        "1, 0, 'M2', 'D1', 'D2', 0, 0, 0, 0, 0, 0, 0)",
+        {Variant(Code(c))});
+    f->ExecuteNative("UPDATE " + table + " SET " + column + " = ?", {Variant(value)});
+    if (column == "CodSectie")
+        f->ExecuteNative("UPDATE Pacient_Fisa SET CodSectieInternare = ?", {Variant(value)});
+    if (column == "CodParafa")
+        f->ExecuteNative("UPDATE Pacient_Fisa SET CodMedicCurant = ?", {Variant(value)});
+    return file;
+}
+
+// Imports that file into hospital 1; a sheet that fails is a refusal with its report.
+Outcome ImportHostile(Context& c, const std::string& codSpital, const std::string& readBack) {
+    tarvelin::ImportIntern i;
+    i.Fisier(c.ws.File("hostile-internal.db"));
+    i.MyFisierMdwAccess(c.ws.Workgroup());
+    i.CodSpital(codSpital);
+    i.IdSpital(1);
+    std::string failure;
+    int32_t handled = 0;
+    i.EroareImportFOCG.Subscribe([&](const std::string& m) { failure = m; });
+    i.Increment.Subscribe([&](int32_t, int32_t, int32_t) { ++handled; });
+    i.ExecutaImport();
+    if (!failure.empty()) return {Outcome::kRefused, {}, failure};
+    if (handled == 0) return Answered();
+    return Stored(Rows(tarvelin::SharedConnection(), readBack).at(0).at(0).ToString());
+}
+
+const std::string kLastSheet =
+    " WHERE a.IdPacientFisa = (SELECT Max(IdPacientFisa) FROM Pacient_Fisa)";
 
 std::string OutsideFileDdl() {
     return "CREATE TABLE T (Id INTEGER PRIMARY KEY, Nume TEXT); INSERT INTO T (Nume) VALUES "
@@ -547,6 +594,45 @@ const std::vector<Member>& Members() {
              EXPECT_EQ(settings.DefaultUser(), "from the file");
              return Answered();
          }},
+        {"ImportIntern file CazID",
+         false,
+         {"Pacient_Fisa", "Lista_Medici", "Lista_Sectii___Filtrat"},
+         [](Context& c, const std::string& v) {
+             HostileInternalFile(c, "Pacient_Fisa", "CazID", v);
+         },
+         [](Context& c, const std::string&) {
+             return ImportHostile(c, "X9", "SELECT a.CazID FROM Pacient_Fisa AS a" + kLastSheet);
+         }},
+        {"ImportIntern file CodSectie",
+         false,
+         {"Pacient_Fisa", "Lista_Sectii___Filtrat", "Lista_Medici"},
+         [](Context& c, const std::string& v) {
+             HostileInternalFile(c, "Lista_Sectii___Filtrat", "CodSectie", v);
+         },
+         [](Context& c, const std::string&) {
+             return ImportHostile(c, "X9",
+                                  "SELECT s.CodSectie FROM Pacient_Fisa AS a INNER JOIN "
+                                  "Lista_Sectii___Filtrat AS s ON s.IdSectie = "
+                                  "a.IdSectieInternare" +
+                                      kLastSheet);
+         }},
+        {"ImportIntern file CodParafa",
+         false,
+         {"Pacient_Fisa", "Lista_Medici", "Lista_Sectii___Filtrat"},
+         [](Context& c, const std::string& v) {
+             HostileInternalFile(c, "Lista_Medici", "CodParafa", v);
+         },
+         [](Context& c, const std::string&) {
+             return ImportHostile(c, "X9",
+                                  "SELECT m.CodParafa FROM Pacient_Fisa AS a INNER JOIN "
+                                  "Lista_Medici AS m ON m.IdMedic = a.IdMedicCurant" +
+                                      kLastSheet);
+         }},
+        {"ImportIntern.CodSpital",
+         false,
+         {},
+         [](Context& c, const std::string&) { HostileInternalFile(c, "App", "App", "01222008"); },
+         [](Context& c, const std::string& v) { return ImportHostile(c, v, ""); }},
     };
     return members;
 }

@@ -58,5 +58,6 @@ Path TakeOverPath();
 Path JetConversionPath();
 Path GroupingPath();
 Path DaycasePath();
+Path ExchangePath();
 
 }  // namespace reliability

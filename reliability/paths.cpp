@@ -5,8 +5,8 @@ namespace reliability {
 
 const std::vector<Path>& Paths() {
     static const std::vector<Path> paths = {
-        HospitalsPath(), CreationPath(),      SummariesPath(), SheetsPath(),
-        TakeOverPath(),  JetConversionPath(), DaycasePath(),   GroupingPath(),
+        HospitalsPath(),     CreationPath(), SummariesPath(), SheetsPath(),   TakeOverPath(),
+        JetConversionPath(), DaycasePath(),  GroupingPath(),  ExchangePath(),
     };
     return paths;
 }

@@ -42,16 +42,16 @@ int32_t CodeLookup::operator()(const std::string& code) {
     return FirstId(statement_, 0);
 }
 
-WardLookup::WardLookup(int32_t IdSpital)
+WardLookup::WardLookup(int32_t IdSpital, const std::string& column)
     : IdSpital_(IdSpital),
-      statement_(SharedHandle(),
-                 "SELECT IdSectie FROM Lista_Sectii___Filtrat WHERE IdSpital = ? AND CodSectie = "
-                 "? AND NumarSectie = ?") {}
+      statement_(SharedHandle(), "SELECT " + ado::QuoteIdentifier(column) +
+                                     " FROM Lista_Sectii___Filtrat WHERE IdSpital = ? AND "
+                                     "CodSectie = ? AND NumarSectie = ?") {}
 
-int32_t WardLookup::operator()(const std::string& CodSectie, int32_t NumarSectie) {
+int32_t WardLookup::operator()(const std::string& CodSectie, int32_t NumarSectie, int32_t none) {
     statement_.Reset();
     statement_.BindAll({Variant(IdSpital_), Variant(CodSectie), Variant(NumarSectie)});
-    return FirstId(statement_, -1);
+    return FirstId(statement_, none);
 }
 
 }  // namespace tarvelin

@@ -3,12 +3,15 @@
 #include "cipher/cipher_factory.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "exchange/common/code_lookup.h"
 #include "exchange/common/exchange_file.h"
 #include "exchange/common/row_walk.h"
+#include "exchange/common/run_prepared.h"
 #include "exchange/common/staged_failure.h"
 #include "exchange/inpatient/export_statements.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/settings.h"
 
@@ -218,65 +221,59 @@ void Export::CopyHospitalCodes() {
 
 void Export::SorvadinConfidentiale() {
     try {
+        // One look-up and two updates, prepared once for the pass.
+        WardLookup financing(IdSpital_, "IdTipFinantareSectie");
+        connection_->RequireOpen();
+        ado::Statement update(connection_->Handle(),
+                              "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, "
+                              "CodMedicOperator = ?, CNPMama = ? WHERE IdPacientFisa = ?");
+        ado::Statement updateWithType(
+            connection_->Handle(),
+            "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, CNPMama "
+            "= ?, IdTipFinantareSectie = ? WHERE IdPacientFisa = ?");
         ForEachRow(
             connection_,
             "Select IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, CodSectieExternare, "
             "NrSectieExternare, CNPMama From Pacient_Fisa Where IdPacientFisa > ? Order By "
             "IdPacientFisa",
             {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
-                Variant cnp = rs.Fields("CNP").Value();
+                Variant cnp = rs.Fields(1).Value();
                 if (!BlankCode(cnp)) cnp = codeCipher_->CriptareCNP(cnp.ToString());
-                Variant curant = rs.Fields("CodMedicCurant").Value();
+                Variant curant = rs.Fields(2).Value();
                 if (!curant.IsNull()) curant = codeCipher_->CriptareCodParafa(curant.ToString());
-                Variant operator_ = rs.Fields("CodMedicOperator").Value();
+                Variant operator_ = rs.Fields(3).Value();
                 if (!operator_.IsNull())
                     operator_ = codeCipher_->CriptareCodParafa(operator_.ToString());
-                Variant mama = rs.Fields("CNPMama").Value();
+                Variant mama = rs.Fields(6).Value();
                 if (!BlankCode(mama)) mama = codeCipher_->CriptareCNP(mama.ToString());
-                const uint8_t tip =
-                    FindTipFinantareSectie(rs.Fields("CodSectieExternare").Value().ToString(),
-                                           rs.Fields("NrSectieExternare").Value().ToInteger());
-                std::vector<Variant> params = {cnp, curant, operator_, mama};
-                std::string sql =
-                    "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, "
-                    "CNPMama = ?";
-                if (tip != 0) {
-                    sql += ", IdTipFinantareSectie = ?";
-                    params.emplace_back(static_cast<int16_t>(tip));
-                }
-                params.push_back(rs.Fields("IdPacientFisa").Value());
-                connection_->Execute(sql + " WHERE IdPacientFisa = ?", params);
+                // The ward's financing type, when it has one (a Byte in the file).
+                const int32_t tip =
+                    financing(rs.Fields(4).Value().ToString(), rs.Fields(5).Value().ToInteger(), 0);
+                if (tip < 0 || tip > 255) automation::RaiseError(aerr::kOverflow, "Overflow");
+                const Variant id = rs.Fields(0).Value();
+                if (tip != 0)
+                    RunPrepared(updateWithType, {cnp, curant, operator_, mama,
+                                                 Variant(static_cast<int16_t>(tip)), id});
+                else
+                    RunPrepared(update, {cnp, curant, operator_, mama, id});
             });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date confidentiale!");
     }
 }
 
-uint8_t Export::FindTipFinantareSectie(const std::string& CodSectie, int16_t NumarSectie) {
-    ado::Recordset rs;
-    rs.Open(
-        "SELECT a.IdTipFinantareSectie FROM Lista_Sectii___Filtrat a Where a.IdSpital=? And "
-        "a.CodSectie=? And a.NumarSectie=?",
-        SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
-        {Variant(IdSpital_), Variant(CodSectie), Variant(NumarSectie)});
-    if (rs.Eof()) return 0;
-    const Variant v = rs.Fields(0).Value();
-    if (v.IsNull()) return 0;
-    const int32_t value = v.ToLong();
-    if (value < 0 || value > 255) automation::RaiseError(aerr::kOverflow, "Overflow");
-    return static_cast<uint8_t>(value);
-}
-
 void Export::SorvadinFisierIntern() {
     try {
         const std::string& key = automation::Settings::Get().TextCipherKey();
+        connection_->RequireOpen();
+        ado::Statement update(connection_->Handle(),
+                              "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?");
         ForEachRow(
             connection_, "Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ?",
             {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
-                connection_->Execute(
-                    "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?",
-                    {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
-                     rs.Fields("IdPacientFisa").Value()});
+                RunPrepared(update,
+                            {Variant(textCipher_->Encrypt(rs.Fields(1).Value().ToString(), key)),
+                             rs.Fields(0).Value()});
             });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
@@ -286,16 +283,18 @@ void Export::SorvadinFisierIntern() {
 void Export::SorvadinFisierPelmar() {
     try {
         const std::string& key = automation::Settings::Get().TextCipherKey();
-        ForEachRow(
-            connection_,
-            "Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ?",
-            {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
-                connection_->Execute(
-                    "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?",
-                    {Variant(textCipher_->Encrypt(rs.Fields("CazID").Value().ToString(), key)),
-                     Variant(textCipher_->Encrypt(rs.Fields("NFO").Value().ToString(), key)),
-                     rs.Fields("IdPacientFisa").Value()});
-            });
+        connection_->RequireOpen();
+        ado::Statement update(connection_->Handle(),
+                              "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?");
+        ForEachRow(connection_,
+                   "Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ?",
+                   {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
+                       RunPrepared(
+                           update,
+                           {Variant(textCipher_->Encrypt(rs.Fields(1).Value().ToString(), key)),
+                            Variant(textCipher_->Encrypt(rs.Fields(2).Value().ToString(), key)),
+                            rs.Fields(0).Value()});
+                   });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
     }

@@ -74,7 +74,6 @@ class Export {
     void TransferSheets();
     void CopyNomenclaturesInternal();
     void CopyHospitalCodes();
-    uint8_t FindTipFinantareSectie(const std::string& CodSectie, int16_t NumarSectie);
 
     int16_t TipFisierExport_ = 0;
     std::string Fisier_;

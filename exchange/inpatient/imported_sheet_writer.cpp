@@ -8,6 +8,7 @@
 
 #include "core/global_bl.h"
 #include "exchange/common/column_value.h"
+#include "exchange/common/run_prepared.h"
 
 namespace tarvelin {
 
@@ -116,16 +117,6 @@ ado::Statement Prepare(std::string_view sql) {
     return ado::Statement(connection->Handle(), sql);
 }
 
-// Runs `statement` with `values` to its end; the statement is reset first, since a failed
-// step leaves it unreset.
-void Run(ado::Statement& statement, const std::vector<Variant>& values) {
-    statement.Reset();
-    statement.BindAll(values);
-    while (statement.Step()) {
-    }
-    statement.Reset();
-}
-
 // A code read as text: a Null code fails (94), as the look-up needs a text.
 std::string Code(const Variant& v) {
     return v.ToString();
@@ -162,7 +153,7 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, size_t sheet, bo
                : Variant(automation::Null);
     find_.Reset();
     if (exists && !SuprascrieFOCG) return;
-    if (exists) Run(remove_, {existing});  // its rows go with it
+    if (exists) RunPrepared(remove_, {existing});  // its rows go with it
 
     std::vector<Variant> values;
     values.reserve(std::size(kSheetColumns));
@@ -209,18 +200,18 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, size_t sheet, bo
                 break;
         }
     }
-    Run(sheet_, values);
+    RunPrepared(sheet_, values);
     const Variant id(static_cast<int32_t>(sqlite3_last_insert_rowid(SharedConnection()->Handle())));
 
     for (const auto& stay : file.Stays(CazID))
-        Run(stay_, {id, Variant(ward_(Code(stay.at(2)), stay.at(3).ToLong())),
-                    AsColumn(stay.at(4), K::Date), AsColumn(stay.at(5), K::Date)});
+        RunPrepared(stay_, {id, Variant(ward_(Code(stay.at(2)), stay.at(3).ToLong())),
+                            AsColumn(stay.at(4), K::Date), AsColumn(stay.at(5), K::Date)});
     for (const auto& row : file.Procedures(CazID))
-        Run(procedureRow_, {id, Variant(procedure_(Code(row.at(1)))), AsColumn(row.at(2), K::Long),
-                            AsColumn(row.at(3), K::YesNo)});
+        RunPrepared(procedureRow_, {id, Variant(procedure_(Code(row.at(1)))),
+                                    AsColumn(row.at(2), K::Long), AsColumn(row.at(3), K::YesNo)});
     for (const auto& row : file.Diagnoses(CazID))
-        Run(diagnosisRow_,
-            {id, Variant(diagnosis_(Code(row.at(1)))), AsColumn(row.at(2), K::YesNo)});
+        RunPrepared(diagnosisRow_,
+                    {id, Variant(diagnosis_(Code(row.at(1)))), AsColumn(row.at(2), K::YesNo)});
 }
 
 }  // namespace tarvelin

@@ -186,6 +186,11 @@ int32_t& FinalisedSheet() {
     static int32_t id = 0;
     return id;
 }
+// The sheet number of the last file HostileInternalFile made (its serial's).
+int32_t LastFileSheet(const Context& c) {
+    return 500000 + c.serial;
+}
+
 // An internal exchange file of hospital "X9" with one ward, one doctor and one sheet
 // without rows, `column` of `table` holding `value`; made before the fingerprint.
 std::string HostileInternalFile(Context& c, const std::string& table, const std::string& column,
@@ -201,9 +206,9 @@ std::string HostileInternalFile(Context& c, const std::string& table, const std:
         "INSERT INTO Pacient_Fisa (CazID, CodSpital, NFO, CodSectieInternare, "
         "NrSectieInternare, CodSectieExternare, NrSectieExternare, Sex, CodMedicCurant, CodDI, "
         "CodDP1, SelectieExport, Finalizat, CodValiditateICP, CodValiditateDP1, "
-        "CodValiditateDP2, ReinternatTransfer, AvizComisie) VALUES (?, 'X9', 1, 'W1', 1, 'W1', "
+        "CodValiditateDP2, ReinternatTransfer, AvizComisie) VALUES (?, 'X9', ?, 'W1', 1, 'W1', "
         "1, 0, 'M2', 'D1', 'D2', 0, 0, 0, 0, 0, 0, 0)",
-        {Variant(Code(c))});
+        {Variant(Code(c)), Variant(LastFileSheet(c))});
     f->ExecuteNative("UPDATE " + table + " SET " + column + " = ?", {Variant(value)});
     if (column == "CodSectie")
         f->ExecuteNative("UPDATE Pacient_Fisa SET CodSectieInternare = ?", {Variant(value)});
@@ -212,13 +217,15 @@ std::string HostileInternalFile(Context& c, const std::string& table, const std:
     return file;
 }
 
-// Imports that file into hospital 1; a sheet that fails is a refusal with its report.
+// Imports that file into hospital 1, replacing a sheet of the same case; a sheet that fails is a
+// refusal with its report.
 Outcome ImportHostile(Context& c, const std::string& codSpital, const std::string& readBack) {
     tarvelin::ImportIntern i;
     i.Fisier(c.ws.File("hostile-internal.db"));
     i.MyFisierMdwAccess(c.ws.Workgroup());
     i.CodSpital(codSpital);
     i.IdSpital(1);
+    i.SuprascrieFOCG(true);  // another member may have left a sheet of that case
     std::string failure;
     int32_t handled = 0;
     i.EroareImportFOCG.Subscribe([&](const std::string& m) { failure = m; });
@@ -229,8 +236,10 @@ Outcome ImportHostile(Context& c, const std::string& codSpital, const std::strin
     return Stored(Rows(tarvelin::SharedConnection(), readBack).at(0).at(0).ToString());
 }
 
-const std::string kLastSheet =
-    " WHERE a.IdPacientFisa = (SELECT Max(IdPacientFisa) FROM Pacient_Fisa)";
+// The imported sheet, known by the number HostileInternalFile gave it.
+std::string ImportedSheet(Context& c) {
+    return " WHERE a.NFO = " + std::to_string(LastFileSheet(c));
+}
 
 std::string OutsideFileDdl() {
     return "CREATE TABLE T (Id INTEGER PRIMARY KEY, Nume TEXT); INSERT INTO T (Nume) VALUES "
@@ -596,12 +605,14 @@ const std::vector<Member>& Members() {
          }},
         {"ImportIntern file CazID",
          false,
-         {"Pacient_Fisa", "Lista_Medici", "Lista_Sectii___Filtrat"},
+         {"Pacient_Fisa", "Lista_Medici", "Lista_Sectii___Filtrat", "Pacient_Sectii",
+          "Pacient_Proceduri", "Pacient_DiagnosticeSecundare"},
          [](Context& c, const std::string& v) {
              HostileInternalFile(c, "Pacient_Fisa", "CazID", v);
          },
          [](Context& c, const std::string&) {
-             return ImportHostile(c, "X9", "SELECT a.CazID FROM Pacient_Fisa AS a" + kLastSheet);
+             return ImportHostile(c, "X9",
+                                  "SELECT a.CazID FROM Pacient_Fisa AS a" + ImportedSheet(c));
          }},
         {"ImportIntern file CodSectie",
          false,
@@ -614,7 +625,7 @@ const std::vector<Member>& Members() {
                                   "SELECT s.CodSectie FROM Pacient_Fisa AS a INNER JOIN "
                                   "Lista_Sectii___Filtrat AS s ON s.IdSectie = "
                                   "a.IdSectieInternare" +
-                                      kLastSheet);
+                                      ImportedSheet(c));
          }},
         {"ImportIntern file CodParafa",
          false,
@@ -626,7 +637,7 @@ const std::vector<Member>& Members() {
              return ImportHostile(c, "X9",
                                   "SELECT m.CodParafa FROM Pacient_Fisa AS a INNER JOIN "
                                   "Lista_Medici AS m ON m.IdMedic = a.IdMedicCurant" +
-                                      kLastSheet);
+                                      ImportedSheet(c));
          }},
         {"ImportIntern.CodSpital",
          false,

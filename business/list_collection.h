@@ -40,6 +40,10 @@ class ListCollection : public automation::Object {
         automation::RemoveByIndexKey(items_, vntIndexKey);
     }
     void Clear() { items_.Clear(); }
+    // Room for `count` items in all (a loader that knows how many it will add).
+    void Reserve(int32_t count) {
+        if (count > 0) items_.Reserve(static_cast<size_t>(count));
+    }
     // Adds the item under sKey, or without a key when sKey is empty; false (nothing
     // changed, nothing raised) when the key is taken.
     bool AddExisting(const std::shared_ptr<T>& item, const std::string& sKey = "") {

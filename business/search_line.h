@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/automation/variant.h"
 #include "platform/lintemor/model_linie.h"
@@ -31,7 +32,7 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     int32_t IdPacientFisa() const { return idPacientFisa_; }
     void IdPacientFisa(int32_t value) { idPacientFisa_ = value; }
     const std::string& CazID() const { return cazID_; }
-    void CazID(const std::string& value) { cazID_ = value; }
+    void CazID(std::string value) { cazID_ = std::move(value); }
     int32_t NFO() const { return nfo_; }
     void NFO(int32_t value) { nfo_ = value; }
     bool SelectieExport() const { return selectieExport_; }

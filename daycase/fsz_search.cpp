@@ -59,6 +59,7 @@ std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
         auto list = std::make_shared<FSZSearchS>();
         ado::Recordset rs;
         rs.Open(sql, SharedConnection());
+        list->Reserve(rs.RecordCount());
         int32_t n = 0;
         while (!rs.Eof()) {
             auto line = std::make_shared<FSZSearch>();

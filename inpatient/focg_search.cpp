@@ -106,6 +106,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
     auto list = std::make_shared<FOCGSearchS>();
     ado::Recordset rs;
     rs.Open(sql, SharedConnection());
+    list->Reserve(rs.RecordCount());
     int32_t n = 0;
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGSearch>();
@@ -136,6 +137,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWher
     list->SetReadOnly(true);
     ado::Recordset rs;
     rs.Open(sql, connection);
+    list->Reserve(rs.RecordCount());
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGSearch>();
         line->SetReadOnly(true);

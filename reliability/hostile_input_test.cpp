@@ -13,6 +13,8 @@
 #include "core/connection.h"
 #include "core/global_bl.h"
 #include "daycase/fsz.h"
+#include "daycase/fsz_search.h"
+#include "daycase/fsz_search_s.h"
 #include "daycase/fsz_vizita.h"
 #include "daycase/fszs.h"
 #include "exchange/daycase/import_dravel.h"
@@ -22,6 +24,8 @@
 #include "exchange/inpatient/import.h"
 #include "exchange/inpatient/import_intern.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
+#include "inpatient/focg_search.h"
+#include "inpatient/focg_search_s.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -186,6 +190,7 @@ int32_t& FinalisedSheet() {
     static int32_t id = 0;
     return id;
 }
+
 // The sheet number of the last file HostileInternalFile made (its serial's).
 int32_t LastFileSheet(const Context& c) {
     return 500000 + c.serial;
@@ -239,6 +244,32 @@ Outcome ImportHostile(Context& c, const std::string& codSpital, const std::strin
 // The imported sheet, known by the number HostileInternalFile gave it.
 std::string ImportedSheet(Context& c) {
     return " WHERE a.NFO = " + std::to_string(LastFileSheet(c));
+}
+
+// An inpatient exchange file at `path` holding one sheet with these admission ward
+// codes, written without the library's account check.
+void ExchangeFileWithSheet(const std::string& path, const std::string& codSectie) {
+    tarvelin::CreateInternalExchangeFile(path);
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    ado::Connection file;
+    file.Open(options);
+    file.ExecuteNative(
+        "INSERT INTO Pacient_Fisa (CazID, NFO, DataInternare, CodSectieInternare, "
+        "NrSectieInternare, DataExternare, CodSectieExternare, NrSectieExternare) VALUES "
+        "('{X}', 1, 40603, ?, 1, 40604, '1010', 2)",
+        {Variant(codSectie)});
+}
+
+// The search list of an exchange file: its one line, the ward described from the local
+// list (which knows no hostile code).
+Outcome ExchangeFileList(const std::string& file, const std::string& workgroup) {
+    auto list = tarvelin::FOCGSearch().LoadList("", file, workgroup);
+    EXPECT_EQ(list->Count(), 1);
+    if (list->Count() == 1) {
+        EXPECT_EQ(list->Item(Variant(int32_t{1}))->SectieInternare(), "");
+    }
+    return Answered();
 }
 
 std::string OutsideFileDdl() {
@@ -454,6 +485,16 @@ const std::vector<Member>& Members() {
              tarvelin::DescribeSectie(v, v);
              return Answered();
          }},
+        {"FOCGSearch.LoadList ward code read from an exchange file",
+         false,
+         {},
+         [](Context& c, const std::string& v) {
+             ExchangeFileWithSheet(c.ws.File("codes" + std::to_string(++c.serial) + ".db"), v);
+         },
+         [](Context& c, const std::string&) {
+             return ExchangeFileList(c.ws.File("codes" + std::to_string(c.serial) + ".db"),
+                                     c.ws.Workgroup());
+         }},
         // A result's case key matches the sheet holding exactly that CazID, and only it.
         {"Import case key",
          false,
@@ -499,7 +540,32 @@ const std::vector<Member>& Members() {
          {},
          [](Context& c, const std::string& path) { GroupingResults(path, "{none}", ++c.serial); },
          [](Context& c, const std::string& path) { return RunImport(c, path); }},
-        // Paths.
+        {"FOCGSearch.LoadList exchange file",
+         true,
+         {},
+         [](Context&, const std::string& path) { ExchangeFileWithSheet(path, "9999"); },
+         [](Context& c, const std::string& path) {
+             return ExchangeFileList(path, c.ws.Workgroup());
+         }},
+        {"FOCGSearch.LoadList workgroup file",
+         true,
+         {},
+         [](Context& c, const std::string& path) {
+             if (!fs::exists(c.ws.File("exchange.db")))
+                 ExchangeFileWithSheet(c.ws.File("exchange.db"), "9999");
+             schema::CreateWorkgroupFile(path, {{"pulvesto", "pulvesto"}});
+         },
+         [](Context& c, const std::string& path) {
+             return ExchangeFileList(c.ws.File("exchange.db"), path);
+         }},
+        {"FSZSearch.LoadList outside file (not read)",
+         true,
+         {},
+         nullptr,
+         [](Context&, const std::string& path) {
+             EXPECT_EQ(tarvelin::FSZSearch().LoadList("", path, path)->Count(), 0);
+             return Answered();
+         }},
         {"CreateOutsideFile",
          true,
          {},

@@ -32,11 +32,17 @@ class Collection {
 
     void Add(T value, std::optional<std::string> key = std::nullopt) {
         if (key) {
-            auto folded = FoldKey(*key);
-            if (index_.count(folded)) RaiseError(errors::kDuplicateKey);
-            index_.emplace(std::move(folded), entries_.size());
+            // One look-up: a present key is refused before anything changes.
+            if (!index_.try_emplace(FoldKey(*key), entries_.size()).second)
+                RaiseError(errors::kDuplicateKey);
         }
         entries_.push_back(Entry{std::move(value), std::move(key)});
+    }
+    // Room for `count` items in all, so that a loader that knows its size adds without
+    // regrowing.
+    void Reserve(size_t count) {
+        entries_.reserve(count);
+        index_.reserve(count);
     }
 
     bool Exists(std::string_view key) const { return index_.count(FoldKey(key)) != 0; }

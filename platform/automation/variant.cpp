@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 #include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
@@ -227,7 +228,12 @@ OleDate Variant::ToDate() const {
     return OleDate{v};
 }
 
-std::string Variant::ToString() const {
+std::string Variant::ToString() && {
+    if (auto* text = std::get_if<std::string>(&v_)) return std::move(*text);
+    return std::as_const(*this).ToString();
+}
+
+std::string Variant::ToString() const& {
     return std::visit(Overload{
                           [](const EmptyType&) { return std::string(); },
                           [](const NullType&) -> std::string { NullUse(); },

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace automation {
@@ -91,7 +92,8 @@ class Variant {
     double ToDouble() const;       // CDbl
     Currency ToCurrency() const;   // CCur
     OleDate ToDate() const;        // CDate
-    std::string ToString() const;  // CStr: Empty is "", Null raises 94
+    std::string ToString() const&;  // CStr: Empty is "", Null raises 94
+    std::string ToString() &&;      // the same; a temporary's text is moved out, not copied
     // The object inside; an empty pointer for Empty or Nothing; 13 for any other value.
     std::shared_ptr<Object> ToObject() const;
     template <class T>
@@ -129,6 +131,9 @@ inline OleDate CDate(const Variant& v) {
 }
 inline std::string CStr(const Variant& v) {
     return v.ToString();
+}
+inline std::string CStr(Variant&& v) {
+    return std::move(v).ToString();
 }
 inline bool IsNull(const Variant& v) {
     return v.IsNull();

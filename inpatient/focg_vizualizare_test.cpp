@@ -58,6 +58,10 @@ TEST_F(FOCGVizualizareTest, LineShowsNamesAndCodes) {
     EXPECT_FALSE(v->SelectieExport());
     EXPECT_FALSE(list->Item(Variant(":" + std::to_string(id + 1))));
 
+    // "&" joins a missing name as an empty text.
+    Exec("UPDATE Lista_Sectii SET DenSectie = NULL WHERE CodSectie = '1010'");
+    EXPECT_EQ(FOCGVizualizare().LoadList("")->Item(Variant(1))->SectieInternare(), " -- 1 -- 1010");
+
     // No DRG: empty texts and a zero value.
     Exec("UPDATE Pacient_Fisa SET IdDRG = -1");
     v = FOCGVizualizare().LoadList("")->Item(Variant(1));

@@ -149,9 +149,15 @@ struct Layer {
         tarvelin::ImportDravel import;
         import.Fisier(Shared().earlierPath);
         import.MyFisierMdwAccess(Shared().workgroup);
-        import.ExecutaImport(true, false);
-    }
-};
+        // The sheet count of the sheets' progress text: every sheet is replaced.
+        import.MesajImportFOCG.Subscribe([this](const std::string& m) {
+            const std::string prefix = "Tabela Pacient_Fisa transferata cu succes. Inregistrari "
+                                       "noi preluate ";
+        if (m.rfind(prefix, 0) == 0) sheets = std::stoi(m.substr(prefix.size()));
+    });
+    import.ExecutaImport(true, false);
+} int sheets = 0;
+};  // namespace
 
 struct Direct {
     std::shared_ptr<ado::Connection> c = OpenApplication(Shared().directDb);
@@ -217,6 +223,7 @@ void BM_TakeOverRatio(benchmark::State& state) {
     }
     state.counters["ratio"] = std::chrono::duration<double>(layerTime).count() /
                               std::chrono::duration<double>(directTime).count();
+    state.counters["sheets"] = layer.sheets;
 }
 BENCHMARK(BM_TakeOverRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 

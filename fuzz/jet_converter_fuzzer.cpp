@@ -8,16 +8,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/automation/automation_error.h"
 #include "platform/jet/jet_converter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // One input file for the whole run, removed when the fuzzer exits.
+    static char name[] = "/tmp/jet-converter-fuzz-XXXXXX";
     static const std::string file = [] {
-        char name[] = "/tmp/jet-converter-fuzz-XXXXXX";
         const int fd = ::mkstemp(name);
         if (fd >= 0) ::close(fd);
+        std::atexit([] { ::unlink(name); });
         return std::string(name);
     }();
     if (FILE* f = std::fopen(file.c_str(), "wb")) {

@@ -159,6 +159,18 @@ class ImportTest : public inpatient_test::InpatientTest {
             }
         }
 
+        TEST_F(ImportTest, AFailureMessageNeverRepeatsTheAccountOrTheFile) {
+            AddResult("{A}");
+            Returned("Pacient_DiagnosticeSecundare", "{A}", "pulvesto", 1);  // the account's name
+            AddResult("{B}");
+            Returned("Pacient_DiagnosticeSecundare", "{B}", file, 1);
+            ASSERT_TRUE(Prepared()->ExecutaImport());
+            const std::string plain =
+                "error {A}: Eroare -2147221503 la aplicarea rezultatului de grupare.";
+            EXPECT_EQ(events, (std::vector<std::string>{plain, "0/2", "error {B}" + plain.substr(9),
+                                                        "0/2"}));
+        }
+
         TEST_F(ImportTest, ACaseIdentifierIsMatchedLiterally) {
             Exec("UPDATE Pacient_Fisa SET CazID='{O''Brien}' WHERE IdPacientFisa=2");
             AddResult("{O'Brien}");

@@ -194,5 +194,43 @@ TEST_F(ExportTest, FailuresNameTheirStageAndLeaveNoSheet) {
               0u);
 }
 
+TEST_F(ExportTest, TheFilesRowsAreExactWithTheirEncryptedValuesByteForByte) {
+    AddSheet(1, "{C1}", 7, "1800101223344");
+    Exec("UPDATE Pacient_Fisa SET IdMedicOperator = 2, CNPMama = '2800101223344'");
+    const std::string every =
+        "SELECT group_concat(ifnull(v, 'null'), '|') FROM (SELECT CazID AS v FROM Pacient_Fisa "
+        "UNION ALL SELECT NFO FROM Pacient_Fisa UNION ALL SELECT CNP FROM Pacient_Fisa UNION "
+        "ALL SELECT CodMedicCurant FROM Pacient_Fisa UNION ALL SELECT CodMedicOperator FROM "
+        "Pacient_Fisa UNION ALL SELECT CNPMama FROM Pacient_Fisa UNION ALL SELECT "
+        "IdTipFinantareSectie FROM Pacient_Fisa UNION ALL SELECT %INFO% FROM Pacient_Fisa)";
+    struct Case {
+        int16_t kind;
+        const char* file;
+        const char* info;
+        const char* row;
+    } cases[] = {
+        // Personal and stamp codes encrypted, the discharge ward's financing type.
+        {1, "national.db", "NULL",
+         "{C1}|7|3130313831383A30053B39330303020C|0606060C41310C06|0606060C41320C06|"
+         "3130313832383A30063B39330303020C|3|null"},
+        // Codes in clear, the case identifier encrypted as the check value.
+        {2, "internal.db", "Info",
+         "{C1}|7|1800101223344|A1|A2|2800101223344|null|040203287B43317D"},
+    };
+    for (const Case& k : cases) {
+        const std::string file = db->Folder().File(k.file);
+        if (k.kind == 1)
+            CreateNationalExchangeFile(file);
+        else
+            CreateInternalExchangeFile(file);
+        Export e;
+        Prepare(e, k.kind, file);
+        ASSERT_TRUE(e.ExecutaExport());
+        std::string sql = every;
+        sql.replace(sql.find("%INFO%"), 6, k.info);
+        EXPECT_EQ(FileScalar(file, sql), k.row);
+    }
+}
+
 }  // namespace
 }  // namespace tarvelin

@@ -36,283 +36,278 @@ Variant SexCode(const Variant& v) {
 }
 }  // namespace
 
-const FieldTable<D>& FOCG::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, "
-            "a.IdTipInternare, a.IdCriteriuInternare, a.IdSectieInternare, a.DataExternare, "
-            "a.IdTipExternare, a.IdStareExternare, a.IdSectieExternare, "
-            "       a.CNP, a.Nume, a.Prenume, a.IdLocalitate, a.Strada, a.NrStrada, "
-            "a.DataNastere, a.Sex, a.GreutateInternare, a.CNPMama, a.NFOMama, "
-            "a.IdNivelInstruire, a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, "
-            "       a.IdStatutAsigurat, a.IdTipAsigurareCNAS, a.IdCAS, "
-            "a.IdCategorieAsiguratCNAS, a.IdMedicCurant, a.SerieBilet, a.NumarBilet, a.IdDI, "
-            "a.IdDP1, a.IdDP2, a.IdICP, a.IdMedicOperator, a.DataICP, a.IdAccident, "
-            "a.IdStareRecord, a.IdStareValidare, a.IdTipFinantareSectie, a.SelectieExport, "
-            "a.Finalizat, a.ReinternatTransfer, a.AvizComisie, a.IdDRG, a.CodValiditateDRG, "
-            "a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, a.RegulaIncalcata, "
-            "a.IdUtilizator FROM   Pacient_Fisa a WHERE  a.IdPacientFisa=?";
-        t.saveMessages = {
-            {"duplicate values",
-             "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
-             "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
-             "de date!"},
-        };
-        // In the order the loads read the columns and the list and the copy set the fields:
-        // every field that resets another comes before the field it resets.
-        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
-        t.Field("CazID", &D::CazID, FieldKind::ReadOnly).Stored();
-        t.Field("IdSpital", &D::IdSpital).Blank(-1).Stored().Rule(r::kSpital, [](const D& d) {
-            return d.IdSpital == -1;
-        });
-        t.Field("NFO", &D::NFO)
-            .Stored()
-            .Rule(r::kNFO, [](const D& d) { return d.NFO == 0; })
-            .Rule(r::kNFO6, [](const D& d) { return r::MoreThanSixDigits(d.NFO); });
-        t.Field("DataInternare", &D::DataInternare)
-            .Stored()
-            .Rule(r::kDataInternare, r::DataInternareOutOfRange)
-            .Rule(r::kOrdine, r::ExternareBeforeInternare)
-            .Rule(r::kNastereInternare, r::NastereAfterInternare)
-            .Rule(r::kInternareCurenta, r::InternareAfterNow)
-            .Rule(r::kGreutate, r::GreutateMissing)
-            .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
-        t.Field("IdTipInternare", &D::IdTipInternare)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kTipInternare, [](const D& d) { return d.IdTipInternare == -1; });
-        t.Field("IdCriteriuInternare", &D::IdCriteriuInternare)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank();
-        t.Field("IdSectieInternare", &D::IdSectieInternare)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kSectieInternare, [](const D& d) { return d.IdSectieInternare == -1; });
-        t.Field("SectieInternare", &D::SectieInternare, FieldKind::ReadOnly);
-        t.Field("DataExternare", &D::DataExternare)
-            .Stored()
-            .Rule(r::kDataExternare, r::DataExternareOutOfRange)
-            .Rule(r::kOrdine, r::ExternareBeforeInternare)
-            .Rule(r::kExternareCurenta, r::ExternareAfterNow)
-            .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
-        t.Field("NrZileSpitalizare", &D::NrZileSpitalizare, FieldKind::Plain)
-            .From("NrZileSpitalizare", DayCount);
-        t.Field("IdTipExternare", &D::IdTipExternare)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kTipExternare, [](const D& d) { return d.IdTipExternare == -1; });
-        t.Field("IdStareExternare", &D::IdStareExternare)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kStareExternare, [](const D& d) { return d.IdStareExternare == -1; });
-        t.Field("IdSectieExternare", &D::IdSectieExternare)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kSectieExternare, [](const D& d) { return d.IdSectieExternare == -1; });
-        t.Field("SectieExternare", &D::SectieExternare, FieldKind::ReadOnly);
-        t.Field("CNP", &D::CNP).Blank("0").Stored().Rule(r::kCNP, r::CNPMalformed);
-        t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
-        t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
-        t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
-        // A locality missing from the list leaves the county empty: -1, the blank.
-        t.Field("IdJudet", &D::IdJudet).Blank(-1).NullAsBlank();
-        t.Field("IdLocalitate", &D::IdLocalitate)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
-        t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
-        t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
-        t.Field("DataNastere", &D::DataNastere)
-            .Stored()
-            .Rule(r::kDataNastere, r::DataNastereOutOfRange)
-            .Rule(r::kNastereInternare, r::NastereAfterInternare)
-            .Rule(r::kGreutate, r::GreutateMissing);
-        // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
-        t.Field("Sex", &D::Sex)
-            .Blank(-1)
-            .StoredAs("Sex",
-                      [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
-            .From("Sex", SexCode)
-            .Rule(r::kSex, [](const D& d) { return d.Sex == -1; });
-        t.Field("GreutateInternare", &D::GreutateInternare)
-            .Stored()
-            .Rule(r::kGreutate, r::GreutateMissing);
-        t.Field("CNPMama", &D::CNPMama).Blank("0").Stored().NullWhen("0").NullAsBlank();
-        t.Field("CNPMamaValid", &D::CNPMamaValid, FieldKind::ReadOnly).NotLoaded();
-        t.Field("NFOMama", &D::NFOMama)
-            .Stored()
-            .NullWhen(0)
-            .NullAsBlank()
-            .Rule(r::kNFOMama, [](const D& d) { return r::MoreThanSixDigits(d.NFOMama); });
-        // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
-        t.Field("IdNivelInstruire", &D::IdNivelInstruire)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(0)
-            .From("IdNivelInstruire", NullAsZero);
-        t.Field("IdOcupatie", &D::IdOcupatie)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(0)
-            .From("IdOcupatie", NullAsZero);
-        t.Field("IdTipCetatenie", &D::IdTipCetatenie).Blank(-1).Stored();
-        t.Field("IdCetatenie", &D::IdCetatenie)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(r::kCetatenie, r::CetatenieMissing);
-        t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
-        t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(r::kTipAsigurare, r::TipAsigurareMissing);
-        t.Field("IdCAS", &D::IdCAS)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(r::kCAS, r::CASMissing);
-        t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(r::kCategorie, r::CategorieMissing);
-        t.Field("IdMedicCurant", &D::IdMedicCurant)
-            .Blank(-1)
-            .Stored()
-            .Rule(r::kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
-        t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly).Blank(-1).NullAsBlank();
-        t.Field("SerieBilet", &D::SerieBilet).Stored().NullWhen("").NullAsBlank();
-        t.Field("NumarBilet", &D::NumarBilet).Stored().NullWhen("").NullAsBlank();
-        t.Field("IdDI", &D::IdDI).Blank(-1).Stored().Rule(r::kDI, [](const D& d) {
-            return d.IdDI == -1;
-        });
-        t.Field("IdDP1", &D::IdDP1).Blank(-1).Stored().Rule(r::kDP1, [](const D& d) {
-            return d.IdDP1 == -1;
-        });
-        t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-        t.Field("IdICP", &D::IdICP)
-            .Stored()
-            .NullWhen(0)
-            .NullAsBlank()
-            .Rule(r::kICP, r::ICPIncomplete);
-        t.Field("IdMedicOperator", &D::IdMedicOperator)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank()
-            .Rule(r::kICP, r::ICPIncomplete);
-        t.Field("DataICP", &D::DataICP)
-            .Stored()
-            .NullWhen(automation::OleDate{})
-            .NullAsBlank()
-            .Rule(r::kICPInterval, r::DataICPOutOfRange)
-            .Rule(r::kICPSpitalizare, r::ICPOutsideStay)
-            .Rule(r::kICP, r::ICPIncomplete);
-        t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-        t.Field("IdStareRecord", &D::IdStareRecord).Blank(-1).Stored();
-        t.Field("IdStareValidare", &D::IdStareValidare, FieldKind::ReadOnly)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank();
-        t.Field("IdTipFinantareSectie", &D::IdTipFinantareSectie)
-            .Blank(-1)
-            .Stored()
-            .NullWhen(-1)
-            .NullAsBlank();
-        t.Field("SelectieExport", &D::SelectieExport).Stored();
-        t.Field("Finalizat", &D::Finalizat).Stored();
-        t.Field("ReinternatTransfer", &D::ReinternatTransfer).Stored();
-        t.Field("AvizComisie", &D::AvizComisie).Stored();
-        t.Field("IdDRG", &D::IdDRG, FieldKind::Plain).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-        t.Field("IdMDC", &D::IdMDC, FieldKind::Plain).Blank(-1).NullAsBlank();
-        t.Field("MC", &D::MC, FieldKind::Plain).NullAsBlank();
-        t.Field("VR", &D::VR, FieldKind::Plain).NullAsBlank();
-        t.Field("CodValiditateDRG", &D::CodValiditateDRG, FieldKind::Plain).Stored().NullAsBlank();
-        t.Field("CodValiditateICP", &D::CodValiditateICP, FieldKind::Plain).Stored();
-        t.Field("CodValiditateDP1", &D::CodValiditateDP1, FieldKind::Plain).Stored();
-        t.Field("CodValiditateDP2", &D::CodValiditateDP2, FieldKind::Plain).Stored();
-        t.Field("RegulaIncalcata", &D::RegulaIncalcata, FieldKind::Plain)
-            .Stored()
-            .NullWhen("")
-            .NullAsBlank();
-        t.Field("IdUtilizator", &D::IdUtilizator).Blank(-1).Stored();
-        t.Identifier("IdPacientFisa");
-        // The front end's controls of the sheet form; the 52nd names no control.
-        t.Control("cmbSpital", "IdSpital")
-            .Control("ctlCazID", "CazID")
-            .Control("ctlDataInternare", "DataInternare")
-            .Control("cmbSectieInternare", "IdSectieInternare")
-            .Control("ctlDataExternare", "DataExternare")
-            .Control("ctlNrZileSpitalizare", "NrZileSpitalizare")
-            .Control("cmbSectieExternare", "IdSectieExternare")
-            .Control("ctlNFO", "NFO")
-            .Control("ctlNume", "Nume")
-            .Control("ctlPrenume", "Prenume")
-            .Control("cmbAccident", "IdAccident")
-            .Control("chkFinalizat", "Finalizat")
-            .Control("chkSelectieExport", "SelectieExport")
-            .Control("chkReinternatTransfer", "ReinternatTransfer")
-            .Control("chkAvizComisie", "AvizComisie")
-            .Control("cmbStareRecord", "IdStareRecord")
-            .Control("cmbStareValidare", "IdStareValidare")
-            .Control("ctlCNP", "CNP")
-            .Control("chkCNPValid", "CNPValid")
-            .Control("ctlDataNastere", "DataNastere")
-            .Control("cmbSex", "Sex")
-            .Control("ctlGreutateInternare", "GreutateInternare")
-            .Control("ctlCNPMama", "CNPMama")
-            .Control("chkCNPMamaValid", "CNPMamaValid")
-            .Control("ctlNFOMama", "NFOMama")
-            .Control("cmbJudet", "IdJudet")
-            .Control("cmbLocalitate", "IdLocalitate")
-            .Control("ctlStrada", "Strada")
-            .Control("ctlNrStrada", "NrStrada")
-            .Control("cmbNivelInstruire", "IdNivelInstruire")
-            .Control("cmbOcupatie", "IdOcupatie")
-            .Control("cmbTipCetatenie", "IdTipCetatenie")
-            .Control("cmbCetatenie", "IdCetatenie")
-            .Control("cmbStatutAsigurat", "IdStatutAsigurat")
-            .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
-            .Control("cmbCAS", "IdCAS")
-            .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS")
-            .Control("cmbCriteriuInternare", "IdCriteriuInternare")
-            .Control("cmbTipInternare", "IdTipInternare")
-            .Control("cmbStareExternare", "IdStareExternare")
-            .Control("cmbTipExternare", "IdTipExternare")
-            .Control("cmbMedicCurant", "IdMedicCurant")
-            .Control("cmbSpecialitate", "IdSpecialitate")
-            .Control("ctlSerieBilet", "SerieBilet")
-            .Control("ctlNumarBilet", "NumarBilet")
-            .Control("cmbDI", "IdDI")
-            .Control("cmbDP1", "IdDP1")
-            .Control("cmbDP2", "IdDP2")
-            .Control("cmbICP", "IdICP")
-            .Control("ctlDataICP", "DataICP")
-            .Control("cmbMedicOperator", "IdMedicOperator")
-            .CustomControl("")
-            .Control("cmbDRG", "IdDRG")
-            .Control("cmbMDC", "IdMDC")
-            .Control("ctlMC", "MC")
-            .Control("ctlVR", "VR")
-            .Control("ctlCodValiditateDRG", "CodValiditateDRG")
-            .Control("chkCodValiditateDP1", "CodValiditateDP1")
-            .Control("chkCodValiditateDP2", "CodValiditateDP2")
-            .Control("chkCodValiditateICP", "CodValiditateICP");
-        return t;
-    }();
-    return table;
+void FOCG::Describe(FieldTable<D>& t) {
+    t.className = "FOCG";
+    t.ownRowSql =
+        "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, "
+        "a.IdTipInternare, a.IdCriteriuInternare, a.IdSectieInternare, a.DataExternare, "
+        "a.IdTipExternare, a.IdStareExternare, a.IdSectieExternare, "
+        "       a.CNP, a.Nume, a.Prenume, a.IdLocalitate, a.Strada, a.NrStrada, "
+        "a.DataNastere, a.Sex, a.GreutateInternare, a.CNPMama, a.NFOMama, "
+        "a.IdNivelInstruire, a.IdOcupatie, a.IdTipCetatenie, a.IdCetatenie, "
+        "       a.IdStatutAsigurat, a.IdTipAsigurareCNAS, a.IdCAS, "
+        "a.IdCategorieAsiguratCNAS, a.IdMedicCurant, a.SerieBilet, a.NumarBilet, a.IdDI, "
+        "a.IdDP1, a.IdDP2, a.IdICP, a.IdMedicOperator, a.DataICP, a.IdAccident, "
+        "a.IdStareRecord, a.IdStareValidare, a.IdTipFinantareSectie, a.SelectieExport, "
+        "a.Finalizat, a.ReinternatTransfer, a.AvizComisie, a.IdDRG, a.CodValiditateDRG, "
+        "a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, a.RegulaIncalcata, "
+        "a.IdUtilizator FROM   Pacient_Fisa a WHERE  a.IdPacientFisa=?";
+    t.saveMessages = {
+        {"duplicate values",
+         "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
+         "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
+         "de date!"},
+    };
+    // In the order the loads read the columns and the list and the copy set the fields:
+    // every field that resets another comes before the field it resets.
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
+    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).Stored();
+    t.Field("IdSpital", &D::IdSpital).Blank(-1).Stored().Rule(r::kSpital, [](const D& d) {
+        return d.IdSpital == -1;
+    });
+    t.Field("NFO", &D::NFO)
+        .Stored()
+        .Rule(r::kNFO, [](const D& d) { return d.NFO == 0; })
+        .Rule(r::kNFO6, [](const D& d) { return r::MoreThanSixDigits(d.NFO); });
+    t.Field("DataInternare", &D::DataInternare)
+        .Stored()
+        .Rule(r::kDataInternare, r::DataInternareOutOfRange)
+        .Rule(r::kOrdine, r::ExternareBeforeInternare)
+        .Rule(r::kNastereInternare, r::NastereAfterInternare)
+        .Rule(r::kInternareCurenta, r::InternareAfterNow)
+        .Rule(r::kGreutate, r::GreutateMissing)
+        .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
+    t.Field("IdTipInternare", &D::IdTipInternare)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kTipInternare, [](const D& d) { return d.IdTipInternare == -1; });
+    t.Field("IdCriteriuInternare", &D::IdCriteriuInternare)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank();
+    t.Field("IdSectieInternare", &D::IdSectieInternare)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kSectieInternare, [](const D& d) { return d.IdSectieInternare == -1; });
+    t.Field("SectieInternare", &D::SectieInternare, FieldKind::ReadOnly);
+    t.Field("DataExternare", &D::DataExternare)
+        .Stored()
+        .Rule(r::kDataExternare, r::DataExternareOutOfRange)
+        .Rule(r::kOrdine, r::ExternareBeforeInternare)
+        .Rule(r::kExternareCurenta, r::ExternareAfterNow)
+        .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
+    t.Field("NrZileSpitalizare", &D::NrZileSpitalizare, FieldKind::Plain)
+        .From("NrZileSpitalizare", DayCount);
+    t.Field("IdTipExternare", &D::IdTipExternare)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kTipExternare, [](const D& d) { return d.IdTipExternare == -1; });
+    t.Field("IdStareExternare", &D::IdStareExternare)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kStareExternare, [](const D& d) { return d.IdStareExternare == -1; });
+    t.Field("IdSectieExternare", &D::IdSectieExternare)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kSectieExternare, [](const D& d) { return d.IdSectieExternare == -1; });
+    t.Field("SectieExternare", &D::SectieExternare, FieldKind::ReadOnly);
+    t.Field("CNP", &D::CNP).Blank("0").Stored().Rule(r::kCNP, r::CNPMalformed);
+    t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
+    t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
+    t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
+    // A locality missing from the list leaves the county empty: -1, the blank.
+    t.Field("IdJudet", &D::IdJudet).Blank(-1).NullAsBlank();
+    t.Field("IdLocalitate", &D::IdLocalitate)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
+    t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
+    t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
+    t.Field("DataNastere", &D::DataNastere)
+        .Stored()
+        .Rule(r::kDataNastere, r::DataNastereOutOfRange)
+        .Rule(r::kNastereInternare, r::NastereAfterInternare)
+        .Rule(r::kGreutate, r::GreutateMissing);
+    // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
+    t.Field("Sex", &D::Sex)
+        .Blank(-1)
+        .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
+        .From("Sex", SexCode)
+        .Rule(r::kSex, [](const D& d) { return d.Sex == -1; });
+    t.Field("GreutateInternare", &D::GreutateInternare)
+        .Stored()
+        .Rule(r::kGreutate, r::GreutateMissing);
+    t.Field("CNPMama", &D::CNPMama).Blank("0").Stored().NullWhen("0").NullAsBlank();
+    t.Field("CNPMamaValid", &D::CNPMamaValid, FieldKind::ReadOnly).NotLoaded();
+    t.Field("NFOMama", &D::NFOMama)
+        .Stored()
+        .NullWhen(0)
+        .NullAsBlank()
+        .Rule(r::kNFOMama, [](const D& d) { return r::MoreThanSixDigits(d.NFOMama); });
+    // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
+    t.Field("IdNivelInstruire", &D::IdNivelInstruire)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(0)
+        .From("IdNivelInstruire", NullAsZero);
+    t.Field("IdOcupatie", &D::IdOcupatie)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(0)
+        .From("IdOcupatie", NullAsZero);
+    t.Field("IdTipCetatenie", &D::IdTipCetatenie).Blank(-1).Stored();
+    t.Field("IdCetatenie", &D::IdCetatenie)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(r::kCetatenie, r::CetatenieMissing);
+    t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
+    t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(r::kTipAsigurare, r::TipAsigurareMissing);
+    t.Field("IdCAS", &D::IdCAS)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(r::kCAS, r::CASMissing);
+    t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(r::kCategorie, r::CategorieMissing);
+    t.Field("IdMedicCurant", &D::IdMedicCurant)
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
+    // The list works it out from the doctor (the doctor's setter looks it up).
+    t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly)
+        .Blank(-1)
+        .NullAsBlank()
+        .NotReadBy(LoadQuery::LoadList);
+    t.Field("SerieBilet", &D::SerieBilet).Stored().NullWhen("").NullAsBlank();
+    t.Field("NumarBilet", &D::NumarBilet).Stored().NullWhen("").NullAsBlank();
+    t.Field("IdDI", &D::IdDI).Blank(-1).Stored().Rule(r::kDI, [](const D& d) {
+        return d.IdDI == -1;
+    });
+    t.Field("IdDP1", &D::IdDP1).Blank(-1).Stored().Rule(r::kDP1, [](const D& d) {
+        return d.IdDP1 == -1;
+    });
+    t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    t.Field("IdICP", &D::IdICP).Stored().NullWhen(0).NullAsBlank().Rule(r::kICP, r::ICPIncomplete);
+    t.Field("IdMedicOperator", &D::IdMedicOperator)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank()
+        .Rule(r::kICP, r::ICPIncomplete);
+    t.Field("DataICP", &D::DataICP)
+        .Stored()
+        .NullWhen(automation::OleDate{})
+        .NullAsBlank()
+        .Rule(r::kICPInterval, r::DataICPOutOfRange)
+        .Rule(r::kICPSpitalizare, r::ICPOutsideStay)
+        .Rule(r::kICP, r::ICPIncomplete);
+    t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    t.Field("IdStareRecord", &D::IdStareRecord).Blank(-1).Stored();
+    t.Field("IdStareValidare", &D::IdStareValidare, FieldKind::ReadOnly)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank();
+    t.Field("IdTipFinantareSectie", &D::IdTipFinantareSectie)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank();
+    t.Field("SelectieExport", &D::SelectieExport).Stored();
+    t.Field("Finalizat", &D::Finalizat).Stored();
+    t.Field("ReinternatTransfer", &D::ReinternatTransfer).Stored();
+    t.Field("AvizComisie", &D::AvizComisie).Stored();
+    t.Field("IdDRG", &D::IdDRG, FieldKind::Plain).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    t.Field("IdMDC", &D::IdMDC, FieldKind::Plain).Blank(-1).NullAsBlank();
+    t.Field("MC", &D::MC, FieldKind::Plain).NullAsBlank();
+    t.Field("VR", &D::VR, FieldKind::Plain).NullAsBlank();
+    t.Field("CodValiditateDRG", &D::CodValiditateDRG, FieldKind::Plain).Stored().NullAsBlank();
+    t.Field("CodValiditateICP", &D::CodValiditateICP, FieldKind::Plain).Stored();
+    t.Field("CodValiditateDP1", &D::CodValiditateDP1, FieldKind::Plain).Stored();
+    t.Field("CodValiditateDP2", &D::CodValiditateDP2, FieldKind::Plain).Stored();
+    t.Field("RegulaIncalcata", &D::RegulaIncalcata, FieldKind::Plain)
+        .Stored()
+        .NullWhen("")
+        .NullAsBlank();
+    t.Field("IdUtilizator", &D::IdUtilizator).Blank(-1).Stored();
+    t.Identifier("IdPacientFisa");
+    // The front end's controls of the sheet form; the 52nd names no control.
+    t.Control("cmbSpital", "IdSpital")
+        .Control("ctlCazID", "CazID")
+        .Control("ctlDataInternare", "DataInternare")
+        .Control("cmbSectieInternare", "IdSectieInternare")
+        .Control("ctlDataExternare", "DataExternare")
+        .Control("ctlNrZileSpitalizare", "NrZileSpitalizare")
+        .Control("cmbSectieExternare", "IdSectieExternare")
+        .Control("ctlNFO", "NFO")
+        .Control("ctlNume", "Nume")
+        .Control("ctlPrenume", "Prenume")
+        .Control("cmbAccident", "IdAccident")
+        .Control("chkFinalizat", "Finalizat")
+        .Control("chkSelectieExport", "SelectieExport")
+        .Control("chkReinternatTransfer", "ReinternatTransfer")
+        .Control("chkAvizComisie", "AvizComisie")
+        .Control("cmbStareRecord", "IdStareRecord")
+        .Control("cmbStareValidare", "IdStareValidare")
+        .Control("ctlCNP", "CNP")
+        .Control("chkCNPValid", "CNPValid")
+        .Control("ctlDataNastere", "DataNastere")
+        .Control("cmbSex", "Sex")
+        .Control("ctlGreutateInternare", "GreutateInternare")
+        .Control("ctlCNPMama", "CNPMama")
+        .Control("chkCNPMamaValid", "CNPMamaValid")
+        .Control("ctlNFOMama", "NFOMama")
+        .Control("cmbJudet", "IdJudet")
+        .Control("cmbLocalitate", "IdLocalitate")
+        .Control("ctlStrada", "Strada")
+        .Control("ctlNrStrada", "NrStrada")
+        .Control("cmbNivelInstruire", "IdNivelInstruire")
+        .Control("cmbOcupatie", "IdOcupatie")
+        .Control("cmbTipCetatenie", "IdTipCetatenie")
+        .Control("cmbCetatenie", "IdCetatenie")
+        .Control("cmbStatutAsigurat", "IdStatutAsigurat")
+        .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
+        .Control("cmbCAS", "IdCAS")
+        .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS")
+        .Control("cmbCriteriuInternare", "IdCriteriuInternare")
+        .Control("cmbTipInternare", "IdTipInternare")
+        .Control("cmbStareExternare", "IdStareExternare")
+        .Control("cmbTipExternare", "IdTipExternare")
+        .Control("cmbMedicCurant", "IdMedicCurant")
+        .Control("cmbSpecialitate", "IdSpecialitate")
+        .Control("ctlSerieBilet", "SerieBilet")
+        .Control("ctlNumarBilet", "NumarBilet")
+        .Control("cmbDI", "IdDI")
+        .Control("cmbDP1", "IdDP1")
+        .Control("cmbDP2", "IdDP2")
+        .Control("cmbICP", "IdICP")
+        .Control("ctlDataICP", "DataICP")
+        .Control("cmbMedicOperator", "IdMedicOperator")
+        .CustomControl("")
+        .Control("cmbDRG", "IdDRG")
+        .Control("cmbMDC", "IdMDC")
+        .Control("ctlMC", "MC")
+        .Control("ctlVR", "VR")
+        .Control("ctlCodValiditateDRG", "CodValiditateDRG")
+        .Control("chkCodValiditateDP1", "CodValiditateDP1")
+        .Control("chkCodValiditateDP2", "CodValiditateDP2")
+        .Control("chkCodValiditateICP", "CodValiditateICP");
 }
 
 FOCG::FOCG() {

@@ -109,7 +109,7 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
 
     FOCG();
     ~FOCG() override;
-    static const FieldTable<D>& Particulars();
+    static void Describe(FieldTable<D>& t);
 
     // ---- Identity ----
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }

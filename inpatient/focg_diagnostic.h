@@ -27,7 +27,7 @@ struct FOCG_DiagnosticFields {
 class FOCG_Diagnostic : public SecondaryDiagnosisRow<FOCG_Diagnostic, FOCG_DiagnosticFields> {
   public:
     FOCG_Diagnostic() = default;
-    static const FieldTable<FOCG_DiagnosticFields>& Particulars();
+    static void Describe(FieldTable<FOCG_DiagnosticFields>& t);
 
     int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }

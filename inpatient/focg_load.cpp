@@ -23,12 +23,12 @@ bool IsLabel(std::string_view name) {
 }  // namespace
 
 bool FOCG::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
-    return LoadFrom(std::string(focg_queries::kLoadSql) + std::to_string(vlngIdPacientFisa),
-                    GetChildren);
+    return LoadFrom(std::string(focg_queries::kLoadSql) + "?", GetChildren,
+                    {automation::Variant(vlngIdPacientFisa)});
 }
 
 void FOCG::ReadRow(ado::Recordset& rs) {
-    ColumnMap map = MapColumns(rs, Particulars());
+    ColumnMap map = MapColumns(rs, Particulars(), LoadQuery::Load);
     // The ward labels are the list's: a loaded sheet leaves them empty.
     for (int32_t i = 0; i < Particulars().Count(); ++i)
         if (IsLabel(Particulars().At(i).name)) map.load[static_cast<size_t>(i)] = -1;
@@ -38,7 +38,8 @@ void FOCG::ReadRow(ado::Recordset& rs) {
 }
 
 std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
-    return ListThroughSetters(std::string(focg_queries::kListSql) + SQLWhereClause, std::nullopt);
+    return ListThroughSetters(std::string(focg_queries::kListSql) + SQLWhereClause,
+                              LoadQuery::LoadList);
 }
 
 void FOCG::LetAsListed(int32_t i, const automation::Variant& value) {

@@ -11,23 +11,19 @@ const Coding<D>& FOCG_Procedura::Coding() {
     return coding;
 }
 
-const FieldTable<D>& FOCG_Procedura::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, Cantitate, a.Invalid "
-            "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=?";
-        t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
-        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-        DescribeCoded(t);
-        t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
-        t.Identifier("IdPacientProcedura").Parent("IdPacientFisa");
-        t.CustomControl("ctlCodProcedura")
-            .Control("ctlCantitate", "Cantitate")
-            .ReadOnlyControl("chkInvalid", "Invalid");
-        return t;
-    }();
-    return table;
+void FOCG_Procedura::Describe(FieldTable<D>& t) {
+    t.className = "FOCG_Procedura";
+    t.ownRowSql =
+        "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, Cantitate, a.Invalid "
+        "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=?";
+    t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+    DescribeCoded(t);
+    t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
+    t.Identifier("IdPacientProcedura").Parent("IdPacientFisa");
+    t.CustomControl("ctlCodProcedura")
+        .Control("ctlCantitate", "Cantitate")
+        .ReadOnlyControl("chkInvalid", "Invalid");
 }
 
 }  // namespace tarvelin

@@ -29,7 +29,7 @@ struct FOCG_ProceduraFields {
 class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFields> {
   public:
     FOCG_Procedura() { Clear(); }
-    static const FieldTable<FOCG_ProceduraFields>& Particulars();
+    static void Describe(FieldTable<FOCG_ProceduraFields>& t);
     static const tarvelin::Coding<FOCG_ProceduraFields>& Coding();
 
     int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }

@@ -26,35 +26,31 @@ bool OutOfOrder(const D& d) {
 }
 }  // namespace
 
-const FieldTable<D>& FOCG_Transfer::Particulars() {
-    static const FieldTable<D> table = [] {
-        FieldTable<D> t;
-        t.ownRowSql =
-            "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
-            "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=?";
-        t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).Stored();
-        t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-        t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
-            return d.IdSectie == -1;
-        });
-        t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
-        t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
-        t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain);
-        t.Field("DataInternare", &D::DataInternare)
-            .Stored()
-            .Rule(kInternare, [](const D& d) { return OutOfRange(d.DataInternare); })
-            .Rule(kOrdine, OutOfOrder);
-        t.Field("DataExternare", &D::DataExternare)
-            .Stored()
-            .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); })
-            .Rule(kOrdine, OutOfOrder);
-        t.Identifier("IdPacientSectie").Parent("IdPacientFisa");
-        t.CustomControl("cmbSectie")
-            .Control("ctlDataInternare", "DataInternare")
-            .Control("ctlDataExternare", "DataExternare");
-        return t;
-    }();
-    return table;
+void FOCG_Transfer::Describe(FieldTable<D>& t) {
+    t.className = "FOCG_Transfer";
+    t.ownRowSql =
+        "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
+        "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=?";
+    t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+    t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
+        return d.IdSectie == -1;
+    });
+    t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
+    t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
+    t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain);
+    t.Field("DataInternare", &D::DataInternare)
+        .Stored()
+        .Rule(kInternare, [](const D& d) { return OutOfRange(d.DataInternare); })
+        .Rule(kOrdine, OutOfOrder);
+    t.Field("DataExternare", &D::DataExternare)
+        .Stored()
+        .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); })
+        .Rule(kOrdine, OutOfOrder);
+    t.Identifier("IdPacientSectie").Parent("IdPacientFisa");
+    t.CustomControl("cmbSectie")
+        .Control("ctlDataInternare", "DataInternare")
+        .Control("ctlDataExternare", "DataExternare");
 }
 
 void FOCG_Transfer::ResetFieldRules(bool broken) {

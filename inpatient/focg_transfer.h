@@ -30,7 +30,7 @@ struct FOCG_TransferFields {
 class FOCG_Transfer : public SheetRow<FOCG_Transfer, FOCG_TransferFields> {
   public:
     FOCG_Transfer() { Clear(); }
-    static const FieldTable<FOCG_TransferFields>& Particulars();
+    static void Describe(FieldTable<FOCG_TransferFields>& t);
 
     int32_t IdPacientSectie() const { return d_.IdPacientSectie; }
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }

@@ -24,8 +24,10 @@
 #include "exchange/inpatient/import.h"
 #include "exchange/inpatient/import_intern.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
+#include "inpatient/focg.h"
 #include "inpatient/focg_search.h"
 #include "inpatient/focg_search_s.h"
+#include "inpatient/focgs.h"
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
@@ -182,6 +184,43 @@ Outcome DaycaseSheet(Context& c, const std::string& value, int field) {
         tarvelin::FSZ loaded;
         loaded.Load(s.IdPacientFisa());
         return field == 0 ? loaded.Nume() : field == 1 ? loaded.Strada() : loaded.NrStrada();
+    });
+}
+
+// The wards, ward names and doctor an observation sheet's load joins (inner joins).
+void InpatientLists(Context& c, const std::string& v) {
+    DaycaseLists(c, v);
+    for (const char* sql : {
+             "INSERT INTO Lista_Sectii (CodSectie, DenSectie) SELECT '9010', 'Interne' WHERE "
+             "NOT EXISTS (SELECT 1 FROM Lista_Sectii WHERE CodSectie = '9010')",
+             "INSERT OR IGNORE INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, "
+             "NumarSectie) VALUES (901, 1, '9010', 1)",
+         })
+        tarvelin::SharedConnection()->ExecuteNative(sql);
+}
+
+// A new observation sheet whose text field `field` (0 Nume, 1 Prenume, 2 Strada, 3 NrStrada)
+// holds the value, saved and loaded again.
+Outcome InpatientSheet(Context& c, const std::string& value, int field) {
+    tarvelin::FOCG s;
+    s.IdSpital(1);
+    s.IdSectieInternare(901);
+    s.IdSectieExternare(901);
+    s.NFO(++c.serial);
+    s.DataInternare(automation::OleDate{45000});
+    s.IdLocalitate(900);
+    s.IdMedicCurant(900);
+    s.Nume(field == 0 ? value : "Nume");
+    s.Prenume(field == 1 ? value : "Prenume");
+    s.Strada(field == 2 ? value : "Strada");
+    s.NrStrada(field == 3 ? value : "1");
+    return Saved(s, [&] {
+        tarvelin::FOCG loaded;
+        if (!loaded.Load(s.IdPacientFisa())) return std::string("the sheet does not load");
+        return field == 0   ? loaded.Nume()
+               : field == 1 ? loaded.Prenume()
+               : field == 2 ? loaded.Strada()
+                            : loaded.NrStrada();
     });
 }
 
@@ -408,6 +447,35 @@ const std::vector<Member>& Members() {
                      return std::string("history does not match the stored name");
                  return loaded.Nume();
              });
+         }},
+        {"FOCG.Nume",
+         false,
+         {"Pacient_Fisa"},
+         InpatientLists,
+         [](Context& c, const std::string& v) { return InpatientSheet(c, v, 0); }},
+        {"FOCG.Prenume",
+         false,
+         {"Pacient_Fisa"},
+         InpatientLists,
+         [](Context& c, const std::string& v) { return InpatientSheet(c, v, 1); }},
+        {"FOCG.Strada",
+         false,
+         {"Pacient_Fisa"},
+         InpatientLists,
+         [](Context& c, const std::string& v) { return InpatientSheet(c, v, 2); }},
+        {"FOCG.NrStrada",
+         false,
+         {"Pacient_Fisa"},
+         InpatientLists,
+         [](Context& c, const std::string& v) { return InpatientSheet(c, v, 3); }},
+        // The caller's clause is trusted SQL: a hostile one may fail, never change a row.
+        {"FOCG.LoadList",
+         false,
+         {},
+         nullptr,
+         [](Context&, const std::string& v) {
+             tarvelin::FOCG().LoadList(v);
+             return Answered();
          }},
         {"FSZ_Vizita.Descriere",
          false,

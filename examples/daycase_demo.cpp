@@ -18,6 +18,8 @@
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
 
+void RunDaycaseExchangeDemo(const demo::DemoFiles& files);
+
 void RunDaycaseDemo() {
     using automation::DateSerial;
     std::cout << "Day-case sheet\n";
@@ -100,4 +102,5 @@ void RunDaycaseDemo() {
                   << visit->FSZ_Servicii()->Item(1)->DenTipServiciu() << "\n";
     }
     connection.Disconnect();
+    RunDaycaseExchangeDemo(files);
 }

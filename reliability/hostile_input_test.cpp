@@ -17,8 +17,11 @@
 #include "daycase/fsz_search_s.h"
 #include "daycase/fsz_vizita.h"
 #include "daycase/fszs.h"
+#include "exchange/daycase/daycase_exchange_file.h"
+#include "exchange/daycase/export_sz.h"
 #include "exchange/daycase/import_dravel.h"
 #include "exchange/daycase/import_dravel_test_fixture.h"
+#include "exchange/daycase/import_intern_sz.h"
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/grouping_result_file.h"
 #include "exchange/inpatient/import.h"
@@ -309,6 +312,16 @@ Outcome ExchangeFileList(const std::string& file, const std::string& workgroup) 
         EXPECT_EQ(list->Item(Variant(int32_t{1}))->SectieInternare(), "");
     }
     return Answered();
+}
+
+// Imports the internal day-case file `file` of hospital code `CodSpital`.
+void ImportDaycaseFile(Context& c, const std::string& file, const std::string& CodSpital) {
+    tarvelin::ImportInternSZ i;
+    i.Fisier(file);
+    i.MyFisierMdwAccess(c.ws.Workgroup());
+    i.CodSpital(CodSpital);
+    i.IdSpital(1);
+    i.ExecutaImport();
 }
 
 std::string OutsideFileDdl() {
@@ -658,6 +671,47 @@ const std::vector<Member>& Members() {
          [](Context&, const std::string& path) {
              tarvelin::CreateSummaryFile(path);
              return Stored(path);
+         }},
+        {"ImportInternSZ.CodSpital",
+         false,
+         {},
+         [](Context& c, const std::string&) {
+             // A sheet of another hospital code, which no hostile code may select.
+             const std::string file = c.ws.File("daycase_intern.db");
+             if (fs::exists(file)) return;
+             tarvelin::CreateInternalDaycaseFile(file);
+             auto f = std::make_shared<ado::Connection>();
+             f->Open(tarvelin::DaycaseExchangeConnectionString(file, c.ws.Workgroup()));
+             f->ExecuteNative(
+                 "INSERT INTO Pacient_Fisa___SZ (CazID, CodSpital, CodSectie, NrSectie, NFO, "
+                 "CodMedic, CodDP1, Sex, SelectieExport, Finalizat) VALUES ('{H1}', 'zz', '1', 1, "
+                 "1, 'A', 'B', 0, 0, 0)");
+         },
+         [](Context& c, const std::string& value) {
+             ImportDaycaseFile(c, c.ws.File("daycase_intern.db"), value);
+             return Answered();
+         }},
+        {"ExportSZ.Fisier",
+         true,
+         {},
+         nullptr,
+         [](Context& c, const std::string& path) {
+             tarvelin::CreateInternalDaycaseFile(path);
+             tarvelin::ExportSZ e;
+             e.TipFisierExport(2);
+             e.Fisier(path);
+             e.MyFisierMdwAccess(c.ws.Workgroup());
+             e.IdSpital(1);
+             e.ExecutaExport();
+             return Stored(path);
+         }},
+        {"ImportInternSZ.Fisier",
+         true,
+         {},
+         [](Context&, const std::string& path) { tarvelin::CreateInternalDaycaseFile(path); },
+         [](Context& c, const std::string& path) {
+             ImportDaycaseFile(c, path, "100");
+             return Answered();
          }},
         {"RecordsetExternObject",
          true,

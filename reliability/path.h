@@ -59,5 +59,6 @@ Path JetConversionPath();
 Path GroupingPath();
 Path DaycasePath();
 Path ExchangePath();
+Path DaycaseExchangePath();
 
 }  // namespace reliability

@@ -6,7 +6,7 @@ namespace reliability {
 const std::vector<Path>& Paths() {
     static const std::vector<Path> paths = {
         HospitalsPath(),     CreationPath(), SummariesPath(), SheetsPath(),   TakeOverPath(),
-        JetConversionPath(), DaycasePath(),  GroupingPath(),  ExchangePath(),
+        JetConversionPath(), DaycasePath(),  GroupingPath(),  ExchangePath(), DaycaseExchangePath(),
     };
     return paths;
 }

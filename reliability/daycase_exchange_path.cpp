@@ -69,6 +69,8 @@ void Prepare(const Workspace& ws) {
 
 void Step(const Workspace& ws, int64_t n) {
     if (n % 3 == 2) {
+        // The export before was in flight at a kill and never made its file.
+        if (!std::filesystem::exists(FileOf(ws, n - 1))) return;
         tarvelin::ImportInternSZ i;
         i.Fisier(FileOf(ws, n - 1));
         i.MyFisierMdwAccess(ws.Workgroup());
@@ -80,10 +82,7 @@ void Step(const Workspace& ws, int64_t n) {
         i.ExecutaImport();
         return;
     }
-    // A run that a kill interrupted starts again on a new file.
     const std::string file = FileOf(ws, n);
-    std::filesystem::remove(file + "-journal");
-    std::filesystem::remove(file);
     n % 3 == 0 ? tarvelin::CreateNationalDaycaseFile(file)
                : tarvelin::CreateInternalDaycaseFile(file);
     tarvelin::ExportSZ e;

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <unordered_map>
 #include <vector>
 
 #include "core/error_handler.h"
@@ -14,6 +13,7 @@
 #include "exchange/common/source_selection.h"
 #include "exchange/common/staged_failure.h"
 #include "exchange/daycase/daycase_exchange_file.h"
+#include "exchange/daycase/daycase_file_reader.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 
@@ -43,14 +43,6 @@ void Wipe(std::string& secret) {
     volatile char* p = secret.data();
     for (size_t i = 0; i < secret.size(); ++i) p[i] = 0;
     secret.clear();
-}
-
-// Case identifiers match as the files' columns compare them: ASCII letters in either case.
-std::string CaseKey(const Variant& cazId) {
-    std::string key = cazId.ToString();
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
 }
 
 // An empty street or number is stored as none.
@@ -172,48 +164,15 @@ struct ImportInternSZ::Writer {
     WardLookup ward;
 };
 
-// The child rows of the file's selected sheets, in the file's order, by case identifier.
-struct ImportInternSZ::Children {
-    using Row = std::vector<Variant>;  // the row set's columns, CazID first
-    using Table = std::unordered_map<std::string, std::vector<Row>>;
-
-    static Table Read(ado::Recordset& rs) {
-        Table table;
-        const int32_t columns = rs.FieldCount();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Row row;
-            for (int32_t i = 0; i < columns; ++i) row.push_back(rs.Fields(i).Value());
-            // A row without a case identifier belongs to no sheet.
-            if (!row[0].IsNull()) table[CaseKey(row[0])].push_back(std::move(row));
-        }
-        if (rs.RecordCount() > 0) rs.MoveFirst();
-        return table;
-    }
-    static const std::vector<Row>& Of(const Table& table, const std::string& key) {
-        static const std::vector<Row> none;
-        auto it = table.find(key);
-        return it == table.end() ? none : it->second;
-    }
-
-    Table diagnoses, visits, analyses, procedures, services;
-};
-
 ImportInternSZ::ImportInternSZ() : connection_(std::make_shared<ado::Connection>()) {
     Clear();
 }
 
 ImportInternSZ::~ImportInternSZ() {
-    for (ado::Recordset& rs : source_) {
-        try {
-            if (rs.State() != ado::adStateClosed) rs.Close();
-        } catch (...) {
-            // The end of the object ignores every error.
-        }
-    }
     try {
         if (connection_->State() != ado::adStateClosed) connection_->Close();
     } catch (...) {
-        // As above.
+        // The end of the object ignores every error.
     }
     Wipe(Parola_);
 }
@@ -236,103 +195,35 @@ bool ImportInternSZ::ExecutaImport() {
     // The exporting hospital's code is bound; the dates are fixed month/day/year literals.
     const SourceSelection selection =
         SelectByHospital(CodSpital_, "DataInchidereFisa", Data1_, Data2_);
-    const std::string& where = selection.where;
-    std::string sheetColumns;
-    for (const char* name : {"CazID",
-                             "CodSpital",
-                             "CodSectie",
-                             "NrSectie",
-                             "NFO",
-                             "DataDeschidereFisa",
-                             "DataInchidereFisa",
-                             "CNP",
-                             "Nume",
-                             "Prenume",
-                             "IdLocalitate",
-                             "Strada",
-                             "NrStrada",
-                             "DataNastere",
-                             "Sex",
-                             "IdNivelInstruire",
-                             "IdOcupatie",
-                             "IdTipCetatenie",
-                             "IdCetatenie",
-                             "IdStatutAsigurat",
-                             "IdTipAsigurareCNAS",
-                             "IdCAS",
-                             "IdCategorieAsiguratCNAS",
-                             "CodMedic",
-                             "CodDP1",
-                             "CodDP2",
-                             "IdAccident",
-                             "IdStareRecord",
-                             "IdTipFinantare",
-                             "SelectieExport",
-                             "Finalizat"})
-        sheetColumns += (sheetColumns.empty() ? "a." : ", a.") + std::string(name);
-    auto child = [&](const std::string& columns, const std::string& table, const std::string& key) {
-        return "SELECT " + columns + " FROM " + table +
-               " b Inner Join Pacient_Fisa___SZ a On b.CazID=a.CazID " + where +
-               " Order By b.CazID, b." + key;
-    };
-    const std::string statements[6] = {
-        "SELECT " + sheetColumns + " FROM   Pacient_Fisa___SZ a " + where,
-        child("b.CazID, b.CodDiagnosticSecundar", "Pacient_DiagnosticeSecundare___SZ",
-              "IdPacientDiagnosticSecundar"),
-        child("b.CazID, b.DataVizita, b.Descriere", "Pacient_Vizite___SZ", "IdPacientVizita"),
-        child("b.CazID, b.DataVizita, b.CodAnaliza, b.Cantitate", "Pacient_AnalizeLaborator___SZ",
-              "IdPacientAnaliza"),
-        child("b.CazID, b.DataVizita, b.CodProcedura, b.Cantitate", "Pacient_Proceduri___SZ",
-              "IdPacientProcedura"),
-        child("b.CazID, b.DataVizita, b.IdTipServiciu", "Pacient_TipServicii___SZ",
-              "IdPacientTipServiciu"),
-    };
-
     Stage stage = Stage::Intake;
     std::unique_ptr<Writer> writer;
     try {
         PrepareSource();
         stage = Stage::SourceTables;
-        for (size_t i = 0; i < 6; ++i) {
-            source_[i].CursorLocation(ado::adUseClient);
-            source_[i].Open(statements[i], connection_, ado::adOpenKeyset, ado::adLockReadOnly,
-                            selection.params);
-        }
-        children_ = std::make_unique<Children>();
-        children_->diagnoses = Children::Read(source_[1]);
-        children_->visits = Children::Read(source_[2]);
-        children_->analyses = Children::Read(source_[3]);
-        children_->procedures = Children::Read(source_[4]);
-        children_->services = Children::Read(source_[5]);
+        reader_ =
+            std::make_unique<DaycaseFileReader>(connection_, selection.where, selection.params);
         stage = Stage::DestinationTables;
         writer = std::make_unique<Writer>(SharedConnection(), IdSpital_);
     } catch (...) {
         RaiseStagedFailure(StageText(stage), kNothingImported);
     }
 
-    ado::Recordset& sheets = source_[0];
-    const int32_t total = sheets.RecordCount();
+    const int32_t total = static_cast<int32_t>(reader_->SheetCount());
     int32_t imported = 0;
-    auto& application = *writer->connection;
-    for (; !sheets.Eof(); sheets.MoveNext()) {
+    for (size_t i = 0; i < reader_->SheetCount(); ++i) {
         try {
-            ImportSheet(*writer);
+            ImportSheet(*writer, i);
             ++imported;
         } catch (...) {
             const CaughtError error = CurrentError();
-            Variant nfo;
-            try {
-                nfo = sheets.Fields("NFO").Value();
-            } catch (...) {
-                // The number is only named in the report.
-            }
+            const Variant& nfo = reader_->SheetValue(i, "NFO");
             try {
                 EroareImportFOCG("Foaia " + (nfo.IsNull() ? std::string() : nfo.ToString()) +
                                  " nu se poate importa in baza de date!\r\n" + error.description);
             } catch (...) {
                 // A handler's failure does not stop the import.
             }
-            RollbackQuietly(application);
+            RollbackQuietly(*writer->connection);
         }
         try {
             Increment(imported, total);
@@ -360,12 +251,11 @@ void ImportInternSZ::PrepareSource() {
     }
 }
 
-void ImportInternSZ::ImportSheet(Writer& w) {
-    ado::Recordset& sheet = source_[0];
-    auto value = [&](const char* name) { return sheet.Fields(name).Value(); };
+void ImportInternSZ::ImportSheet(Writer& w, size_t sheet) {
+    auto value = [&](const char* name) { return reader_->SheetValue(sheet, name); };
     // The case identifier names the sheet's rows: a sheet without one cannot be matched.
     const Variant cazId = value("CazID");
-    const std::string key = CaseKey(cazId);
+    cazId.ToString();
 
     w.connection->BeginTrans();
     const Variant existing = Run(w.findSheet, {Variant(cazId.ToString())});
@@ -404,31 +294,24 @@ void ImportInternSZ::ImportSheet(Writer& w) {
     }
     const Variant idFisa(static_cast<int32_t>(w.Insert(w.insertSheet, row)));
 
-    for (const Children::Row& d : Children::Of(children_->diagnoses, key))
+    for (const DaycaseFileReader::Row& d : reader_->Diagnoses(cazId))
         w.Insert(w.insertDiagnosis, {idFisa, Variant(w.IdByCode(w.diagnosis, d[1]))});
 
-    for (const Children::Row& v : Children::Of(children_->visits, key)) {
+    for (const DaycaseFileReader::Row& v : reader_->Visits(cazId)) {
         const Variant date = AsColumn(v[1], ColumnKind::Date);
         // A visit's rows are those of its date, matched by the date's value.
         if (date.IsNull()) automation::RaiseError(aerr::kInvalidUseOfNull);
         const double day = date.ToDouble();
         const Variant idVizita(static_cast<int32_t>(
             w.Insert(w.insertVisit, {idFisa, date, AsColumn(v[2], ColumnKind::Text)})));
-        auto ofVisit = [&](const Children::Table& table, auto write) {
-            for (const Children::Row& r : Children::Of(table, key))
-                if (!r[1].IsNull() && AsColumn(r[1], ColumnKind::Date).ToDouble() == day) write(r);
-        };
-        ofVisit(children_->analyses, [&](const Children::Row& r) {
-            w.Insert(w.insertAnalysis, {idVizita, Variant(w.IdByCode(w.analysis, r[2])),
-                                        AsColumn(r[3], ColumnKind::Long)});
-        });
-        ofVisit(children_->procedures, [&](const Children::Row& r) {
-            w.Insert(w.insertProcedure, {idVizita, Variant(w.IdByCode(w.procedure, r[2])),
-                                         AsColumn(r[3], ColumnKind::Long)});
-        });
-        ofVisit(children_->services, [&](const Children::Row& r) {
-            w.Insert(w.insertService, {idVizita, AsColumn(r[2], ColumnKind::Long)});
-        });
+        for (const DaycaseFileReader::Row* r : reader_->Analyses(cazId, day))
+            w.Insert(w.insertAnalysis, {idVizita, Variant(w.IdByCode(w.analysis, (*r)[2])),
+                                        AsColumn((*r)[3], ColumnKind::Long)});
+        for (const DaycaseFileReader::Row* r : reader_->Procedures(cazId, day))
+            w.Insert(w.insertProcedure, {idVizita, Variant(w.IdByCode(w.procedure, (*r)[2])),
+                                         AsColumn((*r)[3], ColumnKind::Long)});
+        for (const DaycaseFileReader::Row* r : reader_->Services(cazId, day))
+            w.Insert(w.insertService, {idVizita, AsColumn((*r)[2], ColumnKind::Long)});
     }
     w.connection->CommitTrans();
 }

@@ -8,23 +8,24 @@
 // fails leaves nothing behind, is reported through EroareImportFOCG, and the import goes
 // on. Imports write no change history.
 //
-// The object owns its connection to the file and the file's row sets, opened by
-// ExecutaImport and kept open until the object's end: an object serves one import. It
+// The object owns its connection to the file, opened by ExecutaImport and kept open until
+// the object's end, and the file's rows, read once: an object serves one import. It
 // writes the application database through the thread's SharedConnection. Use an instance
 // on one thread.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/ado/connection.h"
-#include "platform/ado/recordset.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
 
 namespace tarvelin {
+
+class DaycaseFileReader;
 
 class ImportInternSZ {
   public:
@@ -77,10 +78,9 @@ class ImportInternSZ {
 
   private:
     struct Writer;  // the statements that write one sheet into the application database
-    struct Children;
 
     void PrepareSource();
-    void ImportSheet(Writer& writer);
+    void ImportSheet(Writer& writer, size_t sheet);
     int32_t FindIdSectie(Writer& writer, const std::string& CodSectie, int32_t NumarSectie);
 
     std::string Fisier_;
@@ -95,11 +95,9 @@ class ImportInternSZ {
     bool SuprascrieSectie_ = false;
     bool SuprascrieFOCG_ = false;
 
-    // The file's sheets, secondary diagnoses, visits, analyses, procedures and services.
-    std::array<ado::Recordset, 6> source_;
     std::shared_ptr<ado::Connection> connection_;
-    // The child rows of the selected sheets by case identifier, read once.
-    std::unique_ptr<Children> children_;
+    // The selected sheets of the file and their rows.
+    std::unique_ptr<DaycaseFileReader> reader_;
 };
 
 }  // namespace tarvelin

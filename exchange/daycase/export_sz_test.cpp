@@ -182,6 +182,18 @@ TEST_F(ExportSZTest, SheetsWithoutWardDoctorOrDiagnosisStayOutWhileTheirRowsTrav
               "documente FSZ)");
 }
 
+TEST_F(ExportSZTest, AnEmptySelectionWritesNoSheetAndStillReportsEveryStep) {
+    AddSheet({.id = 1, .cazId = "{C1}", .nfo = 1, .closed = 45400});  // after the period
+    const std::string file = National();
+    ExportSZ e;
+    Prepare(e, 1, file);
+    EXPECT_TRUE(e.ExecutaExport());
+    Rows expected = Texts(0, 0, 0, 0);
+    expected.push_back("Criptare date confidentiale....");
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(FileRows(file, "SELECT count(*) FROM Pacient_Fisa___SZ"), Rows{"0"});
+}
+
 TEST_F(ExportSZTest, ASecondNationalExportLeavesTheEarlierRowsAsTheyWere) {
     AddSheet({.id = 1, .cazId = "{C1}", .nfo = 1, .selectie = -1});
     const std::string file = National();

@@ -213,16 +213,21 @@ TEST_F(ImportInternSZTest, AFailedSheetIsReportedAndRolledBackAndTheImportGoesOn
     AddFileSheet({.cazId = "{F2}", .nfo = 2, .codMedic = "NULL"});
     AddFileSheet({.cazId = "{F3}", .nfo = 3});
     AddFileSheet({.cazId = "{F4}", .nfo = 4, .visits = {"45362", "45362"}});  // one date twice
+    AddFileSheet({.cazId = "{F5}", .nfo = 5});
+    FileExec("UPDATE Pacient_Fisa___SZ SET IdLocalitate = 'Cluj' WHERE CazID = '{F5}'");
     ImportInternSZ i;
     Prepare(i);
     EXPECT_TRUE(i.ExecutaImport());
-    ASSERT_EQ(events.size(), 6u);
-    EXPECT_EQ(events[0], "1/4");
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[0], "1/5");
     EXPECT_EQ(events[1].rfind("Foaia 2 nu se poate importa in baza de date!\r\n", 0), 0u);
-    EXPECT_EQ(events[2], "1/4");
-    EXPECT_EQ(events[3], "2/4");
+    EXPECT_EQ(events[2], "1/5");
+    EXPECT_EQ(events[3], "2/5");
     EXPECT_EQ(events[4].rfind("Foaia 4 nu se poate importa in baza de date!\r\n", 0), 0u);
-    EXPECT_EQ(events[5], "2/4");
+    EXPECT_EQ(events[5], "2/5");
+    // A text where the locality's number belongs is refused, never stored as text.
+    EXPECT_EQ(events[6].rfind("Foaia 5 nu se poate importa in baza de date!\r\n", 0), 0u);
+    EXPECT_EQ(events[7], "2/5");
     EXPECT_EQ(AppRows("SELECT CazID FROM Pacient_Fisa___SZ ORDER BY CazID"),
               (Rows{"{F1}", "{F3}"}));
     EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 2);

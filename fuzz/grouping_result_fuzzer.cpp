@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "exchange/inpatient/grouping_result_file.h"
@@ -21,18 +20,17 @@ namespace {
 
 using automation::Variant;
 
-// The file each input is written to, one per process, removed at exit.
+// The file each input is written to, named once per process and removed after each input
+// (libFuzzer may end the process without running exit handlers).
 const std::string& InputFile() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/grouping-result-fuzz-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) std::abort();
-        ::close(fd);
-        std::atexit([] { ::unlink(InputFile().c_str()); });
-        return pattern;
-    }();
+    static const std::string path =
+        "/tmp/grouping-result-fuzz-" + std::to_string(::getpid()) + ".db";
     return path;
 }
+
+struct RemovedAfterward {
+    ~RemovedAfterward() { ::unlink(InputFile().c_str()); }
+};
 
 int StopLongWork(void* steps) {
     return ++*static_cast<int*>(steps) > 20000;
@@ -50,6 +48,7 @@ void Walk(ado::Recordset& rs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const RemovedAfterward removed;
     FILE* out = std::fopen(InputFile().c_str(), "wb");
     if (!out) return 0;
     std::fwrite(data, 1, size, out);

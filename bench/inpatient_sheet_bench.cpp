@@ -6,7 +6,7 @@
 //   own rows, the inserts and the three reloads, in one transaction;
 // - Load of such a sheet with its rows;
 // - LoadList of kListed sheets: the list query and each sheet's specialty look-up.
-// Target: at most 2x (counter "ratio").
+// Target: at most 2x (counter "ratio"; for the save, its median over repetitions).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -268,6 +268,12 @@ void BM_SaveNewSheet(benchmark::State& state) {
     DirectSave direct(plain.db);
     double lib = 0, dir = 0;
     int64_t number = 100000;
+    // A warm database: the first saves grow the files and fill the caches of both sides.
+    for (int i = 0; i < 20; ++i) {
+        ++number;
+        NewSheet(static_cast<int32_t>(number))->Save();
+        direct.Run(plain.db, number + 500000);
+    }
     for (auto _ : state) {
         ++number;
         const auto t0 = Clock::now();
@@ -280,7 +286,12 @@ void BM_SaveNewSheet(benchmark::State& state) {
     }
     Report(state, lib, dir);
 }
-BENCHMARK(BM_SaveNewSheet)->Unit(benchmark::kMicrosecond);
+// Each commit waits for its sync, whose time varies: the median of five runs of 200 saves.
+BENCHMARK(BM_SaveNewSheet)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadSheet(benchmark::State& state) {
     SharedConnectionScope scope;

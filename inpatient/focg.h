@@ -291,16 +291,6 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     // Any public property, its name matched without regard to case (438 for none).
     automation::Variant GetDataByName(const std::string& name) override;
 
-    // ---- Library-internal ----
-    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    void SetCazID(const std::string& value) { d_.CazID = value; }
-    void SetCNPValid(bool value) { d_.CNPValid = value; }
-    void SetCNPMamaValid(bool value) { d_.CNPMamaValid = value; }
-    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
-    void SetIdStareValidare(int32_t value, bool bNotMakeDirty = false);
-    void SetSectieInternare(const std::string& value) { d_.SectieInternare = value; }
-    void SetSectieExternare(const std::string& value) { d_.SectieExternare = value; }
-
   protected:
     void ClearFields() override;
     void ResetFieldRules(bool broken) override;
@@ -315,6 +305,17 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
 
   private:
+    // Read-only fields: set by the library's own dispatch (inpatient/internal).
+    friend struct FocgInternalAccess;
+    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
+    void SetCazID(const std::string& value) { d_.CazID = value; }
+    void SetCNPValid(bool value) { d_.CNPValid = value; }
+    void SetCNPMamaValid(bool value) { d_.CNPMamaValid = value; }
+    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
+    void SetIdStareValidare(int32_t value, bool bNotMakeDirty = false);
+    void SetSectieInternare(const std::string& value) { d_.SectieInternare = value; }
+    void SetSectieExternare(const std::string& value) { d_.SectieExternare = value; }
+
     // The general form of a data setter: store, cascade (resets and derivations of the
     // fields that depend on this one), the field's rules, dirty marking when changed.
     template <class T, class Cascade>

@@ -39,13 +39,15 @@ class FOCG_Diagnostic : public SecondaryDiagnosisRow<FOCG_Diagnostic, FOCG_Diagn
     const std::string& DenDiagnostic() const { return d_.DenDiagnostic; }
     bool Invalid() const { return d_.Invalid; }
 
-    // ---- Library-internal ----
+  protected:
+    std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare"; }
+
+  private:
+    friend class FOCG_Diagnostice;
+    // Set only by the library's own classes.
     void SetIdPacientDiagnosticSecundar(int32_t value) { d_.IdPacientDiagnosticSecundar = value; }
     void SetDenDiagnostic(const std::string& value) { d_.DenDiagnostic = value; }
     void SetInvalid(bool value) { d_.Invalid = value; }
-
-  protected:
-    std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare"; }
 };
 
 }  // namespace tarvelin

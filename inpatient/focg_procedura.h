@@ -44,11 +44,6 @@ class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFie
         Let(&Data::Cantitate, value, bNotMakeDirty);
     }
     bool Invalid() const { return d_.Invalid; }
-
-    // ---- Library-internal ----
-    void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
-    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
-    void SetInvalid(bool value) { d_.Invalid = value; }
     // A property of the sheet, asked through the collection (METHOD_INDEXES); Empty when
     // the row has no live collection or nobody answers.
     automation::Variant ObtainFromParent(int32_t message, const std::string& property) {
@@ -57,6 +52,13 @@ class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFie
 
   protected:
     std::string_view Tabela() const override { return "Pacient_Proceduri"; }
+
+  private:
+    friend class FOCG_Proceduri;
+    // Set only by the library's own classes.
+    void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
+    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
+    void SetInvalid(bool value) { d_.Invalid = value; }
 };
 
 }  // namespace tarvelin

@@ -7,6 +7,7 @@
 #include "business/pattern_test_util.h"
 #include "inpatient/focg_rules.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "inpatient/internal/focg_internal_access.h"
 
 namespace inpatient_test {
 namespace {
@@ -339,9 +340,9 @@ TEST_F(InpatientTest, GroupingResultsAndTheValidationStateMarkNothingButTheirOwn
     s.VR(automation::Currency::FromUnits(3));
     s.RegulaIncalcata("x");
     EXPECT_FALSE(s.IsDirty());
-    s.SetIdStareValidare(1, true);
+    tarvelin::FocgInternalAccess::SetIdStareValidare(s, 1, true);
     EXPECT_FALSE(s.IsDirty());
-    s.SetIdStareValidare(2);
+    tarvelin::FocgInternalAccess::SetIdStareValidare(s, 2);
     EXPECT_TRUE(s.IsDirty());
     EXPECT_EQ(dirtyEvents, 1);
 }

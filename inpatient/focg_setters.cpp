@@ -10,6 +10,7 @@
 #include "core/global_bl.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_rules.h"
+#include "inpatient/internal/focg_internal_access.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -285,8 +286,8 @@ struct Entry {
 
 // In the order of FOCG's field table.
 const std::array<Entry, 65> kEntries = {{
-    FOCG_INTERNAL(IdPacientFisa, s.SetIdPacientFisa(v.ToLong())),
-    FOCG_INTERNAL(CazID, s.SetCazID(v.ToString())),
+    FOCG_INTERNAL(IdPacientFisa, FocgInternalAccess::SetIdPacientFisa(s, v.ToLong())),
+    FOCG_INTERNAL(CazID, FocgInternalAccess::SetCazID(s, v.ToString())),
     FOCG_LET(IdSpital, ToLong),
     // The list and the copy skip the duplicate query of a number already stored.
     Entry{"NFO", [](FOCG& s, const Variant& v, bool listed) { s.NFO(v.ToLong(), listed); }, true},
@@ -294,15 +295,18 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_LET(IdTipInternare, ToLong),
     FOCG_LET(IdCriteriuInternare, ToLong),
     FOCG_LET(IdSectieInternare, ToLong),
-    FOCG_INTERNAL(SectieInternare, s.SetSectieInternare(v.ToString())),
+    FOCG_INTERNAL(SectieInternare, FocgInternalAccess::SetSectieInternare(s, v.ToString())),
     FOCG_LET(DataExternare, ToDate),
     FOCG_INTERNAL(NrZileSpitalizare, s.NrZileSpitalizare(v.ToLong())),
     FOCG_LET(IdTipExternare, ToLong),
     FOCG_LET(IdStareExternare, ToLong),
     FOCG_LET(IdSectieExternare, ToLong),
-    FOCG_INTERNAL(SectieExternare, s.SetSectieExternare(v.ToString())),
+    FOCG_INTERNAL(SectieExternare, FocgInternalAccess::SetSectieExternare(s, v.ToString())),
     FOCG_LET(CNP, ToString),
-    Entry{"CNPValid", [](FOCG& s, const Variant& v, bool) { s.SetCNPValid(v.ToBoolean()); }, true},
+    Entry{
+        "CNPValid",
+        [](FOCG& s, const Variant& v, bool) { FocgInternalAccess::SetCNPValid(s, v.ToBoolean()); },
+        true},
     FOCG_LET(Nume, ToString),
     FOCG_LET(Prenume, ToString),
     FOCG_LET(IdJudet, ToLong),
@@ -313,7 +317,10 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_LET(Sex, ToLong),
     FOCG_LET(GreutateInternare, ToLong),
     FOCG_LET(CNPMama, ToString),
-    Entry{"CNPMamaValid", [](FOCG& s, const Variant& v, bool) { s.SetCNPMamaValid(v.ToBoolean()); },
+    Entry{"CNPMamaValid",
+          [](FOCG& s, const Variant& v, bool) {
+              FocgInternalAccess::SetCNPMamaValid(s, v.ToBoolean());
+          },
           true},
     FOCG_LET(NFOMama, ToLong),
     FOCG_LET(IdNivelInstruire, ToLong),
@@ -325,7 +332,7 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_LET(IdCAS, ToLong),
     FOCG_LET(IdCategorieAsiguratCNAS, ToLong),
     FOCG_LET(IdMedicCurant, ToLong),
-    FOCG_INTERNAL(IdSpecialitate, s.SetIdSpecialitate(v.ToLong())),
+    FOCG_INTERNAL(IdSpecialitate, FocgInternalAccess::SetIdSpecialitate(s, v.ToLong())),
     FOCG_LET(SerieBilet, ToString),
     FOCG_LET(NumarBilet, ToString),
     FOCG_LET(IdDI, ToLong),
@@ -336,7 +343,7 @@ const std::array<Entry, 65> kEntries = {{
     FOCG_LET(DataICP, ToDate),
     FOCG_LET(IdAccident, ToLong),
     FOCG_LET(IdStareRecord, ToLong),
-    FOCG_INTERNAL(IdStareValidare, s.SetIdStareValidare(v.ToLong(), false)),
+    FOCG_INTERNAL(IdStareValidare, FocgInternalAccess::SetIdStareValidare(s, v.ToLong(), false)),
     // Not written by name: the financing type comes with the ward.
     Entry{"IdTipFinantareSectie",
           [](FOCG& s, const Variant& v, bool) { s.IdTipFinantareSectie(v.ToLong()); }, false},

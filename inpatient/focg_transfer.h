@@ -55,9 +55,6 @@ class FOCG_Transfer : public SheetRow<FOCG_Transfer, FOCG_TransferFields> {
         Let(&Data::DataExternare, value, bNotMakeDirty);
     }
 
-    // ---- Library-internal ----
-    void SetIdPacientSectie(int32_t value) { d_.IdPacientSectie = value; }
-
   protected:
     // The ward rule and the two range rules; the order of the dates is left as it is.
     void ResetFieldRules(bool broken) override;
@@ -67,6 +64,11 @@ class FOCG_Transfer : public SheetRow<FOCG_Transfer, FOCG_TransferFields> {
     // "identifier|" clears the label; "identifier|code--number--name" sets it (9 when a
     // piece is missing, 13 when the number is none; the steps before stay done).
     void SetCustomCell(const ControlDef& control, const automation::Variant& value) override;
+
+  private:
+    friend class FOCG_Transferuri;
+    // Set only by the library's own classes.
+    void SetIdPacientSectie(int32_t value) { d_.IdPacientSectie = value; }
 };
 
 }  // namespace tarvelin

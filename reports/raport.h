@@ -55,7 +55,8 @@ class Raport : public automation::Object {
     // A new definition with this one's IdRaport, DenRaport and flags only.
     std::shared_ptr<Raport> CopyMe() const;
 
-    // ---- Library-internal ----
+  private:
+    // Set only by the definition's own load and copy.
     void SetIsNew(bool value) { IsNew_ = value; }
     void SetIdRaport(int32_t value) { IdRaport_ = value; }
     void SetIdParinte(int32_t value) { IdParinte_ = value; }
@@ -65,7 +66,6 @@ class Raport : public automation::Object {
         IsDirty_ = true;
     }
 
-  private:
     int32_t IdRaport_ = 0;
     std::string DenRaport_;
     int32_t IdParinte_ = 0;

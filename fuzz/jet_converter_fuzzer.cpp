@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     try {
-        jet::ConvertJetFile(file, ":memory:", {{}, "windows-1250"});
+        // A reader stuck on a damaged file is stopped well within the fuzzer's own timeout.
+        jet::ConvertJetFile(file, ":memory:", {{}, "windows-1250", 2000});
     } catch (const automation::AutomationError&) {
     }
     return 0;

@@ -117,12 +117,14 @@ ConversionResult ConvertJetFile(const std::string& jetPath, const std::string& s
     CountingSink sink(writer);
     StreamEnd end;
     try {
-        end = ReadRowStream(in.fd, sink);
+        end = ReadRowStream(in.fd, sink, options.silenceLimitMs);
     } catch (...) {
         ::kill(pid, SIGKILL);
         WaitFor(pid);
         throw;
     }
+    // A reader stuck on a damaged file would never end: stop it.
+    if (end.kind == StreamEnd::Kind::Silent) ::kill(pid, SIGKILL);
     in.Close();
     int status = WaitFor(pid);
     if (end.kind == StreamEnd::Kind::Failed) {
@@ -135,7 +137,8 @@ ConversionResult ConvertJetFile(const std::string& jetPath, const std::string& s
     if (end.kind != StreamEnd::Kind::Complete || status < 0 || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         std::string how =
-            status >= 0 && WIFSIGNALED(status)
+            end.kind == StreamEnd::Kind::Silent ? " (its reader stopped answering)"
+            : status >= 0 && WIFSIGNALED(status)
                 ? " (its reader stopped on signal " + std::to_string(WTERMSIG(status)) + ")"
                 : "";
         RaiseError(aerr::kProviderError,

@@ -20,6 +20,9 @@ namespace jet {
 struct ReadOptions {
     std::vector<std::string> tables;  // user tables to read (any case); empty: every one
     std::string codePage;             // of Jet 3 text; empty: the settings' code page
+    // A conversion in a child process: the longest the reader may stay silent before it
+    // counts as stuck (libmdb can loop forever on a damaged file) and is stopped.
+    int silenceLimitMs = 60000;
 };
 
 // Reads the file at `path` into `sink`. A table named in the options that the file lacks

@@ -1,5 +1,6 @@
 #include "platform/jet/row_stream.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +15,12 @@ namespace {
 enum Tag : uint8_t { kBegin = 1, kRow = 2, kEnd = 3, kDone = 4, kError = 5 };
 constexpr size_t kFlushAt = 1 << 16;
 
-struct CutStream {};  // the stream ended in the middle of a record
+struct CutStream {};     // the stream ended in the middle of a record
+struct SilentStream {};  // the writer sent nothing within the silence limit
 
 class Input {
   public:
-    explicit Input(int fd) : fd_(fd) {}
+    Input(int fd, int silenceLimitMs) : fd_(fd), silenceLimitMs_(silenceLimitMs) {}
 
     bool AtEnd() {
         if (pos_ < size_) return false;
@@ -53,6 +55,12 @@ class Input {
   private:
     void Fill() {
         for (;;) {
+            if (silenceLimitMs_ >= 0) {
+                pollfd p{fd_, POLLIN, 0};
+                int ready = ::poll(&p, 1, silenceLimitMs_);
+                if (ready < 0 && errno == EINTR) continue;
+                if (ready == 0) throw SilentStream{};
+            }
             ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
             if (got < 0 && errno == EINTR) continue;
             pos_ = 0;
@@ -62,6 +70,7 @@ class Input {
     }
 
     int fd_;
+    int silenceLimitMs_;
     char buffer_[1 << 16];
     size_t pos_ = 0, size_ = 0;
 };
@@ -146,8 +155,8 @@ void RowStreamWriter::Fail(const std::string& error) {
     Flush();
 }
 
-StreamEnd ReadRowStream(int fd, TableSink& sink) {
-    Input in(fd);
+StreamEnd ReadRowStream(int fd, TableSink& sink, int silenceLimitMs) {
+    Input in(fd, silenceLimitMs);
     size_t columns = 0;
     std::vector<CellValue> values;
     bool inTable = false;
@@ -214,6 +223,8 @@ StreamEnd ReadRowStream(int fd, TableSink& sink) {
         }
     } catch (const CutStream&) {
         return {};
+    } catch (const SilentStream&) {
+        return {StreamEnd::Kind::Silent, {}};
     }
 }
 

@@ -39,12 +39,13 @@ class RowStreamWriter : public TableSink {
 
 // How a stream ended.
 struct StreamEnd {
-    enum class Kind { Complete, Failed, Cut } kind = Kind::Cut;
+    enum class Kind { Complete, Failed, Cut, Silent } kind = Kind::Cut;
     std::string error;  // the reader's text when Failed
 };
 
 // Reads the stream from `fd` into `sink` until its end or its cut. A sink that throws
-// stops the reading (the exception passes on).
-StreamEnd ReadRowStream(int fd, TableSink& sink);
+// stops the reading (the exception passes on). With a silence limit (milliseconds), a
+// writer that sends nothing for that long ends the reading as Silent.
+StreamEnd ReadRowStream(int fd, TableSink& sink, int silenceLimitMs = -1);
 
 }  // namespace jet

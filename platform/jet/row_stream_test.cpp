@@ -113,5 +113,19 @@ TEST(RowStreamTest, AnErrorOrACutIsNoCompleteStream) {
     ::close(fds[0]);
 }
 
+// A reader stuck on a damaged file keeps its end of the pipe open and sends nothing: with a
+// silence limit the reading ends, where it would otherwise wait for ever.
+TEST(RowStreamTest, AWriterSilentPastTheLimitEndsTheReading) {
+    Recorder recorder;
+    int fds[2];
+    ASSERT_EQ(0, ::pipe(fds));
+    const char begun[] = {1, 1, 'T', 0};  // a table without columns, then nothing
+    ASSERT_EQ(static_cast<ssize_t>(sizeof begun), ::write(fds[1], begun, sizeof begun));
+    EXPECT_EQ(StreamEnd::Kind::Silent, ReadRowStream(fds[0], recorder, 50).kind);
+    EXPECT_EQ("[T]", recorder.log);
+    ::close(fds[1]);
+    ::close(fds[0]);
+}
+
 }  // namespace
 }  // namespace jet

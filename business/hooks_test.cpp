@@ -81,9 +81,9 @@ class ProbeRows : public tarvelin::RowCollection<ProbeRow> {
     }
 
   protected:
-    std::string RelatedSql(int32_t id) const override {
-        return "SELECT a.IdProbeRow, a.IdProbe, a.Valoare FROM ProbeRow a WHERE a.IdProbe=" +
-               std::to_string(id) + " ORDER BY a.IdProbeRow";
+    std::string RelatedSql() const override {
+        return "SELECT a.IdProbeRow, a.IdProbe, a.Valoare FROM ProbeRow a WHERE a.IdProbe=? "
+               "ORDER BY a.IdProbeRow";
     }
 };
 

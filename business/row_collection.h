@@ -68,7 +68,7 @@ class RowCollection : public RowCollectionBase {
     bool LoadRelated(int32_t parentId) override {
         return WithHandler([&] {
             Clear();
-            auto rs = OpenReadOnly(RelatedSql(parentId));
+            auto rs = OpenReadOnly(RelatedSql(), {automation::Variant(parentId)});
             const ColumnMap map = MapColumns(*rs, Row::Particulars(), LoadQuery::LoadRelated);
             int32_t n = 0;
             while (!rs->Eof()) {
@@ -106,8 +106,9 @@ class RowCollection : public RowCollectionBase {
         };
     }
 
-    // The query of one header's rows, in the class's order.
-    virtual std::string RelatedSql(int32_t parentId) const = 0;
+    // The query of one header's rows, in the class's order; its one parameter is the
+    // header's identifier (bound, so every reload reuses one prepared statement).
+    virtual std::string RelatedSql() const = 0;
 
     // Adds a row that `Add` has built: collection address, key, then the add (a key that
     // is taken raises the collection's error; an empty key adds the row without one). The row's

@@ -13,12 +13,11 @@ std::shared_ptr<FSZ_Analiza> FSZ_Analize::Add(int32_t vIdPacientAnaliza, int32_t
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string FSZ_Analize::RelatedSql(int32_t vlngIdPacientVizita) const {
+std::string FSZ_Analize::RelatedSql() const {
     return "SELECT b.IdPacientAnaliza, b.IdPacientVizita, b.IdAnaliza,  a.CodAnaliza + ' -- ' + "
            "a.DenAnaliza As DenAnaliza, b.Cantitate FROM Lista_Analize AS a INNER JOIN "
            "Pacient_AnalizeLaborator___SZ AS b ON a.IdAnaliza= b.IdAnaliza WHERE "
-           "b.IdPacientVizita=" +
-           std::to_string(vlngIdPacientVizita) + " Order By b.IdPacientAnaliza";
+           "b.IdPacientVizita=? Order By b.IdPacientAnaliza";
 }
 
 }  // namespace tarvelin

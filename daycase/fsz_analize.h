@@ -30,7 +30,7 @@ class FSZ_Analize : public RowCollection<FSZ_Analiza> {
                                      const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientVizita) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

@@ -12,12 +12,12 @@ std::shared_ptr<FSZ_Diagnostic> FSZ_Diagnostice::Add(int32_t vIdPacientDiagnosti
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string FSZ_Diagnostice::RelatedSql(int32_t vlngIdPacientFisa) const {
+std::string FSZ_Diagnostice::RelatedSql() const {
     return "SELECT a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar As "
            "IdDiagnostic, b.CodDiagnostic + ' -- ' + b.DenDiagnostic As DenDiagnostic FROM "
            "Pacient_DiagnosticeSecundare___SZ a Inner Join Lista_Diagnostice b On "
-           "a.IdDiagnosticSecundar=b.IdDiagnostic WHERE a.IdPacientFisa=" +
-           std::to_string(vlngIdPacientFisa) + " Order By a.IdPacientDiagnosticSecundar";
+           "a.IdDiagnosticSecundar=b.IdDiagnostic WHERE a.IdPacientFisa=? Order By "
+           "a.IdPacientDiagnosticSecundar";
 }
 
 }  // namespace tarvelin

@@ -29,7 +29,7 @@ class FSZ_Diagnostice : public RowCollection<FSZ_Diagnostic> {
                                         const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

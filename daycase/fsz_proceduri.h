@@ -30,7 +30,7 @@ class FSZ_Proceduri : public RowCollection<FSZ_Procedura> {
                                        const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientVizita) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

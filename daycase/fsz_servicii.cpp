@@ -12,12 +12,12 @@ std::shared_ptr<FSZ_Serviciu> FSZ_Servicii::Add(int32_t vIdPacientTipServiciu,
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string FSZ_Servicii::RelatedSql(int32_t vlngIdPacientVizita) const {
+std::string FSZ_Servicii::RelatedSql() const {
     return "SELECT b.IdPacientTipServiciu, b.IdPacientVizita, b.IdTipServiciu,  "
            "Cstr(b.IdTipServiciu) + ' -- ' + a.DenTipServiciu As DenTipServiciu FROM "
            "Lista_TipServicii AS a INNER JOIN Pacient_TipServicii___SZ AS b ON "
-           "a.IdTipServiciu=b.IdTipServiciu WHERE b.IdPacientVizita=" +
-           std::to_string(vlngIdPacientVizita) + " Order By b.IdPacientTipServiciu";
+           "a.IdTipServiciu=b.IdTipServiciu WHERE b.IdPacientVizita=? Order By "
+           "b.IdPacientTipServiciu";
 }
 
 }  // namespace tarvelin

@@ -28,7 +28,7 @@ class FSZ_Servicii : public RowCollection<FSZ_Serviciu> {
                                       int32_t vIdTipServiciu, const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientVizita) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

@@ -14,10 +14,9 @@ std::shared_ptr<FSZ_Vizita> FSZ_Vizite::Add(int32_t vIdPacientVizita, int32_t vI
     return AddBuilt(std::move(visit), sKey);
 }
 
-std::string FSZ_Vizite::RelatedSql(int32_t vlngIdPacientFisa) const {
+std::string FSZ_Vizite::RelatedSql() const {
     return "SELECT a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
-           "Pacient_Vizite___SZ a WHERE a.IdPacientFisa=" +
-           std::to_string(vlngIdPacientFisa) + " Order By a.IdPacientVizita";
+           "Pacient_Vizite___SZ a WHERE a.IdPacientFisa=? Order By a.IdPacientVizita";
 }
 
 }  // namespace tarvelin

@@ -30,7 +30,7 @@ class FSZ_Vizite : public RowCollection<FSZ_Vizita> {
                                     const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

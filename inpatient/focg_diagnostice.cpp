@@ -15,8 +15,8 @@ std::shared_ptr<FOCG_Diagnostic> FOCG_Diagnostice::Add(int32_t vIdPacientDiagnos
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string FOCG_Diagnostice::RelatedSql(int32_t vlngIdPacientFisa) const {
-    return std::string(focg_queries::kDiagnostice) + std::to_string(vlngIdPacientFisa) +
+std::string FOCG_Diagnostice::RelatedSql() const {
+    return std::string(focg_queries::kDiagnostice) + "?" +
            std::string(focg_queries::kDiagnosticeOrder);
 }
 

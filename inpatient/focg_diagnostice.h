@@ -31,7 +31,7 @@ class FOCG_Diagnostice : public RowCollection<FOCG_Diagnostic> {
                                          bool vInvalid, const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

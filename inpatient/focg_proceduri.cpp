@@ -16,9 +16,8 @@ std::shared_ptr<FOCG_Procedura> FOCG_Proceduri::Add(int32_t vIdPacientProcedura,
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string FOCG_Proceduri::RelatedSql(int32_t vlngIdPacientFisa) const {
-    return std::string(focg_queries::kProceduri) + std::to_string(vlngIdPacientFisa) +
-           std::string(focg_queries::kProceduriOrder);
+std::string FOCG_Proceduri::RelatedSql() const {
+    return std::string(focg_queries::kProceduri) + "?" + std::string(focg_queries::kProceduriOrder);
 }
 
 }  // namespace tarvelin

@@ -37,7 +37,7 @@ class FOCG_Proceduri : public RowCollection<FOCG_Procedura> {
                                         const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

@@ -17,8 +17,8 @@ std::shared_ptr<FOCG_Transfer> FOCG_Transferuri::Add(int32_t vIdPacientSectie,
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string FOCG_Transferuri::RelatedSql(int32_t vlngIdPacientFisa) const {
-    return std::string(focg_queries::kTransferuri) + std::to_string(vlngIdPacientFisa) +
+std::string FOCG_Transferuri::RelatedSql() const {
+    return std::string(focg_queries::kTransferuri) + "?" +
            std::string(focg_queries::kTransferuriOrder);
 }
 

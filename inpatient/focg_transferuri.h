@@ -34,7 +34,7 @@ class FOCG_Transferuri : public RowCollection<FOCG_Transfer> {
                                        const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdPacientFisa) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

@@ -22,14 +22,13 @@ std::shared_ptr<SectieFiltrat> SectiiFiltrat::Add(
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string SectiiFiltrat::RelatedSql(int32_t vlngIdSpital) const {
+std::string SectiiFiltrat::RelatedSql() const {
     return "SELECT a.IdSectie As IdSectieFiltrat, a.IdSpital, clng(b.CodSectie) As IdSectie, "
            "b.CodSectie, b.DenSectie + ' -- ' + '(' + iif(b.Acut, 'Acuti', 'Cronici') + ')' As "
            "DenSectie, a.NumarSectie, a.IdTipFinantareSectie, c.DenTipFinantareSectie, "
            "a.Implicit, a.IdTipSectie FROM (Lista_Sectii AS b INNER JOIN Lista_Sectii___Filtrat "
            "AS a ON b.CodSectie = a.CodSectie) LEFT JOIN Lista_TipFinantareSectie AS c ON "
-           "a.IdTipFinantareSectie = c.IdTipFinantareSectie WHERE a.IdSpital=" +
-           std::to_string(vlngIdSpital) + " Order By a.IdSectie";
+           "a.IdTipFinantareSectie = c.IdTipFinantareSectie WHERE a.IdSpital=? Order By a.IdSectie";
 }
 
 }  // namespace tarvelin

@@ -44,7 +44,7 @@ class SectiiFiltrat : public RowCollection<SectieFiltrat> {
                                        const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vlngIdSpital) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

@@ -11,10 +11,9 @@ std::shared_ptr<UserAcces> UserAccesS::Add(int32_t vIdUtilizatorAccess, int32_t 
     return AddBuilt(std::move(row), sKey);
 }
 
-std::string UserAccesS::RelatedSql(int32_t vIdUtilizator) const {
+std::string UserAccesS::RelatedSql() const {
     return "SELECT a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
-           "Lista_Utilizatori___Access a WHERE a.IdUtilizator=" +
-           std::to_string(vIdUtilizator);
+           "Lista_Utilizatori___Access a WHERE a.IdUtilizator=?";
 }
 
 }  // namespace tarvelin

@@ -31,7 +31,7 @@ class UserAccesS : public RowCollection<UserAcces> {
                                    const std::string& vDataLogin, const std::string& sKey = "");
 
   protected:
-    std::string RelatedSql(int32_t vIdUtilizator) const override;
+    std::string RelatedSql() const override;
 };
 
 }  // namespace tarvelin

@@ -11,12 +11,12 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/common/file_rows.h"
 #include "platform/ado/connection.h"
 #include "platform/automation/variant.h"
 
@@ -24,7 +24,7 @@ namespace tarvelin {
 
 class DaycaseFileReader {
   public:
-    using Row = std::vector<automation::Variant>;
+    using Row = FileRow;
 
     // The sheet columns, in the order of Sheet(i).
     static const std::vector<std::string_view>& SheetColumns();
@@ -51,16 +51,11 @@ class DaycaseFileReader {
     std::vector<const Row*> Services(const automation::Variant& CazID, double day) const;
 
   private:
-    using Groups = std::map<std::string, std::vector<Row>>;
-    static Groups ReadChildren(const std::shared_ptr<ado::Connection>& source,
-                               const std::string& sql,
-                               const std::vector<automation::Variant>& params);
-    static const std::vector<Row>& Of(const Groups& groups, const automation::Variant& CazID);
-    static std::vector<const Row*> OfVisit(const Groups& groups, const automation::Variant& CazID,
-                                           double day);
+    static std::vector<const Row*> OfVisit(const CaseGroups& groups,
+                                           const automation::Variant& CazID, double day);
 
     std::vector<Row> sheets_;
-    Groups diagnoses_, visits_, analyses_, procedures_, services_;
+    CaseGroups diagnoses_, visits_, analyses_, procedures_, services_;
 };
 
 }  // namespace tarvelin

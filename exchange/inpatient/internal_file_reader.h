@@ -10,12 +10,12 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/common/file_rows.h"
 #include "platform/ado/connection.h"
 #include "platform/automation/variant.h"
 
@@ -23,7 +23,7 @@ namespace tarvelin {
 
 class InternalFileReader {
   public:
-    using Row = std::vector<automation::Variant>;
+    using Row = FileRow;
 
     // The sheet columns, in the order of Sheet(i) (Info included, never used).
     static const std::vector<std::string_view>& SheetColumns();
@@ -46,14 +46,8 @@ class InternalFileReader {
     const std::vector<Row>& Diagnoses(const automation::Variant& CazID) const;
 
   private:
-    using Groups = std::map<std::string, std::vector<Row>>;
-    static Groups ReadChildren(const std::shared_ptr<ado::Connection>& source,
-                               const std::string& sql,
-                               const std::vector<automation::Variant>& params);
-    static const std::vector<Row>& Of(const Groups& groups, const automation::Variant& CazID);
-
     std::vector<Row> sheets_;
-    Groups stays_, procedures_, diagnoses_;
+    CaseGroups stays_, procedures_, diagnoses_;
 };
 
 }  // namespace tarvelin

@@ -96,7 +96,7 @@ void BusinessObject::ReplaceErrors(std::shared_ptr<BrokenRules> rules) {
 }
 
 void BusinessObject::RuleBroken(std::string_view rule, bool broken) {
-    if (rules_) rules_->RuleBroken(std::string(rule), broken);
+    if (rules_) rules_->RuleBroken(rule, broken);
 }
 
 }  // namespace tarvelin

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "business/editable_header.h"
+#include "core/read_snapshot.h"
 #include "core/transaction_scope.h"
 #include "platform/com/case_id_generator.h"
 
@@ -55,7 +56,10 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     }
 
   protected:
-    CaseSheet() = default;
+    // A sheet clears itself (its own blanks and required rules) in its constructor.
+    CaseSheet()
+        : EditableHeader<Derived, D, List>(
+              typename EditableHeader<Derived, D, List>::ClearedByClass{}) {}
 
     void MarkDirty() override {
         headerChanged_ = true;
@@ -78,6 +82,9 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     std::shared_ptr<List> ListThroughSetters(const std::string& jetSql,
                                              std::optional<LoadQuery> q) const {
         return WithHandler([&] {
+            // The list and every look-up its setters make read one committed state, in
+            // one read transaction instead of one each.
+            ReadSnapshot snapshot;
             auto list = std::make_shared<List>();
             auto rs = OpenReadOnly(jetSql);
             const FieldTable<D>& t = Derived::Particulars();

@@ -41,6 +41,10 @@ class EditableHeader : public FieldRecord<HeaderBase, D> {
     // New and blank, every rule of the table broken: a derived constructor only declares
     // its owned collections (ChildSlot members).
     EditableHeader() { this->Clear(); }
+    // For a class that overrides parts of Clear: its own constructor clears the object,
+    // once its collections are declared, so that the base's clearing is not done twice.
+    struct ClearedByClass {};
+    explicit EditableHeader(ClearedByClass) {}
 
     const FieldTable<D>& Table() const override { return Derived::Particulars(); }
     void ReadRow(ado::Recordset& rs) override { this->ReadFields(rs, LoadQuery::Load, false); }

@@ -45,10 +45,7 @@ struct ColumnMap {
 };
 
 inline int32_t FindColumn(ado::Recordset& rs, std::string_view name) {
-    if (name.empty()) return -1;
-    for (int32_t c = 0; c < rs.FieldCount(); ++c)
-        if (automation::EqualsText(rs.Fields(c).Name(), name)) return c;
-    return -1;
+    return name.empty() ? -1 : rs.ColumnIndex(name);
 }
 
 // The columns of query `q` of the class of `table`; a field the table declares `q` to

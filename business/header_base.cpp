@@ -15,10 +15,10 @@ void HeaderBase::IsDirty(bool value, bool bNotRaiseEvent) {
     if (!bNotRaiseEvent) OnDirty.Raise(value);
 }
 
-void HeaderBase::Clear() {
+void HeaderBase::Reset(bool renewCollections) {
     flags_ = Flags{};
     ClearFields();
-    collections_.Renew();
+    if (renewCollections) collections_.Renew();
     ReplaceErrors(std::make_shared<BrokenRules>());
     ReSetBrokenRule(true);
 }

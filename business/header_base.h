@@ -42,7 +42,7 @@ class HeaderBase : public BusinessObject {
 
     // New and blank, the owned collections and the rule collection replaced, every rule
     // broken (each raising Valid(false)); no OnDirty.
-    void Clear() override;
+    void Clear() override { Reset(true); }
     // The header's rules, in the class's order, then those of every row.
     void ReSetBrokenRule(bool BrokenAll) override;
     // The header and all its rows marked (or unmarked) for deletion; the header dirty.
@@ -70,6 +70,9 @@ class HeaderBase : public BusinessObject {
 
     HeaderBase() = default;
 
+    // Clear in the constructor of a class that clears itself once its collections are
+    // declared: the collections just made are kept, everything else is cleared.
+    void ClearOnConstruction() { Reset(false); }
     // Declares an owned row collection (in the derived constructor, before its Clear);
     // `property` is the name of its public property. Answers its slot.
     size_t OwnCollection(std::string_view property,
@@ -110,6 +113,8 @@ class HeaderBase : public BusinessObject {
     std::function<void()> Snapshot() const;
 
   private:
+    void Reset(bool renewCollections);
+
     OwnedCollections collections_;
 };
 

@@ -1,41 +1,66 @@
 #include "core/broken_rules.h"
 
 #include "platform/automation/automation_error.h"
-#include "platform/automation/collection_index_key.h"
+#include "platform/automation/strings.h"
 
 namespace tarvelin {
 
-void BrokenRules::RuleBroken(const std::string& vRule, bool IsBroken) {
+void BrokenRules::RuleBroken(std::string_view vRule, bool IsBroken) {
     // Any failure ends the call silently, an error raised by a subscriber included.
     try {
         if (IsBroken) {
-            if (items_.Exists(vRule)) return;
-            auto rule = std::make_shared<tarvelin::BrokenRule>();
-            rule->Rule(vRule);
-            items_.Add(std::move(rule), vRule);
+            if (IndexOf(vRule) >= 0) return;
+            items_.push_back(Entry{std::string(vRule), nullptr});
             BrokenRule.Raise();
         } else {
-            const int32_t position = items_.PositionOf(vRule);
-            if (position == 0) return;
-            items_.Remove(position);
-            if (items_.Count() == 0) NoBrokenRules.Raise();
+            const int32_t index = IndexOf(vRule);
+            if (index < 0) return;
+            items_.erase(items_.begin() + index);
+            if (items_.empty()) NoBrokenRules.Raise();
         }
     } catch (const automation::AutomationError&) {
     }
 }
 
+int32_t BrokenRules::IndexOf(std::string_view key) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].key && automation::EqualsText(*items_[i].key, key))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+const std::shared_ptr<tarvelin::BrokenRule>& BrokenRules::ItemAt(size_t index) const {
+    const Entry& entry = items_[index];
+    if (!entry.item) {
+        entry.item = std::make_shared<tarvelin::BrokenRule>();
+        entry.item->Rule(*entry.key);
+    }
+    return entry.item;
+}
+
 std::string BrokenRules::BrokenRulesText() const {
     std::string text;
-    for (const auto& rule : items_) {
+    for (const Entry& entry : items_) {
         text += "\r\n";
-        text += rule->Rule();
+        text += entry.item ? entry.item->Rule() : *entry.key;
     }
     return text;
 }
 
 std::shared_ptr<tarvelin::BrokenRule> BrokenRules::Item(
     const automation::Variant& vntIndexKey) const {
-    return automation::FindByIndexKey(items_, vntIndexKey);
+    // Never an error: an argument that is no position and no key finds nothing.
+    try {
+        if (vntIndexKey.IsString()) {
+            const int32_t index = IndexOf(vntIndexKey.ToString());
+            return index < 0 ? nullptr : ItemAt(static_cast<size_t>(index));
+        }
+        const int32_t position = vntIndexKey.ToLong();
+        if (position < 1 || position > Count()) return nullptr;
+        return ItemAt(static_cast<size_t>(position - 1));
+    } catch (const automation::AutomationError&) {
+        return nullptr;
+    }
 }
 
 std::string BrokenRules::Key(const std::shared_ptr<tarvelin::BrokenRule>& vBrokenRule) const {
@@ -43,28 +68,36 @@ std::string BrokenRules::Key(const std::shared_ptr<tarvelin::BrokenRule>& vBroke
 }
 
 std::vector<std::shared_ptr<tarvelin::BrokenRule>> BrokenRules::NewEnum() const {
-    return {items_.begin(), items_.end()};
+    std::vector<std::shared_ptr<tarvelin::BrokenRule>> items;
+    items.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) items.push_back(ItemAt(i));
+    return items;
 }
 
 bool BrokenRules::AddExisting(const std::shared_ptr<tarvelin::BrokenRule>& vBrokenRule,
                               const std::string& sKey) {
     if (!vBrokenRule) return false;
     if (sKey.empty()) {
-        items_.Add(vBrokenRule);
+        items_.push_back(Entry{std::nullopt, vBrokenRule});
         return true;
     }
-    if (items_.Exists(sKey)) return false;
-    items_.Add(vBrokenRule, sKey);
+    if (IndexOf(sKey) >= 0) return false;
+    items_.push_back(Entry{sKey, vBrokenRule});
     return true;
 }
 
 void BrokenRules::Clear() {
-    items_.Clear();
+    items_.clear();
 }
 
 std::shared_ptr<BrokenRules> BrokenRules::CopyMe() const {
     auto copy = std::make_shared<BrokenRules>();
-    for (const auto& rule : items_) copy->AddExisting(rule->CopyMe(), rule->Rule());
+    for (const Entry& entry : items_) {
+        if (entry.item)
+            copy->AddExisting(entry.item->CopyMe(), entry.item->Rule());
+        else if (copy->IndexOf(*entry.key) < 0)
+            copy->items_.push_back(Entry{entry.key, nullptr});
+    }
     return copy;
 }
 

@@ -12,12 +12,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/broken_rule.h"
-#include "platform/automation/collection.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
 
@@ -34,7 +34,7 @@ class BrokenRules : public automation::Object {
     // Broken: adds the rule under its text, then raises BrokenRule; a text already present
     // changes nothing. Not broken: removes the rule of that text, then raises NoBrokenRules
     // when none is left; an absent text changes nothing.
-    void RuleBroken(const std::string& vRule, bool IsBroken);
+    void RuleBroken(std::string_view vRule, bool IsBroken);
 
     // Every rule text in collection order, each preceded by CR LF; "" when none.
     // (The property `BrokenRules` of the class; C++ reserves the class's own name.)
@@ -45,7 +45,7 @@ class BrokenRules : public automation::Object {
     std::shared_ptr<tarvelin::BrokenRule> Item(const automation::Variant& vntIndexKey) const;
     // ":" followed by the item's rule text (not the key the item is stored under).
     std::string Key(const std::shared_ptr<tarvelin::BrokenRule>& vBrokenRule) const;
-    int32_t Count() const { return items_.Count(); }
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     // The items in collection order (a snapshot).
     std::vector<std::shared_ptr<tarvelin::BrokenRule>> NewEnum() const;
 
@@ -64,7 +64,19 @@ class BrokenRules : public automation::Object {
     automation::Event<> NoBrokenRules;
 
   private:
-    automation::Collection<std::shared_ptr<tarvelin::BrokenRule>> items_;
+    // A rule broken by RuleBroken is kept as its text alone; its BrokenRule object is made
+    // when it is first read. Objects break and clear their rules on every let, most of
+    // which nobody reads, and collections stay small: a look-up scans them.
+    struct Entry {
+        std::optional<std::string> key;  // compared without regard to case
+        mutable std::shared_ptr<tarvelin::BrokenRule> item;
+    };
+
+    // The position of a key (0-based), -1 when absent.
+    int32_t IndexOf(std::string_view key) const;
+    const std::shared_ptr<tarvelin::BrokenRule>& ItemAt(size_t index) const;
+
+    std::vector<Entry> items_;
 };
 
 }  // namespace tarvelin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/automation/automation_error.h"
+
 namespace {
 
 using tarvelin::BrokenRules;

@@ -277,7 +277,7 @@ FSZ::FSZ() {
     // Visits before diagnoses: their rules, deletions, copies and saves go in this order.
     OwnCollection("FSZ_Vizite", [] { return std::make_shared<tarvelin::FSZ_Vizite>(); });
     OwnCollection("FSZ_Diagnostice", [] { return std::make_shared<tarvelin::FSZ_Diagnostice>(); });
-    Clear();
+    ClearOnConstruction();
 }
 
 FSZ::~FSZ() = default;

@@ -316,7 +316,8 @@ FOCG::FOCG() {
     OwnCollection("FOCG_Proceduri", [] { return std::make_shared<tarvelin::FOCG_Proceduri>(); });
     OwnCollection("FOCG_Transferuri",
                   [] { return std::make_shared<tarvelin::FOCG_Transferuri>(); });
-    Clear();
+    ClearOnConstruction();
+    AnswerProcedureQuestions();
 }
 
 FOCG::~FOCG() = default;

@@ -376,6 +376,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
 
 void Recordset::ResetState() {
     fields_.clear();
+    names_.clear();
     translation_.reset();
     columns_ = 0;
     ReleaseStorage();
@@ -479,11 +480,16 @@ int32_t Recordset::FieldCount() const {
 }
 
 Field& Recordset::Fields(std::string_view name) {
+    return *fields_[static_cast<size_t>(FieldIndex(name))];
+}
+
+int32_t Recordset::ColumnIndex(std::string_view name) const {
     RequireOpen();
-    for (auto& f : fields_) {
-        if (automation::EqualsText(f->Name(), name)) return *f;
-    }
-    RaiseAdoError(errors::kItemNotFound);
+    if (names_.empty())
+        for (size_t i = 0; i < columns_; ++i)
+            names_.try_emplace(fields_[i]->Name(), static_cast<int32_t>(i));
+    auto it = names_.find(name);
+    return it == names_.end() ? -1 : it->second;
 }
 
 Field& Recordset::Fields(int32_t index) {
@@ -865,10 +871,9 @@ bool Recordset::Matches(const Criteria& criteria, size_t row) const {
 }
 
 int32_t Recordset::FieldIndex(std::string_view name) const {
-    for (size_t i = 0; i < columns_; ++i) {
-        if (automation::EqualsText(fields_[i]->Name(), name)) return static_cast<int32_t>(i);
-    }
-    RaiseAdoError(errors::kItemNotFound);
+    const int32_t index = ColumnIndex(name);
+    if (index < 0) RaiseAdoError(errors::kItemNotFound);
+    return index;
 }
 
 void Recordset::Filter(const Variant& criteria) {

@@ -30,6 +30,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/criteria.h"
 #include "platform/ado/field.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3_stmt;
@@ -82,7 +83,10 @@ class Recordset : public automation::Object {
     int32_t RecordCount() const;  // exact: the rows the filter lets through
     int32_t FieldCount() const;
     Field& Fields(std::string_view name);  // case-insensitive; 3265 when absent
-    Field& Fields(int32_t index);          // 0-based; 3265 out of range
+    // The 0-based position of the first column of that name (case-insensitive); -1 when
+    // there is none.
+    int32_t ColumnIndex(std::string_view name) const;
+    Field& Fields(int32_t index);  // 0-based; 3265 out of range
 
     void AddNew();  // saves a pending edit first, as ADO does
     void Update();
@@ -127,6 +131,11 @@ class Recordset : public automation::Object {
     // Columns.
     std::vector<std::unique_ptr<Field>> fields_;
     size_t columns_ = 0;
+    // Column positions by name, built at the first look-up by name (loads look up every
+    // column of their class).
+    mutable std::unordered_map<std::string, int32_t, automation::FoldedKeyHash,
+                               automation::FoldedKeyEqual>
+        names_;
     std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
     std::shared_ptr<const jet_sql::Translation> translation_;  // the attachments writes need
     bool updatable_ = false;

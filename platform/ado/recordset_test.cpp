@@ -73,6 +73,15 @@ TEST_F(RecordsetTest, FieldsAreTypedByTheDeclaredColumnType) {
     EXPECT_EQ(expr->Fields("T").Value(), Variant("x"));
     EXPECT_EQ(expr->Fields("D").Value(), Variant(1.5));
     EXPECT_EQ(expr->Fields("Z").Value(), Variant(Null));
+
+    // A name given twice finds its first column, in any case; a missing one none.
+    auto twice =
+        Open("SELECT 1 AS Nume, 2 AS NUME FROM Medici a", adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(twice->Fields("nume").Value(), Variant(int32_t{1}));
+    EXPECT_EQ(twice->ColumnIndex("NUME"), 0);
+    EXPECT_EQ(twice->ColumnIndex("Prenume"), -1);
+    twice->Close();
+    EXPECT_EQ(ErrorOf([&] { twice->ColumnIndex("Nume"); }).Number(), errors::kObjectClosed);
 }
 
 TEST_F(RecordsetTest, NavigatesWithBofEofAndAnExactCount) {

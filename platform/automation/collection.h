@@ -19,6 +19,20 @@ namespace automation {
 
 // The form in which keys are compared: lower case, Romanian letters included.
 std::string FoldKey(std::string_view key);
+// The hash of FoldKey(key), and whether two keys fold alike; neither builds the folded
+// text of an ASCII key, so that a look-up allocates nothing.
+size_t FoldedHash(std::string_view key);
+bool FoldedEqual(std::string_view a, std::string_view b);
+
+// Hashing and equality of keys by their folded form, for look-ups by std::string_view.
+struct FoldedKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return FoldedHash(key); }
+};
+struct FoldedKeyEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return FoldedEqual(a, b); }
+};
 
 template <class T>
 class Collection {
@@ -33,7 +47,7 @@ class Collection {
     void Add(T value, std::optional<std::string> key = std::nullopt) {
         if (key) {
             // One look-up: a present key is refused before anything changes.
-            if (!index_.try_emplace(FoldKey(*key), entries_.size()).second)
+            if (!index_.try_emplace(*key, entries_.size()).second)
                 RaiseError(errors::kDuplicateKey);
         }
         entries_.push_back(Entry{std::move(value), std::move(key)});
@@ -45,7 +59,7 @@ class Collection {
         index_.reserve(count);
     }
 
-    bool Exists(std::string_view key) const { return index_.count(FoldKey(key)) != 0; }
+    bool Exists(std::string_view key) const { return index_.find(key) != index_.end(); }
 
     T& Item(int32_t position) {
         if (position < 1 || position > Count()) RaiseError(errors::kSubscriptOutOfRange);
@@ -53,7 +67,7 @@ class Collection {
     }
     const T& Item(int32_t position) const { return const_cast<Collection*>(this)->Item(position); }
     T& Item(std::string_view key) {
-        auto it = index_.find(FoldKey(key));
+        auto it = index_.find(key);
         if (it == index_.end()) RaiseError(errors::kInvalidProcedureCall);
         return entries_[it->second].value;
     }
@@ -66,7 +80,7 @@ class Collection {
         return position >= 1 && position <= Count() ? &entries_[position - 1].value : nullptr;
     }
     T* Find(std::string_view key) {
-        auto it = index_.find(FoldKey(key));
+        auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].value;
     }
     const T* Find(int32_t position) const { return const_cast<Collection*>(this)->Find(position); }
@@ -79,14 +93,14 @@ class Collection {
     }
     // The position of a key, 0 when absent.
     int32_t PositionOf(std::string_view key) const {
-        auto it = index_.find(FoldKey(key));
+        auto it = index_.find(key);
         return it == index_.end() ? 0 : static_cast<int32_t>(it->second) + 1;
     }
 
     void Remove(int32_t position) {
         if (position < 1 || position > Count()) RaiseError(errors::kInvalidProcedureCall);
         const size_t removed = static_cast<size_t>(position - 1);
-        if (entries_[removed].key) index_.erase(FoldKey(*entries_[removed].key));
+        if (entries_[removed].key) index_.erase(index_.find(*entries_[removed].key));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(removed));
         // The later entries move up one place; their keys need no folding again.
         for (auto& entry : index_)
@@ -137,11 +151,11 @@ class Collection {
     void Reindex() {
         index_.clear();
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].key) index_.emplace(FoldKey(*entries_[i].key), i);
+            if (entries_[i].key) index_.emplace(*entries_[i].key, i);
     }
 
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    std::unordered_map<std::string, size_t, FoldedKeyHash, FoldedKeyEqual> index_;
 };
 
 }  // namespace automation

@@ -38,6 +38,40 @@ TEST(Collection, PositionsKeysAndErrors) {
     EXPECT_EQ((std::vector<std::string>{"b", "c"}), order);
 }
 
+// Keys compare folded whatever their length (the hash folds eight bytes at a time) and
+// wherever a letter beyond ASCII sits; equal keys always hash alike.
+TEST(Collection, KeysFoldAtEveryLengthAndPosition) {
+    struct Case {
+        std::string a, b;
+        bool equal;
+    };
+    const std::vector<Case> cases = {
+        {"", "", true},
+        {"IdMedic", "idmedic", true},
+        {"ABCDEFGH", "abcdefgh", true},     // one whole word
+        {"ABCDEFGHI", "abcdefghi", true},   // a word and a tail
+        {"ABCDEFGHI", "abcdefghj", false},  // differ in the tail only
+        {"abcdefgh", "abcdefgh ", false},   // a longer ASCII text
+        {"@[`{", "@[`{", true},             // neighbours of the letters stay apart
+        {"@[`{", "`{@[", false},
+        {"Ziua Ș", "ziua ș", true},  // beyond ASCII after ASCII
+        {"Șir lung de opt+", "șIR LUNG DE OPT+", true},
+        {"Șir", "Sir", false},
+        {"Campul este obligatoriu!", "CAMPUL ESTE OBLIGATORIU!", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(c.equal, EqualsText(c.a, c.b));
+        EXPECT_EQ(c.equal, FoldedEqual(c.b, c.a));
+        if (c.equal) {
+            EXPECT_EQ(FoldedHash(c.a), FoldedHash(c.b));
+        }
+        Collection<int> keyed;
+        keyed.Add(1, c.a);
+        EXPECT_EQ(c.equal, keyed.Exists(c.b));
+    }
+}
+
 TEST(Event, OrderReentrancyAndReferenceArguments) {
     Event<int&> ev;
     ev.Raise(*std::make_unique<int>(0));  // no subscriber: allowed

@@ -1,5 +1,7 @@
 #include "platform/automation/strings.h"
 
+#include <algorithm>
+
 #include "platform/automation/automation_error.h"
 
 namespace automation {
@@ -233,18 +235,20 @@ std::string String(int32_t count, char32_t ch) {
 }
 
 bool EqualsText(std::string_view a, std::string_view b) {
-    // ASCII texts (column and member names) compare byte by byte, case folded.
-    const auto ascii = [](std::string_view s) {
-        for (char c : s)
-            if (static_cast<unsigned char>(c) >= 0x80) return false;
-        return true;
-    };
-    if (!ascii(a) || !ascii(b)) return LCase(a) == LCase(b);
-    if (a.size() != b.size()) return false;
+    // ASCII texts (column and member names, rule texts) compare byte by byte, case folded;
+    // from the first byte beyond ASCII on, the texts are folded in full.
     const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (size_t i = 0; i < a.size(); ++i)
+    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (beyondAscii(a[i]) || beyondAscii(b[i])) return LCase(a) == LCase(b);
         if (fold(a[i]) != fold(b[i])) return false;
-    return true;
+    }
+    if (a.size() == b.size()) return true;
+    // A longer text whose rest is ASCII cannot fold to the shorter one.
+    const std::string_view rest = a.size() > b.size() ? a.substr(common) : b.substr(common);
+    if (std::none_of(rest.begin(), rest.end(), beyondAscii)) return false;
+    return LCase(a) == LCase(b);
 }
 
 }  // namespace automation

@@ -99,4 +99,8 @@ void BusinessObject::RuleBroken(std::string_view rule, bool broken) {
     if (rules_) rules_->RuleBroken(rule, broken);
 }
 
+void BusinessObject::RuleBroken(std::string_view rule, size_t foldedHash, bool broken) {
+    if (rules_) rules_->RuleBroken(rule, foldedHash, broken);
+}
+
 }  // namespace tarvelin

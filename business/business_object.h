@@ -88,6 +88,7 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // Replaces the rule collection; its events drive Valid from now on.
     void ReplaceErrors(std::shared_ptr<BrokenRules> rules);
     void RuleBroken(std::string_view rule, bool broken);
+    void RuleBroken(std::string_view rule, size_t foldedHash, bool broken);
     // The dirty marking of a let that changed a value (header and row differ).
     virtual void MarkDirty() = 0;
 

@@ -113,7 +113,8 @@ class FieldRecord : public Base {
         if (!(f.Get(d_) == old) && !bNotMakeDirty) this->MarkDirty();
     }
     void CheckRules(int32_t i) {
-        for (const auto& rule : Table().At(i).rules) this->RuleBroken(rule.text, rule.broken(d_));
+        for (const auto& rule : Table().At(i).rules)
+            this->RuleBroken(rule.text, rule.hash, rule.broken(d_));
     }
 
     // Reads the current row, in the class's order: straight into the fields (Load), or
@@ -180,7 +181,7 @@ class FieldRecord : public Base {
     }
     void ResetFieldRules(bool broken) override {
         for (const auto& f : Table().Fields())
-            for (const auto& rule : f.rules) this->RuleBroken(rule.text, broken);
+            for (const auto& rule : f.rules) this->RuleBroken(rule.text, rule.hash, broken);
     }
     void SetIdentifier(int32_t value) override {
         const int32_t i = Table().IdentifierIndex();

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/automation/collection.h"
 #include "platform/automation/strings.h"
 #include "platform/automation/variant.h"
 
@@ -61,8 +62,11 @@ inline std::string_view LoadQueryName(LoadQuery q) {
 
 template <class D>
 struct FieldRule {
+    FieldRule(std::string_view text, std::function<bool(const D&)> broken)
+        : text(text), broken(std::move(broken)), hash(automation::FoldedHash(text)) {}
     std::string_view text;
     std::function<bool(const D&)> broken;
+    size_t hash;  // of the folded text, computed once for every check
 };
 
 template <class D>

@@ -1,19 +1,27 @@
 #include "core/broken_rules.h"
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/strings.h"
 
 namespace tarvelin {
 
 void BrokenRules::RuleBroken(std::string_view vRule, bool IsBroken) {
+    // Clearing a rule of an empty collection needs no hash.
+    if (!IsBroken && items_.empty()) return;
+    RuleBroken(vRule, automation::FoldedHash(vRule), IsBroken);
+}
+
+void BrokenRules::RuleBroken(std::string_view vRule, size_t foldedHash, bool IsBroken) {
     // Any failure ends the call silently, an error raised by a subscriber included.
     try {
         if (IsBroken) {
-            if (IndexOf(vRule) >= 0) return;
-            items_.push_back(Entry{std::string(vRule), nullptr});
+            if (IndexOf(vRule, foldedHash) >= 0) return;
+            if (items_.capacity() == 0) items_.reserve(8);  // objects break several at once
+            items_.push_back(Entry{std::string(vRule), foldedHash, nullptr});
             BrokenRule.Raise();
         } else {
-            const int32_t index = IndexOf(vRule);
+            const int32_t index = IndexOf(vRule, foldedHash);
             if (index < 0) return;
             items_.erase(items_.begin() + index);
             if (items_.empty()) NoBrokenRules.Raise();
@@ -23,8 +31,12 @@ void BrokenRules::RuleBroken(std::string_view vRule, bool IsBroken) {
 }
 
 int32_t BrokenRules::IndexOf(std::string_view key) const {
+    return items_.empty() ? -1 : IndexOf(key, automation::FoldedHash(key));
+}
+
+int32_t BrokenRules::IndexOf(std::string_view key, size_t hash) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].key && automation::EqualsText(*items_[i].key, key))
+        if (items_[i].key && items_[i].hash == hash && automation::EqualsText(*items_[i].key, key))
             return static_cast<int32_t>(i);
     return -1;
 }
@@ -78,11 +90,11 @@ bool BrokenRules::AddExisting(const std::shared_ptr<tarvelin::BrokenRule>& vBrok
                               const std::string& sKey) {
     if (!vBrokenRule) return false;
     if (sKey.empty()) {
-        items_.push_back(Entry{std::nullopt, vBrokenRule});
+        items_.push_back(Entry{std::nullopt, 0, vBrokenRule});
         return true;
     }
     if (IndexOf(sKey) >= 0) return false;
-    items_.push_back(Entry{sKey, vBrokenRule});
+    items_.push_back(Entry{sKey, automation::FoldedHash(sKey), vBrokenRule});
     return true;
 }
 
@@ -96,7 +108,7 @@ std::shared_ptr<BrokenRules> BrokenRules::CopyMe() const {
         if (entry.item)
             copy->AddExisting(entry.item->CopyMe(), entry.item->Rule());
         else if (copy->IndexOf(*entry.key) < 0)
-            copy->items_.push_back(Entry{entry.key, nullptr});
+            copy->items_.push_back(entry);
     }
     return copy;
 }

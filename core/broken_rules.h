@@ -35,6 +35,8 @@ class BrokenRules : public automation::Object {
     // changes nothing. Not broken: removes the rule of that text, then raises NoBrokenRules
     // when none is left; an absent text changes nothing.
     void RuleBroken(std::string_view vRule, bool IsBroken);
+    // The same, given automation::FoldedHash(vRule) (a table of rules computes it once).
+    void RuleBroken(std::string_view vRule, size_t foldedHash, bool IsBroken);
 
     // Every rule text in collection order, each preceded by CR LF; "" when none.
     // (The property `BrokenRules` of the class; C++ reserves the class's own name.)
@@ -69,11 +71,13 @@ class BrokenRules : public automation::Object {
     // which nobody reads, and collections stay small: a look-up scans them.
     struct Entry {
         std::optional<std::string> key;  // compared without regard to case
+        size_t hash = 0;                 // of the folded key, compared first
         mutable std::shared_ptr<tarvelin::BrokenRule> item;
     };
 
     // The position of a key (0-based), -1 when absent.
     int32_t IndexOf(std::string_view key) const;
+    int32_t IndexOf(std::string_view key, size_t hash) const;
     const std::shared_ptr<tarvelin::BrokenRule>& ItemAt(size_t index) const;
 
     std::vector<Entry> items_;

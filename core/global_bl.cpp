@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/queries.h"
+#include "core/read_snapshot.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
@@ -18,8 +19,21 @@ namespace {
 
 constexpr int32_t kDivisionByZero = 11;
 
+// The registry with the removals marked so far carried out; it was not empty before them,
+// so removing its last identity leaves the one element 0.
 std::vector<std::intptr_t>& Registry() {
-    return com::CurrentThreadState().LiveObjects;
+    com::ThreadState& state = com::CurrentThreadState();
+    std::vector<std::intptr_t>& live = state.LiveObjects;
+    if (state.LiveObjectsRemovedCount > 0) {
+        size_t kept = 0;
+        for (size_t i = 0; i < live.size(); ++i)
+            if (!state.LiveObjectsRemoved[i]) live[kept++] = live[i];
+        live.resize(kept);
+        if (live.empty()) live.push_back(0);
+        state.LiveObjectsRemoved.clear();
+        state.LiveObjectsRemovedCount = 0;
+    }
+    return live;
 }
 
 struct CodeLookup {
@@ -84,14 +98,18 @@ int32_t FindLiveObject(std::intptr_t Address) {
 }
 
 void UnregisterLiveObject(std::intptr_t Address) {
-    const int32_t index = FindLiveObject(Address);
-    if (index < 0) return;
-    auto& live = Registry();
-    if (live.size() == 1) {
-        live.front() = 0;
-    } else {
-        live.erase(live.begin() + index);
-    }
+    if (Address == 0) return;
+    // Only marked: the registry is compacted when it is next read.
+    com::ThreadState& state = com::CurrentThreadState();
+    const std::vector<std::intptr_t>& live = state.LiveObjects;
+    const auto at = std::lower_bound(live.begin(), live.end(), Address);
+    if (at == live.end() || *at != Address) return;
+    const size_t index = static_cast<size_t>(at - live.begin());
+    if (state.LiveObjectsRemoved.size() != live.size())
+        state.LiveObjectsRemoved.assign(live.size(), false);
+    if (state.LiveObjectsRemoved[index]) return;
+    state.LiveObjectsRemoved[index] = true;
+    ++state.LiveObjectsRemovedCount;
 }
 
 const std::vector<std::intptr_t>& LiveObjects() {
@@ -99,15 +117,17 @@ const std::vector<std::intptr_t>& LiveObjects() {
 }
 
 int32_t GetMedicSpecialitate(int32_t IdMedic) {
-    auto rs = OpenReadOnly("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=" +
-                           std::to_string(IdMedic));
-    int32_t result = -1;
-    if (!rs->Eof()) {
-        const automation::Variant value = rs->Fields("IdSpecialitate").Value();
-        if (!value.IsNull()) result = value.ToLong();
-    }
-    rs->Close();
-    return result;
+    return ReadSnapshot::Remembered("IdSpecialitate", IdMedic, [IdMedic] {
+        auto rs = OpenReadOnly("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=?",
+                               {automation::Variant(IdMedic)});
+        int32_t result = -1;
+        if (!rs->Eof()) {
+            const automation::Variant value = rs->Fields("IdSpecialitate").Value();
+            if (!value.IsNull()) result = value.ToLong();
+        }
+        rs->Close();
+        return result;
+    });
 }
 
 std::string DescribeSectie(const std::string& CodSectie, const std::string& NrSectie) {

@@ -57,6 +57,23 @@ TEST(LiveObjects, EmptyStateKeepsOneZeroElementAndReusesIt) {
     });
 }
 
+// Removals in a row (a list destroyed at once) are seen by every later look-up.
+TEST(LiveObjects, RemovalsInARowAreSeenByEveryLookUp) {
+    OnFreshThread([] {
+        for (std::intptr_t a = 100; a <= 500; a += 100) RegisterLiveObject(a);
+        UnregisterLiveObject(100);
+        UnregisterLiveObject(300);
+        UnregisterLiveObject(300);  // twice: removed once
+        EXPECT_EQ(-1, FindLiveObject(300));
+        EXPECT_EQ(1, FindLiveObject(400));
+        UnregisterLiveObject(200);
+        EXPECT_EQ(-1, RegisterLiveObject(200));  // removed, then back
+        EXPECT_EQ((Ids{200, 400, 500}), LiveObjects());
+        for (std::intptr_t a : {200, 400, 500}) UnregisterLiveObject(a);
+        EXPECT_EQ((Ids{0}), LiveObjects());
+    });
+}
+
 TEST(LiveObjects, SignedOrderPutsHighAddressesFirst) {
     OnFreshThread([] {
         const std::intptr_t high = INTPTR_MIN + 16;  // the top bit set: negative when signed

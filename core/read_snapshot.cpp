@@ -5,7 +5,13 @@
 
 namespace tarvelin {
 
-ReadSnapshot::ReadSnapshot() : connection_(SharedConnection()) {
+namespace {
+// The innermost snapshot this thread holds.
+thread_local ReadSnapshot* current = nullptr;
+}  // namespace
+
+ReadSnapshot::ReadSnapshot() : connection_(SharedConnection()), outer_(current) {
+    current = this;
     if (connection_->State() != ado::adStateOpen || connection_->TransactionLevel() > 0) return;
     connection_->ExecuteNative("BEGIN DEFERRED");
     began_ = true;
@@ -13,6 +19,17 @@ ReadSnapshot::ReadSnapshot() : connection_(SharedConnection()) {
 
 ReadSnapshot::~ReadSnapshot() {
     End();
+    current = outer_;
+}
+
+int32_t ReadSnapshot::Remembered(std::string_view kind, int32_t key,
+                                 const std::function<int32_t()>& lookUp) {
+    if (!current) return lookUp();
+    const auto at = current->answers_.find({kind, key});
+    if (at != current->answers_.end()) return at->second;
+    const int32_t answer = lookUp();
+    current->answers_.emplace(std::make_pair(kind, key), answer);
+    return answer;
 }
 
 void ReadSnapshot::End() noexcept {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ado/quoted_text.h"
@@ -153,7 +155,9 @@ std::string NumberSql(const std::string& text, bool negative, JetType type) {
 
 }  // namespace
 
-JetType JetTypeFromDeclared(std::string_view declaredType, int32_t* size) {
+namespace {
+
+JetType ParseDeclared(std::string_view declaredType, int32_t* size) {
     if (size) *size = 0;
     std::string upper = AsciiUpper(automation::Trim(declaredType));
     if (upper.empty()) return JetType::Unknown;
@@ -176,6 +180,28 @@ JetType JetTypeFromDeclared(std::string_view declaredType, int32_t* size) {
     if (type == JetType::Text && size && paren != std::string::npos) {
         *size = std::atoi(upper.c_str() + paren + 1);
     }
+    return type;
+}
+
+}  // namespace
+
+JetType JetTypeFromDeclared(std::string_view declaredType, int32_t* size) {
+    // Every query reads the declared type of each of its columns; a schema has few
+    // distinct ones, each parsed once per thread (a bounded number, whatever the file).
+    struct Parsed {
+        JetType type;
+        int32_t size;
+    };
+    thread_local std::unordered_map<std::string, Parsed> parsed;
+    constexpr size_t kMostRemembered = 512;
+    if (const auto at = parsed.find(std::string(declaredType)); at != parsed.end()) {
+        if (size) *size = at->second.size;
+        return at->second.type;
+    }
+    int32_t parsedSize = 0;
+    const JetType type = ParseDeclared(declaredType, &parsedSize);
+    if (parsed.size() < kMostRemembered) parsed.emplace(declaredType, Parsed{type, parsedSize});
+    if (size) *size = parsedSize;
     return type;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/strings.h"
 
 namespace ado {
@@ -376,7 +377,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
 
 void Recordset::ResetState() {
     fields_.clear();
-    names_.clear();
+    nameHashes_.clear();
     translation_.reset();
     columns_ = 0;
     ReleaseStorage();
@@ -485,11 +486,16 @@ Field& Recordset::Fields(std::string_view name) {
 
 int32_t Recordset::ColumnIndex(std::string_view name) const {
     RequireOpen();
-    if (names_.empty())
+    if (nameHashes_.size() != columns_) {
+        nameHashes_.clear();
         for (size_t i = 0; i < columns_; ++i)
-            names_.try_emplace(fields_[i]->Name(), static_cast<int32_t>(i));
-    auto it = names_.find(name);
-    return it == names_.end() ? -1 : it->second;
+            nameHashes_.push_back(automation::FoldedHash(fields_[i]->Name()));
+    }
+    const size_t hash = automation::FoldedHash(name);
+    for (size_t i = 0; i < columns_; ++i)
+        if (nameHashes_[i] == hash && automation::EqualsText(fields_[i]->Name(), name))
+            return static_cast<int32_t>(i);
+    return -1;
 }
 
 Field& Recordset::Fields(int32_t index) {

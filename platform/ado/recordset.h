@@ -30,7 +30,6 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/criteria.h"
 #include "platform/ado/field.h"
-#include "platform/automation/collection.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3_stmt;
@@ -131,11 +130,9 @@ class Recordset : public automation::Object {
     // Columns.
     std::vector<std::unique_ptr<Field>> fields_;
     size_t columns_ = 0;
-    // Column positions by name, built at the first look-up by name (loads look up every
-    // column of their class).
-    mutable std::unordered_map<std::string, int32_t, automation::FoldedKeyHash,
-                               automation::FoldedKeyEqual>
-        names_;
+    // The folded hash of each column's name, made at the first look-up by name (loads look
+    // up every column of their class): a look-up compares numbers, then the one name.
+    mutable std::vector<size_t> nameHashes_;
     std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
     std::shared_ptr<const jet_sql::Translation> translation_;  // the attachments writes need
     bool updatable_ = false;

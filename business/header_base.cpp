@@ -99,10 +99,11 @@ automation::Variant HeaderBase::GetDataByName(const std::string& name) {
     return value;
 }
 
-size_t HeaderBase::OwnCollection(std::string_view property,
-                                 std::function<std::shared_ptr<RowCollectionBase>()> make) {
-    return collections_.Add(property, std::move(make),
-                            [this](bool newValue) { IsDirty(newValue); });
+size_t HeaderBase::OwnCollection(
+    std::string_view property, std::function<std::shared_ptr<RowCollectionBase>()> make,
+    std::function<void(const std::shared_ptr<RowCollectionBase>&)> onSet) {
+    return collections_.Add(
+        property, std::move(make), [this](bool newValue) { IsDirty(newValue); }, std::move(onSet));
 }
 
 void HeaderBase::CopyStateTo(HeaderBase& copy) const {

@@ -13,7 +13,8 @@
 // retry writes everything again and never reuses a rolled-back identifier. Database
 // errors leave with the class's own messages in place of the database's texts.
 //
-// A header owns its rule collection and its row collections (Clear replaces them). Used
+// A header owns its rule collection and its row collections (Clear gives them up; each is
+// made again when next used). Used
 // on the thread that created it, with that thread's shared connection.
 #pragma once
 
@@ -75,8 +76,10 @@ class HeaderBase : public BusinessObject {
     void ClearOnConstruction() { Reset(false); }
     // Declares an owned row collection (in the derived constructor, before its Clear);
     // `property` is the name of its public property. Answers its slot.
+    // `onSet` is told every collection the slot takes (made when first needed, or set).
     size_t OwnCollection(std::string_view property,
-                         std::function<std::shared_ptr<RowCollectionBase>()> make);
+                         std::function<std::shared_ptr<RowCollectionBase>()> make,
+                         std::function<void(const std::shared_ptr<RowCollectionBase>&)> onSet = {});
     const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const {
         return collections_.Get(slot);
     }

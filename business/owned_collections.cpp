@@ -7,54 +7,71 @@
 
 namespace tarvelin {
 
-size_t OwnedCollections::Add(std::string_view property, Make make, OnRowDirty onRowDirty) {
-    slots_.push_back(Slot{property, std::move(make), std::move(onRowDirty), nullptr, {}});
-    Set(slots_.size() - 1, nullptr);
+size_t OwnedCollections::Add(std::string_view property, Make make, OnRowDirty onRowDirty,
+                             OnSet onSet) {
+    slots_.push_back(
+        Slot{property, std::move(make), std::move(onRowDirty), std::move(onSet), nullptr, {}});
     return slots_.size() - 1;
 }
 
 const std::shared_ptr<RowCollectionBase>& OwnedCollections::Get(size_t slot) const {
-    return slots_.at(slot).collection;
+    Slot& s = slots_.at(slot);
+    if (!s.collection) Put(s, nullptr);
+    return s.collection;
 }
 
 void OwnedCollections::Set(size_t slot, std::shared_ptr<RowCollectionBase> collection) {
-    Slot& s = slots_.at(slot);
+    Put(slots_.at(slot), std::move(collection));
+}
+
+void OwnedCollections::Put(Slot& s, std::shared_ptr<RowCollectionBase> collection) const {
     s.onDirtyGrid.Reset();
     s.collection = collection ? std::move(collection) : s.make();
     s.onDirtyGrid = s.collection->OnDirtyGrid.Connect(
         [onRowDirty = s.onRowDirty](bool newValue, const std::string&) { onRowDirty(newValue); });
+    if (s.onSet) s.onSet(s.collection);
 }
 
 std::shared_ptr<RowCollectionBase> OwnedCollections::Find(std::string_view property) const {
-    for (const Slot& s : slots_)
-        if (s.property == property) return s.collection;
+    for (size_t slot = 0; slot < slots_.size(); ++slot)
+        if (slots_[slot].property == property) return Get(slot);
     return nullptr;
 }
 
 RowBase* OwnedCollections::RowAt(size_t slot, int32_t position) const {
-    return Get(slot)->RowAt(position);
+    const Slot& s = slots_.at(slot);
+    return s.collection ? s.collection->RowAt(position) : nullptr;
 }
 
 void OwnedCollections::Renew() {
-    for (size_t i = 0; i < slots_.size(); ++i) Set(i, nullptr);
+    for (Slot& s : slots_) {
+        s.onDirtyGrid.Reset();
+        s.collection.reset();
+    }
 }
+
+// A slot without a collection has no rows: what goes over every row passes it by.
 
 void OwnedCollections::ReSetBrokenRule(bool BrokenAll) {
     for (const Slot& s : slots_)
-        for (int32_t i = 1; i <= s.collection->Count(); ++i)
-            s.collection->RowAt(i)->ReSetBrokenRule(BrokenAll);
+        if (s.collection)
+            for (int32_t i = 1; i <= s.collection->Count(); ++i)
+                s.collection->RowAt(i)->ReSetBrokenRule(BrokenAll);
 }
 
 void OwnedCollections::DeleteAll() {
-    for (const Slot& s : slots_) s.collection->DeleteAll();
+    for (const Slot& s : slots_)
+        if (s.collection) s.collection->DeleteAll();
 }
 
 void OwnedCollections::UnDeleteAll() {
-    for (const Slot& s : slots_) s.collection->UnDeleteAll();
+    for (const Slot& s : slots_)
+        if (s.collection) s.collection->UnDeleteAll();
 }
 
 void OwnedCollections::CopyRowsTo(OwnedCollections& copy) const {
     for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (!slots_[slot].collection) continue;
         const RowCollectionBase& rows = *slots_[slot].collection;
         for (int32_t i = 1; i <= rows.Count(); ++i) {
             const RowBase& row = *rows.RowAt(i);
@@ -65,12 +82,14 @@ void OwnedCollections::CopyRowsTo(OwnedCollections& copy) const {
 
 std::vector<std::function<void()>> OwnedCollections::Snapshot() const {
     std::vector<std::function<void()>> parts;
-    for (const Slot& s : slots_) parts.push_back(s.collection->Snapshot());
+    for (const Slot& s : slots_)
+        if (s.collection) parts.push_back(s.collection->Snapshot());
     return parts;
 }
 
 bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save) {
     for (const Slot& s : slots_) {
+        if (!s.collection) continue;
         RowCollectionBase& rows = *s.collection;
         int32_t i = 1;
         while (i <= rows.Count()) {
@@ -89,7 +108,7 @@ bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBas
 }
 
 void OwnedCollections::LoadRelated(int32_t ownerId) {
-    for (const Slot& s : slots_) s.collection->LoadRelated(ownerId);
+    for (size_t slot = 0; slot < slots_.size(); ++slot) Get(slot)->LoadRelated(ownerId);
 }
 
 }  // namespace tarvelin

@@ -36,9 +36,14 @@ class OwnedCollections {
     OwnedCollections(const OwnedCollections&) = delete;
     OwnedCollections& operator=(const OwnedCollections&) = delete;
 
-    // Declares a collection and makes its first one; answers its slot.
-    size_t Add(std::string_view property, Make make, OnRowDirty onRowDirty);
+    using OnSet = std::function<void(const std::shared_ptr<RowCollectionBase>&)>;
+
+    // Declares a collection, made when it is first needed (most listed objects never
+    // touch their rows); answers its slot. `onSet` is told every collection the slot
+    // takes from then on.
+    size_t Add(std::string_view property, Make make, OnRowDirty onRowDirty, OnSet onSet = {});
     size_t Count() const { return slots_.size(); }
+    // The slot's collection, a new, empty one made when it has none yet.
     const std::shared_ptr<RowCollectionBase>& Get(size_t slot) const;
     // The collection's set (a null one is replaced by a new, empty one): the owner
     // handles the new collection's OnDirtyGrid from now on.
@@ -48,7 +53,7 @@ class OwnedCollections {
     // The row at a 1-based position of a collection; nullptr outside.
     RowBase* RowAt(size_t slot, int32_t position) const;
 
-    // Every collection replaced by a new, empty one.
+    // Every collection given up: each slot makes a new, empty one when next used.
     void Renew();
     // ReSetBrokenRule of every row, collection by collection, in order.
     void ReSetBrokenRule(bool BrokenAll);
@@ -71,11 +76,15 @@ class OwnedCollections {
         std::string_view property;
         Make make;
         OnRowDirty onRowDirty;
-        std::shared_ptr<RowCollectionBase> collection;
+        OnSet onSet;
+        std::shared_ptr<RowCollectionBase> collection;  // null until needed
         automation::Event<bool, std::string>::Subscription onDirtyGrid;
     };
 
-    std::vector<Slot> slots_;
+    // Puts a collection (a new one for null) in the slot.
+    void Put(Slot& s, std::shared_ptr<RowCollectionBase> collection) const;
+
+    mutable std::vector<Slot> slots_;  // Get makes a slot's collection when first asked
 };
 
 }  // namespace tarvelin

@@ -313,19 +313,22 @@ void FOCG::Describe(FieldTable<D>& t) {
 FOCG::FOCG() {
     OwnCollection("FOCG_Diagnostice",
                   [] { return std::make_shared<tarvelin::FOCG_Diagnostice>(); });
-    OwnCollection("FOCG_Proceduri", [] { return std::make_shared<tarvelin::FOCG_Proceduri>(); });
+    OwnCollection(
+        "FOCG_Proceduri", [] { return std::make_shared<tarvelin::FOCG_Proceduri>(); },
+        [this](const std::shared_ptr<RowCollectionBase>& procedures) {
+            AnswerProcedureQuestions(static_cast<tarvelin::FOCG_Proceduri&>(*procedures));
+        });
     OwnCollection("FOCG_Transferuri",
                   [] { return std::make_shared<tarvelin::FOCG_Transferuri>(); });
     ClearOnConstruction();
-    AnswerProcedureQuestions();
 }
 
 FOCG::~FOCG() = default;
 
 void FOCG::Clear() {
     headerChanged_ = false;
+    answerSex_.Reset();  // the procedures given up ask this sheet no more
     HeaderBase::Clear();
-    AnswerProcedureQuestions();
 }
 
 void FOCG::ClearFields() {
@@ -363,14 +366,12 @@ std::shared_ptr<FOCG_Proceduri> FOCG::FOCG_Proceduri() const {
 }
 void FOCG::FOCG_Proceduri(std::shared_ptr<tarvelin::FOCG_Proceduri> value) {
     SetOwnedCollection(1, std::move(value));
-    AnswerProcedureQuestions();
 }
 
-void FOCG::AnswerProcedureQuestions() {
-    answerSex_ =
-        FOCG_Proceduri()->ObtainValues.Connect([this](const std::string& name, Variant& value) {
-            if (name == "Sex") value = d_.Sex;
-        });
+void FOCG::AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures) {
+    answerSex_ = procedures.ObtainValues.Connect([this](const std::string& name, Variant& value) {
+        if (name == "Sex") value = d_.Sex;
+    });
 }
 std::shared_ptr<FOCG_Transferuri> FOCG::FOCG_Transferuri() const {
     return std::static_pointer_cast<tarvelin::FOCG_Transferuri>(OwnedCollection(2));

@@ -332,8 +332,9 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     }
     void RecountDays();
     void LogHeaderChanges(ado::Recordset& stored);
-    // A procedure row may ask its sheet for the patient's sex (ObtainValues).
-    void AnswerProcedureQuestions();
+    // A procedure row may ask its sheet for the patient's sex (ObtainValues): connected to
+    // every procedure collection the sheet takes.
+    void AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures);
 
     automation::Event<std::string, automation::Variant&>::Subscription answerSex_;
 };

@@ -2,6 +2,7 @@
 // and the rows that loading leaves out.
 #include <string>
 
+#include "business/enumeratori.h"
 #include "inpatient/inpatient_test_fixture.h"
 
 namespace inpatient_test {
@@ -10,6 +11,28 @@ namespace {
 using tarvelin::FOCG_Diagnostic;
 using tarvelin::FOCG_Procedura;
 using tarvelin::FOCG_Transfer;
+
+// A procedure asks the sheet that holds its collection for the patient's sex: whichever
+// collection the sheet holds (made when first used, set, or new after Clear), and never
+// a collection the sheet gave up.
+TEST_F(InpatientTest, ProceduresAskTheSheetThatHoldsThem) {
+    constexpr int32_t kAsk = tarvelin::ObtainPropertyValueFromParent;
+    tarvelin::FOCG sheet;
+    sheet.Sex(2);
+    auto first = sheet.FOCG_Proceduri()->Add(0, 0, 1, 1, false);
+    EXPECT_EQ(automation::Variant(2), first->ObtainFromParent(kAsk, "Sex"));
+
+    auto given = std::make_shared<tarvelin::FOCG_Proceduri>();
+    sheet.FOCG_Proceduri(given);
+    auto second = given->Add(0, 0, 2, 1, false);
+    EXPECT_EQ(automation::Variant(2), second->ObtainFromParent(kAsk, "Sex"));
+
+    sheet.Clear();
+    sheet.Sex(1);
+    EXPECT_TRUE(second->ObtainFromParent(kAsk, "Sex").IsEmpty());  // given up by Clear
+    auto third = sheet.FOCG_Proceduri()->Add(0, 0, 3, 1, false);
+    EXPECT_EQ(automation::Variant(1), third->ObtainFromParent(kAsk, "Sex"));
+}
 
 TEST_F(InpatientTest, RowRulesTestTheirOwnBlanks) {
     FOCG_Diagnostic d;

@@ -14,8 +14,8 @@
 // errors leave with the class's own messages in place of the database's texts.
 //
 // A header owns its rule collection and its row collections (Clear gives them up; each is
-// made again when next used). Used
-// on the thread that created it, with that thread's shared connection.
+// made again when next used). Used on the thread that created it, with that thread's
+// shared connection.
 #pragma once
 
 #include <cstdint>

@@ -138,11 +138,10 @@ class FieldRecord : public Base {
             else
                 f.Set(d_, v);
         }
-        Baseline base{
-            d_, std::vector<std::optional<automation::Variant>>(static_cast<size_t>(t.Count()))};
+        Baseline base = NewBaseline();
         for (int32_t i = 0; i < t.Count(); ++i) {
             const int32_t c = map.stored[static_cast<size_t>(i)];
-            if (c >= 0) base.raw[static_cast<size_t>(i)] = rs.Fields(c).Value();
+            if (c >= 0) SetRaw(base, i, rs.Fields(c).Value());
         }
         baseline_ = std::move(base);
     }
@@ -170,8 +169,8 @@ class FieldRecord : public Base {
                             [i](const PlannedColumn& p) { return p.field == i; }) != plan_.end();
     }
     // The field's stored value as the baseline holds it (nullopt: none known).
-    const std::optional<automation::Variant>* BaselineRaw(int32_t i) const {
-        return baseline_ ? &baseline_->raw[static_cast<size_t>(i)] : nullptr;
+    std::optional<automation::Variant> BaselineRaw(int32_t i) const {
+        return baseline_ ? RawOf(*baseline_, i) : std::nullopt;
     }
 
     // ---- BusinessObject's hooks ----
@@ -212,11 +211,18 @@ class FieldRecord : public Base {
             Table().At(i).Set(d_, rs.Fields(Table().At(i).column).Value());
     }
     void RowWritten() override {
-        if (!baseline_)
-            baseline_ = Baseline{d_, std::vector<std::optional<automation::Variant>>(
-                                         static_cast<size_t>(Table().Count()))};
+        if (!baseline_) baseline_ = NewBaseline();
+        // The stored values of the columns left alone stay as they were, whatever the
+        // fields they are told apart from now hold.
+        std::vector<std::pair<int32_t, automation::Variant>> kept;
+        for (int32_t i = 0; i < Table().Count(); ++i)
+            if (!WillWrite(i))
+                if (std::optional<automation::Variant> raw = RawOf(*baseline_, i))
+                    kept.emplace_back(i, std::move(*raw));
         baseline_->fields = d_;
-        for (PlannedColumn& p : plan_) baseline_->raw[static_cast<size_t>(p.field)] = p.value;
+        baseline_->other.clear();
+        for (auto& [i, raw] : kept) SetRaw(*baseline_, i, std::move(raw));
+        for (PlannedColumn& p : plan_) SetRaw(*baseline_, p.field, std::move(p.value));
         plan_.clear();
     }
     std::string SaveMessage(const std::string& description) const override {
@@ -277,10 +283,29 @@ class FieldRecord : public Base {
     D d_{};
 
   private:
+    // The stored value of a field's column is mostly what the field writes (ColumnValue
+    // of `fields`); only those that differ are kept, so that a list of thousands of
+    // objects does not hold every column twice.
     struct Baseline {
         D fields;
-        std::vector<std::optional<automation::Variant>> raw;  // per field: its column's value
+        std::vector<bool> known;  // per field: its column's stored value is known
+        std::vector<std::pair<int32_t, automation::Variant>> other;
     };
+    Baseline NewBaseline() const {
+        return Baseline{d_, std::vector<bool>(static_cast<size_t>(Table().Count())), {}};
+    }
+    std::optional<automation::Variant> RawOf(const Baseline& b, int32_t i) const {
+        if (!b.known[static_cast<size_t>(i)]) return std::nullopt;
+        for (const auto& [field, value] : b.other)
+            if (field == i) return value;
+        return ColumnValue(Table().At(i), b.fields);
+    }
+    void SetRaw(Baseline& b, int32_t i, automation::Variant value) const {
+        b.known[static_cast<size_t>(i)] = true;
+        std::erase_if(b.other, [i](const auto& entry) { return entry.first == i; });
+        const std::optional<automation::Variant> written = ColumnValue(Table().At(i), b.fields);
+        if (!written || !(*written == value)) b.other.emplace_back(i, std::move(value));
+    }
     struct PlannedColumn {
         int32_t field;
         automation::Variant value;
@@ -302,7 +327,7 @@ class FieldRecord : public Base {
         const FieldDef<D>& f = Table().At(i);
         const std::optional<automation::Variant> before = ColumnValue(f, baseline_->fields);
         if (!before || !(*before == value) || !(f.Get(baseline_->fields) == f.Get(d_))) return true;
-        const std::optional<automation::Variant>& raw = baseline_->raw[static_cast<size_t>(i)];
+        const std::optional<automation::Variant> raw = RawOf(*baseline_, i);
         if (!raw || *raw == value) return false;
         return rs.Fields(f.column).Value() == *raw;
     }

@@ -9,6 +9,7 @@ namespace tarvelin {
 
 size_t OwnedCollections::Add(std::string_view property, Make make, OnRowDirty onRowDirty,
                              OnSet onSet) {
+    if (slots_.empty()) slots_.reserve(4);  // owners declare a few, one after another
     slots_.push_back(
         Slot{property, std::move(make), std::move(onRowDirty), std::move(onSet), nullptr, {}});
     return slots_.size() - 1;

@@ -96,8 +96,8 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
         const automation::Variant column = rs.Fields(c.column).Value();
         if (SameColumnValue(column, Value(c.property))) return false;
         if (this->WillWrite(i)) return true;
-        const std::optional<automation::Variant>* raw = this->BaselineRaw(i);
-        return !(raw && *raw && !SameColumnValue(column, **raw));
+        const std::optional<automation::Variant> raw = this->BaselineRaw(i);
+        return !(raw && !SameColumnValue(column, *raw));
     }
     automation::Variant Value(std::string_view property) const {
         const auto& t = Derived::Particulars();

@@ -24,7 +24,10 @@ void BrokenRules::RuleBroken(std::string_view vRule, size_t foldedHash, bool IsB
             const int32_t index = IndexOf(vRule, foldedHash);
             if (index < 0) return;
             items_.erase(items_.begin() + index);
-            if (items_.empty()) NoBrokenRules.Raise();
+            if (items_.empty()) {
+                items_.shrink_to_fit();  // a valid object keeps no room for rules
+                NoBrokenRules.Raise();
+            }
         }
     } catch (const automation::AutomationError&) {
     }

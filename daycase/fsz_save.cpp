@@ -96,8 +96,8 @@ void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
         // A field this save leaves alone is not logged when another save changed its
         // column since the load.
         if (!WillWrite(i)) {
-            const std::optional<Variant>* raw = BaselineRaw(i);
-            if (raw && *raw && !SameColumnValue(column, **raw)) continue;
+            const std::optional<Variant> raw = BaselineRaw(i);
+            if (raw && !SameColumnValue(column, *raw)) continue;
         }
         if (auto e = CompareForHistory(f.history, column, t.At(i).Get(d_)))
             IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa,

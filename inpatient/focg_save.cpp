@@ -100,8 +100,8 @@ void FOCG::LogHeaderChanges(ado::Recordset& stored) {
     // since the load.
     const auto changedElsewhere = [&](int32_t field, const Variant& column) {
         if (WillWrite(field)) return false;
-        const std::optional<Variant>* raw = BaselineRaw(field);
-        return raw && *raw && !SameColumnValue(column, **raw);
+        const std::optional<Variant> raw = BaselineRaw(field);
+        return raw && !SameColumnValue(column, *raw);
     };
     LogChangedFields<D>(Particulars(), LoggedFields(), d_, stored, changedElsewhere,
                         [&](std::string_view column, const HistoryEntry& e) {

@@ -229,6 +229,9 @@ class FieldTable {
         f.kind = kind;
         f.loadName = kind == FieldKind::Internal ? std::string_view{} : name;
         f.blank = BlankOf<T>();
+        const size_t offset = OffsetOf(member);
+        if (byOffset_.size() <= offset) byOffset_.resize(offset + 1, -1);
+        if (byOffset_[offset] < 0) byOffset_[offset] = static_cast<int32_t>(fields_.size());
         fields_.push_back(std::move(f));
         return fields_.back();
     }
@@ -276,12 +279,24 @@ class FieldTable {
     }
     template <class T>
     int32_t IndexOf(T D::*m) const {
-        for (size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].Is(m)) return static_cast<int32_t>(i);
+        // Every let asks: found by the member's place in D, checked against the member.
+        const size_t offset = OffsetOf(m);
+        if (offset < byOffset_.size()) {
+            const int32_t i = byOffset_[offset];
+            if (i >= 0 && fields_[static_cast<size_t>(i)].Is(m)) return i;
+        }
         return -1;
     }
 
   private:
+    // Where a member lies in a record D, in bytes.
+    template <class T>
+    static size_t OffsetOf(T D::*m) {
+        static const D probe{};
+        return static_cast<size_t>(reinterpret_cast<const char*>(&(probe.*m)) -
+                                   reinterpret_cast<const char*>(&probe));
+    }
+
     template <class T>
     static automation::Variant BlankOf() {
         if constexpr (std::is_same_v<T, automation::Variant>)
@@ -298,6 +313,7 @@ class FieldTable {
     }
 
     std::vector<FieldDef<D>> fields_;
+    std::vector<int32_t> byOffset_;  // per byte of D: the first field of the member there
     std::vector<ControlDef> controls_;
     int32_t identifier_ = -1;
     int32_t parent_ = -1;

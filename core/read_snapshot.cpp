@@ -11,10 +11,18 @@ thread_local ReadSnapshot* current = nullptr;
 }  // namespace
 
 ReadSnapshot::ReadSnapshot() : connection_(SharedConnection()), outer_(current) {
-    current = this;
-    if (connection_->State() != ado::adStateOpen || connection_->TransactionLevel() > 0) return;
-    connection_->ExecuteNative("BEGIN DEFERRED");
-    began_ = true;
+    if (connection_->State() == ado::adStateOpen && connection_->TransactionLevel() == 0) {
+        connection_->ExecuteNative("BEGIN DEFERRED");
+        began_ = true;
+        try {
+            connection_->PinSchema();  // its read also fixes the state read
+            pinned_ = true;
+        } catch (...) {
+            End();
+            throw;
+        }
+    }
+    current = this;  // only once nothing can fail: the destructor puts the outer one back
 }
 
 ReadSnapshot::~ReadSnapshot() {
@@ -33,6 +41,8 @@ int32_t ReadSnapshot::Remembered(std::string_view kind, int32_t key,
 }
 
 void ReadSnapshot::End() noexcept {
+    if (pinned_) connection_->UnpinSchema();
+    pinned_ = false;
     if (!began_) return;
     began_ = false;
     try {

@@ -52,6 +52,7 @@ class ReadSnapshot {
   private:
     std::shared_ptr<ado::Connection> connection_;
     bool began_ = false;
+    bool pinned_ = false;  // the connection's schema, while the transaction is open
     ReadSnapshot* outer_ = nullptr;
     std::map<std::pair<std::string_view, int32_t>, int32_t> answers_;
 };

@@ -491,7 +491,17 @@ std::shared_ptr<const jet_sql::Translation> Connection::Translate(std::string_vi
     return typed;
 }
 
+void Connection::PinSchema() {
+    CheckSchemaVersion();
+    ++schemaPins_;
+}
+
+void Connection::UnpinSchema() noexcept {
+    if (schemaPins_ > 0) --schemaPins_;
+}
+
 void Connection::CheckSchemaVersion() {
+    if (schemaPins_ > 0 && typedSchemaVersion_ >= 0) return;
     int64_t version = -1;
     {
         // Any change of the schema, by this connection or another, changes the version.

@@ -132,6 +132,11 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void CommitTrans();
     void RollbackTrans();
     int32_t TransactionLevel() const;
+    // Inside a read transaction under which nothing is written or attached, the schema
+    // cannot change: the pin checks its version once, and statements do not read it again
+    // until the pin goes. Pins nest; unpinning never raises.
+    void PinSchema();
+    void UnpinSchema() noexcept;
 
     // "Data Source Name" (also "Data Source"): the database file's full path. 3704 when
     // closed, 3265 for another name.
@@ -213,6 +218,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // while the main file's schema version is typedSchemaVersion_.
     std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>> typed_;
     int64_t typedSchemaVersion_ = -1;
+    int32_t schemaPins_ = 0;
 };
 
 }  // namespace ado

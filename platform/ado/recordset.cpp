@@ -489,12 +489,17 @@ int32_t Recordset::ColumnIndex(std::string_view name) const {
     if (nameHashes_.size() != columns_) {
         nameHashes_.clear();
         for (size_t i = 0; i < columns_; ++i)
-            nameHashes_.push_back(automation::FoldedHash(fields_[i]->Name()));
+            nameHashes_.emplace_back(automation::FoldedHash(fields_[i]->Name()),
+                                     static_cast<int32_t>(i));
+        std::sort(nameHashes_.begin(), nameHashes_.end());
     }
+    // Equal hashes lie in position order: the first column of the name wins.
     const size_t hash = automation::FoldedHash(name);
-    for (size_t i = 0; i < columns_; ++i)
-        if (nameHashes_[i] == hash && automation::EqualsText(fields_[i]->Name(), name))
-            return static_cast<int32_t>(i);
+    for (auto at = std::lower_bound(nameHashes_.begin(), nameHashes_.end(),
+                                    std::make_pair(hash, int32_t{-1}));
+         at != nameHashes_.end() && at->first == hash; ++at)
+        if (automation::EqualsText(fields_[static_cast<size_t>(at->second)]->Name(), name))
+            return at->second;
     return -1;
 }
 

@@ -130,9 +130,10 @@ class Recordset : public automation::Object {
     // Columns.
     std::vector<std::unique_ptr<Field>> fields_;
     size_t columns_ = 0;
-    // The folded hash of each column's name, made at the first look-up by name (loads look
-    // up every column of their class): a look-up compares numbers, then the one name.
-    mutable std::vector<size_t> nameHashes_;
+    // The folded hash of each column's name with its position, in that order, made at the
+    // first look-up by name (loads look up every column of their class): a look-up
+    // bisects numbers, then compares the one name.
+    mutable std::vector<std::pair<size_t, int32_t>> nameHashes_;
     std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
     std::shared_ptr<const jet_sql::Translation> translation_;  // the attachments writes need
     bool updatable_ = false;

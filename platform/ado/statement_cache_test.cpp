@@ -136,6 +136,28 @@ TEST_F(StatementCacheTest, SchemaChangesByAnyConnectionAreSeen) {
     EXPECT_EQ(rs.FieldCount(), 3);
 }
 
+// Under a pin (a read transaction nothing writes under) the schema's version is read once;
+// after the pin the next statement reads it again and follows another connection's change.
+TEST_F(StatementCacheTest, APinnedSchemaIsReadOnceAndAgainOnceUnpinned) {
+    conn->ExecuteNative("CREATE TABLE Sume (V CURRENCY)");
+    conn->ExecuteNative("INSERT INTO Sume VALUES (15000)");
+    const std::string sum =
+        "SELECT (SELECT Max(V) FROM Sume) AS M FROM Specialitati WHERE IdSpecialitate=1";
+    conn->ExecuteNative("BEGIN DEFERRED");
+    conn->PinSchema();
+    EXPECT_EQ(FirstValue(*conn, sum).Type(), VarType::Currency);
+    auto other = db->Open();
+    other->ExecuteNative("DROP TABLE Sume");
+    other->ExecuteNative("CREATE TABLE Sume (V DOUBLE)");
+    other->ExecuteNative("INSERT INTO Sume VALUES (2.5)");
+    EXPECT_EQ(FirstValue(*conn, sum).Type(), VarType::Currency);  // the state read first
+    conn->UnpinSchema();
+    conn->ExecuteNative("ROLLBACK");
+    const Variant v = FirstValue(*conn, sum);
+    EXPECT_EQ(v.Type(), VarType::Double);
+    EXPECT_EQ(v.ToDouble(), 2.5);
+}
+
 TEST_F(StatementCacheTest, AStatementOutLivesItsConnectionsClose) {
     const std::string sql = "SELECT IdMedic FROM Medici ORDER BY IdMedic";
     {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "business/editable_header.h"
 #include "core/read_snapshot.h"
@@ -87,28 +88,37 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
             ReadSnapshot snapshot;
             auto list = std::make_shared<List>();
             auto rs = OpenReadOnly(jetSql);
+            list->Reserve(rs->RecordCount());
             const FieldTable<D>& t = Derived::Particulars();
             const ColumnMap map = MapColumns(*rs, t, q);
-            // After the setters, the stored columns alone: the item's baseline.
-            ColumnMap storedOnly = map;
-            std::fill(storedOnly.load.begin(), storedOnly.load.end(), -1);
+            // Each column the setters or the baseline read, read once a row.
+            std::vector<int32_t> columns;
+            for (const auto* side : {&map.load, &map.stored})
+                for (int32_t c : *side)
+                    if (c >= 0) columns.push_back(c);
+            std::sort(columns.begin(), columns.end());
+            columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+            std::vector<automation::Variant> row(static_cast<size_t>(rs->FieldCount()));
             while (!rs->Eof()) {
+                for (int32_t c : columns) row[static_cast<size_t>(c)] = rs->Fields(c).Value();
                 auto item = std::make_shared<Derived>();
                 for (int32_t i = 0; i < t.Count(); ++i) {
                     const int32_t c = map.load[static_cast<size_t>(i)];
                     if (c < 0) continue;
                     const FieldDef<D>& f = t.At(i);
-                    automation::Variant v = rs->Fields(c).Value();
+                    const automation::Variant& read = row[static_cast<size_t>(c)];
                     if (f.reader)
-                        v = f.reader(v);
-                    else if (v.IsNull() && f.nullAsBlank)
-                        v = f.blank;
-                    static_cast<CaseSheet&>(*item).LetAsListed(i, v);
+                        static_cast<CaseSheet&>(*item).LetAsListed(i, f.reader(read));
+                    else if (read.IsNull() && f.nullAsBlank)
+                        static_cast<CaseSheet&>(*item).LetAsListed(i, f.blank);
+                    else
+                        static_cast<CaseSheet&>(*item).LetAsListed(i, read);
                 }
                 item->IsDirty(false);
                 item->SetIsNew(false);
                 item->headerChanged_ = false;
-                item->ReadFields(*rs, storedOnly, false);
+                // After the setters, the stored columns: the item's baseline.
+                item->TakeBaseline(map, [&row](int32_t c) { return row[static_cast<size_t>(c)]; });
                 list->AddExisting(item, ":" + std::to_string(item->Identifier()));
                 rs->MoveNext();
             }

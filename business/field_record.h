@@ -138,10 +138,16 @@ class FieldRecord : public Base {
             else
                 f.Set(d_, v);
         }
+        TakeBaseline(map, [&rs](int32_t c) { return rs.Fields(c).Value(); });
+    }
+    // The fields as they are now and the stored columns of `map` become the baseline;
+    // valueAt(column) gives a column's value in the current row.
+    template <class ValueAt>
+    void TakeBaseline(const ColumnMap& map, ValueAt&& valueAt) {
         Baseline base = NewBaseline();
-        for (int32_t i = 0; i < t.Count(); ++i) {
+        for (int32_t i = 0; i < Table().Count(); ++i) {
             const int32_t c = map.stored[static_cast<size_t>(i)];
-            if (c >= 0) SetRaw(base, i, rs.Fields(c).Value());
+            if (c >= 0) SetRaw(base, i, valueAt(c));
         }
         baseline_ = std::move(base);
     }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/ado/recordset.h"
+#include "platform/automation/collection.h"
 
 namespace tarvelin {
 
@@ -96,11 +97,13 @@ void BusinessObject::ReplaceErrors(std::shared_ptr<BrokenRules> rules) {
 }
 
 void BusinessObject::RuleBroken(std::string_view rule, bool broken) {
-    if (rules_) rules_->RuleBroken(rule, broken);
+    // Clearing a rule of a valid object needs no hash.
+    if (rules_ && (broken || rules_->Count() > 0))
+        rules_->StaticRuleBroken(rule, automation::FoldedHash(rule), broken);
 }
 
 void BusinessObject::RuleBroken(std::string_view rule, size_t foldedHash, bool broken) {
-    if (rules_) rules_->RuleBroken(rule, foldedHash, broken);
+    if (rules_) rules_->StaticRuleBroken(rule, foldedHash, broken);
 }
 
 }  // namespace tarvelin

@@ -87,6 +87,8 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
 
     // Replaces the rule collection; its events drive Valid from now on.
     void ReplaceErrors(std::shared_ptr<BrokenRules> rules);
+    // A rule of the class: its text is of static storage (the class's rule texts), kept by
+    // the rule collection without a copy.
     void RuleBroken(std::string_view rule, bool broken);
     void RuleBroken(std::string_view rule, size_t foldedHash, bool broken);
     // The dirty marking of a let that changed a value (header and row differ).

@@ -9,17 +9,18 @@ namespace tarvelin {
 void BrokenRules::RuleBroken(std::string_view vRule, bool IsBroken) {
     // Clearing a rule of an empty collection needs no hash.
     if (!IsBroken && items_.empty()) return;
-    RuleBroken(vRule, automation::FoldedHash(vRule), IsBroken);
+    const size_t hash = automation::FoldedHash(vRule);
+    if (!IsBroken) return StaticRuleBroken(vRule, hash, false);  // keeps nothing
+    if (IndexOf(vRule, hash) >= 0) return;
+    Broken(Entry{true, std::string(vRule), nullptr, 0, hash, nullptr});
 }
 
-void BrokenRules::RuleBroken(std::string_view vRule, size_t foldedHash, bool IsBroken) {
+void BrokenRules::StaticRuleBroken(std::string_view vRule, size_t foldedHash, bool IsBroken) {
     // Any failure ends the call silently, an error raised by a subscriber included.
     try {
         if (IsBroken) {
             if (IndexOf(vRule, foldedHash) >= 0) return;
-            if (items_.capacity() == 0) items_.reserve(8);  // objects break several at once
-            items_.push_back(Entry{std::string(vRule), foldedHash, nullptr});
-            BrokenRule.Raise();
+            Broken(Entry{true, {}, vRule.data(), vRule.size(), foldedHash, nullptr});
         } else {
             const int32_t index = IndexOf(vRule, foldedHash);
             if (index < 0) return;
@@ -33,13 +34,23 @@ void BrokenRules::RuleBroken(std::string_view vRule, size_t foldedHash, bool IsB
     }
 }
 
+void BrokenRules::Broken(Entry entry) {
+    try {
+        if (items_.capacity() == 0) items_.reserve(8);  // objects break several at once
+        items_.push_back(std::move(entry));
+        BrokenRule.Raise();
+    } catch (const automation::AutomationError&) {
+    }
+}
+
 int32_t BrokenRules::IndexOf(std::string_view key) const {
     return items_.empty() ? -1 : IndexOf(key, automation::FoldedHash(key));
 }
 
 int32_t BrokenRules::IndexOf(std::string_view key, size_t hash) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].key && items_[i].hash == hash && automation::EqualsText(*items_[i].key, key))
+        if (items_[i].keyed && items_[i].hash == hash &&
+            automation::EqualsText(items_[i].Key(), key))
             return static_cast<int32_t>(i);
     return -1;
 }
@@ -48,7 +59,7 @@ const std::shared_ptr<tarvelin::BrokenRule>& BrokenRules::ItemAt(size_t index) c
     const Entry& entry = items_[index];
     if (!entry.item) {
         entry.item = std::make_shared<tarvelin::BrokenRule>();
-        entry.item->Rule(*entry.key);
+        entry.item->Rule(std::string(entry.Key()));
     }
     return entry.item;
 }
@@ -57,7 +68,10 @@ std::string BrokenRules::BrokenRulesText() const {
     std::string text;
     for (const Entry& entry : items_) {
         text += "\r\n";
-        text += entry.item ? entry.item->Rule() : *entry.key;
+        if (entry.item)
+            text += entry.item->Rule();
+        else
+            text += entry.Key();
     }
     return text;
 }
@@ -93,11 +107,11 @@ bool BrokenRules::AddExisting(const std::shared_ptr<tarvelin::BrokenRule>& vBrok
                               const std::string& sKey) {
     if (!vBrokenRule) return false;
     if (sKey.empty()) {
-        items_.push_back(Entry{std::nullopt, 0, vBrokenRule});
+        items_.push_back(Entry{false, {}, nullptr, 0, 0, vBrokenRule});
         return true;
     }
     if (IndexOf(sKey) >= 0) return false;
-    items_.push_back(Entry{sKey, automation::FoldedHash(sKey), vBrokenRule});
+    items_.push_back(Entry{true, sKey, nullptr, 0, automation::FoldedHash(sKey), vBrokenRule});
     return true;
 }
 
@@ -110,7 +124,7 @@ std::shared_ptr<BrokenRules> BrokenRules::CopyMe() const {
     for (const Entry& entry : items_) {
         if (entry.item)
             copy->AddExisting(entry.item->CopyMe(), entry.item->Rule());
-        else if (copy->IndexOf(*entry.key) < 0)
+        else if (copy->IndexOf(entry.Key()) < 0)
             copy->items_.push_back(entry);
     }
     return copy;

@@ -35,8 +35,9 @@ class BrokenRules : public automation::Object {
     // changes nothing. Not broken: removes the rule of that text, then raises NoBrokenRules
     // when none is left; an absent text changes nothing.
     void RuleBroken(std::string_view vRule, bool IsBroken);
-    // The same, given automation::FoldedHash(vRule) (a table of rules computes it once).
-    void RuleBroken(std::string_view vRule, size_t foldedHash, bool IsBroken);
+    // The same for a rule text of static storage (a class's own rule texts), kept without a
+    // copy; foldedHash is automation::FoldedHash(vRule) (a table of rules computes it once).
+    void StaticRuleBroken(std::string_view vRule, size_t foldedHash, bool IsBroken);
 
     // Every rule text in collection order, each preceded by CR LF; "" when none.
     // (The property `BrokenRules` of the class; C++ reserves the class's own name.)
@@ -70,10 +71,19 @@ class BrokenRules : public automation::Object {
     // when it is first read. Objects break and clear their rules on every let, most of
     // which nobody reads, and collections stay small: a look-up scans them.
     struct Entry {
-        std::optional<std::string> key;  // compared without regard to case
-        size_t hash = 0;                 // of the folded key, compared first
+        bool keyed = false;
+        std::string owned;            // the key's text, unless it is of static storage
+        const char* fixed = nullptr;  // a static key's text (its size in fixedSize)
+        size_t fixedSize = 0;
+        size_t hash = 0;  // of the folded key, compared first
         mutable std::shared_ptr<tarvelin::BrokenRule> item;
+        // Compared without regard to case.
+        std::string_view Key() const {
+            return fixed ? std::string_view(fixed, fixedSize) : std::string_view(owned);
+        }
     };
+
+    void Broken(Entry entry);
 
     // The position of a key (0-based), -1 when absent.
     int32_t IndexOf(std::string_view key) const;

@@ -9,6 +9,7 @@ namespace tarvelin {
 
 BusinessObject::BusinessObject() {
     ReplaceErrors(std::make_shared<BrokenRules>());
+    errorsShared_ = false;
 }
 
 BusinessObject::~BusinessObject() = default;
@@ -87,7 +88,17 @@ void BusinessObject::MarkStored() {
     flags_.isDeleted = false;
 }
 
+void BusinessObject::RenewErrors() {
+    if (rules_ && !errorsShared_) {
+        rules_->Clear();
+        return;
+    }
+    ReplaceErrors(std::make_shared<BrokenRules>());
+    errorsShared_ = false;
+}
+
 void BusinessObject::ReplaceErrors(std::shared_ptr<BrokenRules> rules) {
+    errorsShared_ = true;  // the caller may keep it
     onBroken_.Reset();
     onNoBroken_.Reset();
     rules_ = std::move(rules);

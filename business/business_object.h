@@ -45,7 +45,10 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     bool IsDirty() const { return flags_.isDirty; }
     bool IsDeleted() const { return flags_.isDeleted; }
     bool IsValid() const;
-    std::shared_ptr<BrokenRules> Errors() const { return rules_; }
+    std::shared_ptr<BrokenRules> Errors() const {
+        errorsShared_ = true;
+        return rules_;
+    }
 
     // Back to a new, blank object with every rule of the class broken.
     virtual void Clear() = 0;
@@ -87,6 +90,10 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
 
     // Replaces the rule collection; its events drive Valid from now on.
     void ReplaceErrors(std::shared_ptr<BrokenRules> rules);
+    // Clear's new, empty rule collection. One that nobody else was ever given (not read
+    // through Errors, not set from outside) is only emptied: no one could tell it apart
+    // from a new one, and objects made by the thousand clear themselves when made.
+    void RenewErrors();
     // A rule of the class: its text is of static storage (the class's rule texts), kept by
     // the rule collection without a copy.
     void RuleBroken(std::string_view rule, bool broken);
@@ -154,6 +161,7 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
 
   private:
     std::shared_ptr<BrokenRules> rules_;
+    mutable bool errorsShared_ = false;
     automation::Event<>::Subscription onBroken_;
     automation::Event<>::Subscription onNoBroken_;
 };

@@ -19,7 +19,7 @@ void HeaderBase::Reset(bool renewCollections) {
     flags_ = Flags{};
     ClearFields();
     if (renewCollections) collections_.Renew();
-    ReplaceErrors(std::make_shared<BrokenRules>());
+    RenewErrors();
     ReSetBrokenRule(true);
 }
 

@@ -13,7 +13,7 @@ void RowBase::Clear() {
     cheie_.clear();
     flags_ = Flags{};
     ClearFields();
-    ReplaceErrors(std::make_shared<BrokenRules>());
+    RenewErrors();
     ReSetBrokenRule(true);
 }
 

@@ -93,6 +93,40 @@ TEST_F(PatternTest, LetsCheckTheirRulesAndMarkTheHeaderDirtyOnAChangeOnly) {
     EXPECT_EQ(quiet.Errors()->Count(), 4);
 }
 
+// Clear starts a new rule collection: one read before keeps its rules, and Valid follows the
+// object's rules after every Clear, whether or not its collection was ever read.
+TEST_F(PatternTest, ClearLeavesAKeptRuleCollectionAloneAndValidFollowsTheNewOne) {
+    const auto complete = [](SpitalFiltrat1& h) {
+        h.CodSpital("123");
+        h.DenSpital("Spitalul Judetean");
+        h.CUI("RO123");
+        h.IdJudet(0);
+        h.NumarPaturi(10);
+    };
+    SpitalFiltrat1 h;
+    h.CodSpital("123");
+    const auto kept = h.Errors();
+    h.Clear();
+    EXPECT_EQ(kept->Count(), 4);
+    EXPECT_NE(kept, h.Errors());
+    EXPECT_EQ(h.Errors()->Count(), 5);
+
+    SpitalFiltrat1 unread;
+    Recorder<bool> valid;
+    unread.Valid.Subscribe(std::ref(valid));
+    unread.CodSpital("123");
+    unread.Clear();
+    complete(unread);
+    unread.Clear();
+    complete(unread);
+    // Each Clear breaks the five rules again; each completion clears the last.
+    const std::vector<bool> round = {false, false, false, false, false, true};
+    std::vector<bool> twice = round;
+    twice.insert(twice.end(), round.begin(), round.end());
+    EXPECT_EQ(valid.seen, twice);
+    EXPECT_EQ(unread.Errors()->Count(), 0);
+}
+
 TEST_F(PatternTest, SaveAndLoadRoundTripAHospitalWithItsWards) {
     auto h = NewHospital("123");
     h->IsPublic(true);

@@ -14,13 +14,8 @@ ReadSnapshot::ReadSnapshot() : connection_(SharedConnection()), outer_(current) 
     if (connection_->State() == ado::adStateOpen && connection_->TransactionLevel() == 0) {
         connection_->ExecuteNative("BEGIN DEFERRED");
         began_ = true;
-        try {
-            connection_->PinSchema();  // its read also fixes the state read
-            pinned_ = true;
-        } catch (...) {
-            End();
-            throw;
-        }
+        connection_->PinSchema();
+        pinned_ = true;
     }
     current = this;  // only once nothing can fail: the destructor puts the outer one back
 }

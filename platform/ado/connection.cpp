@@ -491,17 +491,18 @@ std::shared_ptr<const jet_sql::Translation> Connection::Translate(std::string_vi
     return typed;
 }
 
-void Connection::PinSchema() {
-    CheckSchemaVersion();
-    ++schemaPins_;
+void Connection::PinSchema() noexcept {
+    // The first statement under the pin reads the version (and so fixes the state read).
+    if (schemaPins_++ == 0) pinnedVersionRead_ = false;
 }
 
 void Connection::UnpinSchema() noexcept {
-    if (schemaPins_ > 0) --schemaPins_;
+    if (schemaPins_ > 0 && --schemaPins_ == 0) pinnedVersionRead_ = false;
 }
 
 void Connection::CheckSchemaVersion() {
-    if (schemaPins_ > 0 && typedSchemaVersion_ >= 0) return;
+    if (schemaPins_ > 0 && pinnedVersionRead_ && typedSchemaVersion_ >= 0) return;
+    pinnedVersionRead_ = schemaPins_ > 0;
     int64_t version = -1;
     {
         // Any change of the schema, by this connection or another, changes the version.

@@ -133,9 +133,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void RollbackTrans();
     int32_t TransactionLevel() const;
     // Inside a read transaction under which nothing is written or attached, the schema
-    // cannot change: the pin checks its version once, and statements do not read it again
-    // until the pin goes. Pins nest; unpinning never raises.
-    void PinSchema();
+    // cannot change: under a pin the first statement reads its version, and the later ones
+    // do not read it again until the pin goes. Pins nest; neither call raises.
+    void PinSchema() noexcept;
     void UnpinSchema() noexcept;
 
     // "Data Source Name" (also "Data Source"): the database file's full path. 3704 when
@@ -219,6 +219,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>> typed_;
     int64_t typedSchemaVersion_ = -1;
     int32_t schemaPins_ = 0;
+    bool pinnedVersionRead_ = false;
 };
 
 }  // namespace ado

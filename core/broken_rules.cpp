@@ -50,7 +50,9 @@ int32_t BrokenRules::IndexOf(std::string_view key) const {
 int32_t BrokenRules::IndexOf(std::string_view key, size_t hash) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].keyed && items_[i].hash == hash &&
-            automation::EqualsText(items_[i].Key(), key))
+            // A class's own rule text comes back as the very same text.
+            ((items_[i].fixed == key.data() && items_[i].fixedSize == key.size()) ||
+             automation::EqualsText(items_[i].Key(), key)))
             return static_cast<int32_t>(i);
     return -1;
 }

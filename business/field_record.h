@@ -44,8 +44,9 @@ struct ColumnMap {
     std::vector<int32_t> stored;
 };
 
-inline int32_t FindColumn(ado::Recordset& rs, std::string_view name) {
-    return name.empty() ? -1 : rs.ColumnIndex(name);
+// The column of that name (its FoldedHash given), -1 when none.
+inline int32_t FindColumn(ado::Recordset& rs, std::string_view name, size_t hash) {
+    return name.empty() ? -1 : rs.ColumnIndex(name, hash);
 }
 
 // The columns of query `q` of the class of `table`; a field the table declares `q` to
@@ -58,8 +59,8 @@ ColumnMap MapColumns(ado::Recordset& rs, const FieldTable<D>& table,
     for (int32_t i = 0; i < table.Count(); ++i) {
         const FieldDef<D>& f = table.At(i);
         const bool read = q ? f.ReadBy(*q) : !f.loadName.empty();
-        map.load.push_back(read ? FindColumn(rs, f.loadName) : -1);
-        map.stored.push_back(FindColumn(rs, f.column));
+        map.load.push_back(read ? FindColumn(rs, f.loadName, f.loadHash) : -1);
+        map.stored.push_back(FindColumn(rs, f.column, f.columnHash));
         if (q && read && map.load.back() < 0)
             automation::RaiseError(ado::errors::kItemNotFound, std::string(table.className) + "." +
                                                                    std::string(LoadQueryName(*q)) +

@@ -78,6 +78,7 @@ const FieldTable<D>& DescribedTable() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
         Derived::Describe(t);
+        t.HashColumnNames();
         return t;
     }();
     return table;
@@ -102,6 +103,8 @@ struct FieldDef {
     std::string_view loadName;  // the column a load query names it by; "" = never read
     uint8_t notReadBy = 0;      // the LoadQuery bits of the queries that leave it as it is
     std::string_view column;    // the column Save writes; "" = not written
+    // automation::FoldedHash of loadName and of column, once the table is described.
+    size_t loadHash = 0, columnHash = 0;
     automation::Variant blank;  // the value after Clear
     bool nullAsBlank = false;   // a Null read becomes the blank (else the read fails, 94)
     bool blankAsNull = false;   // Save stores the blank as Null
@@ -286,6 +289,14 @@ class FieldTable {
             if (i >= 0 && fields_[static_cast<size_t>(i)].Is(m)) return i;
         }
         return -1;
+    }
+
+    // Once described: the hashes of the column names, which every load looks up.
+    void HashColumnNames() {
+        for (FieldDef<D>& f : fields_) {
+            f.loadHash = automation::FoldedHash(f.loadName);
+            f.columnHash = automation::FoldedHash(f.column);
+        }
     }
 
   private:

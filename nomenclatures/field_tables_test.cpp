@@ -34,7 +34,7 @@ std::vector<std::string> OwnRowLacks() {
     auto rs = tarvelin::OpenReadOnly(t.ownRowSql, {Variant(0)});
     std::vector<std::string> missing;
     for (const auto& f : t.Fields())
-        if (!f.column.empty() && tarvelin::FindColumn(*rs, f.column) < 0)
+        if (!f.column.empty() && tarvelin::FindColumn(*rs, f.column, f.columnHash) < 0)
             missing.push_back(std::string(t.className) + " own row: " + std::string(f.column));
     return missing;
 }

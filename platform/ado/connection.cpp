@@ -477,7 +477,7 @@ std::shared_ptr<const jet_sql::Translation> Connection::Translate(std::string_vi
     // The types of outside files are read afresh: those files change hands.
     const bool keep = untyped->attachments.empty() && typedSchemaVersion_ >= 0;
     if (keep) {
-        auto it = typed_.find(std::string(jetSql));
+        auto it = typed_.find(jetSql);
         if (it != typed_.end()) return it->second;
     }
     AttachAll(untyped->attachments);

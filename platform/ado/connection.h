@@ -41,6 +41,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ado/text_key.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3;
@@ -216,7 +217,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::shared_ptr<StatementCache> statements_;
     // Typed translations of statements that read the main file only, by Jet text, valid
     // while the main file's schema version is typedSchemaVersion_.
-    std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>> typed_;
+    std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>, TextKeyHash,
+                       TextKeyEqual>
+        typed_;
     int64_t typedSchemaVersion_ = -1;
     int32_t schemaPins_ = 0;
     bool pinnedVersionRead_ = false;

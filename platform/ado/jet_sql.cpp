@@ -10,18 +10,10 @@
 #include "platform/ado/internal/jet_sql_parser.h"
 #include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/quoted_text.h"
+#include "platform/ado/text_key.h"
 
 namespace ado::jet_sql {
 namespace {
-
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-struct TextEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-};
 
 // Statements built with values in them make new texts all the time; past this many the
 // cache starts again rather than grow without end.
@@ -29,7 +21,8 @@ constexpr size_t kCacheLimit = 4096;
 
 struct Cache {
     std::shared_mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<const Translation>, TextHash, TextEqual> map;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>, TextKeyHash, TextKeyEqual>
+        map;
 };
 
 Cache& TheCache() {

@@ -485,6 +485,10 @@ Field& Recordset::Fields(std::string_view name) {
 }
 
 int32_t Recordset::ColumnIndex(std::string_view name) const {
+    return ColumnIndex(name, automation::FoldedHash(name));
+}
+
+int32_t Recordset::ColumnIndex(std::string_view name, size_t foldedHash) const {
     RequireOpen();
     if (nameHashes_.size() != columns_) {
         nameHashes_.clear();
@@ -494,10 +498,9 @@ int32_t Recordset::ColumnIndex(std::string_view name) const {
         std::sort(nameHashes_.begin(), nameHashes_.end());
     }
     // Equal hashes lie in position order: the first column of the name wins.
-    const size_t hash = automation::FoldedHash(name);
     for (auto at = std::lower_bound(nameHashes_.begin(), nameHashes_.end(),
-                                    std::make_pair(hash, int32_t{-1}));
-         at != nameHashes_.end() && at->first == hash; ++at)
+                                    std::make_pair(foldedHash, int32_t{-1}));
+         at != nameHashes_.end() && at->first == foldedHash; ++at)
         if (automation::EqualsText(fields_[static_cast<size_t>(at->second)]->Name(), name))
             return at->second;
     return -1;

@@ -85,6 +85,8 @@ class Recordset : public automation::Object {
     // The 0-based position of the first column of that name (case-insensitive); -1 when
     // there is none.
     int32_t ColumnIndex(std::string_view name) const;
+    // The same, given automation::FoldedHash(name).
+    int32_t ColumnIndex(std::string_view name, size_t foldedHash) const;
     Field& Fields(int32_t index);  // 0-based; 3265 out of range
 
     void AddNew();  // saves a pending edit first, as ADO does

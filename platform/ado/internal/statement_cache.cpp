@@ -9,7 +9,7 @@ StatementCache::~StatementCache() {
 }
 
 sqlite3_stmt* StatementCache::Take(std::string_view sql) {
-    auto it = byText_.find(std::string(sql));
+    auto it = byText_.find(sql);
     if (it == byText_.end()) return nullptr;
     sqlite3_stmt* stmt = it->second.back().stmt;
     it->second.pop_back();

@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ado/text_key.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -50,7 +52,7 @@ class StatementCache {
     };
     void EvictOldest();
 
-    std::unordered_map<std::string, std::vector<Entry>> byText_;
+    std::unordered_map<std::string, std::vector<Entry>, TextKeyHash, TextKeyEqual> byText_;
     size_t idle_ = 0;
     uint64_t tick_ = 0;
     uint64_t generation_ = 0;

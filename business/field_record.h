@@ -148,7 +148,7 @@ class FieldRecord : public Base {
         Baseline base = NewBaseline();
         for (int32_t i = 0; i < Table().Count(); ++i) {
             const int32_t c = map.stored[static_cast<size_t>(i)];
-            if (c >= 0) SetRaw(base, i, valueAt(c));
+            if (c >= 0) AddRaw(base, i, valueAt(c));
         }
         baseline_ = std::move(base);
     }
@@ -228,8 +228,9 @@ class FieldRecord : public Base {
                     kept.emplace_back(i, std::move(*raw));
         baseline_->fields = d_;
         baseline_->other.clear();
-        for (auto& [i, raw] : kept) SetRaw(*baseline_, i, std::move(raw));
-        for (PlannedColumn& p : plan_) SetRaw(*baseline_, p.field, std::move(p.value));
+        // Each field once: the kept ones are those this write leaves alone.
+        for (auto& [i, raw] : kept) AddRaw(*baseline_, i, std::move(raw));
+        for (PlannedColumn& p : plan_) AddRaw(*baseline_, p.field, std::move(p.value));
         plan_.clear();
     }
     std::string SaveMessage(const std::string& description) const override {
@@ -307,9 +308,9 @@ class FieldRecord : public Base {
             if (field == i) return value;
         return ColumnValue(Table().At(i), b.fields);
     }
-    void SetRaw(Baseline& b, int32_t i, automation::Variant value) const {
+    // Records field i's stored value, the field having none recorded among `other`.
+    void AddRaw(Baseline& b, int32_t i, automation::Variant value) const {
         b.known[static_cast<size_t>(i)] = true;
-        std::erase_if(b.other, [i](const auto& entry) { return entry.first == i; });
         const std::optional<automation::Variant> written = ColumnValue(Table().At(i), b.fields);
         if (!written || !(*written == value)) b.other.emplace_back(i, std::move(value));
     }

@@ -182,7 +182,8 @@ class FieldRecord : public Base {
 
     // ---- BusinessObject's hooks ----
     void ClearFields() override {
-        for (const auto& f : Table().Fields()) f.Set(d_, f.blank);
+        const D& blanks = Table().Blanks();
+        for (const auto& f : Table().Fields()) f.CopyMember(d_, blanks);
         baseline_.reset();
     }
     void ResetFieldRules(bool broken) override {

@@ -78,7 +78,7 @@ const FieldTable<D>& DescribedTable() {
     static const FieldTable<D> table = [] {
         FieldTable<D> t;
         Derived::Describe(t);
-        t.HashColumnNames();
+        t.Complete();
         return t;
     }();
     return table;
@@ -173,6 +173,10 @@ struct FieldDef {
     // Stores `value` converted to the member's type (Basic's conversions: 13, 6, 94).
     void Set(D& d, const automation::Variant& value) const {
         std::visit([&](auto m) { d.*m = Convert(value, d.*m); }, member);
+    }
+    // Copies the member from another record.
+    void CopyMember(D& to, const D& from) const {
+        std::visit([&](auto m) { to.*m = from.*m; }, member);
     }
 
     template <class T>
@@ -291,13 +295,17 @@ class FieldTable {
         return -1;
     }
 
-    // Once described: the hashes of the column names, which every load looks up.
-    void HashColumnNames() {
+    // Once described: the hashes of the column names, which every load looks up, and the
+    // record of blanks, which every Clear copies.
+    void Complete() {
         for (FieldDef<D>& f : fields_) {
             f.loadHash = automation::FoldedHash(f.loadName);
             f.columnHash = automation::FoldedHash(f.column);
+            f.Set(blanks_, f.blank);
         }
     }
+    // Each field's member holding its blank (the other members as D{} has them).
+    const D& Blanks() const { return blanks_; }
 
   private:
     // Where a member lies in a record D, in bytes.
@@ -325,6 +333,7 @@ class FieldTable {
 
     std::vector<FieldDef<D>> fields_;
     std::vector<int32_t> byOffset_;  // per byte of D: the first field of the member there
+    D blanks_{};
     std::vector<ControlDef> controls_;
     int32_t identifier_ = -1;
     int32_t parent_ = -1;

@@ -36,7 +36,7 @@ void BrokenRules::StaticRuleBroken(std::string_view vRule, size_t foldedHash, bo
 
 void BrokenRules::Broken(Entry entry) {
     try {
-        if (items_.capacity() == 0) items_.reserve(8);  // objects break several at once
+        if (items_.capacity() == 0) items_.reserve(16);  // objects break several at once
         items_.push_back(std::move(entry));
         BrokenRule.Raise();
     } catch (const automation::AutomationError&) {

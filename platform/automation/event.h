@@ -67,12 +67,15 @@ class Event {
         Token token_ = 0;
     };
 
-    Event() : state_(std::make_shared<State>()) {}
+    Event() = default;
     // An event belongs to its object: copying the object gives a copy no subscribers.
     Event(const Event&) : Event() {}
     Event& operator=(const Event&) { return *this; }
 
     Token Subscribe(std::function<void(Args...)> handler) {
+        // Made at the first subscriber: most events of objects made by the thousand have
+        // none.
+        if (!state_) state_ = std::make_shared<State>();
         const Token t = state_->next++;
         state_->subscribers.push_back(std::make_shared<Slot>(Slot{t, std::move(handler)}));
         return t;
@@ -81,16 +84,25 @@ class Event {
     [[nodiscard]] Subscription Connect(std::function<void(Args...)> handler) {
         return Subscription(state_, Subscribe(std::move(handler)));
     }
-    void Unsubscribe(Token token) { state_->Remove(token); }
+    void Unsubscribe(Token token) {
+        if (state_) state_->Remove(token);
+    }
     void Clear() {
+        if (!state_) return;
         for (auto& s : state_->subscribers) s->active = false;
         state_->subscribers.clear();
     }
-    bool HasSubscribers() const { return !state_->subscribers.empty(); }
+    bool HasSubscribers() const { return state_ && !state_->subscribers.empty(); }
 
     void Raise(Args... args) const {
-        if (state_->subscribers.empty()) return;
+        if (!state_ || state_->subscribers.empty()) return;
         auto keep = state_;  // a handler may destroy the owner of this event
+        if (keep->subscribers.size() == 1) {
+            // The usual single subscriber is its own snapshot.
+            const auto slot = keep->subscribers.front();
+            if (slot->active) slot->handler(args...);
+            return;
+        }
         const auto snapshot = keep->subscribers;
         for (const auto& slot : snapshot)
             if (slot->active) slot->handler(args...);
@@ -98,7 +110,7 @@ class Event {
     void operator()(Args... args) const { Raise(args...); }
 
   private:
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> state_;  // null until the first subscriber
 };
 
 }  // namespace automation

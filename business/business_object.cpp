@@ -8,8 +8,7 @@
 namespace tarvelin {
 
 BusinessObject::BusinessObject() {
-    ReplaceErrors(std::make_shared<BrokenRules>());
-    errorsShared_ = false;
+    RenewErrors();
 }
 
 BusinessObject::~BusinessObject() = default;

@@ -17,10 +17,9 @@
 
 namespace automation {
 
-// The form in which keys are compared: lower case, Romanian letters included.
-std::string FoldKey(std::string_view key);
-// The hash of FoldKey(key), and whether two keys fold alike; neither builds the folded
-// text of an ASCII key, so that a look-up allocates nothing.
+// Keys are compared folded to lower case, Romanian letters included (LCase). The hash of
+// a key's folded form, and whether two keys fold alike; neither builds the folded text of
+// an ASCII key, so that a look-up allocates nothing.
 size_t FoldedHash(std::string_view key);
 bool FoldedEqual(std::string_view a, std::string_view b);
 
@@ -148,12 +147,6 @@ class Collection {
     const_iterator end() const { return const_iterator(entries_.end()); }
 
   private:
-    void Reindex() {
-        index_.clear();
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].key) index_.emplace(*entries_[i].key, i);
-    }
-
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t, FoldedKeyHash, FoldedKeyEqual> index_;
 };

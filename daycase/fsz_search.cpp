@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "daycase/fsz_search_s.h"
@@ -50,9 +51,12 @@ const std::string& FSZSearch::DisplayText(int32_t field) const {
 }
 
 std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
-    const std::string& SQLWhereClause, const std::string& /*pFisierExtern*/,
+    const std::string& SQLWhereClause, const std::string& pFisierExtern,
     const std::string& /*mstrMyFisierMdwAccess*/) const {
     return WithHandler([&] {
+        // The outside file is not read, but a caller that names one is held to the rule
+        // of every outside file.
+        if (!pFisierExtern.empty()) CheckCallerFile(pFisierExtern);
         std::string sql;
         sql += kListSql;
         sql += SQLWhereClause;

@@ -119,26 +119,28 @@ void Read(const std::string& path, const std::string& codSpital) {
     ado::ConnectionOptions options;
     options.dataSource = path;
     c->Open(options);
-    const tarvelin::DaycaseFileReader reader(c, "Where a.CodSpital=?",
-                                             {automation::Variant(codSpital)});
-    for (size_t i = 0; i < reader.SheetCount(); ++i) {
+    tarvelin::DaycaseFileReader reader(c, "Where a.CodSpital=?", {automation::Variant(codSpital)});
+    int32_t sheets = 0;
+    while (reader.NextSheet()) {
+        ++sheets;
         for (std::string_view column : tarvelin::DaycaseFileReader::SheetColumns())
-            (void)reader.SheetValue(i, column).IsNull();
-        const automation::Variant& cazId = reader.SheetValue(i, "CazID");
-        (void)reader.Diagnoses(cazId).size();
-        for (const auto& visit : reader.Visits(cazId)) {
+            (void)reader.SheetValue(column).IsNull();
+        (void)reader.Diagnoses().size();
+        for (const auto& visit : reader.Visits()) {
             if (visit.size() != 3) std::abort();
             if (visit[1].IsNull()) continue;
             try {
                 const double day = visit[1].ToDouble();
-                (void)reader.Analyses(cazId, day).size();
-                (void)reader.Procedures(cazId, day).size();
-                (void)reader.Services(cazId, day).size();
+                (void)reader.Analyses(day).size();
+                (void)reader.Procedures(day).size();
+                (void)reader.Services(day).size();
             } catch (const automation::AutomationError&) {
                 // A visit date that is no date fails its sheet.
             }
         }
     }
+    // The stream walks exactly the sheets it counted.
+    if (sheets != reader.SheetCount()) std::abort();
 }
 
 }  // namespace

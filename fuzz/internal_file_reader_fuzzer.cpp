@@ -1,9 +1,10 @@
 // The reader of internal inpatient exchange files: the input is the file itself (an SQLite
-// database image, as another installation could send it). Whatever its tables, columns and
-// values, reading the selected sheets with their rows, grouping the rows by case and
-// converting every value to each kind of local column raises clear errors or succeeds;
-// crashes and sanitizer reports are findings. An input that is no SQLite file is left to
-// the Jet converter's own fuzzer.
+// database image, as another installation could send it). Whatever its schema, the check
+// that refuses a file defining a trigger or a view answers without running any of it; a
+// file it lets through is read as an import reads it: the selected sheets streamed with
+// their rows, every value converted to each kind of local column, clear errors or success.
+// Crashes, sanitizer reports and hangs are findings. An input that is no SQLite file is
+// left to the Jet converter's own fuzzer.
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "exchange/common/column_value.h"
 #include "exchange/inpatient/internal_file_reader.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/outside_file.h"
 #include "platform/automation/automation_error.h"
 
 namespace {
@@ -52,17 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         return 0;
     }
+    // The import refuses such a file before reading it.
+    if (ado::DefinesTriggerOrView(path)) return 0;
     try {
         auto source = std::make_shared<ado::Connection>();
         ado::ConnectionOptions options;
         options.dataSource = path;
         source->Open(options);
-        const tarvelin::InternalFileReader file(source, "Where a.CodSpital=?", {Variant("X9")});
-        for (size_t i = 0; i < file.SheetCount(); ++i) {
-            for (const Variant& v : file.Sheet(i)) Convert(v);
-            const Variant& CazID = file.SheetValue(i, "CazID");
-            for (const auto* rows :
-                 {&file.Stays(CazID), &file.Procedures(CazID), &file.Diagnoses(CazID)})
+        tarvelin::InternalFileReader file(source, "Where a.CodSpital=?", {Variant("X9")});
+        while (file.NextSheet()) {
+            for (const Variant& v : file.Sheet()) Convert(v);
+            for (const auto* rows : {&file.Stays(), &file.Procedures(), &file.Diagnoses()})
                 for (const auto& row : *rows)
                     for (const Variant& v : row) Convert(v);
         }

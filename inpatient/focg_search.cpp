@@ -1,5 +1,6 @@
 #include "inpatient/focg_search.h"
 
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "inpatient/focg_search_s.h"
@@ -128,6 +129,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
 std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWhereClause,
                                                       const std::string& file,
                                                       const std::string& workgroup) const {
+    CheckCallerFile(file);
     auto connection = OpenExchangeFile(file, workgroup);
     std::string sql;
     sql += kFileSelect;

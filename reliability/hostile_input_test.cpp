@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/caller_file.h"
 #include "core/connection.h"
 #include "core/global_bl.h"
 #include "daycase/fsz.h"
@@ -41,6 +42,7 @@
 #include "platform/automation/settings.h"
 #include "reliability/fingerprint.h"
 #include "reliability/workspace.h"
+#include "reports/centralizator.h"
 #include "reports/summary_file.h"
 #include "schema/application_database.h"
 #include "schema/workgroup_file.h"
@@ -890,6 +892,195 @@ TEST(HostileInputTest, EveryValueIsStoredExactlyOrRefusedAndNothingElseChanges) 
                 tarvelin::SharedConnection()->State() != ado::adStateOpen)
                 context.login = ws.LogIn();
         }
+    }
+}
+
+// A run that takes a file its caller names, and the description its own failure path gives
+// a refusal of that file (`cause`).
+struct CallerFileRun {
+    std::string name;
+    std::function<void(const Workspace&, const std::string& path)> run;
+    std::function<std::string(const std::string& cause)> description;
+};
+
+std::string Staged(std::string_view stage, std::string_view cause, std::string_view closing) {
+    return std::string(stage) + std::string(cause) + "\r\n" + std::string(closing);
+}
+
+const std::vector<CallerFileRun>& CallerFileRuns() {
+    static const std::vector<CallerFileRun> runs = {
+        {"Export.ExecutaExport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::Export e;
+             e.TipFisierExport(1);
+             e.Fisier(path);
+             e.MyFisierMdwAccess(ws.Workgroup());
+             e.IdSpital(1);
+             e.IsSelectieExport(true);
+             e.ExecutaExport();
+         },
+         [](const std::string& cause) {
+             return Staged("Eroare la deschiderea conexiunii pe fisierul destinatie.", cause,
+                           "Nu se va exporta nimic.");
+         }},
+        {"ExportSZ.ExecutaExport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::ExportSZ e;
+             e.TipFisierExport(2);
+             e.Fisier(path);
+             e.MyFisierMdwAccess(ws.Workgroup());
+             e.IdSpital(1);
+             e.IsSelectieExport(true);
+             e.ExecutaExport();
+         },
+         [](const std::string& cause) {
+             return Staged("Eroare la deschiderea conexiunii pe fisierul destinatie.", cause,
+                           "Nu se va exporta nimic.");
+         }},
+        {"ImportIntern.ExecutaImport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::ImportIntern i;
+             i.Fisier(path);
+             i.MyFisierMdwAccess(ws.Workgroup());
+             i.CodSpital("X9");
+             i.IdSpital(1);
+             i.ExecutaImport();
+         },
+         [](const std::string& cause) { return "Eroare la preluare nomenclatoare!\r\n" + cause; }},
+        {"ImportInternSZ.ExecutaImport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::ImportInternSZ i;
+             i.Fisier(path);
+             i.MyFisierMdwAccess(ws.Workgroup());
+             i.CodSpital("X9");
+             i.IdSpital(1);
+             i.ExecutaImport();
+         },
+         [](const std::string& cause) {
+             return Staged(
+                 "Eroare la deschiderea conexiunii pe fisierul sursa si preluarea "
+                 "nomenclatoarelor.",
+                 cause, "Nu se va importa nimic.");
+         }},
+        {"Import.ExecutaImport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::Import i;
+             i.Fisier(path);
+             i.MyFisierMdwAccess(ws.Workgroup());
+             i.User("pulvesto");
+             i.Parola("pulvesto");
+             i.ExecutaImport();
+         },
+         [](const std::string& cause) { return Staged("", cause, "Nu se va importa nimic."); }},
+        {"ImportDravel.ExecutaImport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::ImportDravel i;
+             i.Fisier(path);
+             i.MyFisierMdwAccess(ws.Workgroup());
+             i.ExecutaImport(true, true);
+         },
+         [](const std::string& cause) {
+             return Staged("Eroare la preluarea nomenclatoarelor.", cause,
+                           "Nu se va importa nimic.");
+         }},
+        {"Centralizator.ExecutaExport",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::Centralizator c;
+             c.Fisier(path);
+             c.MyFisierMdwAccess(ws.Workgroup());
+             c.IdSpital(1);
+             c.ExecutaExport();
+         },
+         [](const std::string& cause) {
+             return "Eroare la deschiderea conexiunii pe fisierul destinatie." + cause;
+         }},
+        {"FOCGSearch.LoadList",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::FOCGSearch().LoadList("", path, ws.Workgroup());
+         },
+         [](const std::string& cause) { return cause; }},
+        {"FSZSearch.LoadList",
+         [](const Workspace& ws, const std::string& path) {
+             tarvelin::FSZSearch().LoadList("", path, ws.Workgroup());
+         },
+         [](const std::string& cause) { return cause; }},
+    };
+    return runs;
+}
+
+// A caller's file that no run may take, made below the folder; answers its path.
+struct RefusedFile {
+    std::string label;
+    std::string_view cause;
+    std::function<std::string(const Workspace&)> make;
+};
+
+std::string SqliteFile(const Workspace& ws, const std::string& name, const std::string& ddl) {
+    const std::string path = ws.File(name);
+    schema::CreateOutsideFile(path, ddl);
+    return path;
+}
+
+const std::vector<RefusedFile>& RefusedFiles() {
+    static const std::vector<RefusedFile> files = {
+        {"the application database", tarvelin::kFileIsApplicationDatabase,
+         [](const Workspace& ws) { return ws.Database(); }},
+        {"the application database by another spelling", tarvelin::kFileIsApplicationDatabase,
+         [](const Workspace& ws) { return (ws.Folder() / "sub" / ".." / "app.db").string(); }},
+        {"a hard link to the application database", tarvelin::kFileIsApplicationDatabase,
+         [](const Workspace& ws) {
+             fs::create_hard_link(ws.Database(), ws.File("linked.db"));
+             return ws.File("linked.db");
+         }},
+        {"a symbolic link to the application database", tarvelin::kFileIsApplicationDatabase,
+         [](const Workspace& ws) {
+             fs::create_symlink(ws.Database(), ws.File("symlinked.db"));
+             return ws.File("symlinked.db");
+         }},
+        {"a file whose table carries a trigger", tarvelin::kFileDefinesCode,
+         [](const Workspace& ws) {
+             return SqliteFile(ws, "trigger.db",
+                               "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT); CREATE TABLE "
+                               "Kept (CNP TEXT); CREATE TRIGGER Keep AFTER INSERT ON "
+                               "Pacient_Fisa BEGIN INSERT INTO Kept VALUES (new.CNP); END;");
+         }},
+        {"a file whose sheet table is a recursive view", tarvelin::kFileDefinesCode,
+         [](const Workspace& ws) {
+             return SqliteFile(ws, "view.db",
+                               "CREATE VIEW Pacient_Fisa AS WITH RECURSIVE r(n) AS (SELECT 1 "
+                               "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n AS CazID, "
+                               "'X9' AS CodSpital FROM r;");
+         }},
+    };
+    return files;
+}
+
+// Every run that takes a caller's file refuses the application database (under any name)
+// and a file that would run its own code, before anything is read or written, through its
+// own failure path.
+TEST(HostileInputTest, EveryRunRefusesTheApplicationDatabaseAndFilesThatRunCode) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    fs::create_directory(folder.Path() / "sub");
+    auto login = ws.LogIn();
+    for (const RefusedFile& file : RefusedFiles()) {
+        const std::string path = file.make(ws);
+        for (const CallerFileRun& run : CallerFileRuns()) {
+            SCOPED_TRACE(run.name + " <- " + file.label);
+            const Fingerprint before(ws.Database(), folder.Path());
+            try {
+                run.run(ws, path);
+                ADD_FAILURE() << "not refused";
+            } catch (const automation::AutomationError& e) {
+                EXPECT_EQ(e.Number(), automation::errors::kBusiness);
+                EXPECT_EQ(e.Description(), run.description(std::string(file.cause)));
+            }
+            const Fingerprint after(ws.Database(), folder.Path());
+            EXPECT_TRUE(after.Since(before).empty());
+        }
+        // The links and files made for the case go; the application database stays.
+        if (fs::is_symlink(path) || fs::weakly_canonical(path) != fs::canonical(ws.Database()))
+            fs::remove(path);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "reports/centralizator.h"
 
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "core/transaction_scope.h"
@@ -101,6 +102,7 @@ void Centralizator::Clear() {
 bool Centralizator::ExecutaExport() {
     Stage stage = Stage::Connection;
     try {
+        CheckCallerFile(Fisier_);
         // The data layer skips the account check when no workgroup file is named; the
         // summary file is always opened with one, so an empty name is a missing file.
         if (MyFisierMdwAccess_.empty())

@@ -1,9 +1,10 @@
 #include "exchange/common/file_rows.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
-#include "platform/ado/field.h"
-#include "platform/ado/recordset.h"
+#include "platform/ado/jet_sql.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {
@@ -12,49 +13,81 @@ namespace {
 
 using automation::Variant;
 
-// A case identifier as the file's NOCASE comparison sees it; Null matches nothing.
-bool GroupKey(const Variant& CazID, std::string& key) {
-    if (CazID.IsNull() || CazID.IsEmpty()) return false;
-    key = CazID.ToString();
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return true;
+// The first column of the first row of a Jet query.
+int32_t CountOf(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
+                const std::vector<Variant>& params) {
+    const auto translation = source->Translate(sql);
+    ado::Statement st = source->Prepare(*translation, translation->sql, params);
+    return st.Step() ? sqlite3_column_int(st.Handle(), 0) : 0;
 }
 
 }  // namespace
 
-std::vector<FileRow> ReadFileRows(const std::shared_ptr<ado::Connection>& source,
-                                  const std::string& sql, const std::vector<Variant>& params) {
-    ado::Recordset rs;
-    rs.CursorLocation(ado::adUseClient);
-    rs.Open(sql, source, ado::adOpenKeyset, ado::adLockReadOnly, params);
-    std::vector<FileRow> rows;
-    const int32_t columns = rs.FieldCount();
-    for (; !rs.Eof(); rs.MoveNext()) {
-        FileRow row;
-        row.reserve(columns);
-        for (int32_t c = 0; c < columns; ++c) row.push_back(rs.Fields(c).Value());
-        rows.push_back(std::move(row));
+FileCursor::FileCursor(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
+                       const std::vector<Variant>& params)
+    : source_(source), translation_(source->Translate(sql)) {
+    statement_.emplace(source_->Prepare(*translation_, translation_->sql, params));
+}
+
+bool FileCursor::Next() {
+    row_.clear();
+    if (!statement_) return false;
+    if (!statement_->Step()) {
+        statement_.reset();  // the file's read lock goes with it
+        return false;
     }
-    rs.Close();
-    return rows;
+    sqlite3_stmt* stmt = statement_->Handle();
+    position_ = sqlite3_column_int64(stmt, 0);
+    const int32_t columns = statement_->ColumnCount();
+    row_.reserve(static_cast<size_t>(columns - 1));
+    for (int32_t c = 1; c < columns; ++c) row_.push_back(ado::ColumnValue(stmt, c));
+    return true;
 }
 
-CaseGroups ReadCaseGroups(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
-                          const std::vector<Variant>& params) {
-    CaseGroups groups;
-    std::string key;
-    for (FileRow& row : ReadFileRows(source, sql, params))
-        if (GroupKey(row.at(0), key)) groups[key].push_back(std::move(row));
-    return groups;
+SheetStream::SheetStream(const std::shared_ptr<ado::Connection>& source, const std::string& table,
+                         const std::vector<std::string_view>& columns, const std::string& where,
+                         const std::vector<Variant>& params, const std::vector<ChildRows>& children)
+    : count_(CountOf(source, "SELECT Count(*) FROM " + table + " a " + where, params)),
+      // The file's own order is the order of its rows; the children come in the same order
+      // of their sheets, so that each sheet takes its own from the head of each stream.
+      sheets_(source,
+              "SELECT a.rowid, " + SheetSelectList(columns) + " FROM " + table + " a " + where +
+                  " Order By a.rowid",
+              params) {
+    for (const ChildRows& child : children)
+        children_.emplace_back(source,
+                               "SELECT a.rowid, " + child.select + " FROM " + child.table +
+                                   " b Inner Join " + table + " a On b.CazID=a.CazID " + where +
+                                   " Order By a.rowid, b." + child.key,
+                               params);
+    pending_.assign(children_.size(), false);
+    ended_.assign(children_.size(), false);
+    rows_.resize(children_.size());
 }
 
-const std::vector<FileRow>& RowsOfCase(const CaseGroups& groups, const Variant& CazID) {
-    static const std::vector<FileRow> none;
-    std::string key;
-    if (!GroupKey(CazID, key)) return none;
-    const auto it = groups.find(key);
-    return it == groups.end() ? none : it->second;
+bool SheetStream::Next() {
+    for (auto& rows : rows_) rows.clear();
+    if (!sheets_.Next()) {
+        children_.clear();  // nothing of the file is held once the walk has ended
+        return false;
+    }
+    const int64_t sheet = sheets_.Position();
+    for (size_t i = 0; i < children_.size(); ++i) {
+        FileCursor& child = children_[i];
+        while (!ended_[i]) {
+            if (!pending_[i] && !child.Next()) {
+                ended_[i] = true;
+                break;
+            }
+            pending_[i] = true;
+            // Both streams are in the order of the sheets' rows: a row of a later sheet
+            // waits for it.
+            if (child.Position() > sheet) break;
+            if (child.Position() == sheet) rows_[i].push_back(child.Row());
+            pending_[i] = false;
+        }
+    }
+    return true;
 }
 
 std::string SheetSelectList(const std::vector<std::string_view>& columns) {

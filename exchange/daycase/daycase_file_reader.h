@@ -1,16 +1,17 @@
 // DaycaseFileReader: the rows that an import takes from an internal day-case file, read
-// once: the selected sheets in the file's own order and, for each case identifier, the
-// secondary diagnoses, visits, analyses, procedures and services of the selected sheets
-// in the file's row order. A child row belongs to a sheet by CazID, compared as the file
-// compares it (ignoring the case of ASCII letters), and a visit's rows to the visit by
-// the value of their date, never by a text form of it.
+// as a stream: the selected sheets one at a time in the file's own order, each with its
+// secondary diagnoses, visits, analyses, procedures and services in the file's row order.
+// A child row belongs to a sheet by CazID, compared as the file compares it (ignoring the
+// case of ASCII letters), and a visit's rows to the visit by the value of their date,
+// never by a text form of it. What it holds is the current sheet's rows, whatever the
+// file's size.
 //
-// Reads through the connection it is given, with the selection bound; keeps copies of the
-// values, nothing of the connection. Depends on the platform layer alone. Use on one
-// thread.
+// Reads through the connection it is given, with the selection bound, keeping its queries
+// open there while it lives. Depends on the platform layer alone. Use on one thread.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ class DaycaseFileReader {
   public:
     using Row = FileRow;
 
-    // The sheet columns, in the order of Sheet(i).
+    // The sheet columns, in the order of Sheet().
     static const std::vector<std::string_view>& SheetColumns();
 
     // Secondary diagnoses: CazID, CodDiagnosticSecundar. Visits: CazID, DataVizita,
@@ -37,25 +38,28 @@ class DaycaseFileReader {
     DaycaseFileReader(const std::shared_ptr<ado::Connection>& source, const std::string& where,
                       const std::vector<automation::Variant>& params);
 
-    size_t SheetCount() const { return sheets_.size(); }
-    const Row& Sheet(size_t i) const { return sheets_.at(i); }
-    // The value of `column` (one of SheetColumns) in sheet i.
-    const automation::Variant& SheetValue(size_t i, std::string_view column) const;
+    // The number of sheets selected.
+    int32_t SheetCount() const { return stream_.Count(); }
+    // Moves to the next sheet (the first at the first call) with its rows: false past the
+    // last. Raises the data layer's error when the file cannot be read further.
+    bool NextSheet() { return stream_.Next(); }
+    const Row& Sheet() const { return stream_.Sheet(); }
+    // The value of `column` (one of SheetColumns) in the current sheet.
+    const automation::Variant& SheetValue(std::string_view column) const;
 
-    const std::vector<Row>& Diagnoses(const automation::Variant& CazID) const;
-    const std::vector<Row>& Visits(const automation::Variant& CazID) const;
-    // The rows of the sheet's visit on `day` (an automation date). Raises 13 when a row
-    // of the sheet holds a visit date that is no date.
-    std::vector<const Row*> Analyses(const automation::Variant& CazID, double day) const;
-    std::vector<const Row*> Procedures(const automation::Variant& CazID, double day) const;
-    std::vector<const Row*> Services(const automation::Variant& CazID, double day) const;
+    // The current sheet's rows, each in the file's row order.
+    const std::vector<Row>& Diagnoses() const { return stream_.Children(0); }
+    const std::vector<Row>& Visits() const { return stream_.Children(1); }
+    // The current sheet's rows of its visit on `day` (an automation date). Raises 13 when
+    // a row of the sheet holds a visit date that is no date.
+    std::vector<const Row*> Analyses(double day) const { return OfVisit(2, day); }
+    std::vector<const Row*> Procedures(double day) const { return OfVisit(3, day); }
+    std::vector<const Row*> Services(double day) const { return OfVisit(4, day); }
 
   private:
-    static std::vector<const Row*> OfVisit(const CaseGroups& groups,
-                                           const automation::Variant& CazID, double day);
+    std::vector<const Row*> OfVisit(size_t child, double day) const;
 
-    std::vector<Row> sheets_;
-    CaseGroups diagnoses_, visits_, analyses_, procedures_, services_;
+    SheetStream stream_;
 };
 
 }  // namespace tarvelin

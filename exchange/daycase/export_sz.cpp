@@ -1,6 +1,7 @@
 #include "exchange/daycase/export_sz.h"
 
 #include "cipher/cipher_factory.h"
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "exchange/common/exchange_file.h"
@@ -86,6 +87,7 @@ void ExportSZ::Clear() {
 bool ExportSZ::ExecutaExport() {
     Stage stage = Stage::Opening;
     try {
+        CheckCallerFile(Fisier_);
         connectionString_ = DaycaseExchangeConnectionString(Fisier_, MyFisierMdwAccess_);
         OpenExchangeFile(*connection_, connectionString_, MyFisierMdwAccess_);
         if (TipFisierExport_ == 2) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/caller_file.h"
 #include "core/global_bl.h"
 #include "core/outside_file_connection_string.h"
 #include "exchange/common/exchange_file.h"
@@ -108,6 +109,7 @@ void ImportDravel::Clear() {
 bool ImportDravel::ExecutaImport(bool pPreiauFOCG, bool pPreiauFSZ) {
     int stage = 1;
     try {
+        CheckCallerFile(Fisier_);
         TakeOverNomenclatures();
         std::vector<std::string> tables = kNomenclatureTables;
         if (pPreiauFOCG)

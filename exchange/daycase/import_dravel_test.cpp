@@ -1,5 +1,6 @@
 #include "exchange/daycase/import_dravel.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -303,6 +304,23 @@ TEST_F(ImportDravelTest, DayCaseSheetsClosedFrom2008AreTakenOverWithTheirVisitsR
                             "{Z4}|-1|vizita {Z4}|100|200|3"));
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 3);
     EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare___SZ"), 2);
+}
+
+// An earlier database cut short (a copy broken off) is refused at its first reading, under
+// its own name: nothing is taken over, and no error names the application database.
+TEST_F(ImportDravelTest, AnEarlierDatabaseCutShortIsRefusedBeforeAnythingIsTakenOver) {
+    earlier->AddInpatientSheet(1, "{S1}");
+    earlier->AddDayCaseSheet(1, "{Z1}", 40000);
+    earlier->Close();
+    const auto hospitals = CountOf("Lista_Spitale___Filtrat");
+    std::filesystem::resize_file(earlier->Path(),
+                                 std::filesystem::file_size(earlier->Path()) * 97 / 100);
+    const std::string failure = Failure(true, true);
+    EXPECT_THAT(failure, ::testing::HasSubstr("|Eroare la preluarea nomenclatoarelor."));
+    EXPECT_EQ(failure.find(db->DatabasePath()), std::string::npos) << failure;
+    EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), hospitals);
+    EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+    EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 0);
 }
 
 TEST_F(ImportDravelTest, ADayCaseFailureKeepsWhatTheEarlierPassesTookOver) {

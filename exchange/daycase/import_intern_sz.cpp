@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "exchange/common/code_lookup.h"
@@ -102,6 +103,17 @@ constexpr SheetColumn kSheetColumns[] = {
 };
 constexpr size_t kSheetColumnCount = std::size(kSheetColumns);
 
+// Moves the file to its next sheet. The file is read as the import goes: one that cannot
+// be read further (damaged after the sheets read so far) ends the import as the source
+// stage does; the sheets imported before it stay.
+bool NextSheet(DaycaseFileReader& reader) {
+    try {
+        return reader.NextSheet();
+    } catch (...) {
+        RaiseStagedFailure(StageText(Stage::SourceTables), kNothingImported);
+    }
+}
+
 std::string SheetInsertSql() {
     std::string names, marks;
     for (const SheetColumn& c : kSheetColumns) {
@@ -198,6 +210,7 @@ bool ImportInternSZ::ExecutaImport() {
     Stage stage = Stage::Intake;
     std::unique_ptr<Writer> writer;
     try {
+        CheckCallerFile(Fisier_);
         PrepareSource();
         stage = Stage::SourceTables;
         reader_ =
@@ -208,15 +221,15 @@ bool ImportInternSZ::ExecutaImport() {
         RaiseStagedFailure(StageText(stage), kNothingImported);
     }
 
-    const int32_t total = static_cast<int32_t>(reader_->SheetCount());
+    const int32_t total = reader_->SheetCount();
     int32_t imported = 0;
-    for (size_t i = 0; i < reader_->SheetCount(); ++i) {
+    while (NextSheet(*reader_)) {
         try {
-            ImportSheet(*writer, i);
+            ImportSheet(*writer);
             ++imported;
         } catch (...) {
             const CaughtError error = CurrentError();
-            const Variant& nfo = reader_->SheetValue(i, "NFO");
+            const Variant& nfo = reader_->SheetValue("NFO");
             try {
                 EroareImportFOCG("Foaia " + (nfo.IsNull() ? std::string() : nfo.ToString()) +
                                  " nu se poate importa in baza de date!\r\n" + error.description);
@@ -251,8 +264,8 @@ void ImportInternSZ::PrepareSource() {
     }
 }
 
-void ImportInternSZ::ImportSheet(Writer& w, size_t sheet) {
-    auto value = [&](const char* name) { return reader_->SheetValue(sheet, name); };
+void ImportInternSZ::ImportSheet(Writer& w) {
+    auto value = [&](const char* name) { return reader_->SheetValue(name); };
     // The case identifier names the sheet's rows: a sheet without one cannot be matched.
     const Variant cazId = value("CazID");
     cazId.ToString();
@@ -294,23 +307,23 @@ void ImportInternSZ::ImportSheet(Writer& w, size_t sheet) {
     }
     const Variant idFisa(static_cast<int32_t>(w.Insert(w.insertSheet, row)));
 
-    for (const DaycaseFileReader::Row& d : reader_->Diagnoses(cazId))
+    for (const DaycaseFileReader::Row& d : reader_->Diagnoses())
         w.Insert(w.insertDiagnosis, {idFisa, Variant(w.IdByCode(w.diagnosis, d[1]))});
 
-    for (const DaycaseFileReader::Row& v : reader_->Visits(cazId)) {
+    for (const DaycaseFileReader::Row& v : reader_->Visits()) {
         const Variant date = AsColumn(v[1], ColumnKind::Date);
         // A visit's rows are those of its date, matched by the date's value.
         if (date.IsNull()) automation::RaiseError(aerr::kInvalidUseOfNull);
         const double day = date.ToDouble();
         const Variant idVizita(static_cast<int32_t>(
             w.Insert(w.insertVisit, {idFisa, date, AsColumn(v[2], ColumnKind::Text)})));
-        for (const DaycaseFileReader::Row* r : reader_->Analyses(cazId, day))
+        for (const DaycaseFileReader::Row* r : reader_->Analyses(day))
             w.Insert(w.insertAnalysis, {idVizita, Variant(w.IdByCode(w.analysis, (*r)[2])),
                                         AsColumn((*r)[3], ColumnKind::Long)});
-        for (const DaycaseFileReader::Row* r : reader_->Procedures(cazId, day))
+        for (const DaycaseFileReader::Row* r : reader_->Procedures(day))
             w.Insert(w.insertProcedure, {idVizita, Variant(w.IdByCode(w.procedure, (*r)[2])),
                                          AsColumn((*r)[3], ColumnKind::Long)});
-        for (const DaycaseFileReader::Row* r : reader_->Services(cazId, day))
+        for (const DaycaseFileReader::Row* r : reader_->Services(day))
             w.Insert(w.insertService, {idVizita, AsColumn((*r)[2], ColumnKind::Long)});
     }
     w.connection->CommitTrans();

@@ -80,7 +80,7 @@ class ImportInternSZ {
     struct Writer;  // the statements that write one sheet into the application database
 
     void PrepareSource();
-    void ImportSheet(Writer& writer, size_t sheet);
+    void ImportSheet(Writer& writer);
     int32_t FindIdSectie(Writer& writer, const std::string& CodSectie, int32_t NumarSectie);
 
     std::string Fisier_;

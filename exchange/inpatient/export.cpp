@@ -1,6 +1,7 @@
 #include "exchange/inpatient/export.h"
 
 #include "cipher/cipher_factory.h"
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "exchange/common/code_lookup.h"
@@ -81,6 +82,7 @@ void Export::Clear() {
 bool Export::ExecutaExport() {
     Stage stage = Stage::Opening;
     try {
+        CheckCallerFile(Fisier_);
         connectionString_ = InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_);
         OpenExchangeFile(*connection_, connectionString_, MyFisierMdwAccess_);
         if (TipFisierExport_ == 2) {

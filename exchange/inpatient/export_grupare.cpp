@@ -15,9 +15,11 @@
 // The sheets are read through the statements the grouper's peers expect, the sheet's
 // identifier bound into the two per-sheet queries, which are prepared once.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/caller_file.h"
 #include "core/global_bl.h"
 #include "exchange/common/staged_failure.h"
 #include "exchange/inpatient/export.h"
@@ -29,6 +31,7 @@
 #include "platform/automation/code_page.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
+#include "platform/jet/file_kind.h"
 
 namespace tarvelin {
 
@@ -38,6 +41,8 @@ using automation::OleDate;
 using automation::Variant;
 
 constexpr const char* kCrLf = "\r\n";
+// Basic's "Path/File access error".
+constexpr int32_t kPathFileAccess = 75;
 
 constexpr const char* kHeader =
     "ID#DP#DS#PP#PS#N_an#N_luna#N_zi#I_an#I_luna#I_zi#E_an#E_luna#E_zi#Vzile#V_ani#"
@@ -152,6 +157,17 @@ std::string Days(OleDate from, OleDate to) {
     return std::to_string(static_cast<int64_t>(to.value - from.value));
 }
 
+// The text file replaces whatever the target holds: never a database (an SQLite or Jet
+// file by its header), least of all the application's, which a slip of the file dialog
+// would overwrite. Raises 75 without naming the path.
+void RefuseDatabaseTarget(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;
+    const jet::FileKind kind = jet::DetectFileKind(path);
+    if (kind == jet::FileKind::Sqlite || jet::IsJet(kind) || IsApplicationDatabase(path))
+        automation::RaiseError(kPathFileAccess, "Path/File access error");
+}
+
 }  // namespace
 
 bool Export::ExecutaExportGrupare() {
@@ -163,6 +179,7 @@ bool Export::ExecutaExportGrupare() {
         sheets.Run({});
         if (!sheets.Step()) return true;
 
+        RefuseDatabaseTarget(Fisier_);
         ExportGrupareFile file(Fisier_);
         file.Write(std::string(kHeader) + kCrLf);
         do {

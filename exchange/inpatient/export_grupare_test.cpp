@@ -180,6 +180,35 @@ TEST_F(ExportGrupareTest, AFailureLeavesTheEarlierFileAndNoTemporaryOne) {
         << missing.description;
 }
 
+// The text file never replaces a database: an SQLite or Jet file by its header, nor the
+// application database under any name, which the next login would then fail to open.
+TEST_F(ExportGrupareTest, ADatabaseTargetIsRefusedAndLeftUntouched) {
+    Add({.id = 1});
+    const std::string sqlite = db->Folder().File("other.db");
+    {
+        ado::Connection other;
+        ado::ConnectionOptions options;
+        options.dataSource = db->DatabasePath();
+        other.Open(options);
+        other.ExecuteNative("VACUUM INTO ?", {automation::Variant(sqlite)});
+    }
+    const std::string jet = db->Folder().File("earlier.mdb");
+    Write(jet, std::string("\0\1\0\0Standard Jet DB\0\1", 21) + std::string(4096, '\0'));
+    const std::string link = db->Folder().File("linked.db");
+    fs::create_hard_link(db->DatabasePath(), link);
+    for (const std::string& target : {sqlite, jet, db->DatabasePath(), link}) {
+        SCOPED_TRACE(target);
+        const std::string before = Read(target);
+        const auto error = test_support::RaisedBy([&] { Run(target); });
+        EXPECT_EQ(error.number, 75);
+        EXPECT_EQ(error.description,
+                  "Eroare la exportul datelor pentru grupare.Path/File access error\r\n"
+                  "Nu se va exporta nimic.");
+        EXPECT_EQ(Read(target), before);
+    }
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM Pacient_Fisa").ToLong(), 1);
+}
+
 TEST_F(ExportGrupareTest, RemovesTheTemporaryFilesOfDeadProcessesOnly) {
     Add({.id = 1});
     const pid_t child = ::fork();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "core/outside_file_connection_string.h"
@@ -97,6 +98,7 @@ void Import::Clear() {
 bool Import::ExecutaImport() {
     int32_t total = 0;
     try {
+        CheckCallerFile(Fisier_);
         OpenExchangeFile(*connection_,
                          OutsideFileConnectionString(Fisier_, MyFisierMdwAccess_, User_, Parola_),
                          MyFisierMdwAccess_);

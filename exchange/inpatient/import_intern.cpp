@@ -1,6 +1,7 @@
 #include "exchange/inpatient/import_intern.h"
 
 #include "cipher/cipher_factory.h"
+#include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "exchange/common/exchange_file.h"
@@ -22,6 +23,18 @@ using automation::Variant;
 namespace aerr = automation::errors;
 
 constexpr int32_t kVersionRefused = static_cast<int32_t>(0x80040063u);
+constexpr std::string_view kSourceTablesText = "Eroare la pregatirea tabelelor din fisierul sursa.";
+
+// Moves the file to its next sheet. The file is read as the run goes: one that cannot be
+// read further (damaged after the sheets read so far) ends the run as the source stage
+// does; the sheets imported before it stay.
+bool NextSheet(InternalFileReader& file) {
+    try {
+        return file.NextSheet();
+    } catch (...) {
+        RaiseStagedFailure(kSourceTablesText, kNothingImported);
+    }
+}
 
 // The sheet's number as the failure text shows it ("" for none).
 std::string NumberText(const Variant& NFO) {
@@ -67,6 +80,7 @@ void ImportIntern::PrepareSource() {
     auto local = SharedConnection();
     bool began = false;
     try {
+        CheckCallerFile(Fisier_);
         OpenExchangeFile(*source_, InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_),
                          MyFisierMdwAccess_);
         local->BeginTrans();
@@ -100,7 +114,7 @@ bool ImportIntern::ExecutaImport() {
     try {
         file = std::make_unique<InternalFileReader>(source_, selection.where, selection.params);
     } catch (...) {
-        RaiseStagedFailure("Eroare la pregatirea tabelelor din fisierul sursa.", kNothingImported);
+        RaiseStagedFailure(kSourceTablesText, kNothingImported);
     }
     try {
         writer = std::make_unique<ImportedSheetWriter>(IdSpital_);
@@ -110,16 +124,16 @@ bool ImportIntern::ExecutaImport() {
             kNothingImported);
     }
 
-    const int32_t total = static_cast<int32_t>(file->SheetCount());
+    const int32_t total = file->SheetCount();
     int32_t done = 0, failed = 0;
-    for (size_t i = 0; i < file->SheetCount(); ++i) {
+    while (NextSheet(*file)) {
         try {
-            ImportSheet(*file, i, *writer);
+            ImportSheet(*file, *writer);
             ++done;
         } catch (...) {
             const CaughtError error = CurrentError();
             try {
-                EroareImportFOCG("Foaia " + NumberText(file->SheetValue(i, "NFO")) +
+                EroareImportFOCG("Foaia " + NumberText(file->SheetValue("NFO")) +
                                  " nu se poate importa in baza de date!\r\n" + error.description);
             } catch (...) {
                 // A handler's failure does not stop the run.
@@ -136,11 +150,10 @@ bool ImportIntern::ExecutaImport() {
     return true;
 }
 
-void ImportIntern::ImportSheet(const InternalFileReader& file, size_t sheet,
-                               ImportedSheetWriter& writer) {
+void ImportIntern::ImportSheet(const InternalFileReader& file, ImportedSheetWriter& writer) {
     auto local = SharedConnection();
     local->BeginTrans();
-    writer.Write(file, sheet, SuprascrieFOCG_);
+    writer.Write(file, SuprascrieFOCG_);
     local->CommitTrans();
 }
 

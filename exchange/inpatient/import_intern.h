@@ -76,7 +76,7 @@ class ImportIntern {
 
   private:
     void PrepareSource();
-    void ImportSheet(const InternalFileReader& file, size_t sheet, ImportedSheetWriter& writer);
+    void ImportSheet(const InternalFileReader& file, ImportedSheetWriter& writer);
     // True when `Info` decrypts to `CazID` under the library's text key (no run checks it).
     bool CheckInfo(const std::string& Info, const std::string& CazID) const;
 

@@ -141,8 +141,8 @@ ImportedSheetWriter::ImportedSheetWriter(int32_t IdSpital)
       diagnosisRow_(Prepare("INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, "
                             "IdDiagnosticSecundar, Invalid) VALUES (?, ?, ?)")) {}
 
-void ImportedSheetWriter::Write(const InternalFileReader& file, size_t sheet, bool SuprascrieFOCG) {
-    const Variant CazID = AsColumn(file.SheetValue(sheet, "CazID"), K::Text);
+void ImportedSheetWriter::Write(const InternalFileReader& file, bool SuprascrieFOCG) {
+    const Variant CazID = AsColumn(file.SheetValue("CazID"), K::Text);
 
     // The local sheet of that CazID, whatever its hospital (the file's NOCASE compare).
     find_.Reset();
@@ -159,7 +159,7 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, size_t sheet, bo
     values.reserve(std::size(kSheetColumns));
     for (const SheetColumn& c : kSheetColumns) {
         const bool read = c.from != From::IdSpital && c.from != From::User;
-        const Variant v = read ? file.SheetValue(sheet, c.source ? c.source : c.name) : Variant();
+        const Variant v = read ? file.SheetValue(c.source ? c.source : c.name) : Variant();
         switch (c.from) {
             case From::Copy:
                 values.push_back(AsColumn(v, c.kind));
@@ -175,7 +175,7 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, size_t sheet, bo
                 values.emplace_back(int32_t{1});
                 break;
             case From::Ward:
-                values.emplace_back(ward_(Code(v), file.SheetValue(sheet, c.number).ToLong()));
+                values.emplace_back(ward_(Code(v), file.SheetValue(c.number).ToLong()));
                 break;
             case From::Doctor:
                 values.emplace_back(doctor_(Code(v)));
@@ -203,13 +203,13 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, size_t sheet, bo
     RunPrepared(sheet_, values);
     const Variant id(static_cast<int32_t>(sqlite3_last_insert_rowid(SharedConnection()->Handle())));
 
-    for (const auto& stay : file.Stays(CazID))
+    for (const auto& stay : file.Stays())
         RunPrepared(stay_, {id, Variant(ward_(Code(stay.at(2)), stay.at(3).ToLong())),
                             AsColumn(stay.at(4), K::Date), AsColumn(stay.at(5), K::Date)});
-    for (const auto& row : file.Procedures(CazID))
+    for (const auto& row : file.Procedures())
         RunPrepared(procedureRow_, {id, Variant(procedure_(Code(row.at(1)))),
                                     AsColumn(row.at(2), K::Long), AsColumn(row.at(3), K::YesNo)});
-    for (const auto& row : file.Diagnoses(CazID))
+    for (const auto& row : file.Diagnoses())
         RunPrepared(diagnosisRow_,
                     {id, Variant(diagnosis_(Code(row.at(1)))), AsColumn(row.at(2), K::YesNo)});
 }

@@ -22,8 +22,9 @@ class ImportedSheetWriter {
   public:
     explicit ImportedSheetWriter(int32_t IdSpital);
 
-    // Steps 2 to 7 of a sheet: raises the first failure, leaving the rollback to the caller.
-    void Write(const InternalFileReader& file, size_t sheet, bool SuprascrieFOCG);
+    // Steps 2 to 7 of the file's current sheet: raises the first failure, leaving the
+    // rollback to the caller.
+    void Write(const InternalFileReader& file, bool SuprascrieFOCG);
 
   private:
     int32_t IdSpital_;

@@ -1,15 +1,14 @@
 // InternalFileReader: the rows that an import takes from an internal inpatient file, read
-// once: the selected sheets in the file's own order and, for each case identifier, the
-// ward stays, procedures and secondary diagnoses of the selected sheets in the file's row
-// order. A child row belongs to a sheet by CazID, compared as the file compares it
-// (ignoring the case of ASCII letters).
+// as a stream: the selected sheets one at a time in the file's own order, each with its
+// ward stays, procedures and secondary diagnoses in the file's row order. A child row
+// belongs to a sheet by CazID, compared as the file compares it (ignoring the case of
+// ASCII letters). What it holds is the current sheet's rows, whatever the file's size.
 //
-// Reads through the connection it is given, with the selection bound; keeps copies of the
-// values, nothing of the connection. Depends on the platform layer alone. Use on one
-// thread.
+// Reads through the connection it is given, with the selection bound, keeping its queries
+// open there while it lives. Depends on the platform layer alone. Use on one thread.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +24,7 @@ class InternalFileReader {
   public:
     using Row = FileRow;
 
-    // The sheet columns, in the order of Sheet(i) (Info included, never used).
+    // The sheet columns, in the order of Sheet() (Info included, never used).
     static const std::vector<std::string_view>& SheetColumns();
     // Stays: CazID, CodSpital, CodSectie, NumarSectie, DataInternare, DataExternare.
     // Procedures: CazID, CodProcedura, Cantitate, Invalid.
@@ -36,18 +35,22 @@ class InternalFileReader {
     InternalFileReader(const std::shared_ptr<ado::Connection>& source, const std::string& where,
                        const std::vector<automation::Variant>& params);
 
-    size_t SheetCount() const { return sheets_.size(); }
-    const Row& Sheet(size_t i) const { return sheets_.at(i); }
-    // The value of `column` (one of SheetColumns) in sheet i.
-    const automation::Variant& SheetValue(size_t i, std::string_view column) const;
+    // The number of sheets selected.
+    int32_t SheetCount() const { return stream_.Count(); }
+    // Moves to the next sheet (the first at the first call) with its rows: false past the
+    // last. Raises the data layer's error when the file cannot be read further.
+    bool NextSheet() { return stream_.Next(); }
+    const Row& Sheet() const { return stream_.Sheet(); }
+    // The value of `column` (one of SheetColumns) in the current sheet.
+    const automation::Variant& SheetValue(std::string_view column) const;
 
-    const std::vector<Row>& Stays(const automation::Variant& CazID) const;
-    const std::vector<Row>& Procedures(const automation::Variant& CazID) const;
-    const std::vector<Row>& Diagnoses(const automation::Variant& CazID) const;
+    // The current sheet's rows, each in the file's row order.
+    const std::vector<Row>& Stays() const { return stream_.Children(0); }
+    const std::vector<Row>& Procedures() const { return stream_.Children(1); }
+    const std::vector<Row>& Diagnoses() const { return stream_.Children(2); }
 
   private:
-    std::vector<Row> sheets_;
-    CaseGroups stays_, procedures_, diagnoses_;
+    SheetStream stream_;
 };
 
 }  // namespace tarvelin

@@ -69,13 +69,40 @@ std::string ReadSqliteHeader(const std::string& path) {
     return header;
 }
 
-// Checks that `path` names an existing SQLite file; answers whether it is in WAL mode.
+uint32_t BigEndian32(const std::string& header, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(header[at + i]);
+    return value;
+}
+
+// True when the file holds fewer bytes than the pages its header counts: a copy broken
+// off. SQLite reads such a file until a statement reaches the missing pages, and then
+// names its connection's main file, so it is refused where its own name is known. The
+// count is read only when the header vouches for it (its change counter matches), and
+// never while a journal or write-ahead log beside the file may hold the rest.
+bool CutShort(const std::string& path, const std::string& header) {
+    const uint32_t pages = BigEndian32(header, 28);
+    if (pages == 0 || BigEndian32(header, 92) != BigEndian32(header, 24)) return false;
+    if (header[18] == 2 || header[19] == 2) return false;
+    if (StatFile(path + "-journal").exists || StatFile(path + "-wal").exists) return false;
+    const uint32_t pageSize =
+        (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return static_cast<uint64_t>(st.st_size) <
+           static_cast<uint64_t>(pages) * (pageSize == 1 ? 65536u : pageSize);
+}
+
+// Checks that `path` names an existing, whole SQLite file; answers whether it is in WAL
+// mode.
 bool CheckDatabaseFile(const std::string& path) {
     FileId id = StatFile(path);
     if (path.empty() || !id.exists || !id.regular)
         RaiseError(aerr::kProviderError, FileNotFoundText(path));
     std::string header = ReadSqliteHeader(path);
-    if (header.empty()) RaiseError(aerr::kProviderError, NotADatabaseText(path));
+    if (header.empty() || CutShort(path, header))
+        RaiseError(aerr::kProviderError, NotADatabaseText(path));
     return header[18] == 2 && header[19] == 2;
 }
 

@@ -1,18 +1,20 @@
-// The grouping result file as the import reads it: any bytes, as a file, either open as a
-// database whose three result tables are read whole, every value converted to text and
-// every case key used in the filters the import sets on the returned rows, or are refused
-// with an automation error. Crashes and sanitizer reports are findings; a statement is
-// stopped after a bounded amount of work, so that a slow input (a view that loops) is none.
+// The grouping result file as the import reads it: any bytes, as a file, are refused by
+// the check for triggers and views (which runs none of the schema), or open as a database
+// whose result rows are streamed with the rows each returns, every value converted to
+// text, or are refused with an automation error. Crashes and sanitizer reports are
+// findings; a statement is stopped after a bounded amount of work, so that a slow input
+// is none.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "exchange/inpatient/grouping_result_file.h"
 #include "platform/ado/connection.h"
-#include "platform/ado/recordset.h"
+#include "platform/ado/outside_file.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
 
@@ -40,11 +42,6 @@ std::string Text(const Variant& v) {
     return v.IsNull() || v.IsEmpty() ? std::string() : automation::CStr(v);
 }
 
-void Walk(ado::Recordset& rs) {
-    for (; !rs.Eof(); rs.MoveNext())
-        for (int32_t i = 0; i < rs.FieldCount(); ++i) Text(rs.Fields(i).Value());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!out) return 0;
     std::fwrite(data, 1, size, out);
     std::fclose(out);
+    // The import refuses such a file before reading it.
+    if (ado::DefinesTriggerOrView(InputFile())) return 0;
     try {
         auto c = std::make_shared<ado::Connection>();
         ado::ConnectionOptions options;
@@ -62,19 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int steps = 0;
         sqlite3_progress_handler(c->Handle(), 1000, StopLongWork, &steps);
         c->ExecuteNative("PRAGMA query_only = ON");
-        ado::Recordset results, diagnoses, procedures;
-        results.Open(tarvelin::kGroupingResults, c);
-        diagnoses.Open(tarvelin::kGroupingReturnedDiagnoses, c);
-        procedures.Open(tarvelin::kGroupingReturnedProcedures, c);
-        for (; !results.Eof(); results.MoveNext()) {
-            for (int32_t i = 1; i < results.FieldCount(); ++i) Text(results.Fields(i).Value());
-            const std::string key = Text(results.Fields("Caz_ID").Value());
-            for (ado::Recordset* returned : {&diagnoses, &procedures}) {
-                returned->Filter(tarvelin::GroupingCaseCriteria("Caz_ID", key));
-                Walk(*returned);
-                returned->Filter(Variant(int32_t{ado::adFilterNone}));
-            }
+        const auto results = tarvelin::StreamGroupingResults(c);
+        int32_t rows = 0;
+        while (results->Next()) {
+            ++rows;
+            for (const Variant& v : results->Sheet()) Text(v);
+            for (size_t child = 0; child < 2; ++child)
+                for (const auto& row : results->Children(child))
+                    for (const Variant& v : row) Text(v);
         }
+        // The stream walks exactly the rows it counted.
+        if (rows != results->Count()) std::abort();
     } catch (const automation::AutomationError&) {
     }
     return 0;

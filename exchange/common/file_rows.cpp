@@ -46,7 +46,8 @@ bool FileCursor::Next() {
 
 SheetStream::SheetStream(const std::shared_ptr<ado::Connection>& source, const std::string& table,
                          const std::vector<std::string_view>& columns, const std::string& where,
-                         const std::vector<Variant>& params, const std::vector<ChildRows>& children)
+                         const std::vector<Variant>& params, const std::vector<ChildRows>& children,
+                         const std::string& caseColumn)
     : count_(CountOf(source, "SELECT Count(*) FROM " + table + " a " + where, params)),
       // The file's own order is the order of its rows; the children come in the same order
       // of their sheets, so that each sheet takes its own from the head of each stream.
@@ -57,8 +58,8 @@ SheetStream::SheetStream(const std::shared_ptr<ado::Connection>& source, const s
     for (const ChildRows& child : children)
         children_.emplace_back(source,
                                "SELECT a.rowid, " + child.select + " FROM " + child.table +
-                                   " b Inner Join " + table + " a On b.CazID=a.CazID " + where +
-                                   " Order By a.rowid, b." + child.key,
+                                   " b Inner Join " + table + " a On b." + caseColumn + "=a." +
+                                   caseColumn + " " + where + " Order By a.rowid, b." + child.key,
                                params);
     pending_.assign(children_.size(), false);
     ended_.assign(children_.size(), false);

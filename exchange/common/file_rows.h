@@ -48,7 +48,7 @@ class FileCursor {
 };
 
 // A child table of the sheets: its select list (alias b, the sheet a), its table name and
-// the key that orders a sheet's rows.
+// the key that orders a sheet's rows (its rowid serves).
 struct ChildRows {
     std::string select, table, key;
 };
@@ -56,12 +56,12 @@ struct ChildRows {
 class SheetStream {
   public:
     // The sheets of `table` (alias a) that `where` selects, with `params` bound, read with
-    // `columns`; each child's rows of the selected sheets. Counts the sheets first. Raises
-    // the data layer's error when a table or column is missing.
+    // `columns`; each child's rows of the selected sheets, joined on `caseColumn`. Counts
+    // the sheets first. Raises the data layer's error when a table or column is missing.
     SheetStream(const std::shared_ptr<ado::Connection>& source, const std::string& table,
                 const std::vector<std::string_view>& columns, const std::string& where,
                 const std::vector<automation::Variant>& params,
-                const std::vector<ChildRows>& children);
+                const std::vector<ChildRows>& children, const std::string& caseColumn = "CazID");
 
     // The number of sheets selected.
     int32_t Count() const { return count_; }

@@ -7,24 +7,46 @@
 // Thread-safe: works on its own file; the rest are constants and a pure function.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "exchange/common/file_rows.h"
+#include "platform/ado/connection.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/automation/variant.h"
 
 namespace tarvelin {
 
-// The three tables as the import reads them, whole and in the order of their rows.
-inline constexpr const char* kGroupingResults =
-    "SELECT a.Caz_ID, a.StareValidare, a.IdDRG, a.CodValiditateDRG, a.CodValiditateICP, "
-    "a.CodValiditateDP1, a.CodValiditateDP2, a.VR, a.DMS, a.LI, a.LS, a.RegulaIncalcata, "
-    "a.ReinternatTransferat48 FROM Pacient_Grouper a";
-inline constexpr const char* kGroupingReturnedDiagnoses =
-    "Select a.Caz_ID, a.CodDiagnosticSecundar, CodValiditate FROM Pacient_DiagnosticeSecundare "
-    "a ";
-inline constexpr const char* kGroupingReturnedProcedures =
-    "Select a.Caz_ID, a.CodProcedura, CodValiditate FROM Pacient_Proceduri a ";
+// The columns of a result row (Pacient_Grouper) as the import reads them.
+inline const std::vector<std::string_view> kGroupingResultColumns = {"Caz_ID",
+                                                                     "StareValidare",
+                                                                     "IdDRG",
+                                                                     "CodValiditateDRG",
+                                                                     "CodValiditateICP",
+                                                                     "CodValiditateDP1",
+                                                                     "CodValiditateDP2",
+                                                                     "VR",
+                                                                     "DMS",
+                                                                     "LI",
+                                                                     "LS",
+                                                                     "RegulaIncalcata",
+                                                                     "ReinternatTransferat48"};
+
+// The three tables as the import reads them, as a stream in the order of their rows: each
+// result row (kGroupingResultColumns) with the diagnoses (child 0) and procedures (child 1)
+// the file returns for its case, each row holding the case, the code and its validity.
+inline std::unique_ptr<SheetStream> StreamGroupingResults(
+    const std::shared_ptr<ado::Connection>& file) {
+    return std::make_unique<SheetStream>(
+        file, "Pacient_Grouper", kGroupingResultColumns, "", std::vector<automation::Variant>{},
+        std::vector<ChildRows>{
+            {"b.Caz_ID, b.CodDiagnosticSecundar, b.CodValiditate", "Pacient_DiagnosticeSecundare",
+             "rowid"},
+            {"b.Caz_ID, b.CodProcedura, b.CodValiditate", "Pacient_Proceduri", "rowid"}},
+        "Caz_ID");
+}
 
 // The filter criteria "column='key'" that match a case key literally, whatever it holds.
 inline automation::Variant GroupingCaseCriteria(std::string_view column, const std::string& key) {

@@ -9,6 +9,7 @@
 #include "core/global_bl.h"
 #include "core/outside_file_connection_string.h"
 #include "exchange/common/exchange_file.h"
+#include "exchange/common/file_rows.h"
 #include "exchange/common/staged_failure.h"
 #include "exchange/inpatient/grouping_result_file.h"
 #include "platform/automation/automation_error.h"
@@ -78,9 +79,8 @@ void CloseQuietly(ado::Recordset& rs) noexcept {
 Import::Import() : connection_(std::make_shared<ado::Connection>()) {}
 
 Import::~Import() {
-    for (ado::Recordset* rs : {&results_, &returnedDiagnoses_, &returnedProcedures_, &sheets_,
-                               &diagnoses_, &procedures_})
-        CloseQuietly(*rs);
+    results_.reset();
+    for (ado::Recordset* rs : {&sheets_, &diagnoses_, &procedures_}) CloseQuietly(*rs);
     try {
         if (connection_->State() == ado::adStateOpen) connection_->Close();
     } catch (...) {
@@ -104,21 +104,13 @@ bool Import::ExecutaImport() {
                          MyFisierMdwAccess_);
         // The results are only read: the file stays as the grouper wrote it.
         connection_->ExecuteNative("PRAGMA query_only = ON");
-        OpenClient(results_, kGroupingResults, connection_, ado::adOpenForwardOnly,
-                   ado::adLockReadOnly);
-        OpenClient(returnedDiagnoses_, kGroupingReturnedDiagnoses, connection_,
-                   ado::adOpenForwardOnly, ado::adLockReadOnly);
-        OpenClient(returnedProcedures_, kGroupingReturnedProcedures, connection_,
-                   ado::adOpenForwardOnly, ado::adLockReadOnly);
+        // The file is read as the run goes: a result row at a time, with the rows it returns.
+        results_ = StreamGroupingResults(connection_);
         const auto shared = SharedConnection();
         OpenClient(sheets_, kSheets, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         OpenClient(diagnoses_, kDiagnoses, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         OpenClient(procedures_, kProcedures, shared, ado::adOpenKeyset, ado::adLockOptimistic);
-        if (!results_.Eof() && !results_.Bof()) {
-            results_.MoveLast();
-            total = results_.RecordCount();
-            results_.MoveFirst();
-        }
+        total = results_->Count();
     } catch (...) {
         const CaughtError error = CurrentError();
         automation::RaiseError(error.number,
@@ -126,8 +118,8 @@ bool Import::ExecutaImport() {
     }
 
     int32_t handled = 0;
-    while (!results_.Eof()) {
-        const std::string caseId = Text(results_.Fields("Caz_ID").Value());
+    while (NextResult()) {
+        const std::string caseId = Text(Result("Caz_ID"));
         try {
             ApplyGroupingResult();
             ++handled;
@@ -139,28 +131,41 @@ bool Import::ExecutaImport() {
             EroareImport(caseId, SafeMessage(error.number, error.description));
         }
         Increment(handled, total);
-        results_.MoveNext();
     }
     return true;
+}
+
+bool Import::NextResult() {
+    try {
+        return results_->Next();
+    } catch (...) {
+        // A file that cannot be read further (damaged after the rows read so far) ends the
+        // run as a failure before the loop does; the cases applied before it stay.
+        const CaughtError error = CurrentError();
+        automation::RaiseError(error.number,
+                               error.description + "\r\n" + std::string(kNothingImported));
+    }
+}
+
+const Variant& Import::Result(std::string_view column) const {
+    return SheetColumnValue(kGroupingResultColumns, results_->Sheet(), column);
 }
 
 void Import::ApplyGroupingResult() {
     const auto shared = SharedConnection();
     shared->BeginTrans();
     inCase_ = true;
-    const std::string key = Text(results_.Fields("Caz_ID").Value());
+    const std::string key = Text(Result("Caz_ID"));
     sheets_.Filter(GroupingCaseCriteria("CazID", key));
     if (!sheets_.Eof()) {
         const std::string sheetId = automation::CStr(sheets_.Fields("IdPacientFisa").Value());
-        for (const auto& [from, to] : kCopied)
-            sheets_.Fields(to).Value(results_.Fields(from).Value());
+        for (const auto& [from, to] : kCopied) sheets_.Fields(to).Value(Result(from));
         sheets_.Update();
-        ApplyRowValidity(returnedDiagnoses_, "CodDiagnosticSecundar", diagnoses_,
-                         "Lista_Diagnostice", "IdDiagnostic", "CodDiagnostic",
-                         "IdDiagnosticSecundar", key, sheetId,
+        ApplyRowValidity(results_->Children(0), diagnoses_, "Lista_Diagnostice", "IdDiagnostic",
+                         "CodDiagnostic", "IdDiagnosticSecundar", sheetId,
                          "Diagnosticul secundar %s nu se afla pe foaie sau in nomenclator.");
-        ApplyRowValidity(returnedProcedures_, "CodProcedura", procedures_, "Lista_Proceduri",
-                         "IdProcedura", "CodProcedura", "IdProcedura", key, sheetId,
+        ApplyRowValidity(results_->Children(1), procedures_, "Lista_Proceduri", "IdProcedura",
+                         "CodProcedura", "IdProcedura", sheetId,
                          "Procedura %s nu se afla pe foaie sau in nomenclator.");
     }
     sheets_.Filter(Variant(int32_t{ado::adFilterNone}));
@@ -168,14 +173,12 @@ void Import::ApplyGroupingResult() {
     inCase_ = false;
 }
 
-void Import::ApplyRowValidity(ado::Recordset& returned, const char* codeColumn,
+void Import::ApplyRowValidity(const std::vector<std::vector<Variant>>& returned,
                               ado::Recordset& local, const char* table, const char* idColumn,
                               const char* codeField, const char* localIdColumn,
-                              const std::string& key, const std::string& sheetId,
-                              std::string_view missing) {
-    returned.Filter(GroupingCaseCriteria("Caz_ID", key));
-    while (!returned.Eof()) {
-        const std::string code = Text(returned.Fields(codeColumn).Value());
+                              const std::string& sheetId, std::string_view missing) {
+    for (const std::vector<Variant>& row : returned) {
+        const std::string code = Text(row.at(1));
         // The lists do not change during a run: each code is looked up once.
         auto [known, added] = codeIds_.try_emplace(std::string(table) + '\n' + code, 0);
         if (added) known->second = GetIdByCode(table, idColumn, codeField, code);
@@ -187,12 +190,10 @@ void Import::ApplyRowValidity(ado::Recordset& returned, const char* codeColumn,
             text.replace(text.find("%s"), 2, code);
             automation::RaiseError(automation::errors::kBusiness, text);
         }
-        local.Fields("Invalid").Value(returned.Fields("CodValiditate").Value());
+        local.Fields("Invalid").Value(row.at(2));
         local.Update();
         local.Filter(Variant(int32_t{ado::adFilterNone}));
-        returned.MoveNext();
     }
-    returned.Filter(Variant(int32_t{ado::adFilterNone}));
 }
 
 std::string Import::SafeMessage(int32_t number, const std::string& description) const {

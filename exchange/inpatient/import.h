@@ -20,12 +20,15 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/event.h"
 
 namespace tarvelin {
+
+class SheetStream;
 
 class Import {
   public:
@@ -63,10 +66,14 @@ class Import {
     void ApplyGroupingResult();
     // The validity of each row the file returns for the case onto the sheet's row with
     // that code; `missing` (with %s for the code) when the sheet or the list lacks it.
-    void ApplyRowValidity(ado::Recordset& returned, const char* codeColumn, ado::Recordset& local,
-                          const char* table, const char* idColumn, const char* codeField,
-                          const char* localIdColumn, const std::string& key,
+    void ApplyRowValidity(const std::vector<std::vector<automation::Variant>>& returned,
+                          ado::Recordset& local, const char* table, const char* idColumn,
+                          const char* codeField, const char* localIdColumn,
                           const std::string& sheetId, std::string_view missing);
+    // Moves to the next result row with its returned rows: false past the last.
+    bool NextResult();
+    // The value of `column` in the current result row.
+    const automation::Variant& Result(std::string_view column) const;
     // The failure's description, or a plain text when it names the file, an account or a
     // password.
     std::string SafeMessage(int32_t number, const std::string& description) const;
@@ -76,12 +83,12 @@ class Import {
     std::string User_;
     std::string Parola_;
 
-    bool inCase_ = false;  // this object's case transaction is open
+    bool inCase_ = false;                               // this object's case transaction is open
     std::unordered_map<std::string, int32_t> codeIds_;  // "table\ncode" -> identifier
     std::shared_ptr<ado::Connection> connection_;
-    ado::Recordset results_;
-    ado::Recordset returnedDiagnoses_;
-    ado::Recordset returnedProcedures_;
+    // The result rows, read as a stream, each with the diagnoses and procedures the file
+    // returns for its case.
+    std::unique_ptr<SheetStream> results_;
     ado::Recordset sheets_;
     ado::Recordset diagnoses_;
     ado::Recordset procedures_;

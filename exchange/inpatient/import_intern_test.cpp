@@ -1,6 +1,7 @@
 #include "exchange/inpatient/import_intern.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/com/thread_state.h"
 
@@ -330,6 +332,32 @@ TEST_F(ImportInternTest, FailuresBeforeTheSheetsNameTheirStageAndImportNothing) 
         TearDown();
     }
     SetUp();
+}
+
+// The file is read as the sheets are walked: a table found damaged on the way ends the run
+// with the source stage's failure, naming the file, and imports nothing more.
+TEST_F(ImportInternTest, AFileDamagedAmidTheWalkEndsTheRunAtTheSourceStage) {
+    AddFileSheet({.cazId = "{A}"});
+    int64_t page = 0, pageSize = 0;
+    {
+        ado::Connection c;
+        c.Open(InpatientExchangeConnectionString(file, db->WorkgroupPath()));
+        page = std::stoll(ado::test::Scalar(
+            c, "SELECT rootpage FROM sqlite_master WHERE name = 'Pacient_Sectii'"));
+        pageSize = std::stoll(ado::test::Scalar(c, "PRAGMA page_size"));
+    }
+    // The stays' table, which only the walk reads, is overwritten.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * pageSize);
+    f << std::string(static_cast<size_t>(pageSize), '\xff');
+    f.close();
+    ImportIntern i;
+    Prepare(i);
+    auto r = RaisedBy([&] { i.ExecutaImport(); });
+    EXPECT_EQ(r.description, "Eroare la pregatirea tabelelor din fisierul sursa." +
+                                 ado::NotADatabaseText(file) + "\r\nNu se va importa nimic.");
+    EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(ImportInternTest, ANullVersionPassesAndASecondRunOnTheObjectFailsAtTheOpening) {

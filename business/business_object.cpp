@@ -3,9 +3,19 @@
 #include <utility>
 
 #include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/collection.h"
 
 namespace tarvelin {
+
+namespace {
+
+[[noreturn]] void RaiseRowGone() {
+    automation::RaiseError(automation::errors::kBusiness,
+                           "Documentul nu mai exista in baza de date!");
+}
+
+}  // namespace
 
 BusinessObject::BusinessObject() {
     RenewErrors();
@@ -51,6 +61,7 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
     std::shared_ptr<ado::Recordset> rs = OpenOwnRow();
     if (!LocateOwnRow(*rs)) {
         if (!IsDeleted()) {
+            if (StoredRowExpected()) RaiseRowGone();
             BeforeInsert();
             PlanColumns(*rs, true);
             BeforeWriteColumns(*rs, RowWrite::Insert);
@@ -82,9 +93,21 @@ bool BusinessObject::LocateOwnRow(ado::Recordset& rs) {
 }
 
 void BusinessObject::MarkStored() {
-    flags_.isNew = false;
-    flags_.isDirty = false;
-    flags_.isDeleted = false;
+    flags_ = Flags{false, false, false, false};
+}
+
+void BusinessObject::MarkSaved() {
+    const bool deleted = flags_.isDeleted;
+    MarkStored();
+    flags_.deletedBySave = deleted;
+}
+
+void BusinessObject::CheckStoredRowExists() {
+    if (IsDeleted() || !StoredRowExpected()) return;
+    std::shared_ptr<ado::Recordset> rs = OpenOwnRow();
+    const bool found = LocateOwnRow(*rs);
+    rs->Close();
+    if (!found) RaiseRowGone();
 }
 
 void BusinessObject::RenewErrors() {

@@ -77,6 +77,8 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
         bool isNew = true;
         bool isDirty = false;
         bool isDeleted = false;
+        // The last Save deleted the stored row: a save after a change adds it again.
+        bool deletedBySave = false;
     };
 
     BusinessObject();
@@ -102,8 +104,9 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual void MarkDirty() = 0;
 
     // The one write path of a stored row, shared by headers and rows: the own row opened
-    // and located; not found: nothing for a deleted object, else the checks before an
-    // insert and a new row with every column; found and deleted: the row deleted at once,
+    // and located; not found: nothing for a deleted object, the gone-row error for one
+    // whose row is expected (StoredRowExpected), else the checks before an insert and a
+    // new row with every column; found and deleted: the row deleted at once,
     // or (deleteLater) left current in the returned open recordset for the caller to
     // delete after the rows that depend on it; otherwise the columns that differ from the
     // object's baseline written. The change history (BeforeWriteColumns) comes before any
@@ -111,12 +114,21 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     std::shared_ptr<ado::Recordset> WriteOwnRow(bool deleteLater);
     // Stored and clean, silently: not new, not dirty, not deleted.
     void MarkStored();
+    // As MarkStored, after a Save: one that deleted the object remembers it.
+    void MarkSaved();
+    // A stored object (not deleted) whose stored row is gone refuses to write anything
+    // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
+    void CheckStoredRowExists();
 
     // ---- Particulars of the write path a class may state, in the order it meets them ----
     // Checks of a dirty object before anything is begun or written; raises to refuse.
     virtual void CheckBeforeSave() {}
     // Whether the own-row recordset holds this object's row (default: any row found).
     virtual bool LocateOwnRow(ado::Recordset& rs);
+    // Whether the object's row must still be stored under the key it was loaded or last
+    // saved with. A row another user removed (or an import replaced) is never added again
+    // under a new identity; a new object, or one saved after its own deleting Save, adds it.
+    virtual bool StoredRowExpected() const { return !flags_.isNew && !flags_.deletedBySave; }
     // A check before a new row is added; raises to refuse.
     virtual void BeforeInsert() {}
     // The stored row of a deleted object, found, before it is deleted.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "business/editable_header.h"
+#include "business/sheet_load_scope.h"
 #include "core/read_snapshot.h"
 #include "core/transaction_scope.h"
 #include "platform/com/case_id_generator.h"
@@ -36,7 +37,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         } else {
             // Only rows to write (or nothing): the sheet's own row and its checks are left
             // alone, and the rows still go in one transaction.
-            TransactionScope tx(bolStartTran && AnyRowToSave());
+            TransactionScope tx(bolStartTran && this->AnyOwnedRowToSave());
             tx.OnRollback(this->Snapshot());
             const bool wasDirty = this->flags_.isDirty;
             this->flags_.isDirty = false;
@@ -107,12 +108,18 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                     if (c < 0) continue;
                     const FieldDef<D>& f = t.At(i);
                     const automation::Variant& read = row[static_cast<size_t>(c)];
-                    if (f.reader)
-                        static_cast<CaseSheet&>(*item).LetAsListed(i, f.reader(read));
-                    else if (read.IsNull() && f.nullAsBlank)
-                        static_cast<CaseSheet&>(*item).LetAsListed(i, f.blank);
-                    else
-                        static_cast<CaseSheet&>(*item).LetAsListed(i, read);
+                    automation::Variant v = f.reader ? f.reader(read) : read;
+                    if (v.IsNull() && f.nullAsBlank) v = f.blank;
+                    try {
+                        static_cast<CaseSheet&>(*item).LetAsListed(i, v);
+                    } catch (const automation::AutomationError& e) {
+                        if (e.Number() == automation::errors::kInvalidUseOfNull) {
+                            SheetLoadScope sheet(item->Identifier());
+                            SheetLoadScope::NameNullColumn(
+                                t.OwnTable(), f.column.empty() ? f.loadName : f.column);
+                        }
+                        throw;
+                    }
                 }
                 item->IsDirty(false);
                 item->SetIsNew(false);
@@ -135,14 +142,6 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     bool OwnRowDue() const {
         return headerChanged_ ||
                (this->IsDirty() && (this->IsNew() || this->BusinessObject::IsDeleted()));
-    }
-    bool AnyRowToSave() const {
-        for (size_t slot = 0; slot < this->OwnedCollectionCount(); ++slot)
-            for (int32_t i = 1; i <= this->OwnedCollection(slot)->Count(); ++i) {
-                RowBase* row = this->OwnedRow(slot, i);
-                if (row->IsDirty() || row->BusinessObject::IsDeleted()) return true;
-            }
-        return false;
     }
     static std::shared_ptr<com::CaseIdGenerator>& Generator() {
         static std::shared_ptr<com::CaseIdGenerator> generator =

@@ -4,7 +4,7 @@
 // grid as one "identifier|text" control, and a quantity from 1 to 100. A real change of
 // the entry puts the quantity back to 1 without marking the row by itself. The row's
 // history logs the entry's identifier; a duplicate entry is refused with the class's
-// message followed by the display text.
+// message followed by the display text (the list's, for a row made without one).
 //
 // The class states its members and texts once, in a static `Coding()`, adds the entry's
 // three fields to its table with DescribeCoded(t) and calls SetCode from its setter.
@@ -33,6 +33,7 @@ struct Coding {
     bool textNullAsBlank;        // a Null display text loads as ""
     std::string_view codeRule;   // broken while no entry is named
     std::string_view duplicate;  // the refusal of a duplicate, before the display text
+    std::string_view entrySql;   // the entry's display text in its list, by its identifier
 };
 
 // The coding of a procedure row (Lista_Proceduri), over D's IdProcedura, DenProcedura and
@@ -46,7 +47,9 @@ Coding<D> ProcedureCoding(bool textNullAsBlank) {
             "DenProcedura",
             textNullAsBlank,
             "Campul Cod Procedura trebuie completat conform nomenclatorului de Proceduri.",
-            "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: "};
+            "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: ",
+            "SELECT a.CodProcedura2011 + ' -- ' + a.CodProcedura + ' -- ' + a.DenProcedura "
+            "FROM Lista_Proceduri AS a WHERE a.IdProcedura=?"};
 }
 
 template <class Derived, class D>
@@ -91,7 +94,8 @@ class CodedQuantityRow : public SheetRow<Derived, D> {
     }
     std::string SaveMessage(const std::string& description) const override {
         if (description.find("duplicate values") == std::string::npos) return description;
-        return std::string(Derived::Coding().duplicate) + this->d_.*Derived::Coding().text;
+        const Coding<D>& c = Derived::Coding();
+        return this->DuplicateMessage(c.duplicate, this->d_.*c.text, c.entrySql, this->d_.*c.code);
     }
     // The entry's control goes through SetCode (the quantity's reset).
     automation::Variant CustomCell(const ControlDef&) const override {

@@ -29,10 +29,12 @@
 #include <vector>
 
 #include "business/field_table.h"
+#include "business/sheet_load_scope.h"
 #include "core/queries.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
 
 namespace tarvelin {
@@ -88,12 +90,19 @@ class FieldRecord : public Base {
     // bNotMakeDirty. A plain property only stores.
     template <class T>
     void Let(T D::*member, std::type_identity_t<T> value, bool bNotMakeDirty = false) {
+        RefuseOutOfRange(value);
         const int32_t i = Table().IndexOf(member);
         const bool changed = !(d_.*member == value);
         d_.*member = std::move(value);
         if (i < 0 || Table().At(i).kind != FieldKind::Data) return;
         CheckRules(i);
         if (changed && !bNotMakeDirty) this->MarkDirty();
+    }
+    // A setter stores nothing it could not save and load again: a date outside the
+    // automation date's range raises 6 (overflow).
+    template <class T>
+    static void RefuseOutOfRange(const T& value) {
+        if constexpr (std::is_same_v<T, automation::OleDate>) automation::CheckedDate(value);
     }
     // The internal setter of a read-only property (identifiers, display texts).
     template <class T>
@@ -120,8 +129,9 @@ class FieldRecord : public Base {
 
     // Reads the current row, in the class's order: straight into the fields (Load), or
     // through the lets of the data and plain properties so that the rules reflect the
-    // stored values (LoadList, LoadRelated). A Null the field does not take as its blank
-    // fails with the conversion's error (94).
+    // stored values (LoadList, LoadRelated). A Null (as the field's reader, if any, leaves
+    // it) that the field does not take as its blank fails with the conversion's error (94),
+    // which names the table, the column and the sheet inside a sheet's load.
     // The values read become the baseline.
     void ReadFields(ado::Recordset& rs, const ColumnMap& map, bool throughLets) {
         const FieldTable<D>& t = Table();
@@ -130,14 +140,19 @@ class FieldRecord : public Base {
             if (c < 0) continue;
             const FieldDef<D>& f = t.At(i);
             automation::Variant v = rs.Fields(c).Value();
-            if (f.reader)
-                v = f.reader(v);
-            else if (v.IsNull() && f.nullAsBlank)
-                v = f.blank;
-            if (throughLets && (f.kind == FieldKind::Data || f.kind == FieldKind::Plain))
-                LetAt(i, v, false);
-            else
-                f.Set(d_, v);
+            if (f.reader) v = f.reader(v);
+            if (v.IsNull() && f.nullAsBlank) v = f.blank;
+            try {
+                if (throughLets && (f.kind == FieldKind::Data || f.kind == FieldKind::Plain))
+                    LetAt(i, v, false);
+                else
+                    f.Set(d_, v);
+            } catch (const automation::AutomationError& e) {
+                if (e.Number() == automation::errors::kInvalidUseOfNull)
+                    SheetLoadScope::NameNullColumn(t.OwnTable(),
+                                                   f.column.empty() ? f.loadName : f.column);
+                throw;
+            }
         }
         TakeBaseline(map, [&rs](int32_t c) { return rs.Fields(c).Value(); });
     }

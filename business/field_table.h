@@ -221,6 +221,16 @@ class FieldTable {
     // identifier, and the replacements of database texts in its Save handler, in order.
     std::string_view ownRowSql;
     std::vector<std::pair<std::string_view, std::string_view>> saveMessages;
+    // The table the own-row query reads (the name after its FROM), "" when it has none.
+    std::string_view OwnTable() const {
+        for (size_t at = 0; at + 5 <= ownRowSql.size(); ++at) {
+            if (!automation::EqualsText(ownRowSql.substr(at, 5), "FROM ")) continue;
+            const size_t start = at + 5;
+            const size_t end = ownRowSql.find(' ', start);
+            return ownRowSql.substr(start, end == std::string_view::npos ? end : end - start);
+        }
+        return {};
+    }
     // LoadList's query, where the class states it here: the text before the caller's
     // clause (ending in its alias and a blank) and the text after it (an Order By); and
     // the condition after the list text that selects one row for Load (ending in "=?").

@@ -46,7 +46,10 @@ bool HeaderBase::Save(bool bolStartTran) {
             tx.OnRollback(Snapshot());
             // A deleted header's row goes after its rows, which may depend on it.
             std::shared_ptr<ado::Recordset> deleteAfterRows;
-            if (IsDirty()) deleteAfterRows = WriteOwnRow(true);
+            if (IsDirty())
+                deleteAfterRows = WriteOwnRow(true);
+            else if (collections_.AnyToSave())
+                CheckStoredRowExists();  // no row goes under a header that is gone
             if (!collections_.SaveRows(Identifier(),
                                        [this](RowBase& row) { return SaveRow(row); })) {
                 tx.Rollback();
@@ -59,7 +62,7 @@ bool HeaderBase::Save(bool bolStartTran) {
             tx.Commit();
             // Settled before the reload: a reload that fails after the commit must not
             // make a retry insert the header again.
-            MarkStored();
+            MarkSaved();
             ReloadRows();
             return true;
         },

@@ -88,6 +88,8 @@ class HeaderBase : public BusinessObject {
         collections_.Set(slot, std::move(collection));
     }
     size_t OwnedCollectionCount() const { return collections_.Count(); }
+    // Whether a Save of a row of an owned collection would write anything.
+    bool AnyOwnedRowToSave() const { return collections_.AnyToSave(); }
     // The row at a 1-based position of an owned collection; nullptr outside.
     RowBase* OwnedRow(size_t slot, int32_t position) const {
         return collections_.RowAt(slot, position);

@@ -108,6 +108,15 @@ bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBas
     return true;
 }
 
+bool OwnedCollections::AnyToSave() const {
+    for (const Slot& s : slots_)
+        if (s.collection)
+            for (int32_t i = 1; i <= s.collection->Count(); ++i) {
+                if (s.collection->RowAt(i)->NeedsSave()) return true;
+            }
+    return false;
+}
+
 void OwnedCollections::LoadRelated(int32_t ownerId) {
     for (size_t slot = 0; slot < slots_.size(); ++slot) Get(slot)->LoadRelated(ownerId);
 }

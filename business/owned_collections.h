@@ -68,6 +68,8 @@ class OwnedCollections {
     // deleted row is saved and taken out (the next one moves up); another row, when
     // dirty, first gets the owner's identifier. False as soon as a save answers false.
     bool SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save);
+    // Whether a Save of a row of a collection would write anything (RowBase::NeedsSave).
+    bool AnyToSave() const;
     // Every collection loaded again with the owner's rows (keys ":1" to ":n").
     void LoadRelated(int32_t ownerId);
 

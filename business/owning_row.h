@@ -10,8 +10,8 @@
 // A row that runs its own transaction (bolStartTran) settles after the commit: its
 // collections are loaded again and its flags cleared. One saved inside its sheet's
 // transaction leaves both alone, so that a rollback finds them as they were; the sheet
-// reloads its rows after its own commit. Through the sheet-row interface (three
-// arguments) the collections are always saved.
+// reloads its rows after its own commit. Saved by its sheet, the collections are always
+// saved.
 //
 // A class declares its collections in its constructor (OwnCollection), before its Clear,
 // saying whether a row change in that collection is passed on to this row's own
@@ -39,11 +39,12 @@ namespace tarvelin {
 template <class Derived, class D>
 class OwningRow : public SheetRow<Derived, D> {
   public:
-    using SheetRow<Derived, D>::Save;
-
     // Writes the row (when dirty) and, with bolSaveChild, its collections' rows; false when
     // one of those rows answered false (after rolling back a transaction this call began).
-    bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolSaveChild, bool bolStartTran) {
+    // The only Save such a row offers (the sheet row's three arguments would read the third
+    // as bolStartTran).
+    bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolSaveChild = true,
+              bool bolStartTran = true) {
         return WithHandler(
             [&] {
                 TransactionScope tx(bolStartTran && (this->IsDirty() || bolSaveChild));
@@ -58,6 +59,8 @@ class OwningRow : public SheetRow<Derived, D> {
                 if (this->IsDirty()) {
                     this->CheckBeforeSave();
                     deleteAfterRows = this->WriteOwnRow(true);
+                } else if (bolSaveChild && collections_.AnyToSave()) {
+                    this->CheckStoredRowExists();  // no row goes under a row that is gone
                 }
                 if (bolSaveChild && !collections_.SaveRows(this->Identifier(), [&](RowBase& row) {
                         return SaveRow(row, FOCG_Finalizat, pIdUtilizator);
@@ -72,7 +75,7 @@ class OwningRow : public SheetRow<Derived, D> {
                 const bool owned = tx.Began();
                 tx.Commit();
                 if (bolSaveChild && owned) {
-                    this->MarkStored();
+                    this->MarkSaved();
                     collections_.LoadRelated(this->Identifier());
                 }
                 return true;
@@ -80,10 +83,6 @@ class OwningRow : public SheetRow<Derived, D> {
             [this](int32_t, const std::string& description) {
                 return this->SaveMessage(description);
             });
-    }
-    // The sheet-row interface: the row and its collections.
-    bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) override {
-        return Save(FOCG_Finalizat, pIdUtilizator, true, bolStartTran);
     }
 
     // New and blank with new, empty collections, every rule broken; the collection address
@@ -108,6 +107,8 @@ class OwningRow : public SheetRow<Derived, D> {
         collections_.UnDeleteAll();
     }
 
+    bool NeedsSave() const override { return RowBase::NeedsSave() || collections_.AnyToSave(); }
+
     // A copy with copies of the rows of every collection under their keys.
     std::shared_ptr<Derived> CopyMe() const {
         std::shared_ptr<Derived> copy = EditableRow<Derived, D>::CopyMe();
@@ -119,6 +120,10 @@ class OwningRow : public SheetRow<Derived, D> {
     OwningRow() = default;
 
     std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
+    // Inside its sheet's Save: the row and what was edited under it.
+    bool SaveInOwner(bool FOCG_Finalizat, int32_t pIdUtilizator) override {
+        return Save(FOCG_Finalizat, pIdUtilizator, true, false);
+    }
     // The row's data, flags and key, its collections and their rows, as they are now.
     std::function<void()> Snapshot() const override {
         std::vector<std::function<void()>> parts{RowBase::Snapshot()};
@@ -151,7 +156,7 @@ class OwningRow : public SheetRow<Derived, D> {
     // sheet's arguments).
     static bool SaveRow(RowBase& row, bool FOCG_Finalizat, int32_t pIdUtilizator) {
         auto* sheetRow = dynamic_cast<SheetRowSave*>(&row);
-        return sheetRow ? sheetRow->Save(FOCG_Finalizat, pIdUtilizator, false) : row.Save(false);
+        return sheetRow ? sheetRow->SaveInOwner(FOCG_Finalizat, pIdUtilizator) : row.Save(false);
     }
 
     OwnedCollections collections_;

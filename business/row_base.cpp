@@ -24,7 +24,7 @@ void RowBase::ReSetBrokenRule(bool BrokenAll) {
 bool RowBase::Save(bool bolStartTran) {
     if (IsDirty()) SaveOwnRow(bolStartTran);
     // A clean row writes nothing; both end stored and clean, silently.
-    MarkStored();
+    MarkSaved();
     return true;
 }
 

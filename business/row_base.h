@@ -42,6 +42,10 @@ class RowBase : public BusinessObject {
     // its own; a database error is raised with the class's messages.
     virtual bool Save(bool bolStartTran = true);
 
+    // Whether a Save would write anything: the row is dirty or marked for deletion (or,
+    // for a row owning rows, one of those is).
+    virtual bool NeedsSave() const { return IsDirty() || BusinessObject::IsDeleted(); }
+
     // ModelLinie: by field number only.
     void SetData(int32_t field, const automation::Variant& value, bool flag) override;
     void SetDataByName(const std::string& name, const automation::Variant& value,

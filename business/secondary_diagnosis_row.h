@@ -2,7 +2,8 @@
 // the diagnosis (IdDiagnostic, stored as IdDiagnosticSecundar) with its display text,
 // shown in the grid as one "identifier|text" selection. Only 0 breaks its rule (the grid's
 // empty selection); every value is stored as it is, the blanks -1 and 0 included. The
-// row's history logs the diagnosis; a duplicate is refused naming its display text.
+// row's history logs the diagnosis; a duplicate is refused naming its display text
+// (the list's, for a row made without one).
 //
 // The class adds the diagnosis fields to its table with DescribeDiagnosis(t, nullAsBlank).
 //
@@ -41,9 +42,13 @@ class SecondaryDiagnosisRow : public SheetRow<Derived, D> {
     }
     std::string SaveMessage(const std::string& description) const override {
         if (description.find("duplicate values") == std::string::npos) return description;
-        return "Nu este permisa salvarea diagnosticelor secundare duplicate!\r\nDiagnosticul "
-               "secundar: " +
-               this->d_.DenDiagnostic;
+        return this->DuplicateMessage(
+            "Nu este permisa salvarea diagnosticelor secundare duplicate!\r\nDiagnosticul "
+            "secundar: ",
+            this->d_.DenDiagnostic,
+            "SELECT b.CodDiagnostic + ' -- ' + b.DenDiagnostic FROM Lista_Diagnostice b WHERE "
+            "b.IdDiagnostic=?",
+            this->d_.IdDiagnostic);
     }
 };
 

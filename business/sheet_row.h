@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,14 +26,18 @@
 #include "business/editable_row.h"
 #include "business/enumeratori.h"
 #include "business/istoric_modificari.h"
+#include "core/queries.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
 
 namespace tarvelin {
 
 class SheetRowSave {
   public:
     virtual ~SheetRowSave() = default;
-    // Writes the row when it is dirty, with its history when FOCG_Finalizat; true.
-    virtual bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) = 0;
+    // Saves the row inside its owner's transaction as the owner's Save does: the row when it
+    // is dirty (with its history when FOCG_Finalizat) and what was edited under it; true.
+    virtual bool SaveInOwner(bool FOCG_Finalizat, int32_t pIdUtilizator) = 0;
 };
 
 struct LoggedColumn {
@@ -43,10 +48,10 @@ struct LoggedColumn {
 template <class Derived, class D>
 class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
   public:
-    using RowBase::Save;
     // Writes the row when it is dirty; the flags stay as they are (the sheet reloads its
-    // rows after its own save).
-    bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) override {
+    // rows after its own save). The only Save a sheet row offers: the pattern's
+    // RowBase::Save(bool) would write it without its history.
+    bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) {
         if (!this->IsDirty()) return true;
         finalizat_ = FOCG_Finalizat;
         user_ = pIdUtilizator;
@@ -60,6 +65,28 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
 
   protected:
     SheetRow() = default;
+
+    bool SaveInOwner(bool FOCG_Finalizat, int32_t pIdUtilizator) override {
+        return Save(FOCG_Finalizat, pIdUtilizator, false);
+    }
+
+    // A duplicate's refusal: the class's message followed by the row's display text or,
+    // when the row has none (made by Add), the entry's text as its list shows it, read by
+    // `entrySql` with the entry's identifier bound.
+    static std::string DuplicateMessage(std::string_view message, const std::string& text,
+                                        std::string_view entrySql, int32_t entry) {
+        std::string named = text;
+        if (named.empty()) {
+            try {
+                ReadFirstRow(entrySql,
+                             [&](ado::Recordset& rs) { named = rs.Fields(0).Value().ToString(); },
+                             {automation::Variant(entry)});
+            } catch (const automation::AutomationError&) {
+                // The refusal itself is what the caller is told; the name is a courtesy.
+            }
+        }
+        return std::string(message) + named;
+    }
 
     virtual std::string_view Tabela() const = 0;
     virtual const std::vector<LoggedColumn>& LoggedColumns() const = 0;

@@ -26,6 +26,10 @@ constexpr std::string_view kUserRefused = "Utilizator nepermis!";
 constexpr std::string_view kWrongPassword = "Parola pentru utilizatorul introdus nu este corecta!";
 constexpr std::string_view kDefaultUserFirstPassword =
     "Parola pentru utilizatorul implicit trebuie sa fie initial pulvesto!";
+// Once the installation sets an initial password of its own, the message names none: it
+// would show that secret to whoever mistypes.
+constexpr std::string_view kDefaultUserNotInitialPassword =
+    "Parola pentru utilizatorul implicit nu este parola initiala!";
 constexpr std::string_view kConnectFailed =
     "Eroare la conectarea la baza de date (Cale baza incorecta, parola gresita, utilizator "
     "nepermis).";
@@ -185,7 +189,9 @@ bool Connection::Connect(const std::string& vstrDataSource, const std::string& v
         if (rs->Bof() && rs->Eof()) {
             if (!defaultUser) RaiseError(errors::kLogin2, std::string(kUserRefused));
             if (vstrPassordLogin != settings.DefaultUserPassword())
-                RaiseError(errors::kLogin4, std::string(kDefaultUserFirstPassword));
+                RaiseError(errors::kLogin4, std::string(settings.DefaultUserPassword() == "pulvesto"
+                                                            ? kDefaultUserFirstPassword
+                                                            : kDefaultUserNotInitialPassword));
             rs->AddNew();
             rs->Fields("DenUtilizator") = vstrUserLogin;
             rs->Fields("Parola") = HashPassword(vstrPassordLogin);

@@ -98,6 +98,20 @@ TEST_F(Login, RefusalsCarryTheirNumbersAndMessages) {
     EXPECT_TRUE(StoredPassword("pulvesto").IsEmpty());
 }
 
+TEST_F(Login, AnInitialPasswordOfTheInstallationIsNeverNamedToAWrongFirstLogin) {
+    const std::string path = (db->Folder().Path() / "settings.txt").string();
+    std::ofstream(path) << "default_user_password = s3cret\n";
+    automation::Settings::LoadForTesting(path);
+    struct Restore {
+        ~Restore() { automation::Settings::ResetForTesting(); }
+    } restore;
+    const auto raised = Connect("pulvesto", "pulvesto");
+    EXPECT_EQ(errors::kLogin4, raised.number);
+    EXPECT_EQ("Parola pentru utilizatorul implicit nu este parola initiala!", raised.description);
+    EXPECT_EQ(std::string::npos, raised.description.find("s3cret"));
+    EXPECT_EQ(0, Connect("pulvesto", "s3cret").number);
+}
+
 TEST_F(Login, NameIsFoundWithoutRegardToCaseAndBoundAsText) {
     AddUser("Ion", automation::Variant(tarvelin::HashPassword("secret")));
     AddUser("O'Neil", automation::Variant(tarvelin::HashPassword("p'w")));

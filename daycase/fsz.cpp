@@ -130,46 +130,57 @@ void FSZ::Describe(FieldTable<D>& t) {
     // In the order the loads read the columns and the list and the copy set the fields:
     // every field that resets another comes before the field it resets.
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
-    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).Stored();
-    t.Field("IdSpital", &D::IdSpital).Blank(-1).Stored().Rule(kSpital, [](const D& d) {
-        return d.IdSpital == -1;
-    });
-    t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
-        return d.IdSectie == -1;
-    });
+    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Field("IdSpital", &D::IdSpital)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored()
+        .Rule(kSpital, [](const D& d) { return d.IdSpital == -1; });
+    t.Field("IdSectie", &D::IdSectie)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored()
+        .Rule(kSectie, [](const D& d) { return d.IdSectie == -1; });
     t.Field("IdTipServiciu", &D::IdTipServiciu)
+        .NullAsBlank()
         .Blank(-1)
         .Stored("IdTipFinantare")
         .From("IdTipServiciu")
         .Rule(kTipServiciu, [](const D& d) { return d.IdTipServiciu == -1; });
     t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
     t.Field("DataDeschidereFisa", &D::DataDeschidereFisa)
+        .NullAsBlank()
         .Stored()
         .Rule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); })
         .Rule(kOrdine, InchidereBeforeDeschidere)
         .Rule(kNastereDeschidere, NastereAfterDeschidere)
         .Rule(kDeschidereCurenta, [](const D& d) { return AfterNow(d.DataDeschidereFisa); });
     t.Field("DataInchidereFisa", &D::DataInchidereFisa)
+        .NullAsBlank()
         .Stored()
         .Rule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); })
         .Rule(kOrdine, InchidereBeforeDeschidere)
         .Rule(kInchidereCurenta, [](const D& d) { return AfterNow(d.DataInchidereFisa); });
     t.Field("NFO", &D::NFO)
+        .NullAsBlank()
         .Stored()
         .Rule(kNFO, [](const D& d) { return d.NFO == 0; })
         .Rule(kNFO6, [](const D& d) { return focg_rules::MoreThanSixDigits(d.NFO); });
-    t.Field("CNP", &D::CNP).Blank("0").Stored().Rule(kCNP, CNPMalformed);
+    t.Field("CNP", &D::CNP).NullAsBlank().Blank("0").Stored().Rule(kCNP, CNPMalformed);
     t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
     t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
     t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
-    t.Field("IdJudet", &D::IdJudet).Blank(-1);
-    t.Field("IdLocalitate", &D::IdLocalitate).Blank(-1).Stored().Rule(kLocalitate, [](const D& d) {
-        return d.IdLocalitate == -1;
-    });
+    t.Field("IdJudet", &D::IdJudet).NullAsBlank().Blank(-1);
+    t.Field("IdLocalitate", &D::IdLocalitate)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored()
+        .Rule(kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
     t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
     t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
     // The whole value counts, time of day included.
     t.Field("DataNastere", &D::DataNastere)
+        .NullAsBlank()
         .Stored()
         .Rule(kNastere,
               [](const D& d) {
@@ -179,18 +190,19 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Rule(kNastereDeschidere, NastereAfterDeschidere);
     // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
     t.Field("Sex", &D::Sex)
+        .NullAsBlank()
         .Blank(-1)
         .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
         .From("Sex", SexCode)
         .Rule(kSex, [](const D& d) { return d.Sex == -1; });
-    t.Field("IdNivelInstruire", &D::IdNivelInstruire).Blank(-1).Stored();
+    t.Field("IdNivelInstruire", &D::IdNivelInstruire).NullAsBlank().Blank(-1).Stored();
     // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
     t.Field("IdOcupatie", &D::IdOcupatie)
         .Blank(-1)
         .Stored()
         .NullWhen(0)
         .From("IdOcupatie", NullAsZero);
-    t.Field("IdTipCetatenie", &D::IdTipCetatenie).Blank(-1).Stored();
+    t.Field("IdTipCetatenie", &D::IdTipCetatenie).NullAsBlank().Blank(-1).Stored();
     t.Field("IdCetatenie", &D::IdCetatenie)
         .Blank(-1)
         .Stored()
@@ -198,6 +210,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Rule(kCetatenie, [](const D& d) { return d.IdCetatenie == -1 && d.IdTipCetatenie != 1; });
     t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
@@ -224,19 +237,20 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Rule(kCategorie,
               [](const D& d) { return d.IdCategorieAsiguratCNAS == -1 && NeedsHouse(d); });
     t.Field("IdMedicCurant", &D::IdMedicCurant)
+        .NullAsBlank()
         .Blank(-1)
         .Stored("IdMedic")
         .From("IdMedicCurant")
         .Rule(kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
     t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly).Blank(-1).NullAsBlank();
-    t.Field("IdDP1", &D::IdDP1).Blank(-1).Stored().Rule(kDP1, [](const D& d) {
+    t.Field("IdDP1", &D::IdDP1).NullAsBlank().Blank(-1).Stored().Rule(kDP1, [](const D& d) {
         return d.IdDP1 == -1;
     });
     t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-    t.Field("IdStareRecord", &D::IdStareRecord).Blank(-1).Stored();
-    t.Field("SelectieExport", &D::SelectieExport).Stored();
-    t.Field("Finalizat", &D::Finalizat).Stored();
-    t.Field("IdUtilizator", &D::IdUtilizator).Blank(-1).Stored();
+    t.Field("IdStareRecord", &D::IdStareRecord).NullAsBlank().Blank(-1).Stored();
+    t.Field("SelectieExport", &D::SelectieExport).NullAsBlank().Stored();
+    t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
+    t.Field("IdUtilizator", &D::IdUtilizator).NullAsBlank().Blank(-1).Stored();
     t.Identifier("IdPacientFisa");
     t.Control("ctlCazID", "CazID")
         .Control("cmbSpital", "IdSpital")

@@ -250,6 +250,7 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     // fields that depend on this one), the field's rules, dirty marking when changed.
     template <class T, class Cascade>
     void Set(T D::*member, T value, bool bNotMakeDirty, Cascade&& cascade) {
+        RefuseOutOfRange(value);
         const bool changed = !(d_.*member == value);
         d_.*member = std::move(value);
         cascade();

@@ -15,7 +15,9 @@ const Coding<D>& FSZ_Analiza::Coding() {
         "DenAnaliza",
         false,
         "Campul Cod Analiza trebuie completat conform nomenclatorului de analize de laborator.",
-        "Nu este permisa salvarea analizelor de laborator duplicate!\r\nAnaliza duplicata: "};
+        "Nu este permisa salvarea analizelor de laborator duplicate!\r\nAnaliza duplicata: ",
+        "SELECT a.CodAnaliza + ' -- ' + a.DenAnaliza FROM Lista_Analize AS a WHERE "
+        "a.IdAnaliza=?"};
     return coding;
 }
 

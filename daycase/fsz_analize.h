@@ -24,6 +24,10 @@ class FSZ_Analize : public RowCollection<FSZ_Analiza> {
   public:
     FSZ_Analize() = default;
 
+    // The owner's answer to a row's question: the property's name and the answer, Empty
+    // until set (no row of this list asks today).
+    using RowCollectionBase::ObtainValues;
+
     // A new row from its fields, added under sKey (a key that is taken raises 457).
     std::shared_ptr<FSZ_Analiza> Add(int32_t vIdPacientAnaliza, int32_t vIdPacientVizita,
                                      int32_t vIdAnaliza, int32_t vCantitate,

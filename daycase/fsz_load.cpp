@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/sheet_load_scope.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "daycase/fsz.h"
@@ -14,8 +15,8 @@ namespace tarvelin {
 namespace {
 using automation::Variant;
 
-// The sheet with its doctor and locality; a missing doctor or locality leaves the sheet
-// out (inner joins).
+// The sheet with its doctor and locality (outer joins: a sheet without either, which Save
+// accepts, still loads, their columns empty).
 constexpr std::string_view kSelect =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.IdSectie, a.IdTipFinantare As "
     "IdTipServiciu, a.IdAccident, a.DataDeschidereFisa, a.DataInchidereFisa,  a.NFO, a.CNP, "
@@ -24,11 +25,12 @@ constexpr std::string_view kSelect =
     "a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, a.IdMedic As IdMedicCurant, "
     "b.IdSpecialitate, a.IdDP1, a.IdDP2, a.IdStareRecord, a.SelectieExport, a.Finalizat, "
     "a.IdUtilizator "
-    "FROM Lista_Localitati AS c INNER JOIN (Pacient_Fisa___SZ AS a INNER JOIN Lista_Medici AS "
+    "FROM Lista_Localitati AS c RIGHT JOIN (Pacient_Fisa___SZ AS a LEFT JOIN Lista_Medici AS "
     "b ON a.IdMedic = b.IdMedic) ON c.CodLocalitateSIRUTA = a.IdLocalitate ";
 }  // namespace
 
 bool FSZ::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
+    SheetLoadScope scope(vlngIdPacientFisa);
     const bool found = LoadFrom(std::string(kSelect) + "WHERE  a.IdPacientFisa=?", GetChildren,
                                 {Variant(vlngIdPacientFisa)});
     headerChanged_ = false;

@@ -24,6 +24,10 @@ class FSZ_Proceduri : public RowCollection<FSZ_Procedura> {
   public:
     FSZ_Proceduri() = default;
 
+    // The owner's answer to a row's question: the property's name and the answer, Empty
+    // until set (no row of this list asks today).
+    using RowCollectionBase::ObtainValues;
+
     // A new row from its fields, added under sKey (a key that is taken raises 457).
     std::shared_ptr<FSZ_Procedura> Add(int32_t vIdPacientProcedura, int32_t vIdPacientVizita,
                                        int32_t vIdProcedura, int32_t vCantitate,

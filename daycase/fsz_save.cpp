@@ -109,7 +109,7 @@ void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
 bool FSZ::SaveRow(RowBase& row) {
     // A visit writes what was edited under it too.
     if (auto* sheetRow = dynamic_cast<SheetRowSave*>(&row))
-        return sheetRow->Save(d_.Finalizat, d_.IdUtilizator, false);
+        return sheetRow->SaveInOwner(d_.Finalizat, d_.IdUtilizator);
     return row.Save(false);
 }
 

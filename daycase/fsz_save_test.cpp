@@ -296,5 +296,31 @@ TEST_F(DaycaseSaveTest, ARolledBackSaveKeepsAProcedureDeletedUnderAVisit) {
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
 }
 
+// A sheet stored with empty columns (an import, the take-over), or that Save took without a
+// doctor or a locality, loads and lists with blanks in their place.
+TEST_F(DaycaseSaveTest, ASheetWithEmptyColumnsOrWithoutDoctorAndLocalityLoadsWithBlanks) {
+    Exec("INSERT INTO Pacient_Fisa___SZ (CazID) VALUES (NULL)");
+    const int32_t empty =
+        automation::CLng(Scalar("SELECT Min(IdPacientFisa) FROM Pacient_Fisa___SZ"));
+    auto s = CompleteSheet();
+    s->IdMedicCurant(-1);
+    s->IdLocalitate(-1);
+    ASSERT_TRUE(s->Save());
+
+    auto loaded = Loaded(empty);
+    EXPECT_EQ(loaded->IdSpital(), -1);
+    EXPECT_EQ(loaded->NFO(), 0);
+    EXPECT_EQ(loaded->DataDeschidereFisa(), OleDate{});
+    EXPECT_EQ(loaded->CNP(), "0");
+    EXPECT_EQ(loaded->IdNivelInstruire(), -1);
+    EXPECT_EQ(loaded->IdMedicCurant(), -1);
+    EXPECT_EQ(loaded->IdUtilizator(), -1);
+    loaded = Loaded(s->IdPacientFisa());
+    EXPECT_EQ(loaded->IdJudet(), -1);
+    EXPECT_EQ(loaded->IdSpecialitate(), -1);
+    EXPECT_EQ(loaded->FSZ_Vizite()->Count(), 2);
+    EXPECT_EQ(FSZ().LoadList()->Count(), 2);
+}
+
 }  // namespace
 }  // namespace daycase_test

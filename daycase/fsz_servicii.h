@@ -23,6 +23,10 @@ class FSZ_Servicii : public RowCollection<FSZ_Serviciu> {
   public:
     FSZ_Servicii() = default;
 
+    // The owner's answer to a row's question: the property's name and the answer, Empty
+    // until set (no row of this list asks today).
+    using RowCollectionBase::ObtainValues;
+
     // A new row from its fields, added under sKey (a key that is taken raises 457).
     std::shared_ptr<FSZ_Serviciu> Add(int32_t vIdPacientTipServiciu, int32_t vIdPacientVizita,
                                       int32_t vIdTipServiciu, const std::string& sKey = "");

@@ -32,8 +32,12 @@ const std::vector<LoggedColumn>& FSZ_Serviciu::LoggedColumns() const {
 
 std::string FSZ_Serviciu::SaveMessage(const std::string& description) const {
     if (description.find("duplicate values") == std::string::npos) return description;
-    return "Nu este permisa salvarea serviciilor duplicate!\r\nTipServiciu duplicat: " +
-           d_.DenTipServiciu;
+    return DuplicateMessage(
+        "Nu este permisa salvarea serviciilor duplicate!\r\nTipServiciu duplicat: ",
+        d_.DenTipServiciu,
+        "SELECT Cstr(a.IdTipServiciu) + ' -- ' + a.DenTipServiciu FROM Lista_TipServicii AS a "
+        "WHERE a.IdTipServiciu=?",
+        d_.IdTipServiciu);
 }
 
 }  // namespace tarvelin

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,68 @@ TEST_F(DaycaseTest, DuplicatesCarryTheirRowsMessages) {
               "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: P1 -- "
               "Q1 -- Sutura");
 }
+
+// The visit's Save takes bolSaveChild third, as declared: Save(False, U, False) writes the
+// visit alone, in a transaction of its own; with both flags left out it writes its lists.
+TEST_F(DaycaseTest, TheVisitsThirdSaveArgumentIsBolSaveChild) {
+    FSZ_Vizite visits;
+    auto v = NewVisit(visits, DateSerial(2011, 3, 5));
+    ASSERT_TRUE(v->Save(false, 7));
+    v->Descriere("Alt control");
+    v->FSZ_Proceduri()->Add(0, 0, kProcedura2, 1, ":2");
+    ASSERT_TRUE(v->Save(false, 7, false));
+    EXPECT_EQ(Scalar("SELECT Descriere FROM Pacient_Vizite___SZ").ToString(), "Alt control");
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
+    ASSERT_TRUE(v->Save(false, 7));
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
+}
+
+// A row made by Add has no display text: its duplicate is named as its list shows it.
+TEST_F(DaycaseTest, ADuplicateMadeWithoutItsDisplayTextIsNamedFromItsList) {
+    struct Case {
+        const char* name;
+        std::function<void(FSZ_Vizita&)> addTwice;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"procedure", [](FSZ_Vizita& v) { v.FSZ_Proceduri()->Add(0, 0, kProcedura, 1, ":2"); },
+         "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: P1 -- Q1 -- "
+         "Sutura"},
+        {"analysis", [](FSZ_Vizita& v) { v.FSZ_Analize()->Add(0, 0, kAnaliza, 1, ":2"); },
+         "Nu este permisa salvarea analizelor de laborator duplicate!\r\nAnaliza duplicata: L1 "
+         "-- Glicemie"},
+        {"service", [](FSZ_Vizita& v) { v.FSZ_Servicii()->Add(0, 0, kServiciu, ":2"); },
+         "Nu este permisa salvarea serviciilor duplicate!\r\nTipServiciu duplicat: 3 -- "
+         "Radioterapie"},
+    };
+    for (const Case& c : cases) {
+        FSZ_Vizite visits;
+        auto v = NewVisit(visits, DateSerial(2011, 3, 5));
+        c.addTwice(*v);
+        EXPECT_EQ(RaisedBy([&] { v->Save(false, 7); }).description, c.message) << c.name;
+        EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 0) << c.name;
+    }
+}
+
+// What the day-case classes offer as their declarations state.
+template <class Row>
+concept OffersPlainRowSave = requires(Row& r) {
+    r.Save();
+};
+template <class Row>
+concept OffersRowSaveWithoutHistory = requires(Row& r) {
+    r.Save(true);
+};
+template <class List>
+concept PublishesObtainValues = requires(List& l) {
+    l.ObtainValues;
+};
+static_assert(!OffersPlainRowSave<FSZ_Vizita> && !OffersRowSaveWithoutHistory<FSZ_Vizita>);
+static_assert(!OffersPlainRowSave<FSZ_Procedura> && !OffersRowSaveWithoutHistory<FSZ_Analiza>);
+static_assert(!OffersPlainRowSave<FSZ_Serviciu> && !OffersPlainRowSave<FSZ_Diagnostic>);
+static_assert(PublishesObtainValues<tarvelin::FSZ_Proceduri> &&
+              PublishesObtainValues<tarvelin::FSZ_Analize> &&
+              PublishesObtainValues<tarvelin::FSZ_Servicii>);
 
 TEST_F(DaycaseTest, AFailedVisitSaveLeavesTheVisitAndItsRowsAsTheyWere) {
     FSZ_Vizite visits;

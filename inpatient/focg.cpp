@@ -61,15 +61,19 @@ void FOCG::Describe(FieldTable<D>& t) {
     // In the order the loads read the columns and the list and the copy set the fields:
     // every field that resets another comes before the field it resets.
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
-    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).Stored();
-    t.Field("IdSpital", &D::IdSpital).Blank(-1).Stored().Rule(r::kSpital, [](const D& d) {
-        return d.IdSpital == -1;
-    });
+    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Field("IdSpital", &D::IdSpital)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored()
+        .Rule(r::kSpital, [](const D& d) { return d.IdSpital == -1; });
     t.Field("NFO", &D::NFO)
+        .NullAsBlank()
         .Stored()
         .Rule(r::kNFO, [](const D& d) { return d.NFO == 0; })
         .Rule(r::kNFO6, [](const D& d) { return r::MoreThanSixDigits(d.NFO); });
     t.Field("DataInternare", &D::DataInternare)
+        .NullAsBlank()
         .Stored()
         .Rule(r::kDataInternare, r::DataInternareOutOfRange)
         .Rule(r::kOrdine, r::ExternareBeforeInternare)
@@ -78,6 +82,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Rule(r::kGreutate, r::GreutateMissing)
         .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
     t.Field("IdTipInternare", &D::IdTipInternare)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kTipInternare, [](const D& d) { return d.IdTipInternare == -1; });
@@ -87,55 +92,65 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullWhen(-1)
         .NullAsBlank();
     t.Field("IdSectieInternare", &D::IdSectieInternare)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kSectieInternare, [](const D& d) { return d.IdSectieInternare == -1; });
-    t.Field("SectieInternare", &D::SectieInternare, FieldKind::ReadOnly);
+    t.Field("SectieInternare", &D::SectieInternare, FieldKind::ReadOnly).NullAsBlank();
     t.Field("DataExternare", &D::DataExternare)
+        .NullAsBlank()
         .Stored()
         .Rule(r::kDataExternare, r::DataExternareOutOfRange)
         .Rule(r::kOrdine, r::ExternareBeforeInternare)
         .Rule(r::kExternareCurenta, r::ExternareAfterNow)
         .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
     t.Field("NrZileSpitalizare", &D::NrZileSpitalizare, FieldKind::Plain)
+        .NullAsBlank()
         .From("NrZileSpitalizare", DayCount);
     t.Field("IdTipExternare", &D::IdTipExternare)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kTipExternare, [](const D& d) { return d.IdTipExternare == -1; });
     t.Field("IdStareExternare", &D::IdStareExternare)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kStareExternare, [](const D& d) { return d.IdStareExternare == -1; });
     t.Field("IdSectieExternare", &D::IdSectieExternare)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kSectieExternare, [](const D& d) { return d.IdSectieExternare == -1; });
-    t.Field("SectieExternare", &D::SectieExternare, FieldKind::ReadOnly);
-    t.Field("CNP", &D::CNP).Blank("0").Stored().Rule(r::kCNP, r::CNPMalformed);
+    t.Field("SectieExternare", &D::SectieExternare, FieldKind::ReadOnly).NullAsBlank();
+    t.Field("CNP", &D::CNP).NullAsBlank().Blank("0").Stored().Rule(r::kCNP, r::CNPMalformed);
     t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
     t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
     t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
     // A locality missing from the list leaves the county empty: -1, the blank.
     t.Field("IdJudet", &D::IdJudet).Blank(-1).NullAsBlank();
     t.Field("IdLocalitate", &D::IdLocalitate)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
     t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
     t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
     t.Field("DataNastere", &D::DataNastere)
+        .NullAsBlank()
         .Stored()
         .Rule(r::kDataNastere, r::DataNastereOutOfRange)
         .Rule(r::kNastereInternare, r::NastereAfterInternare)
         .Rule(r::kGreutate, r::GreutateMissing);
     // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
     t.Field("Sex", &D::Sex)
+        .NullAsBlank()
         .Blank(-1)
         .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
         .From("Sex", SexCode)
         .Rule(r::kSex, [](const D& d) { return d.Sex == -1; });
     t.Field("GreutateInternare", &D::GreutateInternare)
+        .NullAsBlank()
         .Stored()
         .Rule(r::kGreutate, r::GreutateMissing);
     t.Field("CNPMama", &D::CNPMama).Blank("0").Stored().NullWhen("0").NullAsBlank();
@@ -156,7 +171,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .NullWhen(0)
         .From("IdOcupatie", NullAsZero);
-    t.Field("IdTipCetatenie", &D::IdTipCetatenie).Blank(-1).Stored();
+    t.Field("IdTipCetatenie", &D::IdTipCetatenie).NullAsBlank().Blank(-1).Stored();
     t.Field("IdCetatenie", &D::IdCetatenie)
         .Blank(-1)
         .Stored()
@@ -164,6 +179,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Rule(r::kCetatenie, r::CetatenieMissing);
     t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
@@ -186,6 +202,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Rule(r::kCategorie, r::CategorieMissing);
     t.Field("IdMedicCurant", &D::IdMedicCurant)
+        .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Rule(r::kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
@@ -196,10 +213,10 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NotReadBy(LoadQuery::LoadList);
     t.Field("SerieBilet", &D::SerieBilet).Stored().NullWhen("").NullAsBlank();
     t.Field("NumarBilet", &D::NumarBilet).Stored().NullWhen("").NullAsBlank();
-    t.Field("IdDI", &D::IdDI).Blank(-1).Stored().Rule(r::kDI, [](const D& d) {
+    t.Field("IdDI", &D::IdDI).NullAsBlank().Blank(-1).Stored().Rule(r::kDI, [](const D& d) {
         return d.IdDI == -1;
     });
-    t.Field("IdDP1", &D::IdDP1).Blank(-1).Stored().Rule(r::kDP1, [](const D& d) {
+    t.Field("IdDP1", &D::IdDP1).NullAsBlank().Blank(-1).Stored().Rule(r::kDP1, [](const D& d) {
         return d.IdDP1 == -1;
     });
     t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
@@ -218,7 +235,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Rule(r::kICPSpitalizare, r::ICPOutsideStay)
         .Rule(r::kICP, r::ICPIncomplete);
     t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-    t.Field("IdStareRecord", &D::IdStareRecord).Blank(-1).Stored();
+    t.Field("IdStareRecord", &D::IdStareRecord).NullAsBlank().Blank(-1).Stored();
     t.Field("IdStareValidare", &D::IdStareValidare, FieldKind::ReadOnly)
         .Blank(-1)
         .Stored()
@@ -229,23 +246,23 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .NullWhen(-1)
         .NullAsBlank();
-    t.Field("SelectieExport", &D::SelectieExport).Stored();
-    t.Field("Finalizat", &D::Finalizat).Stored();
-    t.Field("ReinternatTransfer", &D::ReinternatTransfer).Stored();
-    t.Field("AvizComisie", &D::AvizComisie).Stored();
+    t.Field("SelectieExport", &D::SelectieExport).NullAsBlank().Stored();
+    t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
+    t.Field("ReinternatTransfer", &D::ReinternatTransfer).NullAsBlank().Stored();
+    t.Field("AvizComisie", &D::AvizComisie).NullAsBlank().Stored();
     t.Field("IdDRG", &D::IdDRG, FieldKind::Plain).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
     t.Field("IdMDC", &D::IdMDC, FieldKind::Plain).Blank(-1).NullAsBlank();
     t.Field("MC", &D::MC, FieldKind::Plain).NullAsBlank();
     t.Field("VR", &D::VR, FieldKind::Plain).NullAsBlank();
     t.Field("CodValiditateDRG", &D::CodValiditateDRG, FieldKind::Plain).Stored().NullAsBlank();
-    t.Field("CodValiditateICP", &D::CodValiditateICP, FieldKind::Plain).Stored();
-    t.Field("CodValiditateDP1", &D::CodValiditateDP1, FieldKind::Plain).Stored();
-    t.Field("CodValiditateDP2", &D::CodValiditateDP2, FieldKind::Plain).Stored();
+    t.Field("CodValiditateICP", &D::CodValiditateICP, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("CodValiditateDP1", &D::CodValiditateDP1, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("CodValiditateDP2", &D::CodValiditateDP2, FieldKind::Plain).NullAsBlank().Stored();
     t.Field("RegulaIncalcata", &D::RegulaIncalcata, FieldKind::Plain)
         .Stored()
         .NullWhen("")
         .NullAsBlank();
-    t.Field("IdUtilizator", &D::IdUtilizator).Blank(-1).Stored();
+    t.Field("IdUtilizator", &D::IdUtilizator).NullAsBlank().Blank(-1).Stored();
     t.Identifier("IdPacientFisa");
     // The front end's controls of the sheet form; the 52nd names no control.
     t.Control("cmbSpital", "IdSpital")

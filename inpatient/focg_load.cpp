@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "business/sheet_load_scope.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "inpatient/focg.h"
@@ -23,6 +24,7 @@ bool IsLabel(std::string_view name) {
 }  // namespace
 
 bool FOCG::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
+    SheetLoadScope scope(vlngIdPacientFisa);
     return LoadFrom(std::string(focg_queries::kLoadSql) + "?", GetChildren,
                     {automation::Variant(vlngIdPacientFisa)});
 }

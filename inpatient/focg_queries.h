@@ -8,8 +8,8 @@
 
 namespace tarvelin::focg_queries {
 
-// The sheet with its nomenclature and installation rows; a missing ward, ward code or
-// attending doctor leaves the sheet out (inner joins).
+// The sheet with its nomenclature and installation rows (outer joins: a sheet without an
+// attending doctor or a ward, which Save accepts, still loads, those columns empty).
 inline constexpr std::string_view kLoadSql =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
     "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
@@ -29,18 +29,17 @@ inline constexpr std::string_view kLoadSql =
     "a.AvizComisie, a.IdUtilizator, a.IdDRG, k.IdMDC, k.MC_COD AS MC, a.VR, "
     "a.CodValiditateDRG, a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, "
     "a.RegulaIncalcata "
-    "FROM Lista_CoduriDRG AS k RIGHT JOIN (Lista_Sectii AS i INNER JOIN "
-    "(Lista_Sectii___Filtrat AS f INNER JOIN (Lista_Medici AS j INNER JOIN (Lista_Localitati "
-    "AS g RIGHT JOIN ((Lista_Sectii___Filtrat AS e INNER JOIN (Lista_Proceduri AS d RIGHT JOIN "
+    "FROM Lista_CoduriDRG AS k RIGHT JOIN (Lista_Sectii AS i RIGHT JOIN "
+    "(Lista_Sectii___Filtrat AS f RIGHT JOIN (Lista_Medici AS j RIGHT JOIN (Lista_Localitati "
+    "AS g RIGHT JOIN ((Lista_Sectii___Filtrat AS e RIGHT JOIN (Lista_Proceduri AS d RIGHT JOIN "
     "(Lista_Diagnostice AS c RIGHT JOIN (Lista_Diagnostice AS b RIGHT JOIN Pacient_Fisa AS a "
     "ON b.IdDiagnostic = a.IdDI) ON c.IdDiagnostic = a.IdDP1) ON d.IdProcedura = a.IdICP) ON "
-    "e.IdSectie = a.IdSectieInternare) INNER JOIN Lista_Sectii AS h ON e.CodSectie = "
+    "e.IdSectie = a.IdSectieInternare) LEFT JOIN Lista_Sectii AS h ON e.CodSectie = "
     "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON j.IdMedic = a.IdMedicCurant) "
     "ON f.IdSectie = a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON k.IdDRG = a.IdDRG "
     "WHERE  a.IdPacientFisa=";
 
-// As the load, without the doctor (a sheet whose doctor is gone is still listed), with the
-// DRG's own VR in place of the sheet's.
+// As the load, without the doctor, with the DRG's own VR in place of the sheet's.
 inline constexpr std::string_view kListSql =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
     "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
@@ -59,12 +58,12 @@ inline constexpr std::string_view kListSql =
     "a.IdUtilizator, a.SelectieExport, a.Finalizat, a.ReinternatTransfer, a.AvizComisie, "
     "a.IdDRG, j.IdMDC, j.MC_COD AS MC, j.VR, a.CodValiditateDRG, a.CodValiditateICP, "
     "a.CodValiditateDP1, a.CodValiditateDP2, a.RegulaIncalcata "
-    "FROM Lista_CoduriDRG AS j RIGHT JOIN (Lista_Sectii AS i INNER JOIN "
-    "(Lista_Sectii___Filtrat AS f INNER JOIN (Lista_Localitati AS g RIGHT JOIN "
-    "((Lista_Sectii___Filtrat AS e INNER JOIN (Lista_Proceduri AS d RIGHT JOIN "
+    "FROM Lista_CoduriDRG AS j RIGHT JOIN (Lista_Sectii AS i RIGHT JOIN "
+    "(Lista_Sectii___Filtrat AS f RIGHT JOIN (Lista_Localitati AS g RIGHT JOIN "
+    "((Lista_Sectii___Filtrat AS e RIGHT JOIN (Lista_Proceduri AS d RIGHT JOIN "
     "(Lista_Diagnostice AS c RIGHT JOIN (Lista_Diagnostice AS b RIGHT JOIN Pacient_Fisa AS a "
     "ON b.IdDiagnostic = a.IdDI) ON c.IdDiagnostic = a.IdDP1) ON d.IdProcedura = a.IdICP) ON "
-    "e.IdSectie = a.IdSectieInternare) INNER JOIN Lista_Sectii AS h ON e.CodSectie = "
+    "e.IdSectie = a.IdSectieInternare) LEFT JOIN Lista_Sectii AS h ON e.CodSectie = "
     "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON f.IdSectie = "
     "a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON j.IdDRG = a.IdDRG ";
 

@@ -157,5 +157,15 @@ TEST_F(InpatientTest, DuplicateRowsAreRefusedWithTheirOwnMessages) {
     EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare"), 0);
 }
 
+// A sheet's rows offer only their own Save: the pattern's Save(bool) would write a row
+// without its history.
+template <class Row>
+concept OffersRowSaveWithoutHistory = requires(Row& r) {
+    r.Save();
+};
+static_assert(!OffersRowSaveWithoutHistory<tarvelin::FOCG_Diagnostic>);
+static_assert(!OffersRowSaveWithoutHistory<tarvelin::FOCG_Procedura>);
+static_assert(!OffersRowSaveWithoutHistory<tarvelin::FOCG_Transfer>);
+
 }  // namespace
 }  // namespace inpatient_test

@@ -113,7 +113,7 @@ void FOCG::LogHeaderChanges(ado::Recordset& stored) {
 
 bool FOCG::SaveRow(RowBase& row) {
     if (auto* sheetRow = dynamic_cast<SheetRowSave*>(&row))
-        return sheetRow->Save(d_.Finalizat, d_.IdUtilizator, false);
+        return sheetRow->SaveInOwner(d_.Finalizat, d_.IdUtilizator);
     return row.Save(false);
 }
 

@@ -1,5 +1,6 @@
 // The sheet against the database: save and load round trips, the save checks, the
 // change history, failures that leave everything as it was, and another user's save.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -299,9 +300,11 @@ TEST_F(InpatientTest, FailedSaveLeavesTheSheetAndItsRowsAsTheyWere) {
         ->Add(0, 0, kSectieA, DateSerial(2011, 3, 1), DateSerial(2011, 3, 2), ":1")
         ->Delete();
     const Raised e = RaisedBy([&] { s->Save(); });
+    // The row made by Add has no display text: the message takes the list's.
     EXPECT_EQ(e.description,
               "Nu este permisa salvarea diagnosticelor secundare duplicate!\r\nDiagnosticul "
-              "secundar: ");
+              "secundar: A00 -- Holera");
+    EXPECT_EQ(dup->DenDiagnostic(), "");
     EXPECT_TRUE(s->IsNew());
     EXPECT_TRUE(s->IsDirty());
     EXPECT_EQ(s->IdPacientFisa(), 0);
@@ -325,8 +328,10 @@ TEST_F(InpatientTest, RowsOfACleanSheetSaveInOneTransaction) {
     s->FOCG_Proceduri()->Add(0, s->IdPacientFisa(), kProcedura, 1, false, ":2");
     s->IsDirty(false);  // the front end cleared it; the rows stay dirty
     const Raised e = RaisedBy([&] { s->Save(); });
-    EXPECT_EQ(e.description,
-              "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: ");
+    EXPECT_EQ(
+        e.description,
+        "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: P1 -- Q1 -- "
+        "Sutura");
     EXPECT_EQ(CountOf("Pacient_Proceduri"), 0);
 }
 
@@ -394,7 +399,10 @@ TEST_F(InpatientTest, ListAndCopyBuildSheetsThroughTheirSetters) {
                   "diagnostice.")),
               nullptr);
     EXPECT_EQ(item->FOCG_Diagnostice()->Count(), 0);
-    EXPECT_FALSE(probe.Load(list->Item(2)->IdPacientFisa()));  // no such doctor
+    // The doctor is gone: the sheet loads all the same, without its specialty.
+    ASSERT_TRUE(probe.Load(list->Item(2)->IdPacientFisa()));
+    EXPECT_EQ(probe.IdMedicCurant(), 77);
+    EXPECT_EQ(probe.IdSpecialitate(), -1);
     EXPECT_EQ(probe.LoadList("WHERE a.NFO = 20")->Count(), 1);
     EXPECT_EQ(probe.LoadList("WHERE a.NFO = 21")->Count(), 0);
     EXPECT_NE(RaisedBy([&] { probe.LoadList("WHERE nonsense ("); }).number, 0);
@@ -415,6 +423,91 @@ TEST_F(InpatientTest, ListAndCopyBuildSheetsThroughTheirSetters) {
     EXPECT_EQ(copy->FOCG_Proceduri()->Item(1)->Cantitate(), 2);
     EXPECT_TRUE(copy->FOCG_Transferuri()->Item(1)->IsDeleted());
     EXPECT_NE(copy->FOCG_Transferuri()->Item(1), loaded.FOCG_Transferuri()->Item(1));
+}
+
+// A sheet an import or the take-over stored with empty columns, or that Save took without
+// a doctor or wards, loads and lists with blanks in their place.
+TEST_F(InpatientTest, ASheetWithEmptyColumnsOrWithoutDoctorAndWardsLoadsWithBlanks) {
+    Exec("INSERT INTO Pacient_Fisa (CazID) VALUES (NULL)");
+    auto s = CompleteSheet(16);
+    s->IdMedicCurant(-1);
+    s->IdSectieInternare(-1);
+    s->IdSectieExternare(-1);
+    ASSERT_TRUE(s->Save());
+
+    const int32_t empty = automation::CLng(Scalar("SELECT Min(IdPacientFisa) FROM Pacient_Fisa"));
+    FOCG loaded;
+    ASSERT_TRUE(loaded.Load(empty));
+    EXPECT_EQ(loaded.CazID(), "");
+    EXPECT_EQ(loaded.IdSpital(), -1);
+    EXPECT_EQ(loaded.NFO(), 0);
+    EXPECT_EQ(loaded.DataInternare(), OleDate{});
+    EXPECT_EQ(loaded.NrZileSpitalizare(), 0);
+    EXPECT_EQ(loaded.CNP(), "0");
+    EXPECT_EQ(loaded.IdMedicCurant(), -1);
+    EXPECT_EQ(loaded.IdSpecialitate(), -1);
+    EXPECT_EQ(loaded.IdJudet(), -1);
+    EXPECT_EQ(loaded.GreutateInternare(), 0);
+    EXPECT_EQ(loaded.IdUtilizator(), -1);
+    EXPECT_TRUE(loaded.IsValid());
+
+    ASSERT_TRUE(loaded.Load(s->IdPacientFisa()));
+    EXPECT_EQ(loaded.IdSectieInternare(), -1);
+    EXPECT_EQ(loaded.IdSpecialitate(), -1);
+    EXPECT_EQ(loaded.Nume(), "Popescu");
+
+    auto list = loaded.LoadList();
+    ASSERT_EQ(list->Count(), 2);
+    auto item = list->Item(":" + std::to_string(s->IdPacientFisa()));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->SectieInternare(), "");
+    EXPECT_EQ(item->SectieExternare(), "");
+    EXPECT_EQ(list->Item(":" + std::to_string(empty))->IdStatutAsigurat(), -1);
+}
+
+// A Null that still fails a sheet's load names its table, its column and the sheet.
+TEST_F(InpatientTest, ANullThatFailsASheetsLoadNamesWhereItLies) {
+    auto s = FullSheet(*this, CompleteSheet());
+    ASSERT_TRUE(s->Save());
+    Exec("UPDATE Pacient_Proceduri SET Cantitate=NULL");
+    FOCG loaded;
+    const Raised e = RaisedBy([&] { loaded.Load(s->IdPacientFisa()); });
+    EXPECT_EQ(e.number, automation::errors::kInvalidUseOfNull);
+    EXPECT_EQ(e.description, "Invalid use of Null: Pacient_Proceduri.Cantitate, IdPacientFisa " +
+                                 std::to_string(s->IdPacientFisa()));
+    // Outside a sheet's load the text stays plain.
+    EXPECT_EQ(
+        RaisedBy([&] { tarvelin::FOCG_Proceduri().LoadRelated(s->IdPacientFisa()); }).description,
+        "Invalid use of Null");
+}
+
+// A date the automation date cannot hold is refused before it is stored: such a sheet
+// would be saved and never load again.
+TEST_F(InpatientTest, ADateOutsideTheAutomationRangeIsRefusedAndNothingStored) {
+    auto s = CompleteSheet();
+    const OleDate before = s->DataInternare();
+    for (double v : {std::nan(""), HUGE_VAL, 1e300, -1e300}) {
+        const Raised e = RaisedBy([&] { s->DataInternare(OleDate{v}); });
+        EXPECT_EQ(e.number, automation::errors::kOverflow) << v;
+        EXPECT_EQ(e.description, "Overflow") << v;
+        EXPECT_EQ(s->DataInternare(), before) << v;
+        EXPECT_EQ(RaisedBy([&] { s->DataExternare(OleDate{v}); }).number,
+                  automation::errors::kOverflow);
+        EXPECT_EQ(RaisedBy([&] { s->DataNastere(OleDate{v}); }).number,
+                  automation::errors::kOverflow);
+        EXPECT_EQ(RaisedBy([&] { s->SetDataByName("DataICP", Variant(OleDate{v}), true); }).number,
+                  automation::errors::kOverflow);
+        auto stay = s->FOCG_Transferuri()->Add(0, 0, kSectieA, DateSerial(2011, 3, 1),
+                                               DateSerial(2011, 3, 2), ":x");
+        EXPECT_EQ(RaisedBy([&] { stay->DataExternare(OleDate{v}); }).number,
+                  automation::errors::kOverflow);
+        EXPECT_EQ(stay->DataExternare(), DateSerial(2011, 3, 2));
+        s->FOCG_Transferuri()->Remove(Variant(":x"));
+    }
+    EXPECT_EQ(s->DataExternare(), DateSerial(2011, 3, 10));
+    ASSERT_TRUE(s->Save());
+    FOCG loaded;
+    EXPECT_TRUE(loaded.Load(s->IdPacientFisa()));
 }
 
 }  // namespace

@@ -130,10 +130,11 @@ TEST_F(BaselineTest, ANormalisedColumnIsWrittenOnlyOverTheValueLoaded) {
 }
 
 TEST_F(BaselineTest, AnInsertAndAnObjectWithoutBaselineWriteEveryColumn) {
-    // The stored row has gone: it is inserted again, whole.
+    // Deleted by its own save, then changed: it is inserted again, whole.
     auto h = Loaded();
-    Exec("DELETE FROM Lista_Sectii___Filtrat");
-    Exec("DELETE FROM Lista_Spitale___Filtrat");
+    h->Delete();
+    ASSERT_TRUE(h->Save());
+    ASSERT_EQ(CountOf("Lista_Spitale___Filtrat"), 0);
     h->NumarPaturi(120);
     ASSERT_TRUE(h->Save());
     EXPECT_EQ(Joined("SELECT CUI, DenSpital, IdJudet FROM Lista_Spitale___Filtrat WHERE "

@@ -1,5 +1,6 @@
 // The editable business-object pattern, seen through its reference classes: the
 // installation hospital (header), its list, its wards (rows) and their collection.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -463,20 +464,66 @@ TEST_F(PatternTest, DatabaseRefusalsComeBackInTheClassesWords) {
     EXPECT_EQ(CountOf("Lista_Sectii___Filtrat"), 0);
 }
 
-TEST_F(PatternTest, AStoredHospitalWhoseRowVanishedIsInsertedAgain) {
-    auto h = NewHospital("123");
-    ASSERT_TRUE(h->Save());
-    const int32_t id = h->IdSpital();
-    Exec("DELETE FROM Lista_Spitale___Filtrat");
-    h->DenSpital("Schimbat");
-    ASSERT_TRUE(h->Save());
-    EXPECT_NE(h->IdSpital(), id);
-    EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), 1);
+// Another user removed the stored row: a save refuses to write anything under it (no
+// hospital under a new identifier, no orphan ward) and leaves the object to be reloaded.
+TEST_F(PatternTest, ASaveOfAHospitalOrWardAnotherUserRemovedIsRefusedAndWritesNothing) {
+    constexpr const char* kGone = "Documentul nu mai exista in baza de date!";
+    struct Case {
+        const char* name;
+        std::function<void(SpitalFiltrat1&)> edit;
+        bool hospitalGone;  // the other user deletes the hospital with its wards, or the wards
+    };
+    const Case cases[] = {
+        {"header edited", [](SpitalFiltrat1& h) { h.DenSpital("Schimbat"); }, true},
+        {"ward added", [](SpitalFiltrat1& h) { AddWard(h, 2, 5); }, true},
+        {"ward edited", [](SpitalFiltrat1& h) { h.SectiiFiltrat()->Item(1)->NumarSectie(7); },
+         false},
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM Lista_Sectii___Filtrat");
+        Exec("DELETE FROM Lista_Spitale___Filtrat");
+        auto h = NewHospital("123");
+        AddWard(*h, 1, 1);
+        ASSERT_TRUE(h->Save());
+        const int32_t id = h->IdSpital();
+        Exec("DELETE FROM Lista_Sectii___Filtrat");
+        if (c.hospitalGone) Exec("DELETE FROM Lista_Spitale___Filtrat");
+        c.edit(*h);
+        const bool dirty = h->IsDirty();  // a ward made by Add tells nobody
+        const auto raised = RaisedBy([&] { h->Save(); });
+        EXPECT_EQ(raised.number, automation::errors::kBusiness) << c.name;
+        EXPECT_EQ(raised.description, kGone) << c.name;
+        EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), c.hospitalGone ? 0 : 1) << c.name;
+        EXPECT_EQ(CountOf("Lista_Sectii___Filtrat"), 0) << c.name;
+        EXPECT_EQ(h->IdSpital(), id) << c.name;
+        EXPECT_EQ(h->IsDirty(), dirty) << c.name;
+        EXPECT_FALSE(h->IsNew()) << c.name;
+    }
 
     // A clean header writes nothing and answers true.
+    auto h = NewHospital("124");
+    ASSERT_TRUE(h->Save());
     Exec("DELETE FROM Lista_Spitale___Filtrat");
     EXPECT_TRUE(h->Save());
     EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), 0);
+}
+
+// The user's own deleting save: the object saved again after a change adds its row anew.
+TEST_F(PatternTest, AHospitalSavedAgainAfterItsOwnDeletingSaveIsInsertedAnew) {
+    auto h = NewHospital("123");
+    ASSERT_TRUE(h->Save());
+    const int32_t id = h->IdSpital();
+    h->Delete();
+    ASSERT_TRUE(h->Save());
+    EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), 0);
+    h->DenSpital("Din nou");
+    ASSERT_TRUE(h->Save());
+    EXPECT_NE(h->IdSpital(), id);
+    EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), 1);
+    // Stored again: from now on its row is expected.
+    Exec("DELETE FROM Lista_Spitale___Filtrat");
+    h->DenSpital("Iar");
+    EXPECT_EQ(RaisedBy([&] { h->Save(); }).number, automation::errors::kBusiness);
 }
 
 TEST_F(PatternTest, TheHeadersRowInterfaceWorksByPropertyName) {

@@ -83,6 +83,11 @@ bool Spital::LocateOwnRow(ado::Recordset& rs) {
                            std::string(ado::texts::kDuplicateValues));
 }
 
+bool Spital::StoredRowExpected() const {
+    return BusinessObject::StoredRowExpected() &&
+           automation::EqualsText(d_.CodSpital, d_.StoredCode);
+}
+
 void Spital::ReadBack(ado::Recordset&) {
     d_.IdSpital = automation::CLng(d_.CodSpital);  // 13 for a code that is no number
     d_.StoredCode = d_.CodSpital;

@@ -75,6 +75,8 @@ class Spital : public EditableHeader<Spital, SpitalFields, Spitale> {
     // The row of the current code (bound, never spliced into the SQL).
     std::shared_ptr<ado::Recordset> OpenOwnRow() override;
     bool LocateOwnRow(ado::Recordset& rs) override;
+    // Found by its code: a code changed to one no row carries adds a row of its own.
+    bool StoredRowExpected() const override;
     void ReadBack(ado::Recordset& rs) override;
 };
 

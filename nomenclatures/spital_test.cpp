@@ -85,6 +85,13 @@ TEST_F(SpitalTest, SaveNeverWritesIntoAnotherHospitalsRow) {
     EXPECT_EQ(NameOf("300"), "Actualizat");
     EXPECT_EQ(CountOf("Lista_Spitale"), 3);
 
+    // Another user removed the row of its unchanged code: refused, not added again.
+    Exec("DELETE FROM Lista_Spitale WHERE CodSpital='300'");
+    h->DenSpital("Din nou");
+    EXPECT_EQ(RaisedBy([&] { h->Save(); }).description,
+              "Documentul nu mai exista in baza de date!");
+    EXPECT_EQ(CountOf("Lista_Spitale"), 2);
+
     auto never = NewHospital("400");
     never->Delete();
     EXPECT_TRUE(never->Save());

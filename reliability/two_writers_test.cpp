@@ -2,14 +2,29 @@
 // and read an outside file, at the same time. No failure but a busy error after the
 // timeout; every field keeps the last value its writer saved, unless the other writer
 // changed the same field (then one of the two last values stands).
+//
+// And a sheet taken away under a user (another user deletes it, or an import or the
+// take-over replaces it by a copy under a new identifier) while the user edits it: the
+// user's save is refused and writes nothing, so that no sheet comes back under a new
+// identity and no row is left without its sheet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
 
+#include "core/connection.h"
+#include "core/global_bl.h"
+#include "daycase/fsz.h"
+#include "daycase/fsz_proceduri.h"
+#include "daycase/fsz_vizite.h"
+#include "inpatient/focg.h"
+#include "inpatient/focg_diagnostice.h"
+#include "platform/automation/automation_error.h"
 #include "reliability/child_process.h"
 #include "reliability/harness_settings.h"
+#include "reliability/path.h"
 #include "reliability/writer.h"
 #include "testing/test_database.h"
 
@@ -90,6 +105,145 @@ TEST(TwoWritersTest, SavesOfOtherFieldsAreKeptAndOnlyBusyMayFail) {
             EXPECT_EQ(stored[code]["CUI"], last[1][code]["CUI"]) << code;
         }
     }
+}
+
+constexpr const char* kGone = "Documentul nu mai exista in baza de date!";
+
+// The other writer takes the row away: deletes it (its rows go with it), or replaces it as
+// an import does, by a copy under a new identifier.
+enum class Gone { Deleted, Replaced };
+
+void TakeAway(ado::Connection& other, const std::string& table, const std::string& key, int32_t id,
+              Gone how) {
+    const std::vector<automation::Variant> at{automation::Variant(id)};
+    if (how == Gone::Replaced) {
+        other.ExecuteNative(
+            "CREATE TEMP TABLE Copie AS SELECT * FROM " + table + " WHERE " + key + "=?", at);
+        other.ExecuteNative("UPDATE Copie SET " + key + "=NULL");
+    }
+    other.ExecuteNative("DELETE FROM " + table + " WHERE " + key + "=?", at);
+    if (how == Gone::Replaced) {
+        other.ExecuteNative("INSERT INTO " + table + " SELECT * FROM Copie");
+        other.ExecuteNative("DROP TABLE Copie");
+    }
+}
+
+// The save that must be refused with the error that the document is gone.
+void ExpectRefused(const std::function<void()>& save, const std::string& what) {
+    try {
+        save();
+        ADD_FAILURE() << what << ": saved";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.Number(), automation::errors::kBusiness) << what;
+        EXPECT_EQ(e.Description(), kGone) << what;
+    }
+}
+
+// Rows of `table` whose owner (`key` of `owners`) is not stored.
+int32_t Orphans(const Workspace& ws, const std::string& table, const std::string& owners,
+                const std::string& key) {
+    return Rows(ws.Open(), "SELECT Count(*) FROM " + table + " WHERE " + key + " NOT IN (SELECT " +
+                               key + " FROM " + owners + ")")[0][0]
+        .ToLong();
+}
+
+TEST(TwoWritersTest, AnObservationSheetTakenAwayUnderAUserIsNeitherResurrectedNorOrphaned) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    const Path& sheets = *FindPath("sheets");
+    sheets.prepare(ws);
+    auto login = ws.LogIn();
+    auto other = ws.Open();
+    struct Case {
+        const char* name;
+        Gone how;
+        std::function<void(tarvelin::FOCG&)> edit;
+    };
+    const std::function<void(tarvelin::FOCG&)> header = [](tarvelin::FOCG& s) { s.Prenume("Ion"); };
+    const std::function<void(tarvelin::FOCG&)> row = [](tarvelin::FOCG& s) {
+        s.FOCG_Diagnostice()->Item(automation::Variant(1))->IdDiagnostic(3);
+    };
+    const std::function<void(tarvelin::FOCG&)> newRow = [](tarvelin::FOCG& s) {
+        auto rows = s.FOCG_Diagnostice();
+        rows->SetData(1, rows->GetRecordCount() + 1, automation::Variant("3|A3 -- Trei"), true);
+    };
+    const Case cases[] = {
+        {"deleted, header edited", Gone::Deleted, header},
+        {"deleted, row edited", Gone::Deleted, row},
+        {"deleted, row added", Gone::Deleted, newRow},
+        {"replaced, header edited", Gone::Replaced, header},
+        {"replaced, row edited", Gone::Replaced, row},
+        {"replaced, row added", Gone::Replaced, newRow},
+    };
+    int64_t step = 0;
+    for (const Case& c : cases) {
+        sheets.step(ws, step);  // a new finalised sheet numbered step + 1, with its rows
+        const auto stored = Rows(tarvelin::SharedConnection(),
+                                 "SELECT IdPacientFisa, CazID FROM Pacient_Fisa WHERE NFO=?",
+                                 {automation::Variant(static_cast<int32_t>(step + 1))});
+        step += 2;
+        ASSERT_EQ(stored.size(), 1u) << c.name;
+        const int32_t id = stored[0][0].ToLong();
+        tarvelin::FOCG mine;
+        ASSERT_TRUE(mine.Load(id)) << c.name;
+        TakeAway(*other, "Pacient_Fisa", "IdPacientFisa", id, c.how);
+        c.edit(mine);
+        ExpectRefused([&] { mine.Save(); }, c.name);
+        EXPECT_TRUE(mine.IsDirty()) << c.name;  // as the user left it, to be reloaded
+        EXPECT_EQ(mine.IdPacientFisa(), id) << c.name;
+        EXPECT_EQ(
+            Rows(other, "SELECT Count(*) FROM Pacient_Fisa WHERE CazID=?", {stored[0][1]})[0][0]
+                .ToLong(),
+            c.how == Gone::Deleted ? 0 : 1)
+            << c.name;
+    }
+    for (const char* table :
+         {"Pacient_DiagnosticeSecundare", "Pacient_Proceduri", "Pacient_Sectii"})
+        EXPECT_EQ(Orphans(ws, table, "Pacient_Fisa", "IdPacientFisa"), 0) << table;
+    EXPECT_EQ(Rows(other, "SELECT Count(*) FROM Pacient_Fisa")[0][0].ToLong(), 3);
+    EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
+}
+
+TEST(TwoWritersTest, ADayCaseSheetOrVisitTakenAwayUnderAUserIsNeitherResurrectedNorOrphaned) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    const Path& daycase = *FindPath("daycase");
+    daycase.prepare(ws);
+    auto login = ws.LogIn();
+    auto other = ws.Open();
+    const auto sheetNumbered = [&](int32_t nfo) {
+        return Rows(tarvelin::SharedConnection(),
+                    "SELECT IdPacientFisa FROM Pacient_Fisa___SZ WHERE NFO=?",
+                    {automation::Variant(nfo)})[0][0]
+            .ToLong();
+    };
+
+    // The sheet deleted under a user who edits its header.
+    daycase.step(ws, 0);
+    tarvelin::FSZ deleted;
+    ASSERT_TRUE(deleted.Load(sheetNumbered(1)));
+    TakeAway(*other, "Pacient_Fisa___SZ", "IdPacientFisa", deleted.IdPacientFisa(), Gone::Deleted);
+    deleted.Prenume("Ion");
+    ExpectRefused([&] { deleted.Save(); }, "sheet deleted");
+    EXPECT_TRUE(deleted.IsDirty());
+
+    // A visit deleted under a user who adds a procedure to it.
+    daycase.step(ws, 2);
+    tarvelin::FSZ sheet;
+    ASSERT_TRUE(sheet.Load(sheetNumbered(3)));
+    auto visit = sheet.FSZ_Vizite()->Item(automation::Variant(1));
+    TakeAway(*other, "Pacient_Vizite___SZ", "IdPacientVizita", visit->IdPacientVizita(),
+             Gone::Deleted);
+    visit->FSZ_Proceduri()->Add(0, 0, 1, 3, ":2");
+    ExpectRefused([&] { sheet.Save(); }, "visit deleted");
+    EXPECT_EQ(visit->FSZ_Proceduri()->Count(), 2);
+
+    EXPECT_EQ(Rows(other, "SELECT Count(*) FROM Pacient_Fisa___SZ")[0][0].ToLong(), 1);
+    EXPECT_EQ(Orphans(ws, "Pacient_Vizite___SZ", "Pacient_Fisa___SZ", "IdPacientFisa"), 0);
+    for (const char* table :
+         {"Pacient_Proceduri___SZ", "Pacient_AnalizeLaborator___SZ", "Pacient_TipServicii___SZ"})
+        EXPECT_EQ(Orphans(ws, table, "Pacient_Vizite___SZ", "IdPacientVizita"), 0) << table;
+    EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 // Seconds since 30/12/1899 00:00 on the real timeline, the time rounded to the second:
 // -1.25 (29/12/1899 06:00) is -64800.
 int64_t LinearSeconds(OleDate date) {
+    CheckedDate(date);
     const double whole = std::trunc(date.value);
     const int64_t secs = std::llround(std::fabs(date.value - whole) * 86400.0);
     return static_cast<int64_t>(whole) * 86400 + secs;
@@ -76,6 +77,15 @@ constexpr int64_t kMinSeconds = -657434LL * 86400;
 constexpr int64_t kMaxSeconds = 2958466LL * 86400 - 1;
 
 }  // namespace
+
+bool InDateRange(double value) {
+    return value >= -657434.0 && value < 2958466.0;
+}
+
+OleDate CheckedDate(OleDate date) {
+    if (!InDateRange(date.value)) RaiseError(errors::kOverflow);
+    return date;
+}
 
 DateParts ToParts(OleDate date) {
     const int64_t t = LinearSeconds(date);

@@ -20,6 +20,13 @@ struct DateParts {
     int hour = 0, minute = 0, second = 0;
 };
 
+// Whether a value is an automation date: from 01/01/100 to 31/12/9999 (NaN and the
+// infinities are none).
+bool InDateRange(double value);
+// The date unchanged; 6 (overflow) when it is outside that range. Every conversion of a
+// date below checks it first.
+OleDate CheckedDate(OleDate date);
+
 // Calendar date and time of an automation date (the time rounded to the second).
 DateParts ToParts(OleDate date);
 // The automation date of a valid calendar date and time; 5 outside years 100..9999.

@@ -150,3 +150,23 @@ TEST(OleDate, ParsesYearFirstWithAnySeparator) {
 }
 
 }  // namespace
+
+// Only automation dates convert: NaN, the infinities and values beyond 31/12/9999 or
+// before 01/01/100 raise overflow (6) before any arithmetic on them.
+TEST(OleDate, ConversionsRefuseValuesOutsideTheDateRange) {
+    const double outside[] = {std::nan(""), HUGE_VAL,  -HUGE_VAL, 1e300,
+                              -1e300,       2958466.0, -657435.0};
+    for (double v : outside) {
+        const OleDate d{v};
+        EXPECT_FALSE(InDateRange(v)) << v;
+        EXPECT_EQ(ErrorNumberOf([&] { DateValue(d); }), errors::kOverflow) << v;
+        EXPECT_EQ(ErrorNumberOf([&] { ToParts(d); }), errors::kOverflow) << v;
+        EXPECT_EQ(ErrorNumberOf([&] { DateAdd("d", 1, d); }), errors::kOverflow) << v;
+        EXPECT_EQ(ErrorNumberOf([&] { DateDiff("d", d, D(2000, 1, 1)); }), errors::kOverflow) << v;
+        EXPECT_EQ(ErrorNumberOf([&] { Variant(v).ToDate(); }), errors::kOverflow) << v;
+        EXPECT_EQ(ErrorNumberOf([&] { Variant(d).ToDate(); }), errors::kOverflow) << v;
+    }
+    // The ends of the range still convert.
+    EXPECT_EQ(Text(DateValue(OleDate{2958465.99})), "31/12/9999 00:00:00");
+    EXPECT_EQ(Text(OleDate{-657434.0}), "01/01/0100 00:00:00");
+}

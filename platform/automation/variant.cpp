@@ -212,7 +212,7 @@ Currency Variant::ToCurrency() const {
 }
 
 OleDate Variant::ToDate() const {
-    if (auto d = std::get_if<OleDate>(&v_)) return *d;
+    if (auto d = std::get_if<OleDate>(&v_)) return CheckedDate(*d);
     if (IsNull()) NullUse();
     if (auto s = std::get_if<std::string>(&v_)) {
         OleDate d;
@@ -223,9 +223,7 @@ OleDate Variant::ToDate() const {
     }
     if (IsObject()) TypeMismatch();
     const double v = ToDouble();
-    // Dates run from 01/01/100 to 31/12/9999.
-    if (v < -657434.0 || v >= 2958466.0) RaiseError(errors::kOverflow);
-    return OleDate{v};
+    return CheckedDate(OleDate{v});
 }
 
 std::string Variant::ToString() && {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <random>
 
+#include "platform/ado/new_database_file.h"
 #include "reliability/child_process.h"
 #include "reliability/harness_settings.h"
 #include "reliability/path.h"
@@ -39,7 +40,7 @@ std::vector<std::string> LeftoverFiles(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".tmp-") != std::string::npos ||
+        if (name.starts_with(ado::NewDatabaseFile::kTemporaryPrefix) ||
             (name.ends_with("-journal") && HotJournal(entry.path())))
             found.push_back(fs::relative(entry.path(), folder).string() + " left behind");
     }

@@ -30,7 +30,7 @@ void Exec(sqlite3* db, const std::string& sql, const std::string& what) {
 
 // Builds a database file from DDL texts; it appears at `path` only when complete.
 void Build(const std::string& path, const std::vector<std::pair<std::string, std::string>>& ddl,
-           bool wal, bool ownerOnly = false) {
+           bool wal, unsigned mode) {
     ado::NewDatabaseFile::Create(
         path,
         [&](sqlite3* db) {
@@ -39,7 +39,7 @@ void Build(const std::string& path, const std::vector<std::pair<std::string, std
             for (const auto& [name, sql] : ddl) Exec(db, sql, "Error in " + name);
             Exec(db, "COMMIT", "Creating '" + path + "'");
         },
-        wal, ownerOnly);
+        wal, mode);
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ const std::vector<std::pair<std::string, std::string>>& DdlFiles() {
 }
 
 void CreateApplicationDatabase(const std::string& path) {
-    Build(path, DdlFiles(), true);
+    Build(path, DdlFiles(), true, ado::kSharedByGroupMode);
 }
 
-void CreateOutsideFile(const std::string& path, std::string_view ddl, bool ownerOnly) {
-    Build(path, {{"the file's DDL", std::string(ddl)}}, false, ownerOnly);
+void CreateOutsideFile(const std::string& path, std::string_view ddl) {
+    Build(path, {{"the file's DDL", std::string(ddl)}}, false, ado::kOwnerOnlyMode);
 }
 
 const std::string& ExchangeFileDdl(std::string_view name) {

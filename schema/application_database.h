@@ -18,14 +18,15 @@ namespace schema {
 // The embedded DDL files, in order: (file name, SQL text).
 const std::vector<std::pair<std::string, std::string>>& DdlFiles();
 
-// Creates the application database at `path` (WAL mode). Raises kProviderError when the
-// file exists or any statement fails.
+// Creates the application database at `path` (WAL mode), readable and writable by its
+// owner and group only: the installation's users share it through their group. Raises
+// kProviderError when the file exists or any statement fails.
 void CreateApplicationDatabase(const std::string& path);
 
 // Creates an outside file at `path` in rollback-journal mode (one file that travels)
-// with SQLite DDL (several statements allowed); with `ownerOnly` only its owner may read
-// or write it (a file holding personal data in clear). Raises as above.
-void CreateOutsideFile(const std::string& path, std::string_view ddl, bool ownerOnly = false);
+// with SQLite DDL (several statements allowed), readable and writable by its owner only:
+// it is what one user takes away. Raises as above.
+void CreateOutsideFile(const std::string& path, std::string_view ddl);
 
 // The DDL of an exchange file kind, by the name of its file under schema/exchange/
 // ("inpatient_national.sql", say). Raises kProviderError for an unknown name.

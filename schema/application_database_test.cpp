@@ -4,9 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/sample_schema_test.h"
+#include "schema/workgroup_file.h"
+#include "testing/file_modes.h"
 #include "testing/test_database.h"
 
 namespace schema {
@@ -63,6 +68,36 @@ TEST(ApplicationDatabaseTest, NeverOverwritesAndLeavesNothingHalfMade) {
     c.Open(options);
     EXPECT_EQ(Scalar(c, "PRAGMA journal_mode"), "delete");
     EXPECT_EQ(Scalar(c, "SELECT x FROM A"), "1");
+}
+
+// Names and personal codes (the database and its WAL), password hashes (the workgroup
+// file) and what a user takes away (outside files): no access for others, whatever the
+// umask.
+TEST(ApplicationDatabaseTest, FilesGiveNoAccessToOthersWhateverTheUmask) {
+    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    for (const mode_t umask : {0000, 0022, 0077}) {
+        SCOPED_TRACE("umask " + std::to_string(umask));
+        test_support::ScopedUmask scoped(umask);
+        test_support::TempFolder folder;
+        const std::string app = folder.File("app.db");
+        CreateApplicationDatabase(app);
+        CreateWorkgroupFile(folder.File("system.mdw"));
+        CreateOutsideFile(folder.File("outside.db"), "CREATE TABLE A (x LONG);");
+
+        ado::Connection c;
+        ado::ConnectionOptions options;
+        options.dataSource = app;
+        options.applicationDatabase = true;
+        c.Open(options);
+        c.Execute("CREATE TABLE Written (x LONG)");
+        for (const auto& [name, mode] :
+             std::vector<std::pair<std::string, unsigned>>{{"app.db", 0660},
+                                                           {"app.db-wal", 0660},
+                                                           {"app.db-shm", 0660},
+                                                           {"system.mdw", 0640},
+                                                           {"outside.db", 0600}})
+            EXPECT_EQ(test_support::PermissionsOf(folder.File(name)), mode) << name;
+    }
 }
 
 }  // namespace

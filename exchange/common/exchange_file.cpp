@@ -7,8 +7,8 @@
 
 namespace tarvelin {
 
-void CreateExchangeFile(const std::string& path, const std::string& ddlName, bool ownerOnly) {
-    schema::CreateOutsideFile(path, schema::ExchangeFileDdl(ddlName), ownerOnly);
+void CreateExchangeFile(const std::string& path, const std::string& ddlName) {
+    schema::CreateOutsideFile(path, schema::ExchangeFileDdl(ddlName));
 }
 
 void OpenExchangeFile(ado::Connection& connection, const std::string& connectionString,

@@ -13,9 +13,9 @@
 namespace tarvelin {
 
 // Creates an empty exchange file at `path` from the embedded layout `ddlName` (a file
-// name of schema/exchange/), readable by its owner only when `ownerOnly`. Raises the
-// provider's error, leaving nothing behind, when the file exists or cannot be made.
-void CreateExchangeFile(const std::string& path, const std::string& ddlName, bool ownerOnly);
+// name of schema/exchange/), readable by its owner only. Raises the provider's error,
+// leaving nothing behind, when the file exists or cannot be made.
+void CreateExchangeFile(const std::string& path, const std::string& ddlName);
 
 // Opens `connection` (client-side cursors) with `connectionString`, empty user and
 // password arguments. An exchange file is always opened with its workgroup file, so an

@@ -24,8 +24,8 @@ TEST_F(ExchangeFileTest, AStatementReadsADatabaseWhosePathHoldsAnApostrophe) {
     std::filesystem::create_directory(folder);
     const std::string source = (folder / "o'source.db").string();
     const std::string file = (folder / "file.db").string();
-    CreateExchangeFile(source, "inpatient_national.sql", false);
-    CreateExchangeFile(file, "inpatient_national.sql", false);
+    CreateExchangeFile(source, "inpatient_national.sql");
+    CreateExchangeFile(file, "inpatient_national.sql");
     {
         ado::Connection c;
         OpenExchangeFile(c, ConnectionString(source), db->WorkgroupPath());
@@ -42,12 +42,12 @@ TEST_F(ExchangeFileTest, AStatementReadsADatabaseWhosePathHoldsAnApostrophe) {
 
 TEST_F(ExchangeFileTest, OpeningWantsTheWorkgroupFileAndTheFileNeverComesTwice) {
     const std::string file = db->Folder().File("file.db");
-    CreateExchangeFile(file, "inpatient_internal.sql", true);
+    CreateExchangeFile(file, "inpatient_internal.sql");
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_NE(test_support::ErrorNumberOf(
-                  [&] { CreateExchangeFile(file, "inpatient_internal.sql", true); }),
-              0);
+    EXPECT_NE(
+        test_support::ErrorNumberOf([&] { CreateExchangeFile(file, "inpatient_internal.sql"); }),
+        0);
     ado::Connection c;
     EXPECT_NE(test_support::ErrorNumberOf([&] { OpenExchangeFile(c, ConnectionString(file), ""); }),
               0);

@@ -13,7 +13,7 @@ class RowWalkTest : public test_support::DatabaseTest {};
 
 TEST_F(RowWalkTest, AWalkAboveTheMarkSeesOnlyTheLaterRowsAndMayRewriteThem) {
     const std::string file = db->Folder().File("internal.db");
-    CreateExchangeFile(file, "inpatient_internal.sql", false);
+    CreateExchangeFile(file, "inpatient_internal.sql");
     auto c = std::make_shared<ado::Connection>();
     c->Open(test_support::TestDatabase::ConnectionStringFor(file, db->WorkgroupPath()));
     EXPECT_EQ(HighestKey(*c, "Pacient_Fisa", "IdPacientFisa"), 0);

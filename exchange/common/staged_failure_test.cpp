@@ -33,7 +33,7 @@ class TransferFailureTest : public test_support::DatabaseTest {};
 
 TEST_F(TransferFailureTest, ARefusedDuplicateGetsTheRunsTextAndEveryFailureRollsBack) {
     const std::string file = db->Folder().File("national.db");
-    CreateExchangeFile(file, "inpatient_national.sql", false);
+    CreateExchangeFile(file, "inpatient_national.sql");
     ado::Connection c;
     c.Open(test_support::TestDatabase::ConnectionStringFor(file, db->WorkgroupPath()));
     const std::string row =

@@ -7,11 +7,11 @@
 namespace tarvelin {
 
 void CreateNationalDaycaseFile(const std::string& path) {
-    CreateExchangeFile(path, "daycase_national.sql", false);
+    CreateExchangeFile(path, "daycase_national.sql");
 }
 
 void CreateInternalDaycaseFile(const std::string& path) {
-    CreateExchangeFile(path, "daycase_internal.sql", true);
+    CreateExchangeFile(path, "daycase_internal.sql");
 }
 
 std::string DaycaseExchangeConnectionString(const std::string& file, const std::string& workgroup) {

@@ -12,8 +12,8 @@
 
 namespace tarvelin {
 
-// Creates an empty national day-case file at `path`. Raises the provider's error, leaving
-// nothing behind, when the file exists or cannot be made.
+// Creates an empty national day-case file at `path`, readable by its owner only. Raises
+// the provider's error, leaving nothing behind, when the file exists or cannot be made.
 void CreateNationalDaycaseFile(const std::string& path);
 
 // Creates an empty internal day-case file at `path`, readable by its owner only. Raises

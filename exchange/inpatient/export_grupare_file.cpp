@@ -1,13 +1,13 @@
 #include "exchange/inpatient/export_grupare_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "platform/ado/new_database_file.h"
 #include "platform/automation/automation_error.h"
@@ -34,10 +34,17 @@ std::string FolderOf(const std::string& path) {
 ExportGrupareFile::ExportGrupareFile(std::string target) : target_(std::move(target)) {
     if (target_.empty()) Fail(ENOENT);
     ado::NewDatabaseFile::RemoveStaleTemporaryFiles(FolderOf(target_));
-    temp_ = target_ + ".tmp-" + std::to_string(::getpid()) + "-" +
-            std::to_string(std::random_device{}());
-    fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    temp_ = ado::NewDatabaseFile::TemporaryPathBeside(target_);
+    fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, ado::kOwnerOnlyMode);
     if (fd_ < 0) Fail(errno);
+    // Birth dates and diagnoses: no access for others, whatever the umask, and the file
+    // that replaces the target carries these bits.
+    if (::fchmod(fd_, ado::kOwnerOnlyMode) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+        Fail(error);
+    }
 }
 
 ExportGrupareFile::~ExportGrupareFile() {

@@ -1,8 +1,10 @@
 // ExportGrupareFile: the grouping text file while it is written. The bytes go to a
-// temporary file beside the target, "<target>.tmp-PID-N", and Commit syncs it and renames
-// it over the target: readers see the old file or the whole new one, never a part. A file
-// that is not committed is removed when the object ends; one that a killed process left
-// behind is removed by the next writer in that folder (ado::NewDatabaseFile's sweep).
+// temporary file of the system's own name beside the target (see
+// ado::NewDatabaseFile::TemporaryPathBeside), readable and writable by its owner only, and
+// Commit syncs it and renames it over the target: readers see the old file or the whole
+// new one, never a part, and the target ends with the owner-only bits. A file that is not
+// committed is removed when the object ends; one that a killed process left behind is
+// removed by the next writer in that folder (ado::NewDatabaseFile's sweep).
 //
 // Owns its descriptor and its temporary file. Use an object on one thread.
 #pragma once

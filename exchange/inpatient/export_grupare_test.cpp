@@ -13,6 +13,8 @@
 #include "core/global_bl.h"
 #include "exchange/inpatient/export.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "platform/ado/new_database_file.h"
+#include "testing/file_modes.h"
 
 namespace tarvelin {
 namespace {
@@ -80,7 +82,7 @@ class ExportGrupareTest : public inpatient_test::InpatientTest {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(db->Folder().Path())) {
             const std::string name = e.path().filename().string();
-            if (name.find(".tmp-") != std::string::npos || name.ends_with(".txt"))
+            if (name.starts_with(ado::NewDatabaseFile::kTemporaryPrefix) || name.ends_with(".txt"))
                 names.push_back(name);
         }
         std::sort(names.begin(), names.end());
@@ -147,12 +149,21 @@ TEST_F(ExportGrupareTest, WritesNothingWhenNoSheetQualifies) {
     EXPECT_FALSE(fs::exists(other));
 }
 
-TEST_F(ExportGrupareTest, ReplacesAnEarlierFileWhenSheetsQualify) {
+// Birth dates and diagnoses: a new or replaced file is its owner's only, whatever the
+// umask and the earlier file's bits.
+TEST_F(ExportGrupareTest, ReplacesAnEarlierFileWhenSheetsQualifyForItsOwnerOnly) {
     Add({.id = 1});
+    test_support::ScopedUmask umask(0);
+    const std::string fresh = db->Folder().File("new.txt");
+    ASSERT_TRUE(Run(fresh));
+    EXPECT_EQ(test_support::PermissionsOf(fresh), 0600u);
+
     Write(File(), std::string(10000, '~'));
+    fs::permissions(File(), fs::perms(0644));
     ASSERT_TRUE(Run(File()));
     EXPECT_EQ(Read(File()).substr(0, 3), "ID#");
     EXPECT_EQ(Read(File()).find('~'), std::string::npos);
+    EXPECT_EQ(test_support::PermissionsOf(File()), 0600u);
 }
 
 TEST_F(ExportGrupareTest, AFailureLeavesTheEarlierFileAndNoTemporaryOne) {
@@ -214,13 +225,17 @@ TEST_F(ExportGrupareTest, RemovesTheTemporaryFilesOfDeadProcessesOnly) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
-    const std::string dead = File() + ".tmp-" + std::to_string(child) + "-1";
-    const std::string alive = File() + ".tmp-" + std::to_string(::getppid()) + "-1";
+    const std::string own = db->Folder().File(ado::NewDatabaseFile::kTemporaryPrefix);
+    const std::string dead = own + std::to_string(child) + "-1";
+    const std::string alive = own + std::to_string(::getppid()) + "-1";
+    const std::string unrelated = File() + ".tmp-" + std::to_string(child) + "-1";
     Write(dead, "half");
     Write(alive, "in progress");
+    Write(unrelated, "another program's");
     ASSERT_TRUE(Run(File()));
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(unrelated));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace tarvelin {
 
 void CreateGroupingResultFile(const std::string& path) {
-    CreateExchangeFile(path, "grouping_result.sql", false);
+    CreateExchangeFile(path, "grouping_result.sql");
 }
 
 }  // namespace tarvelin

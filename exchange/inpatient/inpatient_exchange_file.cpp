@@ -7,11 +7,11 @@
 namespace tarvelin {
 
 void CreateNationalExchangeFile(const std::string& path) {
-    CreateExchangeFile(path, "inpatient_national.sql", false);
+    CreateExchangeFile(path, "inpatient_national.sql");
 }
 
 void CreateInternalExchangeFile(const std::string& path) {
-    CreateExchangeFile(path, "inpatient_internal.sql", true);
+    CreateExchangeFile(path, "inpatient_internal.sql");
 }
 
 std::string InpatientExchangeConnectionString(const std::string& file,

@@ -12,8 +12,8 @@
 
 namespace tarvelin {
 
-// Creates an empty national file at `path`. Raises the provider's error, leaving nothing
-// behind, when the file exists or cannot be made.
+// Creates an empty national file at `path`, readable by its owner only. Raises the
+// provider's error, leaving nothing behind, when the file exists or cannot be made.
 void CreateNationalExchangeFile(const std::string& path);
 
 // Creates an empty internal file at `path`, readable by its owner only, holding its one

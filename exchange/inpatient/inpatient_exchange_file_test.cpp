@@ -18,6 +18,7 @@
 #include "platform/ado/sample_schema_test.h"
 #include "platform/automation/automation_error.h"
 #include "testing/automation_error_test_util.h"
+#include "testing/file_modes.h"
 #include "testing/test_database.h"
 
 namespace tarvelin {
@@ -205,6 +206,8 @@ class InpatientExchangeFileTest : public ::testing::Test {
 TEST_F(InpatientExchangeFileTest, NationalFileHoldsItsTablesAndRefusesASheetNumberTwice) {
     const std::string file = db.Folder().File("national.db");
     CreateNationalExchangeFile(file);
+    // Street, birth date and diagnoses: the file is its owner's only.
+    EXPECT_EQ(test_support::PermissionsOf(file), 0600u);
     ado::Connection c;
     Open(c, file);
     ExpectLayout(c, kNational);

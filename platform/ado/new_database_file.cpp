@@ -27,9 +27,6 @@ namespace aerr = automation::errors;
 
 std::atomic<bool> namedForTesting{false};
 
-constexpr mode_t kFileMode = 0644;       // as SQLite creates its files, less the umask
-constexpr mode_t kOwnerOnlyMode = 0600;  // a file holding personal data in clear
-
 [[noreturn]] void Exists(const std::string& path) {
     RaiseError(aerr::kProviderError, "The file '" + path + "' already exists.");
 }
@@ -87,18 +84,10 @@ void SyncFolder(const fs::path& folder) {
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
-// The process that made a temporary file "<name>.tmp-PID-N" (or its "-journal", "-wal",
-// "-shm" companion, as earlier versions left them); 0 when the name has another form.
+// The process that made a temporary file "<kTemporaryPrefix>PID-N"; 0 for any other name.
 pid_t TemporaryOwner(std::string_view name) {
-    size_t at = name.rfind(".tmp-");
-    if (at == std::string_view::npos) return 0;
-    std::string_view rest = name.substr(at + 5);
-    for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
-        if (rest.size() > suffix.size() && rest.ends_with(suffix)) {
-            rest.remove_suffix(suffix.size());
-            break;
-        }
-    }
+    if (!name.starts_with(NewDatabaseFile::kTemporaryPrefix)) return 0;
+    std::string_view rest = name.substr(NewDatabaseFile::kTemporaryPrefix.size());
     size_t dash = rest.find('-');
     if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
     auto digits = [](std::string_view s) {
@@ -121,6 +110,22 @@ void RemoveStaleIn(const fs::path& folder) {
     }
 }
 
+// The umask only takes bits away when a file is opened; the mode is then set exactly.
+void SetMode(const std::string& path, int fd, mode_t mode) {
+    if (::fchmod(fd, mode) != 0) CannotCreate(path, errno);
+}
+
+// A rollback journal, WAL or shared-memory file beside `path` while no file has that name
+// is the leftover of a removed database: SQLite would replay it into a new file there.
+// Those of an existing file are its own and stay (the link refuses the name anyway).
+void RemoveLeftoverJournals(const std::string& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) return;
+        if (::unlink((path + suffix).c_str()) != 0 && errno != ENOENT) CannotCreate(path, errno);
+    }
+}
+
 // Links an unnamed file holding `data` to `path`; false when the file system has no
 // unnamed files.
 bool PublishUnnamed(const std::string& path, const fs::path& folder, const Serialized& data,
@@ -130,8 +135,10 @@ bool PublishUnnamed(const std::string& path, const fs::path& folder, const Seria
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
         CannotCreate(path, errno);
     }
+    SetMode(path, file.fd, mode);
     if (int error = WriteAndSync(file.fd, data.bytes, static_cast<size_t>(data.size)))
         CannotCreate(path, error);
+    RemoveLeftoverJournals(path);
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         if (errno == EEXIST) Exists(path);
@@ -141,8 +148,7 @@ bool PublishUnnamed(const std::string& path, const fs::path& folder, const Seria
 }
 
 void PublishNamed(const std::string& path, const Serialized& data, mode_t mode) {
-    const std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+    const std::string temp = NewDatabaseFile::TemporaryPathBeside(path);
     struct Cleanup {
         const std::string& p;
         ~Cleanup() { ::unlink(p.c_str()); }
@@ -150,9 +156,11 @@ void PublishNamed(const std::string& path, const Serialized& data, mode_t mode) 
     {
         Descriptor file{::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode)};
         if (file.fd < 0) CannotCreate(path, errno);
+        SetMode(path, file.fd, mode);
         if (int error = WriteAndSync(file.fd, data.bytes, static_cast<size_t>(data.size)))
             CannotCreate(path, error);
     }
+    RemoveLeftoverJournals(path);
     // A hard link refuses to replace a file that appeared meanwhile, unlike rename.
     if (::link(temp.c_str(), path.c_str()) != 0) {
         if (errno == EEXIST) Exists(path);
@@ -161,6 +169,13 @@ void PublishNamed(const std::string& path, const Serialized& data, mode_t mode) 
 }
 
 }  // namespace
+
+std::string NewDatabaseFile::TemporaryPathBeside(const std::string& target) {
+    fs::path folder = fs::path(target).parent_path();
+    return (folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                      std::to_string(std::random_device{}())))
+        .string();
+}
 
 void NewDatabaseFile::RemoveStaleTemporaryFiles(const std::string& folder) {
     RemoveStaleIn(folder.empty() ? fs::path(".") : fs::path(folder));
@@ -171,7 +186,7 @@ void NewDatabaseFile::UseNamedTemporaryFilesForTesting(bool named) {
 }
 
 void NewDatabaseFile::Create(const std::string& path, const std::function<void(sqlite3*)>& fill,
-                             bool wal, bool ownerOnly) {
+                             bool wal, unsigned mode) {
     std::error_code ec;
     if (path.empty() || fs::exists(fs::symlink_status(path, ec))) Exists(path);
     fs::path folder = fs::path(path).parent_path();
@@ -198,9 +213,9 @@ void NewDatabaseFile::Create(const std::string& path, const std::function<void(s
     data.bytes[19] = version;
 
     RemoveStaleIn(folder);
-    const mode_t mode = ownerOnly ? kOwnerOnlyMode : kFileMode;
-    if (namedForTesting || !PublishUnnamed(path, folder, data, mode))
-        PublishNamed(path, data, mode);
+    const mode_t bits = static_cast<mode_t>(mode & 0777);
+    if (namedForTesting || !PublishUnnamed(path, folder, data, bits))
+        PublishNamed(path, data, bits);
     SyncFolder(folder);
 }
 

@@ -2,34 +2,49 @@
 // The database is built in memory, then written into an unnamed file in the target's
 // folder, synced and linked to its name in one step: a process killed at any moment
 // leaves neither a half-built file nor a temporary one behind. Where the file system has
-// no unnamed files, a temporary name beside the target is used instead, and the stale
-// temporary files of dead processes in that folder are removed at the next creation.
-// An existing file is never replaced.
+// no unnamed files, a temporary name of the system's own beside the target is used
+// instead (see TemporaryPathBeside), and the stale temporary files of dead processes in
+// that folder are removed at the next creation.
+// An existing file is never replaced, and a rollback journal or WAL that a removed
+// database left beside the path is removed first, so that SQLite never replays it into
+// the new file.
 //
 // Thread-safe: every call works on its own in-memory database and file.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
 namespace ado {
 
+// Permission bits of the files the system creates, set exactly whatever the umask.
+inline constexpr unsigned kSharedByGroupMode = 0660;  // the application database
+inline constexpr unsigned kReadByGroupMode = 0640;    // the workgroup file, only ever read
+inline constexpr unsigned kOwnerOnlyMode = 0600;      // the files one user takes away
+
 class NewDatabaseFile {
   public:
+    // The names of the system's temporary files start with this, and the sweep removes
+    // no other name.
+    static constexpr std::string_view kTemporaryPrefix = ".tarvelin-tmp-";
+
     // Creates the file at `path` with what `fill` builds on an empty in-memory database
     // (the caller's errors pass through unchanged and leave no file). `wal` marks the
     // file for write-ahead logging (the application database); otherwise it stays in
-    // rollback-journal mode. With `ownerOnly` the file is readable and writable by its
-    // owner only from its first moment (its journals follow it). Raises kProviderError
-    // when `path` exists or cannot be written.
+    // rollback-journal mode. The file has the permission bits `mode` from its first moment,
+    // whatever the umask; SQLite gives its journals the same. Raises kProviderError when
+    // `path` exists or cannot be written.
     static void Create(const std::string& path, const std::function<void(sqlite3*)>& fill, bool wal,
-                       bool ownerOnly = false);
+                       unsigned mode);
 
-    // Removes the temporary files "<name>.tmp-PID-N" that processes no longer alive left
-    // in `folder` (also what other writers of whole files there name that way); errors
-    // are ignored.
+    // A new temporary name of this process in the folder of `target`:
+    // "<folder>/.tarvelin-tmp-PID-N".
+    static std::string TemporaryPathBeside(const std::string& target);
+    // Removes the temporary files (kTemporaryPrefix, then PID-N) that processes no longer
+    // alive left in `folder`; errors are ignored.
     static void RemoveStaleTemporaryFiles(const std::string& folder);
     // Tests take the temporary-name way even where unnamed files work.
     static void UseNamedTemporaryFilesForTesting(bool named);

@@ -84,7 +84,7 @@ void Workgroup::Create(const std::string& path, const std::vector<WorkgroupAccou
             }
             exec("COMMIT");
         },
-        false);
+        false, kReadByGroupMode);
 }
 
 void Workgroup::Verify(const std::string& path, std::string_view userId,

@@ -4,13 +4,12 @@
 #include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "exchange/common/code_cipher_functions.h"
 #include "exchange/common/exchange_file.h"
-#include "exchange/common/row_walk.h"
 #include "exchange/common/staged_failure.h"
 #include "exchange/daycase/daycase_exchange_file.h"
 #include "exchange/daycase/export_sz_statements.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {
@@ -81,7 +80,6 @@ void ExportSZ::Clear() {
     Data2_ = {};
     IsSelectieExport_ = false;
     connection_ = std::make_shared<ado::Connection>();
-    transferMark_ = 0;
 }
 
 bool ExportSZ::ExecutaExport() {
@@ -114,8 +112,8 @@ void ExportSZ::TransferSheets() {
     try {
         // A kind of file the export does not know has no statement: the empty command fails.
         if (statements.empty()) connection_->Execute("");
-        if (TipFisierExport_ == 1)
-            transferMark_ = HighestKey(*connection_, "Pacient_Fisa___SZ", "IdPacientFisa");
+        // The national file's codes are encrypted by the sheet statement on their way in.
+        if (TipFisierExport_ == 1) RegisterCodeCipherFunctions(*connection_, codeCipher_);
         static const char* const kTables[] = {
             "Pacient_Fisa",      "Pacient_DiagnosticeSecundare", "Pacient_Vizite",
             "Pacient_Proceduri", "Pacient_AnalizeLaborator",     "Pacient_Servicii"};
@@ -128,10 +126,8 @@ void ExportSZ::TransferSheets() {
                             std::to_string(count) + ". (" + std::to_string(sheets) +
                             " documente FSZ)");
         }
-        if (TipFisierExport_ == 1) {
-            MesajExportFOCG("Criptare date confidentiale....");
-            EncryptConfidential();
-        }
+        // The codes came encrypted: the pass the message announces has nothing left to do.
+        if (TipFisierExport_ == 1) MesajExportFOCG("Criptare date confidentiale....");
         connection_->CommitTrans();
     } catch (...) {
         RaiseTransferFailure(*connection_,
@@ -205,34 +201,6 @@ void ExportSZ::CopyHospitalCodes() {
     } catch (...) {
         RollbackQuietly(*connection_);
         RaiseNomenclatureFailure();
-    }
-}
-
-void ExportSZ::EncryptConfidential() {
-    try {
-        // One prepared statement for every row: the pass is the only one that walks the
-        // sheets row by row.
-        ado::Statement update(connection_->Handle(),
-                              "UPDATE Pacient_Fisa___SZ SET CNP = ?, CodMedic = ? WHERE "
-                              "IdPacientFisa = ?");
-        ForEachRow(connection_,
-                   "Select IdPacientFisa, CazID, CNP, CodMedic From Pacient_Fisa___SZ Where "
-                   "IdPacientFisa > ?",
-                   {Variant(static_cast<double>(transferMark_))}, [&](ado::Recordset& rs) {
-                       // Every stored code goes to the cipher, so a blank one ("" or "0") is
-                       // refused and travels as Null.
-                       Variant cnp = rs.Fields(2).Value();
-                       if (!cnp.IsNull()) cnp = codeCipher_->CriptareCNP(cnp.ToString());
-                       Variant medic = rs.Fields(3).Value();
-                       if (!medic.IsNull())
-                           medic = Variant(codeCipher_->CriptareCodParafa(medic.ToString()));
-                       update.BindAll({cnp, medic, rs.Fields(0).Value()});
-                       while (update.Step()) {
-                       }
-                       update.Reset();
-                   });
-    } catch (...) {
-        automation::RaiseError(aerr::kBusiness, "Eroare la criptare date confidentiale!");
     }
 }
 

@@ -1,9 +1,11 @@
 // ExportSZ: writes the day-case sheets of one hospital into a day-case exchange file
 // (the national file with TipFisierExport 1, the internal file with 2), which must exist
 // already (see daycase_exchange_file.h). ExecutaExport copies the nomenclature rows in a
-// transaction of their own, then the sheets and their rows, and for the national file
-// encrypts the personal and stamp codes of the sheets it wrote, in one transfer
-// transaction: a failed transfer leaves no sheet, child row or encrypted value.
+// transaction of their own, then the sheets and their rows in one transfer transaction: a
+// failed transfer leaves no sheet or child row. The national file's personal and stamp
+// codes are encrypted by the statement that copies them, so that no clear code reaches
+// the file's bytes, even in a run that is killed; rows of earlier exports stay as they
+// were.
 //
 // The object owns its connection to the exchange file, opened by ExecutaExport and kept
 // open until Clear or the object's end; it reads the application database through the
@@ -64,7 +66,6 @@ class ExportSZ {
     void TransferSheets();
     void CopyNomenclaturesInternal();
     void CopyHospitalCodes();
-    void EncryptConfidential();
 
     int16_t TipFisierExport_ = 0;
     std::string Fisier_;
@@ -78,9 +79,6 @@ class ExportSZ {
 
     std::shared_ptr<ado::Connection> connection_;
     std::string connectionString_;
-    // The highest sheet key of the national file before this transfer: the encryption
-    // treats only the rows above it, so rows of earlier exports stay as they were.
-    int64_t transferMark_ = 0;
     std::shared_ptr<sorvadin::CodeCipher> codeCipher_;
 };
 

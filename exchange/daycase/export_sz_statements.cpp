@@ -11,6 +11,8 @@ constexpr const char* kCrLf = "\r\n";
 
 // A column of the files' sheet table: its source in the sheet statement and its position
 // in the national and the internal statement (0: not written there).
+// The national file's personal and stamp codes are encrypted by the statement itself (see
+// exchange/common/code_cipher_functions.h), so that no clear code is ever written there.
 struct SheetColumn {
     const char* name;
     const char* source;
@@ -27,7 +29,8 @@ constexpr SheetColumn kSheetColumns[] = {
     {"DataDeschidereFisa", "a.DataDeschidereFisa", 6, 6},
     {"AnDeschidereFisa", "Year(a.DataDeschidereFisa) As AnDeschidereFisa", 7, 0},
     {"DataInchidereFisa", "a.DataInchidereFisa", 8, 7},
-    {"CNP", "a.CNP", 9, 8},
+    {"CNP", "a.CNP", 0, 8},
+    {"CNP", "CriptareCNP(a.CNP) AS CNP", 9, 0},
     {"Nume", "a.Nume", 0, 9},
     {"Prenume", "a.Prenume", 0, 10},
     {"IdLocalitate", "a.IdLocalitate", 10, 11},
@@ -43,7 +46,8 @@ constexpr SheetColumn kSheetColumns[] = {
     {"IdTipAsigurareCNAS", "a.IdTipAsigurareCNAS", 20, 21},
     {"IdCAS", "a.IdCAS", 21, 22},
     {"IdCategorieAsiguratCNAS", "a.IdCategorieAsiguratCNAS", 22, 23},
-    {"CodMedic", "Lista_Medici.CodParafa", 23, 24},
+    {"CodMedic", "Lista_Medici.CodParafa", 0, 24},
+    {"CodMedic", "CriptareCodParafa(Lista_Medici.CodParafa) AS CodMedic", 23, 0},
     {"IdSpecialitate", "Lista_Medici.IdSpecialitate", 24, 0},
     {"CodDP1", "Lista_Diagnostice.CodDiagnostic AS CodDP1", 25, 25},
     {"CodDP2", "Lista_Diagnostice_1.CodDiagnostic AS CodDP2", 26, 26},

@@ -8,6 +8,9 @@
 
 #include "cipher/cipher_factory.h"
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
+#include "testing/file_bytes.h"
+#include "testing/file_modes.h"
+#include "testing/row_copies.h"
 
 namespace tarvelin {
 namespace {
@@ -93,6 +96,34 @@ TEST_F(ExportSZTest, NationalFileHoldsTheSheetsWithPersonalAndStampCodesEncrypte
                        "SELECT * FROM Pacient_DiagnosticeSecundare___SZ WHERE CazID = "
                        "'{C2}'"),
               Rows{"{C2}|A01"});
+}
+
+// Enough sheets that the engine writes pages to the file before the transfer commits: a
+// process killed then leaves in the file's bytes whatever was copied.
+TEST_F(ExportSZTest, NoClearPersonalCodeEverReachesTheNationalFilesBytes) {
+    constexpr int kSheets = 20000;
+    AddSheet({.id = 1, .cazId = "{C1}", .nfo = 1, .cnp = "2900100000001", .visits = {}});
+    test_support::AddCopiesOfFirstRow(
+        *SharedConnection(), "Pacient_Fisa___SZ", "IdPacientFisa", kSheets - 1,
+        {{"CazID", "'{C' || i || '}'"}, {"NFO", "i"}, {"CNP", "printf('29001%08d', i)"}});
+    const std::string file = National();
+    // Names and personal codes: the file is its owner's only.
+    EXPECT_EQ(test_support::PermissionsOf(file), 0600u);
+    ExportSZ e;
+    Prepare(e, 1, file);
+    size_t atEncryption = 0;
+    e.MesajExportFOCG.Subscribe([&](const std::string& m) {
+        if (m == "Criptare date confidentiale....")
+            atEncryption = test_support::CodesOnDisk(file, "29001", 8);
+    });
+    ASSERT_TRUE(e.ExecutaExport());
+    EXPECT_EQ(atEncryption, 0u);
+    EXPECT_EQ(test_support::CodesOnDisk(file, "29001", 8), 0u);
+    EXPECT_EQ(FileRows(file, "SELECT count(*) FROM Pacient_Fisa___SZ"),
+              Rows{std::to_string(kSheets)});
+    EXPECT_EQ(FileRows(file, "SELECT CNP FROM Pacient_Fisa___SZ WHERE CazID = '{C4321}'"),
+              Rows{cipher->CriptareCNP("2900100004321").ToString()});
+    EXPECT_EQ(messages.size(), 7u);
 }
 
 TEST_F(ExportSZTest, InternalFileHoldsTheSheetsInClearWithDoctorsHospitalAndWards) {

@@ -1,9 +1,12 @@
 #include "exchange/inpatient/export.h"
 
+#include <algorithm>
+
 #include "cipher/cipher_factory.h"
 #include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "exchange/common/code_cipher_functions.h"
 #include "exchange/common/code_lookup.h"
 #include "exchange/common/exchange_file.h"
 #include "exchange/common/row_walk.h"
@@ -77,6 +80,7 @@ void Export::Clear() {
     IsSelectieExport_ = false;
     connection_ = std::make_shared<ado::Connection>();
     transferMark_ = 0;
+    treated_ = {};
 }
 
 bool Export::ExecutaExport() {
@@ -112,6 +116,8 @@ void Export::TransferSheets() {
                                        std::to_string(TipFisierExport_) + ".");
         // The passes treat the rows above the file's highest sheet key before the transfer.
         transferMark_ = HighestKey(*connection_, "Pacient_Fisa", "IdPacientFisa");
+        treated_ = {};
+        if (TipFisierExport_ == 1) RegisterCodeCipherFunctions(*connection_, codeCipher_);
 
         const int32_t n = connection_->Execute(statements[0]);
         const std::string documents = ". (" + std::to_string(n) + " documente FOCG)";
@@ -127,13 +133,15 @@ void Export::TransferSheets() {
         }
         if (TipFisierExport_ == 1) {
             MesajExportFOCG("Criptare date confidentiale....");
-            SorvadinConfidentiale();
+            // The codes came encrypted by the sheet statement; the pass adds the financing.
+            ConfidentialPass(false);
         } else {
             MesajExportFOCG("Criptare Tarvelin....");
             SorvadinFisierIntern();
         }
         connection_->CommitTrans();
     } catch (...) {
+        treated_ = {};  // the rows they name are rolled back
         RaiseTransferFailure(*connection_,
                              "Nu se poate genera fisierul de export cu criptare catre Orvenel "
                              "datorita prezentei unor foi cu acelasi numar.\r\nIdentificati "
@@ -222,42 +230,55 @@ void Export::CopyHospitalCodes() {
 }
 
 void Export::SorvadinConfidentiale() {
+    ConfidentialPass(true);
+}
+
+void Export::ConfidentialPass(bool encryptCodes) {
     try {
-        // One look-up and two updates, prepared once for the pass.
+        // One look-up and the updates, prepared once for the pass.
         WardLookup financing(IdSpital_, "IdTipFinantareSectie");
         connection_->RequireOpen();
-        ado::Statement update(connection_->Handle(),
-                              "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, "
-                              "CodMedicOperator = ?, CNPMama = ? WHERE IdPacientFisa = ?");
-        ado::Statement updateWithType(
+        ado::Statement codes(connection_->Handle(),
+                             "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, "
+                             "CodMedicOperator = ?, CNPMama = ? WHERE IdPacientFisa = ?");
+        ado::Statement codesWithType(
             connection_->Handle(),
             "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, CNPMama "
             "= ?, IdTipFinantareSectie = ? WHERE IdPacientFisa = ?");
+        ado::Statement typeOnly(connection_->Handle(),
+                                "UPDATE Pacient_Fisa SET IdTipFinantareSectie = ? WHERE "
+                                "IdPacientFisa = ?");
         ForEachRow(
             connection_,
             "Select IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, CodSectieExternare, "
             "NrSectieExternare, CNPMama From Pacient_Fisa Where IdPacientFisa > ? Order By "
             "IdPacientFisa",
-            {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
-                Variant cnp = rs.Fields(1).Value();
-                if (!BlankCode(cnp)) cnp = codeCipher_->CriptareCNP(cnp.ToString());
-                Variant curant = rs.Fields(2).Value();
-                if (!curant.IsNull()) curant = codeCipher_->CriptareCodParafa(curant.ToString());
-                Variant operator_ = rs.Fields(3).Value();
-                if (!operator_.IsNull())
-                    operator_ = codeCipher_->CriptareCodParafa(operator_.ToString());
-                Variant mama = rs.Fields(6).Value();
-                if (!BlankCode(mama)) mama = codeCipher_->CriptareCNP(mama.ToString());
+            {FirstUntreated(treated_.confidential)}, [&](ado::Recordset& rs) {
                 // The ward's financing type, when it has one (a Byte in the file).
                 const int32_t tip =
                     financing(rs.Fields(4).Value().ToString(), rs.Fields(5).Value().ToInteger(), 0);
                 if (tip < 0 || tip > 255) automation::RaiseError(aerr::kOverflow, "Overflow");
                 const Variant id = rs.Fields(0).Value();
-                if (tip != 0)
-                    RunPrepared(updateWithType, {cnp, curant, operator_, mama,
-                                                 Variant(static_cast<int16_t>(tip)), id});
-                else
-                    RunPrepared(update, {cnp, curant, operator_, mama, id});
+                const Variant type(static_cast<int16_t>(tip));
+                if (encryptCodes) {
+                    Variant cnp = rs.Fields(1).Value();
+                    if (!BlankCode(cnp)) cnp = codeCipher_->CriptareCNP(cnp.ToString());
+                    Variant curant = rs.Fields(2).Value();
+                    if (!curant.IsNull())
+                        curant = codeCipher_->CriptareCodParafa(curant.ToString());
+                    Variant operator_ = rs.Fields(3).Value();
+                    if (!operator_.IsNull())
+                        operator_ = codeCipher_->CriptareCodParafa(operator_.ToString());
+                    Variant mama = rs.Fields(6).Value();
+                    if (!BlankCode(mama)) mama = codeCipher_->CriptareCNP(mama.ToString());
+                    if (tip != 0)
+                        RunPrepared(codesWithType, {cnp, curant, operator_, mama, type, id});
+                    else
+                        RunPrepared(codes, {cnp, curant, operator_, mama, id});
+                } else if (tip != 0) {
+                    RunPrepared(typeOnly, {type, id});
+                }
+                treated_.confidential = id.ToLong();
             });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date confidentiale!");
@@ -271,11 +292,15 @@ void Export::SorvadinFisierIntern() {
         ado::Statement update(connection_->Handle(),
                               "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?");
         ForEachRow(
-            connection_, "Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ?",
-            {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
-                RunPrepared(update,
-                            {Variant(textCipher_->Encrypt(rs.Fields(1).Value().ToString(), key)),
-                             rs.Fields(0).Value()});
+            connection_,
+            "Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ? Order "
+            "By IdPacientFisa",
+            {FirstUntreated(treated_.intern)}, [&](ado::Recordset& rs) {
+                const Variant id = rs.Fields(0).Value();
+                RunPrepared(
+                    update,
+                    {Variant(textCipher_->Encrypt(rs.Fields(1).Value().ToString(), key)), id});
+                treated_.intern = id.ToLong();
             });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
@@ -288,18 +313,25 @@ void Export::SorvadinFisierPelmar() {
         connection_->RequireOpen();
         ado::Statement update(connection_->Handle(),
                               "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?");
-        ForEachRow(connection_,
-                   "Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ?",
-                   {Variant(static_cast<int32_t>(transferMark_))}, [&](ado::Recordset& rs) {
-                       RunPrepared(
-                           update,
-                           {Variant(textCipher_->Encrypt(rs.Fields(1).Value().ToString(), key)),
-                            Variant(textCipher_->Encrypt(rs.Fields(2).Value().ToString(), key)),
-                            rs.Fields(0).Value()});
-                   });
+        ForEachRow(
+            connection_,
+            "Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ? "
+            "Order By IdPacientFisa",
+            {FirstUntreated(treated_.pelmar)}, [&](ado::Recordset& rs) {
+                const Variant id = rs.Fields(0).Value();
+                RunPrepared(
+                    update,
+                    {Variant(textCipher_->Encrypt(rs.Fields(1).Value().ToString(), key)),
+                     Variant(textCipher_->Encrypt(rs.Fields(2).Value().ToString(), key)), id});
+                treated_.pelmar = id.ToLong();
+            });
     } catch (...) {
         automation::RaiseError(aerr::kBusiness, "Eroare la criptare date fisier intern!");
     }
+}
+
+Variant Export::FirstUntreated(int64_t treated) const {
+    return Variant(static_cast<int32_t>(std::max(transferMark_, treated)));
 }
 
 }  // namespace tarvelin

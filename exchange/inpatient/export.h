@@ -2,7 +2,9 @@
 // (the national file with TipFisierExport 1, the internal file with 2), which must exist
 // already (see inpatient_exchange_file.h). ExecutaExport copies the nomenclature rows in
 // a transaction of their own, then the sheets and their rows, encrypted, in one transfer
-// transaction: a failed transfer leaves no sheet, child row or encrypted value.
+// transaction: a failed transfer leaves no sheet, child row or encrypted value. The
+// national file's personal and stamp codes are encrypted by the statement that copies
+// them, so that no clear code reaches the file's bytes, even in a run that is killed.
 //
 // The object owns its connection to the exchange file, opened by ExecutaExport and kept
 // open until Clear or the object's end; it reads the application database through the
@@ -62,7 +64,9 @@ class Export {
     bool ExecutaExport();
 
     // The encryption passes, on the connection ExecutaExport opened. Each treats the sheet
-    // rows the last transfer wrote (all rows when none ran on this object).
+    // rows the last transfer wrote (all rows when none ran on this object) that it has not
+    // treated yet: called again, a pass changes nothing, and after a national run
+    // SorvadinConfidentiale finds its rows treated.
     void SorvadinConfidentiale();
     void SorvadinFisierIntern();
     void SorvadinFisierPelmar();
@@ -74,6 +78,11 @@ class Export {
     void TransferSheets();
     void CopyNomenclaturesInternal();
     void CopyHospitalCodes();
+    // SorvadinConfidentiale; without `encryptCodes` only the financing type is filled in
+    // (the run's sheet statement wrote the codes encrypted).
+    void ConfidentialPass(bool encryptCodes);
+    // The key above which a pass that has treated the rows up to `treated` goes on.
+    automation::Variant FirstUntreated(int64_t treated) const;
 
     int16_t TipFisierExport_ = 0;
     std::string Fisier_;
@@ -91,6 +100,10 @@ class Export {
     // The highest sheet row key of the file before the last transfer: the passes treat
     // only the rows above it.
     int64_t transferMark_ = 0;
+    // The highest sheet key each pass has treated since the last transfer.
+    struct Treated {
+        int64_t confidential = 0, intern = 0, pelmar = 0;
+    } treated_;
     std::shared_ptr<sorvadin::CodeCipher> codeCipher_;
     std::shared_ptr<brenthal::TextCipher> textCipher_;
 };

@@ -11,6 +11,9 @@ constexpr const char* kCrLf = "\r\n";
 
 // A column of the files' sheet table: its source in the sheet statement and its position
 // in the national and the internal statement (0: not written there).
+// The national file's personal and stamp codes are encrypted by the statement itself (see
+// exchange/common/code_cipher_functions.h), so that no clear code is ever written there.
+// A personal code left blank ("" or "0") stays as it is.
 struct SheetColumn {
     const char* name;
     const char* source;
@@ -33,7 +36,8 @@ constexpr SheetColumn kSheetColumns[] = {
     {"IdStareExternare", "a.IdStareExternare", 12, 11},
     {"CodSectieExternare", "c2.CodSectie AS CodSectieExternare", 13, 12},
     {"NrSectieExternare", "c2.NumarSectie AS NrSectieExternare", 14, 13},
-    {"CNP", "a.CNP", 15, 14},
+    {"CNP", "a.CNP", 0, 14},
+    {"CNP", "IIf(a.CNP In ('', '0'), a.CNP, CriptareCNP(a.CNP)) AS CNP", 15, 0},
     {"Nume", "a.Nume", 0, 15},
     {"Prenume", "a.Prenume", 0, 16},
     {"IdLocalitate", "a.IdLocalitate", 16, 17},
@@ -50,13 +54,15 @@ constexpr SheetColumn kSheetColumns[] = {
     {"IdTipAsigurareCNAS", "a.IdTipAsigurareCNAS", 27, 28},
     {"IdCAS", "a.IdCAS", 28, 29},
     {"IdCategorieAsiguratCNAS", "a.IdCategorieAsiguratCNAS", 29, 30},
-    {"CodMedicCurant", "d1.CodParafa AS CodMedicCurant", 30, 31},
+    {"CodMedicCurant", "d1.CodParafa AS CodMedicCurant", 0, 31},
+    {"CodMedicCurant", "CriptareCodParafa(d1.CodParafa) AS CodMedicCurant", 30, 0},
     {"IdSpecialitate", "d1.IdSpecialitate", 31, 0},
     {"CodDI", "e1.CodDiagnostic AS CodDI", 32, 32},
     {"CodDP1", "e2.CodDiagnostic AS CodDP1", 33, 33},
     {"CodDP2", "e3.CodDiagnostic AS CodDP2", 34, 34},
     {"CodICP", "f.CodProcedura2011 AS CodICP", 35, 35},
-    {"CodMedicOperator", "d2.CodParafa AS CodMedicOperator", 36, 36},
+    {"CodMedicOperator", "d2.CodParafa AS CodMedicOperator", 0, 36},
+    {"CodMedicOperator", "CriptareCodParafa(d2.CodParafa) AS CodMedicOperator", 36, 0},
     {"DataICP", "a.DataICP", 37, 37},
     {"IdAccident", "a.IdAccident", 39, 38},
     {"IdStareValidare", "a.IdStareValidare", 0, 39},
@@ -76,7 +82,8 @@ constexpr SheetColumn kSheetColumns[] = {
     {"RegulaIncalcata", "a.RegulaIncalcata", 0, 53},
     {"SerieBilet", "a.SerieBilet", 0, 54},
     {"NumarBilet", "a.NumarBilet", 0, 55},
-    {"CNPMama", "a.CNPMama", 41, 56},
+    {"CNPMama", "a.CNPMama", 0, 56},
+    {"CNPMama", "IIf(a.CNPMama In ('', '0'), a.CNPMama, CriptareCNP(a.CNPMama)) AS CNPMama", 41, 0},
     {"NFOMama", "a.NFOMama", 42, 57},
     {"ReinternatTransfer", "a.ReinternatTransfer", 43, 58},
     {"AvizComisie", "a.AvizComisie", 44, 59},

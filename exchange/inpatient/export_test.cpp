@@ -9,7 +9,10 @@
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "inpatient/inpatient_test_fixture.h"
 #include "platform/ado/sample_schema_test.h"
+#include "platform/ado/statement.h"
 #include "platform/automation/settings.h"
+#include "testing/file_bytes.h"
+#include "testing/row_copies.h"
 
 namespace tarvelin {
 namespace {
@@ -53,6 +56,18 @@ class ExportTest : public inpatient_test::InpatientTest {
         ado::Connection c;
         c.Open(InpatientExchangeConnectionString(file, db->WorkgroupPath()));
         return ado::test::Scalar(c, sql);
+    }
+    // Every value of `table` of `file`, a line per row in the order of its key.
+    std::string TableValues(const std::string& file, const std::string& table) {
+        ado::Connection c;
+        c.Open(InpatientExchangeConnectionString(file, db->WorkgroupPath()));
+        std::string row;
+        for (const std::string& column : ado::FirstColumnTexts(
+                 c.Handle(), "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"))
+            row += (row.empty() ? "quote(" : " || '|' || quote(") + column + ")";
+        return ado::test::Scalar(c, "SELECT count(*) || ':' || ifnull(group_concat(" + row +
+                                        ", char(10)), '') FROM (SELECT * FROM " + table +
+                                        " ORDER BY rowid)");
     }
     std::vector<std::string> messages;
 };
@@ -127,6 +142,103 @@ TEST_F(ExportTest, ASecondNationalExportLeavesTheEarlierRowsAsTheyWere) {
     e.ExecutaExport();
     EXPECT_EQ(FileScalar(file, "SELECT CNP FROM Pacient_Fisa WHERE CazID='{C1}'"), first);
     EXPECT_EQ(FileScalar(file, "SELECT length(CNP) FROM Pacient_Fisa WHERE CazID='{C2}'"), "32");
+}
+
+// Enough sheets that the engine writes pages to the file before the transfer commits: a
+// process killed then leaves in the file's bytes whatever was copied.
+TEST_F(ExportTest, NoClearPersonalCodeEverReachesTheNationalFilesBytes) {
+    constexpr int kSheets = 20000;
+    AddSheet(1, "{C1}", 1, "2900100000001");
+    test_support::AddCopiesOfFirstRow(
+        *SharedConnection(), "Pacient_Fisa", "IdPacientFisa", kSheets - 1,
+        {{"CazID", "'{C' || i || '}'"}, {"NFO", "i"}, {"CNP", "printf('29001%08d', i)"}});
+    const std::string file = db->Folder().File("national.db");
+    CreateNationalExchangeFile(file);
+    Export e;
+    Prepare(e, 1, file);
+    size_t atEncryption = 0;
+    e.MesajExportFOCG.Subscribe([&](const std::string& m) {
+        if (m == "Criptare date confidentiale....")
+            atEncryption = test_support::CodesOnDisk(file, "29001", 8);
+    });
+    ASSERT_TRUE(e.ExecutaExport());
+    EXPECT_EQ(atEncryption, 0u);
+    EXPECT_EQ(test_support::CodesOnDisk(file, "29001", 8), 0u);
+    EXPECT_EQ(FileScalar(file, "SELECT count(*) FROM Pacient_Fisa"), std::to_string(kSheets));
+    auto cipher = sorvadin::CreateCriptareInformatii();
+    EXPECT_EQ(FileScalar(file, "SELECT CNP FROM Pacient_Fisa WHERE CazID = '{C4321}'"),
+              cipher->CriptareCNP("2900100004321").ToString());
+    EXPECT_EQ(messages.size(), 5u);
+}
+
+// A pass called again, by the front end after a run or after itself, changes no value.
+TEST_F(ExportTest, AnEncryptionPassNeverEncryptsTwice) {
+    AddSheet(1, "{C1}", 7, "1800101223344");
+    AddSheet(2, "{C2}", 8, "0");
+    Exec("UPDATE Pacient_Fisa SET IdMedicOperator = 2, CNPMama = '2800101223344'");
+    for (const int16_t kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        const std::string file = db->Folder().File("file" + std::to_string(kind) + ".db");
+        if (kind == 1)
+            CreateNationalExchangeFile(file);
+        else
+            CreateInternalExchangeFile(file);
+        Export e;
+        Prepare(e, kind, file);
+        ASSERT_TRUE(e.ExecutaExport());
+        auto runsPass = [&] {
+            if (kind == 1)
+                e.SorvadinConfidentiale();
+            else
+                e.SorvadinFisierIntern();
+        };
+        const std::string afterRun = TableValues(file, "Pacient_Fisa");
+        runsPass();
+        EXPECT_EQ(TableValues(file, "Pacient_Fisa"), afterRun);
+
+        e.SorvadinFisierPelmar();
+        const std::string afterPelmar = TableValues(file, "Pacient_Fisa");
+        EXPECT_NE(afterPelmar, afterRun);
+        e.SorvadinFisierPelmar();
+        runsPass();
+        EXPECT_EQ(TableValues(file, "Pacient_Fisa"), afterPelmar);
+    }
+}
+
+// Two exports of one period into one internal file: the second is refused as sheets given
+// twice and leaves the file's sheets and rows as the first left them.
+TEST_F(ExportTest, AnInternalFileNeverHoldsASheetTwice) {
+    AddSheet(1, "{C1}", 7, "1800101223344");
+    AddSheet(2, "{C2}", 8, "2800101223344");
+    const std::string file = db->Folder().File("internal.db");
+    CreateInternalExchangeFile(file);
+    const std::vector<std::string> sheetTables = {"Pacient_Fisa", "Pacient_Proceduri",
+                                                  "Pacient_DiagnosticeSecundare", "Pacient_Sectii"};
+    auto sheetRows = [&] {
+        std::vector<std::string> rows;
+        for (const std::string& table : sheetTables) rows.push_back(TableValues(file, table));
+        return rows;
+    };
+    {
+        Export e;
+        Prepare(e, 2, file);
+        ASSERT_TRUE(e.ExecutaExport());
+    }
+    const std::vector<std::string> first = sheetRows();
+    EXPECT_EQ(first[0].substr(0, 2), "2:");
+    EXPECT_EQ(FileScalar(file, "SELECT count(*) FROM Lista_Medici"), "2");
+
+    Export again;
+    Prepare(again, 2, file);
+    const auto error = test_support::RaisedBy([&] { again.ExecutaExport(); });
+    EXPECT_EQ(error.description,
+              "Eroare la exportul datelor specifice documentelor FOCG.Nu se poate genera fisierul "
+              "de export cu criptare catre Orvenel datorita prezentei unor foi cu acelasi "
+              "numar.\r\nIdentificati aceste foi in macheta Vizualizare, eliminati cazurile "
+              "duplicate si reveniti asupra operatiei!\r\nNu se va exporta nimic.");
+    EXPECT_EQ(sheetRows(), first);
+    // The nomenclature step committed before the transfer, as it does.
+    EXPECT_EQ(FileScalar(file, "SELECT count(*) FROM Lista_Medici"), "4");
 }
 
 TEST_F(ExportTest, InternalFileGetsNomenclaturesSheetsInClearAndTheCheckValue) {

@@ -253,6 +253,8 @@ TEST_F(ImportInternTest, AnExistingCazIDIsLeftAloneOrReplacedWithItsRows) {
 
 TEST_F(ImportInternTest, AFailedSheetLeavesNoTraceAndALaterOneWithItsCazIDComesIn) {
     Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = 'D5'");
+    // A file of another making, whose sheets are not unique by CazID.
+    FileExec("DROP INDEX Pacient_Fisa_CazID");
     AddFileSheet({.cazId = "{A}"});
     // Two sheets of one CazID: the file's rows would belong to both, so these have none.
     AddFileSheet({.cazId = "{X}", .nfo = 2, .stays = {}, .procedures = {}, .diagnoses = {}});

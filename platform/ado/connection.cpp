@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
@@ -446,6 +447,12 @@ int32_t Connection::CursorLocation() const {
 void Connection::CursorLocation(int32_t value) {
     if (value != adUseServer && value != adUseClient) RaiseAdoError(errors::kInvalidArgument);
     cursorLocation_ = value;
+}
+
+void Connection::RegisterFunction(const std::string& name, int32_t arguments,
+                                  ScalarFunction function) {
+    RequireOpen();
+    jet_sql::RegisterScalarFunction(db_, name, arguments, std::move(function));
 }
 
 void Connection::RequireOpen() const {

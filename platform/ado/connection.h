@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -138,6 +139,17 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // do not read it again until the pin goes. Pins nest; neither call raises.
     void PinSchema() noexcept;
     void UnpinSchema() noexcept;
+
+    // A function of the caller's, called by `name` with `arguments` arguments in this
+    // connection's statements (Jet SQL passes an unknown function's name through) until
+    // it closes, so that a value can be transformed on its way into a file without ever
+    // being written in its first form. It gets each argument by its stored value (Null,
+    // Long, Double or String) and answers the result, stored as a bound value is; a
+    // failure it raises ends the statement with its description. Only statements may
+    // call it, never a file's own schema (triggers, views). Raises 3704 when closed.
+    using ScalarFunction =
+        std::function<automation::Variant(const std::vector<automation::Variant>& arguments)>;
+    void RegisterFunction(const std::string& name, int32_t arguments, ScalarFunction function);
 
     // "Data Source Name" (also "Data Source"): the database file's full path. 3704 when
     // closed, 3265 for another name.

@@ -302,6 +302,36 @@ TEST_F(AttachmentTest, CopiesRowsFromAnOutsideFile) {
     EXPECT_EQ(Scalar(outside, "PRAGMA journal_mode"), "delete");
 }
 
+// A caller's function transforms values on their way into another file, and a file's own
+// schema cannot call it.
+TEST_F(AttachmentTest, ACallersFunctionServesTheStatementsOnly) {
+    const std::string path = OutsideFile("source.db", 2);
+    Connection closed;
+    EXPECT_EQ(ErrorOf([&] { closed.RegisterFunction("Mark", 1, {}); }).Number(),
+              errors::kObjectClosed);
+    conn->RegisterFunction("Mark", 1, [](const std::vector<Variant>& args) {
+        if (args[0].IsNull()) return args[0];
+        if (args[0].ToString() == "fail") automation::RaiseError(aerr::kBusiness, "No mark.");
+        return Variant("<" + args[0].ToString() + ">");
+    });
+    EXPECT_EQ(conn->Execute("INSERT INTO Tinta (Den) SELECT Mark(a.Den) FROM Sursa a IN '" + path +
+                            "' ORDER BY a.Id"),
+              2);
+    conn->Execute("INSERT INTO Tinta (Den) VALUES (Mark(Null))");
+    EXPECT_EQ(Scalar(*conn, "SELECT group_concat(ifnull(Den, 'null')) FROM Tinta"),
+              "<source.db0>,<source.db1>,null");
+
+    auto failed = ErrorOf([&] { conn->Execute("INSERT INTO Tinta (Den) VALUES (Mark('fail'))"); });
+    EXPECT_THAT(failed.Description(), HasSubstr("No mark."));
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "3");
+
+    conn->ExecuteNative(
+        "CREATE TRIGGER Marked AFTER INSERT ON Tinta BEGIN UPDATE Tinta SET Den = Mark(Den) "
+        "WHERE Id = new.Id; END");
+    EXPECT_NE(ErrorOf([&] { conn->Execute("INSERT INTO Tinta (Den) VALUES ('x')"); }).Number(), 0);
+    EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Tinta"), "3");
+}
+
 TEST_F(AttachmentTest, APathWithAQuoteIsWrittenAsJetQuotesIt) {
     std::string path = OutsideFile("it's.db", 1);
     std::string quoted;

@@ -96,6 +96,9 @@ CREATE TABLE Pacient_Fisa (
     AvizComisie YESNO,
     Info TEXT(255) COLLATE NOCASE
 );
+-- The import matches a sheet by CazID, so a sheet travels once in a file: a second copy
+-- is refused ("duplicate values") and the export reports sheets given twice.
+CREATE UNIQUE INDEX Pacient_Fisa_CazID ON Pacient_Fisa (CazID);
 
 CREATE TABLE Pacient_Proceduri (
     IdPacientProcedura INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -548,7 +548,63 @@ const Definition kDefinitions[] = {
     {"jet_like", 2, &LikeFn},
 };
 
+// A caller's function: arguments as Variants in, its Variant out as a bound value is stored.
+void CallScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto& function = *static_cast<const ScalarFunction*>(sqlite3_user_data(ctx));
+    try {
+        std::vector<Variant> arguments;
+        arguments.reserve(static_cast<size_t>(argc));
+        for (int i = 0; i < argc; ++i) arguments.push_back(ToVariant(argv[i]));
+        const Variant result = function(arguments);
+        switch (result.Type()) {
+            case automation::VarType::Empty:
+            case automation::VarType::Null:
+                return sqlite3_result_null(ctx);
+            case automation::VarType::Boolean:
+                return sqlite3_result_int(ctx, std::get<bool>(result.Raw()) ? -1 : 0);
+            case automation::VarType::Integer:
+                return sqlite3_result_int(ctx, std::get<int16_t>(result.Raw()));
+            case automation::VarType::Long:
+                return sqlite3_result_int(ctx, std::get<int32_t>(result.Raw()));
+            case automation::VarType::Double:
+                return sqlite3_result_double(ctx, std::get<double>(result.Raw()));
+            case automation::VarType::Currency:
+                return sqlite3_result_int64(ctx,
+                                            std::get<automation::Currency>(result.Raw()).scaled);
+            case automation::VarType::Date:
+                return sqlite3_result_double(ctx,
+                                             std::get<automation::OleDate>(result.Raw()).value);
+            case automation::VarType::String:
+                return ResultText(ctx, std::get<std::string>(result.Raw()));
+            case automation::VarType::Object:
+                TypeMismatch();
+        }
+    } catch (const automation::AutomationError& e) {
+        sqlite3_result_error(ctx, e.Description().c_str(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void DestroyScalar(void* function) {
+    const std::unique_ptr<ScalarFunction> owned(static_cast<ScalarFunction*>(function));
+}
+
 }  // namespace
+
+void RegisterScalarFunction(sqlite3* db, const std::string& name, int arguments,
+                            ScalarFunction function) {
+    // SQLite owns the copy from here: it destroys it when the function is replaced or the
+    // connection goes, also when the registration fails.
+    auto owned = std::make_unique<ScalarFunction>(std::move(function));
+    const int rc =
+        sqlite3_create_function_v2(db, name.c_str(), arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   owned.release(), &CallScalar, nullptr, nullptr, &DestroyScalar);
+    if (rc != SQLITE_OK)
+        automation::RaiseError(automation::errors::kProviderError, sqlite3_errmsg(db));
+}
 
 void RegisterSqlFunctions(sqlite3* db) {
     for (const Definition& d : kDefinitions) {

@@ -24,10 +24,23 @@
 // jet_now and jet_date read the clock (automation/ole_date.h).
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/automation/variant.h"
+
 struct sqlite3;
 
 namespace ado::jet_sql {
 
 void RegisterSqlFunctions(sqlite3* db);
+
+// Registers a caller's scalar function on `db` (see Connection::RegisterFunction): direct
+// calls only, owned by the connection until it closes.
+using ScalarFunction =
+    std::function<automation::Variant(const std::vector<automation::Variant>& arguments)>;
+void RegisterScalarFunction(sqlite3* db, const std::string& name, int arguments,
+                            ScalarFunction function);
 
 }  // namespace ado::jet_sql

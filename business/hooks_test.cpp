@@ -12,7 +12,8 @@
 #include "business/enumeratori.h"
 #include "business/list_collection.h"
 #include "business/row_collection.h"
-#include "nomenclatures/nomenclatures_test_fixture.h"
+#include "testing/automation_error_test_util.h"
+#include "testing/shared_database_fixture.h"
 
 namespace business_test {
 namespace {
@@ -153,10 +154,10 @@ class Probe : public tarvelin::EditableHeader<Probe, ProbeFields, Probes> {
     tarvelin::ChildSlot<ProbeRows> rows_{*this, "Rows"};
 };
 
-class HooksTest : public nomenclatures_test::NomenclaturesTest {
+class HooksTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
-        NomenclaturesTest::SetUp();
+        SharedDatabaseTest::SetUp();
         journal.clear();
         Exec("CREATE TABLE Probe (IdProbe INTEGER PRIMARY KEY AUTOINCREMENT, Nume TEXT)");
         Exec(
@@ -197,7 +198,7 @@ TEST_F(HooksTest, ARefusedRowRollsTheHeaderAndItsRowsBack) {
     p.Nume("Proba");
     p.Rows()->Add(5, ":1");
     p.Rows()->Add(6, ":2")->refuseInsert = true;
-    EXPECT_EQ(nomenclatures_test::RaisedBy([&] { p.Save(); }).description, "refused");
+    EXPECT_EQ(test_support::RaisedBy([&] { p.Save(); }).description, "refused");
     EXPECT_TRUE(p.IsNew());
     EXPECT_TRUE(p.IsDirty());
     EXPECT_EQ(p.IdProbe(), 0);

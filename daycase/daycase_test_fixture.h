@@ -16,25 +16,20 @@ using automation::OleDate;
 using automation::Variant;
 using test_support::Raised;
 
-inline constexpr int32_t kAnaliza = 200;
-inline constexpr int32_t kAnaliza2 = 201;
-inline constexpr int32_t kServiciu = 3;
-inline constexpr int32_t kServiciu2 = 4;
 using inpatient_test::kDiagnostic;
 using inpatient_test::kDiagnostic2;
 using inpatient_test::kProcedura;
 using inpatient_test::kProcedura2;
+using test_support::seed::kAnaliza;
+using test_support::seed::kAnaliza2;
+using test_support::seed::kServiciu;
+using test_support::seed::kServiciu2;
 
 class DaycaseTest : public inpatient_test::InpatientTest {
   protected:
     void SetUp() override {
         InpatientTest::SetUp();
-        Exec(
-            "INSERT INTO Lista_Analize (IdAnaliza, CodAnaliza, DenAnaliza) VALUES (200, 'L1', "
-            "'Glicemie'), (201, 'L2', 'Uree')");
-        Exec(
-            "INSERT INTO Lista_TipServicii (IdTipServiciu, DenTipServiciu) VALUES (3, "
-            "'Radioterapie'), (4, 'Chimioterapie')");
+        test_support::seed::DaycaseNomenclatures(*tarvelin::SharedConnection());
     }
 
     // The history rows, each "Tabela|IdPacientFisa|IdPacientVizita|CampModificat|Tip|Old|New".

@@ -1,8 +1,6 @@
-// What the inpatient tests share: a fresh application database per test, used as this
-// thread's shared connection, seeded with the few nomenclature rows a sheet names (a
-// hospital with two wards, two doctors, diagnoses plain, external-cause and trauma,
-// procedures, a locality, a DRG); a case-identifier generator that counts; a sheet that
-// passes every rule; plain SQL helpers to inspect the database.
+// What the inpatient tests share: the shared fixture's fresh database, seeded with the few
+// nomenclature rows a sheet names (testing/seed_rows.h); a case-identifier generator that
+// counts; a sheet that passes every rule; a reader of the history rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +26,8 @@
 #include "platform/com/case_id_generator.h"
 #include "platform/com/thread_state.h"
 #include "testing/automation_error_test_util.h"
+#include "testing/seed_rows.h"
+#include "testing/shared_database_fixture.h"
 #include "testing/test_database.h"
 
 namespace inpatient_test {
@@ -46,67 +46,32 @@ class CountingGenerator : public com::CaseIdGenerator {
 };
 
 // The seeded identifiers.
-inline constexpr int32_t kSpital = 1;
-inline constexpr int32_t kSectieA = 1;  // ward code "1010", number 1
-inline constexpr int32_t kSectieB = 2;  // ward code "1020", number 2
-inline constexpr int32_t kMedic = 1;    // specialty 7
-inline constexpr int32_t kMedicFaraSpecialitate = 2;
-inline constexpr int32_t kDiagnostic = 10;    // plain
-inline constexpr int32_t kDiagnostic2 = 11;   // plain
-inline constexpr int32_t kCauzaExterna = 20;  // external cause
-inline constexpr int32_t kTraumatism = 30;    // trauma
-inline constexpr int32_t kTraumaCauza = 40;   // trauma and external cause
-inline constexpr int32_t kProcedura = 100;
-inline constexpr int32_t kProcedura2 = 101;
-inline constexpr int32_t kLocalitate = 54975;  // county 12
-inline constexpr int32_t kDRG = 5;
+using test_support::seed::kCauzaExterna;
+using test_support::seed::kDiagnostic;
+using test_support::seed::kDiagnostic2;
+using test_support::seed::kDRG;
+using test_support::seed::kLocalitate;
+using test_support::seed::kMedic;
+using test_support::seed::kMedicFaraSpecialitate;
+using test_support::seed::kProcedura;
+using test_support::seed::kProcedura2;
+using test_support::seed::kSectieA;
+using test_support::seed::kSectieB;
+using test_support::seed::kSpital;
+using test_support::seed::kTraumaCauza;
+using test_support::seed::kTraumatism;
 
-class InpatientTest : public ::testing::Test {
+class InpatientTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
-        tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
-        db = std::make_unique<test_support::TestDatabase>();
-        com::CurrentThreadState().SharedConnection = db->Open();
+        SharedDatabaseTest::SetUp();
         generator = std::make_shared<CountingGenerator>();
         tarvelin::FOCG::UseCaseIdGenerator(generator);
-        for (const char* sql :
-             {"INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (1, "
-              "'100', 'Spital')",
-              "INSERT INTO Lista_Sectii (CodSectie, DenSectie) VALUES ('1010', 'Interne'), "
-              "('1020', 'Chirurgie')",
-              "INSERT INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, NumarSectie, "
-              "IdTipFinantareSectie) VALUES (1, 1, '1010', 1, 3), (2, 1, '1020', 2, 3)",
-              "INSERT INTO Lista_Medici (IdMedic, DenMedic, CodParafa, IdSpecialitate) VALUES "
-              "(1, 'Pop', 'A1', 7), (2, 'Ion', 'A2', NULL)",
-              "INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic, "
-              "CauzaExterna, Traumatism) VALUES (10, 'A00', 'Holera', 0, 0), (11, 'A01', "
-              "'Febra', 0, 0), (20, 'V01', 'Pieton', -1, 0), (30, 'S00', 'Plaga', 0, -1), "
-              "(40, 'X00', 'Foc', -1, -1)",
-              "INSERT INTO Lista_Proceduri (IdProcedura, CodProcedura2011, CodProcedura, "
-              "DenProcedura) VALUES (100, 'P1', 'Q1', 'Sutura'), (101, 'P2', 'Q2', 'Pansament')",
-              "INSERT INTO Lista_Judete (IdJudet, DenJudet) VALUES (12, 'Cluj')",
-              "INSERT INTO Lista_Localitati (CodLocalitateSIRUTA, DenLocalitateSIRUTA, IdJudet) "
-              "VALUES (54975, 'Cluj-Napoca', 12)",
-              "INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG, IdMDC, MC_COD, VR) VALUES (5, 'D5', 3, "
-              "'M', 123450000)"})
-            Exec(sql);
+        test_support::seed::SheetNomenclatures(*tarvelin::SharedConnection());
     }
     void TearDown() override {
         tarvelin::FOCG::UseCaseIdGenerator(nullptr);
-        com::CurrentThreadState().SharedConnection.reset();
-    }
-
-    // SQLite SQL on the shared connection.
-    void Exec(const std::string& sql) { tarvelin::SharedConnection()->ExecuteNative(sql); }
-    // The first column of the first row of a Jet query (Empty when there is none).
-    Variant Scalar(const std::string& jetSql) {
-        ado::Recordset rs;
-        rs.Open(jetSql, tarvelin::SharedConnection());
-        return rs.Eof() ? Variant() : rs.Fields(0).Value();
-    }
-    int32_t CountOf(const std::string& table) {
-        return automation::CLng(Scalar("SELECT Count(*) FROM " + table));
+        SharedDatabaseTest::TearDown();
     }
     // The history rows, each "Tabela|Id|CampModificat|Tip|Old|New|User", in order.
     std::vector<std::string> History() {
@@ -157,7 +122,6 @@ class InpatientTest : public ::testing::Test {
         return s;
     }
 
-    std::unique_ptr<test_support::TestDatabase> db;
     std::shared_ptr<CountingGenerator> generator;
 };
 

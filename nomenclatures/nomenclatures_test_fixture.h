@@ -1,12 +1,11 @@
-// What the nomenclature tests share: a fresh application database per test, used as this
-// thread's shared connection, plain SQL helpers to seed and inspect it, and the error a
-// call raises.
+// What the nomenclature tests share: the shared fixture (a fresh application database per
+// test, used as this thread's shared connection, with plain SQL helpers), a recorder of
+// events and the error a call raises.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,43 +17,17 @@
 #include "platform/automation/automation_error.h"
 #include "platform/com/thread_state.h"
 #include "testing/automation_error_test_util.h"
-#include "testing/test_database.h"
+#include "testing/event_recorder.h"
+#include "testing/shared_database_fixture.h"
 
 namespace nomenclatures_test {
 
 using test_support::Raised;
 using test_support::RaisedBy;
 
-// Records every value an event raises.
-template <class T>
-struct Recorder {
-    std::vector<T> seen;
-    void operator()(T value) { seen.push_back(value); }
-};
+using test_support::Recorder;
 
-class NomenclaturesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
-        db = std::make_unique<test_support::TestDatabase>();
-        com::CurrentThreadState().SharedConnection = db->Open();
-    }
-    void TearDown() override { com::CurrentThreadState().SharedConnection.reset(); }
-
-    // SQLite SQL on the shared connection.
-    void Exec(const std::string& sql) { tarvelin::SharedConnection()->ExecuteNative(sql); }
-    // The first column of the first row of a Jet query (Empty when there is none).
-    automation::Variant Scalar(const std::string& jetSql) {
-        ado::Recordset rs;
-        rs.Open(jetSql, tarvelin::SharedConnection());
-        return rs.Eof() ? automation::Variant() : rs.Fields(0).Value();
-    }
-    int32_t CountOf(const std::string& table) {
-        return automation::CLng(Scalar("SELECT Count(*) FROM " + table));
-    }
-
-    std::unique_ptr<test_support::TestDatabase> db;
-};
+// The nomenclature tests' fixture is the shared one: a fresh database per test.
+using NomenclaturesTest = test_support::SharedDatabaseTest;
 
 }  // namespace nomenclatures_test

@@ -1,8 +1,7 @@
-// What the report tests share: a fresh application database per test used as this
-// thread's shared connection, a few nomenclature rows (two counties, two hospitals,
-// urban and rural localities, diagnoses of every code range, procedures of two chapter
-// groups), a helper that adds inpatient sheets with their rows, and plain readers of any
-// file's rows.
+// What the report tests share: the shared fixture's fresh database, a few nomenclature rows (two
+// counties, two hospitals, urban and rural localities, diagnoses of every code range, procedures of
+// two chapter groups), a helper that adds inpatient sheets with their rows, and plain readers of
+// any file's rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "platform/automation/ole_date.h"
 #include "platform/com/thread_state.h"
 #include "testing/automation_error_test_util.h"
+#include "testing/shared_database_fixture.h"
 #include "testing/test_database.h"
 
 namespace reports_test {
@@ -72,12 +72,10 @@ struct Sheet {
     std::vector<std::pair<int32_t, int32_t>> procedures{};  // procedure, quantity
 };
 
-class ReportsTest : public ::testing::Test {
+class ReportsTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
-        db = std::make_unique<test_support::TestDatabase>();
-        com::CurrentThreadState().SharedConnection = db->Open();
+        SharedDatabaseTest::SetUp();
         Exec(R"(
             INSERT INTO Lista_Judete VALUES (1, 'Cluj'), (2, 'Salaj');
             INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital, IdJudet)
@@ -100,9 +98,7 @@ class ReportsTest : public ::testing::Test {
                 (2, 'P2', 'p2', 'Procedura 2', 2), (3, 'P3', 'p3', 'Procedura 3', 3),
                 (4, 'P4', 'p4', 'Procedura 4', 9);)");
     }
-    void TearDown() override { com::CurrentThreadState().SharedConnection.reset(); }
-
-    // SQLite SQL on the shared connection (several statements allowed).
+    // SQLite SQL on a connection of its own (several statements allowed).
     void Exec(const std::string& sql) { Native(db->DatabasePath(), sql); }
 
     static void Native(const std::string& file, const std::string& sql) {
@@ -175,8 +171,6 @@ class ReportsTest : public ::testing::Test {
                 {Variant(id), Variant(procedure), Variant(quantity)});
         return id;
     }
-
-    std::unique_ptr<test_support::TestDatabase> db;
 };
 
 }  // namespace reports_test

@@ -17,16 +17,14 @@
 #include "controls/grid/internal/grid_locale.h"
 #include "controls/grid/my_grid.h"
 #include "core/global_bl.h"
-#include "core/password_hash.h"
 #include "nomenclatures/sectie_filtrat.h"
 #include "nomenclatures/sectii_filtrat.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
 #include "nomenclatures/tip_finantare_sectie.h"
-#include "platform/ado/workgroup.h"
 #include "platform/automation/strings.h"
 #include "platform/com/thread_state.h"
-#include "testing/test_database.h"
+#include "testing/shared_database_fixture.h"
 
 namespace quillet {
 namespace {
@@ -35,18 +33,14 @@ using automation::Variant;
 using tarvelin::SectieFiltrat;
 using tarvelin::SpitalFiltrat1;
 
-class BoundCollectionTest : public ::testing::Test {
+class BoundCollectionTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
-        tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
-        db_ = std::make_unique<test_support::TestDatabase>();
-        com::CurrentThreadState().SharedConnection = db_->Open();
-        for (const char* sql :
-             {"INSERT INTO Lista_Sectii VALUES ('1010', 'Chirurgie generala', -1), "
-              "('1180', 'Pediatrie', 0), ('1230', 'Recuperare medicala', 0)",
-              "INSERT INTO Lista_TipFinantareSectie VALUES (1, 'Buget'), (2, 'Venituri proprii')"})
-            tarvelin::SharedConnection()->ExecuteNative(sql);
+        SharedDatabaseTest::SetUp();
+        Exec(
+            "INSERT INTO Lista_Sectii VALUES ('1010', 'Chirurgie generala', -1), "
+            "('1180', 'Pediatrie', 0), ('1230', 'Recuperare medicala', 0)");
+        Exec("INSERT INTO Lista_TipFinantareSectie VALUES (1, 'Buget'), (2, 'Venituri proprii')");
 
         auto h = std::make_shared<SpitalFiltrat1>();
         h->CodSpital("121");
@@ -110,7 +104,6 @@ class BoundCollectionTest : public ::testing::Test {
         grid_.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&grid_));
     }
-    void TearDown() override { com::CurrentThreadState().SharedConnection.reset(); }
 
     // Binds the hospital's wards and checks every shown cell against the row set's value.
     void BindAndCompare() {
@@ -176,7 +169,6 @@ class BoundCollectionTest : public ::testing::Test {
         return m->data(m->index(row, col), Qt::FontRole).value<QFont>().strikeOut();
     }
 
-    std::unique_ptr<test_support::TestDatabase> db_;
     int32_t id_ = 0;
     SpitalFiltrat1 hospital_;
     std::string national_, financing_, stayTypes_;

@@ -4,51 +4,52 @@
 #include <memory>
 #include <string>
 
-#include "nomenclatures/nomenclatures_test_fixture.h"
-#include "nomenclatures/sectii_filtrat.h"
-#include "nomenclatures/spital_filtrat1.h"
+#include "business/pattern_test_classes.h"
+#include "core/global_bl.h"
+#include "platform/ado/connection.h"
+#include "testing/automation_error_test_util.h"
+#include "testing/shared_database_fixture.h"
 
-namespace nomenclatures_test {
+namespace pattern_test {
 namespace {
 
-using automation::Variant;
-using tarvelin::SpitalFiltrat1;
+using test_support::RaisedBy;
 
-// A hospital that runs `afterHeader` once its own row is read, before its wards.
-class InterruptedHospital : public SpitalFiltrat1 {
+// A unit that runs `afterHeader` once its own row is read, before its rooms.
+class InterruptedUnit : public Unitate {
   public:
     std::function<void()> afterHeader;
 
   protected:
     void ReadRow(ado::Recordset& rs) override {
-        SpitalFiltrat1::ReadRow(rs);
+        Unitate::ReadRow(rs);
         if (afterHeader) afterHeader();
     }
 };
 
-class LoadSnapshotTest : public NomenclaturesTest {
+class LoadSnapshotTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
-        NomenclaturesTest::SetUp();
-        Exec("INSERT INTO Lista_Sectii VALUES ('1', 'Chirurgie', -1), ('2', 'Pediatrie', 0)");
-        SpitalFiltrat1 h;
-        h.CodSpital("123");
-        h.DenSpital("Spitalul 1");
+        SharedDatabaseTest::SetUp();
+        for (const char* sql : kTables) Exec(sql);
+        Unitate h;
+        h.Cod("123");
+        h.Denumire("Unitatea 1");
         h.CUI("RO1");
         h.IdJudet(12);
-        h.NumarPaturi(1);  // every save below sets it to the ward count
-        h.SectiiFiltrat()->Add(0, 0, 1, "", "", 1, -1, "", false, 3, "", ":1");
+        h.NumarPaturi(1);  // every save below sets it to the room count
+        h.Camere()->Add(0, 0, 1, 1, -1, false, 3, ":1");
         ASSERT_TRUE(h.Save());
-        id = h.IdSpital();
+        id = h.IdUnitate();
     }
-    // Another process's save: a second ward, and the header's count with it.
+    // Another process's save: a second room, and the header's count with it.
     void OtherSave(ado::Connection& other) {
         other.ExecuteNative("BEGIN IMMEDIATE");
         other.ExecuteNative(
-            "INSERT INTO Lista_Sectii___Filtrat (IdSpital, CodSectie, NumarSectie, IdTipSectie) "
+            "INSERT INTO Camera (IdUnitate, CodCamera, Numar, IdTip) "
             "VALUES (" +
             std::to_string(id) + ", '2', 1, 3)");
-        other.ExecuteNative("UPDATE Lista_Spitale___Filtrat SET NumarPaturi=2");
+        other.ExecuteNative("UPDATE Unitate SET NumarPaturi=2");
         other.ExecuteNative("COMMIT");
     }
 
@@ -57,36 +58,36 @@ class LoadSnapshotTest : public NomenclaturesTest {
 
 TEST_F(LoadSnapshotTest, TheHeaderAndItsRowsComeFromOneState) {
     auto other = db->Open();
-    InterruptedHospital h;
+    InterruptedUnit h;
     h.afterHeader = [&] { OtherSave(*other); };
     ASSERT_TRUE(h.Load(id));
     EXPECT_EQ(h.NumarPaturi(), 1);
-    EXPECT_EQ(h.SectiiFiltrat()->Count(), 1);
+    EXPECT_EQ(h.Camere()->Count(), 1);
     EXPECT_EQ(tarvelin::SharedConnection()->TransactionLevel(), 0);
 
     // The snapshot ended with the load: the next load sees the other save.
     h.afterHeader = nullptr;
     ASSERT_TRUE(h.Load(id));
     EXPECT_EQ(h.NumarPaturi(), 2);
-    EXPECT_EQ(h.SectiiFiltrat()->Count(), 2);
+    EXPECT_EQ(h.Camere()->Count(), 2);
 }
 
 TEST_F(LoadSnapshotTest, InsideACallersTransactionTheLoadReadsWithinIt) {
     auto conn = tarvelin::SharedConnection();
     conn->BeginTrans();
     Exec(
-        "INSERT INTO Lista_Sectii___Filtrat (IdSpital, CodSectie, NumarSectie, IdTipSectie) "
+        "INSERT INTO Camera (IdUnitate, CodCamera, Numar, IdTip) "
         "VALUES (" +
         std::to_string(id) + ", '2', 1, 3)");
-    SpitalFiltrat1 h;
+    Unitate h;
     ASSERT_TRUE(h.Load(id));
-    EXPECT_EQ(h.SectiiFiltrat()->Count(), 2);
+    EXPECT_EQ(h.Camere()->Count(), 2);
     EXPECT_EQ(conn->TransactionLevel(), 1);
     conn->RollbackTrans();
 }
 
 TEST_F(LoadSnapshotTest, AFailingLoadEndsItsSnapshot) {
-    InterruptedHospital h;
+    InterruptedUnit h;
     h.afterHeader = [] { automation::RaiseError(5, "interrupted"); };
     EXPECT_EQ(RaisedBy([&] { h.Load(id); }).description, "interrupted");
 
@@ -94,11 +95,11 @@ TEST_F(LoadSnapshotTest, AFailingLoadEndsItsSnapshot) {
     OtherSave(*other);
     h.afterHeader = nullptr;
     ASSERT_TRUE(h.Load(id));
-    EXPECT_EQ(h.SectiiFiltrat()->Count(), 2);
+    EXPECT_EQ(h.Camere()->Count(), 2);
     auto conn = tarvelin::SharedConnection();
     conn->BeginTrans();  // no read transaction is left open under it
     conn->CommitTrans();
 }
 
 }  // namespace
-}  // namespace nomenclatures_test
+}  // namespace pattern_test

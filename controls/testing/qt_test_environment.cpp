@@ -1,5 +1,7 @@
-// One QApplication for the whole grid test program, created before the first test runs.
-// CTest sets QT_QPA_PLATFORM=offscreen; a run by hand falls back to it as well.
+// One QApplication for the whole test program, created before the first test runs; the
+// widget tests need it and the locale and colour helpers read it. CTest sets
+// QT_QPA_PLATFORM=offscreen; a run by hand falls back to it as well. Compiled into each
+// controls test program (a registration alone would be dropped from a static library).
 #include <cstdlib>
 #include <memory>
 
@@ -13,7 +15,7 @@ class QtEnvironment : public ::testing::Environment {
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
-        static char name[] = "quillet_grid_test";
+        static char name[] = "quillet_test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }

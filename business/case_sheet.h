@@ -88,8 +88,8 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
             // one read transaction instead of one each.
             ReadSnapshot snapshot;
             auto list = std::make_shared<List>();
+            // Read as it goes: asking for the count would read every row first.
             auto rs = OpenReadOnly(jetSql);
-            list->Reserve(rs->RecordCount());
             const FieldTable<D>& t = Derived::Particulars();
             const ColumnMap map = MapColumns(*rs, t, q);
             // Each column the setters or the baseline read, read once a row.

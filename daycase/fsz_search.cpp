@@ -62,8 +62,7 @@ std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
         sql += SQLWhereClause;
         auto list = std::make_shared<FSZSearchS>();
         ado::Recordset rs;
-        rs.Open(sql, SharedConnection());
-        list->Reserve(rs.RecordCount());
+        rs.Open(sql, SharedConnection());  // read as it goes: no count first
         int32_t n = 0;
         while (!rs.Eof()) {
             auto line = std::make_shared<FSZSearch>();

@@ -106,8 +106,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
     sql += kListOrder;
     auto list = std::make_shared<FOCGSearchS>();
     ado::Recordset rs;
-    rs.Open(sql, SharedConnection());
-    list->Reserve(rs.RecordCount());
+    rs.Open(sql, SharedConnection());  // read as it goes: no count first
     int32_t n = 0;
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGSearch>();

@@ -73,6 +73,11 @@ CREATE TABLE Pacient_Fisa (
 );
 CREATE UNIQUE INDEX Pacient_Fisa_CazID ON Pacient_Fisa (CazID);
 CREATE INDEX Pacient_Fisa_NFO ON Pacient_Fisa (IdSpital, NFO);
+-- The selections by period (lists, searches, exports, summaries) read a hospital's sheets
+-- discharged in a period, or every hospital's; a data layer opening a file made before
+-- these two existed adds them (ado::AddPeriodIndexes).
+CREATE INDEX Pacient_Fisa_SpitalExternare ON Pacient_Fisa (IdSpital, DataExternare);
+CREATE INDEX Pacient_Fisa_DataExternare ON Pacient_Fisa (DataExternare);
 
 -- Secondary diagnoses of a sheet; a sheet names a diagnosis once.
 CREATE TABLE Pacient_DiagnosticeSecundare (

@@ -56,6 +56,9 @@ CREATE TABLE Pacient_Fisa___SZ (
 );
 CREATE UNIQUE INDEX Pacient_Fisa___SZ_CazID ON Pacient_Fisa___SZ (CazID);
 CREATE INDEX Pacient_Fisa___SZ_NFO ON Pacient_Fisa___SZ (IdSpital, NFO);
+-- The selections by period read the sheets closed in a period (see 40_inpatient.sql).
+CREATE INDEX Pacient_Fisa___SZ_SpitalInchidere ON Pacient_Fisa___SZ (IdSpital, DataInchidereFisa);
+CREATE INDEX Pacient_Fisa___SZ_DataInchidereFisa ON Pacient_Fisa___SZ (DataInchidereFisa);
 
 -- Visits of a sheet, one per day.
 CREATE TABLE Pacient_Vizite___SZ (

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/jet_sql.h"
+#include "platform/ado/period_indexes.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
@@ -342,6 +344,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
         }
     }
     jet_sql::RegisterFunctions(db);
+    if (options.applicationDatabase && !jetCopy) AddPeriodIndexes(db);
     const char* name = sqlite3_db_filename(db, "main");
     dataSourceName_ = name && *name && !jetCopy ? name : std::filesystem::absolute(path).string();
     FileId id = StatFile(dataSourceName_);
@@ -356,6 +359,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     typedSchemaVersion_ = -1;
     connectionString_ = connectionString;
     jetMain_ = jetCopy != nullptr;
+    readsStepwise_ = options.applicationDatabase && !jetCopy;
     if (jetCopy) {
         jetCopies_[std::filesystem::absolute(path).lexically_normal().string()] = jetCopy;
         ProtectJetCopy("main", path);
@@ -422,6 +426,8 @@ void Connection::Close() {
 
 void Connection::CloseNoThrow() noexcept {
     if (!db_) return;
+    // Recordsets reading row by row keep what they have not read yet.
+    StorePendingReads(db_);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     readOnly_.reset();
     // Statements still out (a recordset's being read) finalize themselves; the handle
@@ -467,6 +473,7 @@ int32_t Connection::Execute(std::string_view jetSql,
                             const std::vector<automation::Variant>& params) {
     RequireOpen();
     if (FirstWord(jetSql) == "ALTER" && params.empty()) {
+        StorePendingReads(db_);
         if (TableEditor(*this).ExecuteAlterTable(jetSql)) return 0;
     }
     std::shared_ptr<const jet_sql::Translation> translation = Translate(jetSql);
@@ -697,6 +704,7 @@ bool Connection::TryDetach(const std::string& schema) {
     auto it = attached_.find(schema);
     if (it == attached_.end()) return true;
     if (!it->second.sameAsMain) {
+        StorePendingReads(db_);
         std::string sql = "DETACH DATABASE " + schema;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         ClearCaches();
@@ -747,6 +755,7 @@ void Connection::SyncTransactionState() {
 
 void Connection::BeginTrans() {
     RequireOpen();
+    StorePendingReads(db_);
     SyncTransactionState();
     if (level_ == 0) {
         DetachIdle();
@@ -760,6 +769,7 @@ void Connection::BeginTrans() {
 
 void Connection::CommitTrans() {
     RequireOpen();
+    StorePendingReads(db_);
     SyncTransactionState();
     if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
     if (level_ == 1) {
@@ -772,6 +782,7 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
     RequireOpen();
+    StorePendingReads(db_);
     SyncTransactionState();
     if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
     if (level_ == 1) {
@@ -802,6 +813,10 @@ std::string Connection::ConnectionString() const {
 
 sqlite3* Connection::Handle() const {
     return db_;
+}
+
+bool Connection::ReadsStepwise() const {
+    return db_ && readsStepwise_;
 }
 
 }  // namespace ado

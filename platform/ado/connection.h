@@ -21,6 +21,13 @@
 // fails with an error naming the read-only Jet file. Its workgroup file must exist; Jet's
 // own accounts are not checked. The copies go when the connection closes.
 //
+// Indexes: opening the application database adds the indexes by period that a file made
+// before them lacks (see period_indexes.h).
+//
+// Reads: a forward-only, read-only recordset on the application database reads its
+// statement row by row (see recordset.h); before this connection writes, begins or ends
+// a transaction, detaches a file or closes, each such recordset reads the rest of its rows.
+//
 // Statements: the connection keeps the statements it prepared idle for the next use of the
 // same text (bounded; see internal/statement_cache.h), and the typed translations of the
 // Jet statements it ran on its own file; both start again when the file's schema changes
@@ -184,6 +191,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // `params`.
     Statement PrepareNative(std::string_view sql,
                             const std::vector<automation::Variant>& params = {});
+    // Whether a forward-only, read-only recordset may read its rows as it moves: the
+    // application database (write-ahead log, where a reader holds no lock that blocks a
+    // writer of another connection); false when closed.
+    bool ReadsStepwise() const;
 
   private:
     struct Attached {
@@ -226,6 +237,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::map<std::string, std::vector<std::string>> jetTables_;  // by the file's path
     std::unique_ptr<jet::ReadOnlyGuard> readOnly_;
     bool jetMain_ = false;
+    bool readsStepwise_ = false;
     std::shared_ptr<StatementCache> statements_;
     // Typed translations of statements that read the main file only, by Jet text, valid
     // while the main file's schema version is typedSchemaVersion_.

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/ado/internal/column_set.h"
+#include "platform/ado/internal/pending_reads.h"
+#include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
@@ -194,13 +197,70 @@ Variant Recordset::CellValue(size_t row, size_t column) const {
         default:
             break;
     }
-    return TypedValue(v, fields_[column]->Type());
+    return TypedValue(v, FieldAt(column).Type());
 }
 
 Recordset::Recordset() = default;
 
 Recordset::~Recordset() {
+    RemovePendingRead(this);
+    ReleaseColumns();
     ReleaseStorage();
+}
+
+Field& Recordset::FieldAt(size_t index) const {
+    return *columnSet_->fields[index];
+}
+
+void Recordset::BuildColumns(sqlite3_stmt* stmt, int32_t columns, const jet_sql::Translation& t,
+                             bool updatable, const Connection& conn) {
+    auto set = std::make_unique<ColumnSet>();
+    set->translatedTypes = t.columnTypes;
+    set->updatable = updatable;
+    set->baseSchema = baseSchema_;
+    set->baseTable = baseTable_;
+    for (int32_t i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        int32_t size = 0;
+        JetType type = declared ? JetTypeFromDeclared(declared, &size) : JetType::Unknown;
+        // A computed column has no declared type: the translation knows the one Jet
+        // gives it.
+        const size_t column = static_cast<size_t>(i);
+        if (column < t.columnTypes.size() && t.columnTypes[column] != JetType::Unknown &&
+            t.columnTypes[column] != type) {
+            type = t.columnTypes[column];
+            size = 0;
+        }
+        std::string base;
+        if (updatable) {
+            const char* table = sqlite3_column_table_name(stmt, i);
+            const char* schema = sqlite3_column_database_name(stmt, i);
+            const char* origin = sqlite3_column_origin_name(stmt, i);
+            if (table && origin && schema && automation::EqualsText(table, baseTable_) &&
+                conn.ResolveSchema(schema) == baseSchema_)
+                base = origin;
+        }
+        set->fields.push_back(std::unique_ptr<Field>(
+            new Field(this, i, name ? name : "", type, size, std::move(base))));
+        set->nameHashes.emplace_back(automation::FoldedHash(set->fields.back()->Name()), i);
+    }
+    std::sort(set->nameHashes.begin(), set->nameHashes.end());
+    columnSet_ = std::move(set);
+}
+
+void Recordset::ReleaseColumns() noexcept {
+    if (stream_) {
+        // The columns go back with the statement.
+        stream_->Columns() = std::move(columnSet_);
+        stream_.reset();
+    } else if (columnSet_) {
+        if (auto cache = columnsHome_.lock())
+            cache->GiveColumns(columnsSql_, std::move(columnSet_), columnsGeneration_);
+    }
+    columnSet_.reset();
+    columnsHome_.reset();
+    columnsSql_.clear();
 }
 
 int32_t Recordset::CursorLocation() const {
@@ -248,6 +308,8 @@ std::shared_ptr<Connection> Recordset::ActiveConnection() const {
 }
 
 void Recordset::ActiveConnection(std::shared_ptr<Connection> c) {
+    // A recordset that leaves its connection keeps its rows.
+    if (stepwise_ && c != connection_) StoreAll(false);
     if (ownsConnection_ && connection_ && connection_ != c) {
         // The connection this recordset opened for itself ends with the disconnection.
         if (connection_->State() == adStateOpen) connection_->Close();
@@ -325,42 +387,42 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
         }
     }
 
+    // Forward-only and read-only on the application database: read as the caller moves.
+    const bool stepwise = !updatable && !t->isPivot && cursorType == adOpenForwardOnly &&
+                          lockType == adLockReadOnly && cursorLocation_ == adUseServer &&
+                          conn->CursorLocation() == adUseServer && t->attachments.empty() &&
+                          conn->ReadsStepwise();
+
     ResetState();
     baseSchema_ = updatable ? conn->ResolveSchema(t->baseSchema) : std::string();
     baseTable_ = updatable ? t->baseTable : std::string();
-    std::vector<JetType> types;
-    for (int32_t i = 0; i < columns; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        const char* declared = sqlite3_column_decltype(stmt, i);
-        int32_t size = 0;
-        JetType type = declared ? JetTypeFromDeclared(declared, &size) : JetType::Unknown;
-        // A computed column has no declared type: the translation knows the one Jet
-        // gives it.
-        const size_t column = static_cast<size_t>(i);
-        if (column < t->columnTypes.size() && t->columnTypes[column] != JetType::Unknown &&
-            t->columnTypes[column] != type) {
-            type = t->columnTypes[column];
-            size = 0;
-        }
-        std::string base;
-        if (updatable) {
-            const char* table = sqlite3_column_table_name(stmt, i);
-            const char* schema = sqlite3_column_database_name(stmt, i);
-            const char* origin = sqlite3_column_origin_name(stmt, i);
-            if (table && origin && schema && automation::EqualsText(table, baseTable_) &&
-                conn->ResolveSchema(schema) == baseSchema_)
-                base = origin;
-        }
-        types.push_back(type);
-        fields_.push_back(std::unique_ptr<Field>(
-            new Field(this, i, name ? name : "", type, size, std::move(base))));
+    std::unique_ptr<ColumnSet>& kept = st->Columns();
+    if (kept && kept->updatable == updatable &&
+        kept->fields.size() == static_cast<size_t>(columns) &&
+        kept->translatedTypes == t->columnTypes && kept->baseSchema == baseSchema_ &&
+        kept->baseTable == baseTable_) {
+        columnSet_ = std::move(kept);
+        for (auto& field : columnSet_->fields) field->owner_ = this;
+    } else {
+        kept.reset();
+        BuildColumns(stmt, columns, *t, updatable, *conn);
     }
+    columnsHome_ = st->Cache();
+    columnsGeneration_ = st->Generation();
     columns_ = static_cast<size_t>(columns);
-    while (st->Step()) {
-        for (int32_t i = 0; i < columns; ++i) AppendCell() = Store(stmt, i);
-        rowids_.push_back(updatable ? sqlite3_column_int64(stmt, columns) : 0);
+    if (stepwise) {
+        streamRow_ = st->Step();
+        stream_.emplace(std::move(*st));
+        stepwise_ = true;
+        if (streamRow_) AddPendingRead(conn->Handle(), this, &Recordset::StoreRestOf);
+    } else {
+        columnsSql_ = st->Sql();
+        while (st->Step()) {
+            for (int32_t i = 0; i < columns; ++i) AppendCell() = Store(stmt, i);
+            rowids_.push_back(updatable ? sqlite3_column_int64(stmt, columns) : 0);
+        }
+        deleted_.assign(rowids_.size(), false);
     }
-    deleted_.assign(rowids_.size(), false);
     updatable_ = updatable;
 
     if (ownsNew) ownsConnection_ = true;
@@ -376,8 +438,13 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
 }
 
 void Recordset::ResetState() {
-    fields_.clear();
-    nameHashes_.clear();
+    RemovePendingRead(this);
+    ReleaseColumns();
+    stepwise_ = false;
+    streamRow_ = false;
+    passed_ = 0;
+    base_ = 0;
+    pendingError_.reset();
     translation_.reset();
     columns_ = 0;
     ReleaseStorage();
@@ -420,12 +487,83 @@ void Recordset::RequireOpen() const {
 
 bool Recordset::Bof() const {
     RequireOpen();
-    return live_ == 0 || pos_ < 0;
+    if (stepwise_) return !streamRow_ && passed_ == 0;
+    return (live_ == 0 && base_ == 0) || pos_ < 0;
 }
 
 bool Recordset::Eof() const {
     RequireOpen();
+    if (stepwise_) return !streamRow_;
     return live_ == 0 || pos_ >= static_cast<int64_t>(ViewSize());
+}
+
+void Recordset::StoreRow() {
+    sqlite3_stmt* stmt = stream_->Handle();
+    for (size_t i = 0; i < columns_; ++i) AppendCell() = Store(stmt, static_cast<int32_t>(i));
+    rowids_.push_back(0);
+}
+
+void Recordset::ReadRest() {
+    struct End {
+        Recordset& rs;
+        ~End() { rs.EndStepwise(); }
+    } end{*this};
+    RemovePendingRead(this);
+    if (!streamRow_) return;
+    do StoreRow();
+    while (stream_->Step());
+}
+
+void Recordset::EndStepwise() noexcept {
+    // From here on the recordset is the snapshot of the rows read; the statement goes
+    // back to the cache, the columns stay until Close.
+    columnsSql_ = stream_->Sql();
+    stream_.reset();
+    stepwise_ = false;
+    streamRow_ = false;
+    deleted_.assign(rowids_.size(), false);
+    RebuildView();
+}
+
+void Recordset::StoreAll(bool fromStart) {
+    if (!stepwise_) return;
+    if (fromStart && passed_ > 0) {
+        // Going back runs the query again, as a forward-only cursor does; the position
+        // stays where it was.
+        const int64_t at = streamRow_ ? passed_ : -1;
+        RemovePendingRead(this);
+        sqlite3_reset(stream_->Handle());
+        passed_ = 0;
+        streamRow_ = stream_->Step();
+        ReadRest();
+        pos_ = at < 0 ? static_cast<int64_t>(ViewSize())
+                      : std::min<int64_t>(at, static_cast<int64_t>(ViewSize()));
+        return;
+    }
+    base_ = static_cast<size_t>(passed_);
+    ReadRest();
+}
+
+void Recordset::StoreRestOf(void* self) noexcept {
+    auto& rs = *static_cast<Recordset*>(self);
+    try {
+        rs.StoreAll(false);
+    } catch (const automation::AutomationError& e) {
+        rs.pendingError_ = e;
+    } catch (const std::exception& e) {
+        rs.pendingError_ = automation::AutomationError(aerr::kProviderError, e.what());
+    }
+}
+
+void Recordset::RaisePendingError() {
+    if (!pendingError_) return;
+    automation::AutomationError error = std::move(*pendingError_);
+    pendingError_.reset();
+    throw error;
+}
+
+void Recordset::RaiseCannotRestart() {
+    automation::RaiseError(aerr::kProviderError, "Rowset position cannot be restarted.");
 }
 
 size_t Recordset::CurrentRow() const {
@@ -439,7 +577,13 @@ void Recordset::RequireCurrent() const {
 
 void Recordset::MoveFirst() {
     RequireOpen();
+    if (stepwise_ && passed_ == 0) {
+        if (!streamRow_) RaiseAdoError(errors::kNoCurrentRecord);
+        return;
+    }
+    StoreAll(true);
     FlushEdit();
+    if (base_ > 0) RaiseCannotRestart();
     if (live_ == 0) RaiseAdoError(errors::kNoCurrentRecord);
     pos_ = 0;
     while (deleted_[CurrentRow()]) ++pos_;
@@ -447,6 +591,8 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveLast() {
     RequireOpen();
+    StoreAll(false);
+    RaisePendingError();
     FlushEdit();
     if (live_ == 0) RaiseAdoError(errors::kNoCurrentRecord);
     pos_ = static_cast<int64_t>(ViewSize()) - 1;
@@ -455,24 +601,42 @@ void Recordset::MoveLast() {
 
 void Recordset::MoveNext() {
     RequireOpen();
+    if (stepwise_) {
+        if (!streamRow_) RaiseAdoError(errors::kNoCurrentRecord);
+        ++passed_;
+        try {
+            streamRow_ = stream_->Step();
+        } catch (...) {
+            streamRow_ = false;
+            RemovePendingRead(this);
+            throw;
+        }
+        // After its last row the statement holds no snapshot: nothing needs it any more.
+        if (!streamRow_) RemovePendingRead(this);
+        return;
+    }
     FlushEdit();
     if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
     const int64_t end = static_cast<int64_t>(ViewSize());
     ++pos_;
     while (pos_ < end && deleted_[CurrentRow()]) ++pos_;
+    if (pos_ >= end) RaisePendingError();
 }
 
 void Recordset::MovePrevious() {
     RequireOpen();
+    StoreAll(true);
     FlushEdit();
     if (Bof()) RaiseAdoError(errors::kNoCurrentRecord);
+    if (base_ > 0 && pos_ == 0) RaiseCannotRestart();
     --pos_;
     while (pos_ >= 0 && deleted_[CurrentRow()]) --pos_;
 }
 
 int32_t Recordset::RecordCount() const {
     RequireOpen();
-    return static_cast<int32_t>(live_);
+    if (stepwise_) const_cast<Recordset*>(this)->StoreAll(false);
+    return static_cast<int32_t>(base_ + live_);
 }
 
 int32_t Recordset::FieldCount() const {
@@ -481,7 +645,7 @@ int32_t Recordset::FieldCount() const {
 }
 
 Field& Recordset::Fields(std::string_view name) {
-    return *fields_[static_cast<size_t>(FieldIndex(name))];
+    return FieldAt(static_cast<size_t>(FieldIndex(name)));
 }
 
 int32_t Recordset::ColumnIndex(std::string_view name) const {
@@ -490,18 +654,12 @@ int32_t Recordset::ColumnIndex(std::string_view name) const {
 
 int32_t Recordset::ColumnIndex(std::string_view name, size_t foldedHash) const {
     RequireOpen();
-    if (nameHashes_.size() != columns_) {
-        nameHashes_.clear();
-        for (size_t i = 0; i < columns_; ++i)
-            nameHashes_.emplace_back(automation::FoldedHash(fields_[i]->Name()),
-                                     static_cast<int32_t>(i));
-        std::sort(nameHashes_.begin(), nameHashes_.end());
-    }
+    const auto& hashes = columnSet_->nameHashes;
     // Equal hashes lie in position order: the first column of the name wins.
-    for (auto at = std::lower_bound(nameHashes_.begin(), nameHashes_.end(),
+    for (auto at = std::lower_bound(hashes.begin(), hashes.end(),
                                     std::make_pair(foldedHash, int32_t{-1}));
-         at != nameHashes_.end() && at->first == foldedHash; ++at)
-        if (automation::EqualsText(fields_[static_cast<size_t>(at->second)]->Name(), name))
+         at != hashes.end() && at->first == foldedHash; ++at)
+        if (automation::EqualsText(FieldAt(static_cast<size_t>(at->second)).Name(), name))
             return at->second;
     return -1;
 }
@@ -509,10 +667,15 @@ int32_t Recordset::ColumnIndex(std::string_view name, size_t foldedHash) const {
 Field& Recordset::Fields(int32_t index) {
     RequireOpen();
     if (index < 0 || static_cast<size_t>(index) >= columns_) RaiseAdoError(errors::kItemNotFound);
-    return *fields_[static_cast<size_t>(index)];
+    return FieldAt(static_cast<size_t>(index));
 }
 
 Variant Recordset::FieldValue(int32_t index) const {
+    if (stepwise_) {
+        RequireOpen();
+        if (!streamRow_) RaiseAdoError(errors::kNoCurrentRecord);
+        return ColumnValue(stream_->Handle(), index, FieldAt(static_cast<size_t>(index)).Type());
+    }
     if (open_ && editMode_ == adEditNone && pos_ >= 0 && pos_ < static_cast<int64_t>(ViewSize())) {
         size_t row = ViewRow(static_cast<size_t>(pos_));
         if (!deleted_[row]) return CellValue(row, static_cast<size_t>(index));
@@ -538,7 +701,7 @@ std::shared_ptr<Connection> Recordset::WriteConnection() const {
 
 void Recordset::SetFieldValue(int32_t index, const Variant& value) {
     RequireUpdatable();
-    const Field& field = *fields_[static_cast<size_t>(index)];
+    const Field& field = FieldAt(static_cast<size_t>(index));
     if (!field.Writable()) {
         automation::RaiseError(aerr::kProviderError,
                                "Field '" + field.Name() + "' cannot be updated.");
@@ -583,7 +746,7 @@ void Recordset::Update() {
     std::vector<Variant> values;
     for (size_t i = 0; i < columns_; ++i) {
         if (!changed_[i]) continue;
-        const std::string& column = fields_[i]->baseColumn_;
+        const std::string& column = FieldAt(i).baseColumn_;
         auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
             return automation::EqualsText(n, column);
         });
@@ -661,8 +824,8 @@ void Recordset::ReadBack(size_t row, int64_t rowid) {
     std::string cols;
     std::vector<size_t> which;
     for (size_t i = 0; i < columns_; ++i) {
-        if (fields_[i]->baseColumn_.empty()) continue;
-        cols += (which.empty() ? "" : ", ") + QuoteIdentifier(fields_[i]->baseColumn_);
+        if (FieldAt(i).baseColumn_.empty()) continue;
+        cols += (which.empty() ? "" : ", ") + QuoteIdentifier(FieldAt(i).baseColumn_);
         which.push_back(i);
     }
     if (which.empty()) return;
@@ -892,6 +1055,8 @@ int32_t Recordset::FieldIndex(std::string_view name) const {
 
 void Recordset::Filter(const Variant& criteria) {
     RequireOpen();
+    StoreAll(true);
+    if (base_ > 0) RaiseCannotRestart();
     FlushEdit();
     if (criteria.IsEmpty() || criteria.IsNull() ||
         (criteria.IsString() && automation::Trim(criteria.ToString()).empty())) {
@@ -920,6 +1085,14 @@ void Recordset::Find(std::string_view criteria, int32_t skipRecords) {
     FlushEdit();
     Criteria parsed = Criteria::Parse(
         criteria, [this](std::string_view n) { return FieldIndex(n); }, true);
+    if (stepwise_) {
+        if (!streamRow_ && passed_ == 0) return;  // empty: stays at its end
+        if (!streamRow_) RaiseAdoError(errors::kNoCurrentRecord);
+        if (skipRecords < 0) RaiseAdoError(errors::kInvalidArgument);
+        for (int32_t skipped = 0; skipped < skipRecords && streamRow_; ++skipped) MoveNext();
+        while (streamRow_ && !parsed.Matches([&](int32_t i) { return FieldValue(i); })) MoveNext();
+        return;
+    }
     const int64_t end = static_cast<int64_t>(ViewSize());
     if (live_ == 0) {
         pos_ = end;
@@ -949,6 +1122,24 @@ std::string Recordset::GetString(int32_t format, int32_t numRows, std::string_vi
     FlushEdit();
     if (Eof()) RaiseAdoError(errors::kNoCurrentRecord);
     std::string out;
+    auto append = [&](const Variant& v) {
+        if (v.IsNull()) {
+            out += nullExpr;
+        } else {
+            out += automation::CStr(v);
+        }
+    };
+    if (stepwise_) {
+        for (int32_t done = 0; streamRow_ && (numRows < 0 || done < numRows); ++done) {
+            for (size_t i = 0; i < columns_; ++i) {
+                if (i) out += columnDelimiter;
+                append(FieldValue(static_cast<int32_t>(i)));
+            }
+            out += rowDelimiter;
+            MoveNext();
+        }
+        return out;
+    }
     const int64_t end = static_cast<int64_t>(ViewSize());
     if (pos_ < 0) pos_ = 0;
     for (int32_t done = 0; pos_ < end && (numRows < 0 || done < numRows); ++pos_) {
@@ -956,12 +1147,7 @@ std::string Recordset::GetString(int32_t format, int32_t numRows, std::string_vi
         if (deleted_[row]) continue;
         for (size_t i = 0; i < columns_; ++i) {
             if (i) out += columnDelimiter;
-            Variant v = CellValue(row, i);
-            if (v.IsNull()) {
-                out += nullExpr;
-            } else {
-                out += automation::CStr(v);
-            }
+            append(CellValue(row, i));
         }
         out += rowDelimiter;
         ++done;

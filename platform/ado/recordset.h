@@ -1,9 +1,21 @@
-// Recordset: the rows of one Jet SQL query, read at Open into memory (every cursor kind
-// behaves as a static, client-side snapshot), with ADO's navigation (BOF/EOF, moves,
-// exact RecordCount), Find and Filter in ADO's criteria syntax, GetString, and writes
+// Recordset: the rows of one Jet SQL query, with ADO's navigation (BOF/EOF, moves, exact
+// RecordCount), Find and Filter in ADO's criteria syntax, GetString, and writes
 // (AddNew, Update, CancelUpdate, Delete) that go straight to the database for a query
 // over exactly one table, also when its key column is not selected (the row is found
 // again by its rowid). An AutoNumber column holds its new value after Update.
+//
+// Reading: a cursor that is scrolled or updated reads every row at Open into memory and
+// behaves as a static, client-side snapshot. A forward-only, read-only one on the
+// application database (server cursor location, no outside file) reads its statement row
+// by row as it moves instead, keeping only the current row; it reads the rest of its rows
+// into memory, and from then on behaves as the snapshot, when it is asked for them
+// (RecordCount, MoveLast, Filter, MovePrevious, or MoveFirst once it has moved), when it
+// is disconnected, and before its connection writes, begins or ends a transaction or
+// closes (see connection.h). Going back to rows it moved past re-runs its query, as ADO
+// does for a forward-only cursor; once its rows are in memory, the rows moved past before
+// are not there: RecordCount still counts them, MoveFirst and Filter then raise. An error
+// met reading the rest at a write is raised when the recordset moves past the rows read.
+// Find and GetString read on from the current row. Its first row is read at Open.
 //
 // The recordset shares its Connection; setting ActiveConnection to nullptr disconnects
 // it and keeps the rows (a connection the recordset opened itself from a connection
@@ -30,6 +42,8 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/criteria.h"
 #include "platform/ado/field.h"
+#include "platform/ado/statement.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3_stmt;
@@ -39,6 +53,7 @@ namespace ado {
 namespace jet_sql {
 struct Translation;
 }
+struct ColumnSet;
 
 class Recordset : public automation::Object {
   public:
@@ -118,6 +133,21 @@ class Recordset : public automation::Object {
     bool Matches(const Criteria& criteria, size_t row) const;
     int32_t FieldIndex(std::string_view name) const;
     std::shared_ptr<Connection> WriteConnection() const;
+    Field& FieldAt(size_t index) const;
+    void BuildColumns(sqlite3_stmt* stmt, int32_t columns, const jet_sql::Translation& t,
+                      bool updatable, const Connection& conn);
+    void ReleaseColumns() noexcept;
+
+    // Reading row by row (see the file comment).
+    void StoreRow();
+    // Reads the rest of the rows into memory; with `fromStart`, all of them again when
+    // some were moved past.
+    void StoreAll(bool fromStart);
+    void ReadRest();
+    void EndStepwise() noexcept;
+    static void StoreRestOf(void* self) noexcept;
+    void RaisePendingError();
+    [[noreturn]] static void RaiseCannotRestart();
 
     // Properties.
     int32_t cursorLocation_ = adUseServer;
@@ -129,13 +159,23 @@ class Recordset : public automation::Object {
     bool ownsConnection_ = false;
     bool open_ = false;
 
-    // Columns.
-    std::vector<std::unique_ptr<Field>> fields_;
+    // Columns, taken from the statement's cache entry or built at Open, and given back to
+    // the cache (by the statement's text) when the recordset is done with them.
+    std::unique_ptr<ColumnSet> columnSet_;
     size_t columns_ = 0;
-    // The folded hash of each column's name with its position, in that order, made at the
-    // first look-up by name (loads look up every column of their class): a look-up
-    // bisects numbers, then compares the one name.
-    mutable std::vector<std::pair<size_t, int32_t>> nameHashes_;
+    std::weak_ptr<StatementCache> columnsHome_;
+    std::string columnsSql_;
+    uint64_t columnsGeneration_ = 0;
+
+    // Reading row by row: the statement (kept after its last row, so that going back can
+    // run it again), whether it is on a row, the rows moved past, and, once the rest is
+    // in memory, how many rows before the first one kept were not kept.
+    std::optional<Statement> stream_;
+    bool stepwise_ = false;
+    bool streamRow_ = false;
+    int64_t passed_ = 0;
+    size_t base_ = 0;
+    std::optional<automation::AutomationError> pendingError_;
     std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
     std::shared_ptr<const jet_sql::Translation> translation_;  // the attachments writes need
     bool updatable_ = false;

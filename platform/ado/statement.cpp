@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
@@ -56,7 +57,7 @@ Statement::Statement(sqlite3* db, std::string_view sql,
     if (cache) {
         cache_ = cache;
         generation_ = cache->Generation();
-        stmt_ = cache->Take(sql_);
+        stmt_ = cache->Take(sql_, columns_);
     }
     if (!stmt_) Prepare();
 }
@@ -90,10 +91,11 @@ void Statement::Release() noexcept {
     if (!stmt_) return;
     std::shared_ptr<StatementCache> cache = cache_.lock();
     if (cache)
-        cache->Give(std::move(sql_), stmt_, generation_);
+        cache->Give(std::move(sql_), stmt_, generation_, std::move(columns_));
     else
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    columns_.reset();
 }
 
 Statement::Statement(Statement&& other) noexcept
@@ -101,7 +103,8 @@ Statement::Statement(Statement&& other) noexcept
       stmt_(other.stmt_),
       sql_(std::move(other.sql_)),
       cache_(std::move(other.cache_)),
-      generation_(other.generation_) {
+      generation_(other.generation_),
+      columns_(std::move(other.columns_)) {
     other.stmt_ = nullptr;
 }
 
@@ -113,6 +116,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         sql_ = std::move(other.sql_);
         cache_ = std::move(other.cache_);
         generation_ = other.generation_;
+        columns_ = std::move(other.columns_);
         other.stmt_ = nullptr;
     }
     return *this;
@@ -170,6 +174,8 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 }
 
 bool Statement::Step() {
+    // A recordset reading its rows on this handle reads the rest before a write.
+    StorePendingReadsBefore(db_, stmt_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

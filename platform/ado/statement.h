@@ -20,6 +20,7 @@ struct sqlite3_stmt;
 namespace ado {
 
 class StatementCache;
+struct ColumnSet;
 
 class Statement {
   public:
@@ -44,6 +45,13 @@ class Statement {
     int32_t ColumnCount() const;
     sqlite3_stmt* Handle() const { return stmt_; }
     const std::string& Sql() const { return sql_; }
+    // The column descriptions kept with a cached statement (null until a recordset sets
+    // them); they go back to the cache with the statement.
+    std::unique_ptr<ColumnSet>& Columns() { return columns_; }
+    // The cache the statement goes back to (empty for an uncached one) and the cache's
+    // generation it came from.
+    const std::weak_ptr<StatementCache>& Cache() const { return cache_; }
+    uint64_t Generation() const { return generation_; }
 
   private:
     void Prepare();
@@ -54,6 +62,7 @@ class Statement {
     std::string sql_;
     std::weak_ptr<StatementCache> cache_;
     uint64_t generation_ = 0;
+    std::unique_ptr<ColumnSet> columns_;
 };
 
 // A value as SQLite stores it, before the column's type gives it its Variant form.

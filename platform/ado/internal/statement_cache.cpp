@@ -8,17 +8,19 @@ StatementCache::~StatementCache() {
     Clear();
 }
 
-sqlite3_stmt* StatementCache::Take(std::string_view sql) {
+sqlite3_stmt* StatementCache::Take(std::string_view sql, std::unique_ptr<ColumnSet>& columns) {
     auto it = byText_.find(sql);
     if (it == byText_.end()) return nullptr;
     sqlite3_stmt* stmt = it->second.back().stmt;
+    columns = std::move(it->second.back().columns);
     it->second.pop_back();
     if (it->second.empty()) byText_.erase(it);
     --idle_;
     return stmt;
 }
 
-void StatementCache::Give(std::string sql, sqlite3_stmt* stmt, uint64_t generation) {
+void StatementCache::Give(std::string sql, sqlite3_stmt* stmt, uint64_t generation,
+                          std::unique_ptr<ColumnSet> columns) {
     if (!stmt) return;
     if (generation != generation_) {
         sqlite3_finalize(stmt);
@@ -27,8 +29,21 @@ void StatementCache::Give(std::string sql, sqlite3_stmt* stmt, uint64_t generati
     // Reset now: a statement left part-way would keep its read snapshot.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    byText_[std::move(sql)].push_back(Entry{stmt, ++tick_});
+    byText_[std::move(sql)].push_back(Entry{stmt, ++tick_, std::move(columns)});
     if (++idle_ > kCapacity) EvictOldest();
+}
+
+void StatementCache::GiveColumns(std::string_view sql, std::unique_ptr<ColumnSet> columns,
+                                 uint64_t generation) {
+    if (!columns || generation != generation_) return;
+    auto it = byText_.find(sql);
+    if (it == byText_.end()) return;
+    for (Entry& e : it->second) {
+        if (!e.columns) {
+            e.columns = std::move(columns);
+            return;
+        }
+    }
 }
 
 void StatementCache::Clear() {

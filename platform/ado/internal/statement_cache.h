@@ -4,6 +4,9 @@
 // reset, its bindings cleared, so that an idle one holds no read snapshot or lock. At most
 // kCapacity statements stay idle; past that the one given back longest ago is finalized.
 //
+// An idle statement may keep the column descriptions its last recordset built (see
+// column_set.h); they go out and come back with it.
+//
 // Clear() finalizes every idle statement and makes those out now finalize when they come
 // back: the connection clears it when its schema or its attached files change and when it
 // closes. SQLite re-prepares a statement whose schema changed under it by itself, so a
@@ -15,11 +18,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ado/internal/column_set.h"
 #include "platform/ado/text_key.h"
 
 struct sqlite3;
@@ -36,11 +41,16 @@ class StatementCache {
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
-    // An idle statement of exactly this text, now the caller's; nullptr when none.
-    sqlite3_stmt* Take(std::string_view sql);
-    // Takes back a statement of `sql` taken or prepared at `generation`: reset and kept
-    // idle, or finalized when the cache was cleared since.
-    void Give(std::string sql, sqlite3_stmt* stmt, uint64_t generation);
+    // An idle statement of exactly this text, now the caller's, with the columns kept with
+    // it (null when none); nullptr when none.
+    sqlite3_stmt* Take(std::string_view sql, std::unique_ptr<ColumnSet>& columns);
+    // Takes back a statement of `sql` taken or prepared at `generation`, with its columns:
+    // reset and kept idle, or finalized when the cache was cleared since.
+    void Give(std::string sql, sqlite3_stmt* stmt, uint64_t generation,
+              std::unique_ptr<ColumnSet> columns = {});
+    // Columns of `sql` whose statement went back earlier: kept with an idle statement of
+    // that text that has none, else dropped.
+    void GiveColumns(std::string_view sql, std::unique_ptr<ColumnSet> columns, uint64_t generation);
     void Clear();
     uint64_t Generation() const { return generation_; }
     size_t IdleCount() const { return idle_; }
@@ -49,6 +59,7 @@ class StatementCache {
     struct Entry {
         sqlite3_stmt* stmt = nullptr;
         uint64_t lastUse = 0;
+        std::unique_ptr<ColumnSet> columns;
     };
     void EvictOldest();
 

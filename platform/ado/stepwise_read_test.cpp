@@ -1,0 +1,231 @@
+// A forward-only, read-only recordset on the application database reads its statement row
+// by row; whatever the caller asks of it afterwards answers as the snapshot read at Open
+// would: the whole-result operations, writes and transactions of its connection while it
+// reads, a closed or left connection, and a second open of the same statement.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ado/connection.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/sample_schema_test.h"
+#include "platform/ado/statement.h"
+#include "platform/automation/automation_error.h"
+#include "testing/test_database.h"
+
+namespace ado {
+namespace {
+
+using automation::Variant;
+using test::ErrorOf;
+
+constexpr const char* kNames = "SELECT a.IdMedic, a.DenMedic FROM Medici a ORDER BY a.IdMedic";
+
+// Statements of the handle that are part-way through their rows.
+int BusyStatements(Connection& c) {
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(c.Handle(), nullptr); s;
+         s = sqlite3_next_stmt(c.Handle(), s))
+        if (sqlite3_stmt_busy(s)) ++n;
+    return n;
+}
+
+// The names from the current row to the end.
+std::string Rest(Recordset& rs) {
+    std::string out;
+    for (; !rs.Eof(); rs.MoveNext()) out += rs.Fields("DenMedic").Value().ToString() + ",";
+    return out;
+}
+
+class StepwiseReadTest : public test_support::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        test::CreateSampleSchema(*conn);
+    }
+    void Open(Recordset& rs, const std::string& sql = kNames, int32_t cursor = adOpenForwardOnly) {
+        rs.Open(sql, conn, cursor, adLockReadOnly);
+    }
+};
+
+TEST_F(StepwiseReadTest, ReadsAsItMovesAndLetsTheStatementGoAtItsEnd) {
+    Recordset rs;
+    Open(rs);
+    EXPECT_EQ(BusyStatements(*conn), 1);
+    EXPECT_EQ(Rest(rs), "Alba,Arad,Bacau,");
+    EXPECT_EQ(BusyStatements(*conn), 0);
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
+
+    // A cursor that is scrolled reads everything at Open.
+    Recordset keyset;
+    Open(keyset, kNames, adOpenKeyset);
+    EXPECT_EQ(BusyStatements(*conn), 0);
+
+    Recordset empty;
+    Open(empty, "SELECT a.DenMedic FROM Medici a WHERE a.IdMedic=0");
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+// Each whole-result operation, after the recordset moved `moved` rows, answers what it
+// answers on a static recordset of the same query.
+TEST_F(StepwiseReadTest, WholeResultOperationsAnswerAsTheSnapshot) {
+    struct Case {
+        const char* name;
+        int moved;
+        std::function<std::string(Recordset&)> ask;
+    };
+    using Ask = std::function<std::string(Recordset&)>;
+    const Ask count = [](Recordset& rs) {
+        return std::to_string(rs.RecordCount()) + (rs.Bof() ? "bof" : "") + Rest(rs);
+    };
+    const Ask last = [](Recordset& rs) { return rs.MoveLast(), Rest(rs); };
+    const Ask first = [](Recordset& rs) { return rs.MoveFirst(), Rest(rs); };
+    const Ask previous = [](Recordset& rs) { return rs.MovePrevious(), Rest(rs); };
+    const Ask filter = [](Recordset& rs) {
+        rs.Filter(Variant("IdMedic <> 2"));
+        return std::to_string(rs.RecordCount()) + Rest(rs);
+    };
+    const Ask find = [](Recordset& rs) { return rs.Find("DenMedic like 'Ar%'"), Rest(rs); };
+    const Ask findSkipping = [](Recordset& rs) { return rs.Find("IdMedic > 0", 2), Rest(rs); };
+    const Ask findNone = [](Recordset& rs) {
+        rs.Find("DenMedic = 'Alba'");
+        return Rest(rs) + (rs.Eof() ? "eof" : "");
+    };
+    const Ask text = [](Recordset& rs) { return rs.GetString(adClipString, -1, "&", "|", "-"); };
+    const Ask twoRows = [](Recordset& rs) {
+        return rs.GetString(adClipString, 2, "&", "|", "-") + (rs.Eof() ? "eof" : "");
+    };
+    const std::vector<Case> cases = {
+        {"RecordCount", 0, count},
+        {"RecordCount after moving", 2, count},
+        {"RecordCount at the end", 3, count},
+        {"MoveLast", 1, last},
+        {"MoveFirst", 0, first},
+        {"MoveFirst after moving", 2, first},
+        {"MoveFirst at the end", 3, first},
+        {"MovePrevious", 2, previous},
+        {"MovePrevious at the end", 3, previous},
+        {"Filter", 0, filter},
+        {"Filter after moving", 1, filter},
+        {"Find", 0, find},
+        {"Find skipping", 0, findSkipping},
+        {"Find none", 1, findNone},
+        {"GetString", 0, text},
+        {"GetString of two", 1, twoRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answers[2];
+        for (int32_t kind : {0, 1}) {
+            Recordset rs;
+            if (kind == 1) rs.CursorLocation(adUseClient);  // the snapshot
+            Open(rs);
+            for (int i = 0; i < c.moved; ++i) rs.MoveNext();
+            answers[kind] = c.ask(rs);
+        }
+        EXPECT_EQ(answers[0], answers[1]);
+    }
+}
+
+// What the connection does while a recordset reads: the recordset reads the rest first
+// and goes on with the rows of its query as they were when it started.
+TEST_F(StepwiseReadTest, TheConnectionsWritesAndTransactionsLeaveTheRowsAsTheyWere) {
+    const std::vector<std::pair<const char*, std::function<void(Connection&)>>> cases = {
+        {"Execute", [](Connection& c) { c.Execute("DELETE FROM Medici WHERE IdMedic=3"); }},
+        {"a statement of its own",
+         [](Connection& c) { Statement(c.Handle(), "UPDATE Medici SET DenMedic='Zalau'").Step(); }},
+        {"a rolled back transaction",
+         [](Connection& c) {
+             c.BeginTrans();
+             c.Execute("INSERT INTO Medici (DenMedic) VALUES ('Cluj')");
+             c.RollbackTrans();
+         }},
+        {"a transaction begun with SQL",
+         [](Connection& c) {
+             c.ExecuteNative("BEGIN");
+             c.ExecuteNative("ROLLBACK");
+         }},
+        {"a change of the schema",
+         [](Connection& c) { c.Execute("ALTER TABLE Medici ADD COLUMN Extra TEXT(10)"); }},
+        {"Close", [](Connection& c) { c.Close(); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        test_support::TestDatabase db;
+        auto c = db.Open();
+        test::CreateSampleSchema(*c);
+        Recordset rs;
+        rs.Open(kNames, c, adOpenForwardOnly, adLockReadOnly);
+        rs.MoveNext();
+        act(*c);
+        EXPECT_EQ(rs.RecordCount(), 3);
+        EXPECT_EQ(Rest(rs), "Arad,Bacau,");
+        EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).Description(),
+                  "Rowset position cannot be restarted.");
+    }
+}
+
+TEST_F(StepwiseReadTest, ADisconnectedRecordsetKeepsItsRows) {
+    Recordset rs;
+    Open(rs);
+    rs.ActiveConnection(nullptr);
+    conn->Execute("DELETE FROM Fise");
+    conn->Execute("DELETE FROM Medici");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(Rest(rs), "Alba,Arad,Bacau,");
+}
+
+TEST_F(StepwiseReadTest, TwoOpensOfOneStatementReadApartAndShareItsColumnsInTurn) {
+    Recordset outer;
+    Open(outer);
+    const Field* first = &outer.Fields(1);
+    std::string seen;
+    for (; !outer.Eof(); outer.MoveNext()) {
+        Recordset inner;
+        Open(inner);
+        seen += outer.Fields(1).Value().ToString() + ":" + Rest(inner);
+        EXPECT_EQ(BusyStatements(*conn), 1);  // the outer one still reads as it goes
+    }
+    EXPECT_EQ(seen, "Alba:Alba,Arad,Bacau,Arad:Alba,Arad,Bacau,Bacau:Alba,Arad,Bacau,");
+    outer.Close();
+    // Opened again, the statement comes with the columns built before.
+    Recordset again;
+    Open(again);
+    EXPECT_EQ(&again.Fields(1), first);
+    EXPECT_EQ(Rest(again), "Alba,Arad,Bacau,");
+    again.Close();
+    // A change of the table's columns builds them anew.
+    conn->Execute("ALTER TABLE Medici ADD COLUMN Extra TEXT(10)");
+    Recordset all;
+    Open(all, "SELECT a.* FROM Medici a");
+    EXPECT_EQ(all.FieldCount(), 12);
+    EXPECT_EQ(all.Fields(11).Name(), "Extra");
+}
+
+TEST_F(StepwiseReadTest, AnErrorInALaterRowIsRaisedWhereTheRowIsRead) {
+    conn->Execute("UPDATE Medici SET CodParafa='X' WHERE IdMedic=2");
+    const std::string sql =
+        "SELECT a.DenMedic, Clng(a.CodParafa) AS Cod FROM Medici a ORDER BY a.IdMedic";
+    conn->Execute("UPDATE Medici SET CodParafa='100' WHERE IdMedic=1");
+    Recordset rs;
+    Open(rs, sql);
+    EXPECT_EQ(rs.Fields("Cod").Value().ToLong(), 100);
+    EXPECT_NE(ErrorOf([&] { rs.MoveNext(); }).Description().find("mismatch"), std::string::npos);
+    EXPECT_TRUE(rs.Eof());
+
+    // Read at a write, the error waits for the move onto the row that failed.
+    Recordset later;
+    Open(later, sql);
+    conn->Execute("DELETE FROM Fise");
+    EXPECT_EQ(later.Fields("Cod").Value().ToLong(), 100);
+    EXPECT_NE(ErrorOf([&] { later.MoveNext(); }).Description().find("mismatch"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ado

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/global_bl.h"
+#include "core/internal/testing_hooks.h"
 #include "core/password_hash.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_diagnostice.h"
@@ -21,6 +22,7 @@
 #include "inpatient/focg_transferuri.h"
 #include "inpatient/focgs.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
@@ -65,7 +67,7 @@ class InpatientTest : public ::testing::Test {
   protected:
     void SetUp() override {
         tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+        ado::UseMinimumHashLimitsForTesting(true);
         db = std::make_unique<test_support::TestDatabase>();
         com::CurrentThreadState().SharedConnection = db->Open();
         generator = std::make_shared<CountingGenerator>();

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/global_bl.h"
+#include "core/internal/testing_hooks.h"
 #include "core/password_hash.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
@@ -36,7 +38,7 @@ class NomenclaturesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+        ado::UseMinimumHashLimitsForTesting(true);
         db = std::make_unique<test_support::TestDatabase>();
         com::CurrentThreadState().SharedConnection = db->Open();
     }

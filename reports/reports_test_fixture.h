@@ -17,6 +17,7 @@
 
 #include "core/global_bl.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/ole_date.h"
 #include "platform/com/thread_state.h"
@@ -75,7 +76,7 @@ struct Sheet {
 class ReportsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+        ado::UseMinimumHashLimitsForTesting(true);
         db = std::make_unique<test_support::TestDatabase>();
         com::CurrentThreadState().SharedConnection = db->Open();
         Exec(R"(

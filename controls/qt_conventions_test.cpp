@@ -13,7 +13,6 @@
 #include "controls/control_cont.h"
 #include "controls/control_personal.h"
 #include "controls/grid/my_grid.h"
-#include "controls/line_edit.h"
 #include "controls/my_combo.h"
 #include "controls/widget_test_util.h"
 
@@ -249,8 +248,8 @@ TEST(QtConventions, ADataWidgetMapperBindsAModelsColumnsToTheControls) {
     combo->setFocus();
     combo->Combo()->lineEdit()->selectAll();
     test_support::Type("Tr");
+    code->Goleste();
     code->setFocus();
-    code->TextBox()->selectAll();
     test_support::Type("402");
     other->setFocus();  // leaving the code picker brings its value up to date
     QApplication::processEvents();

@@ -188,8 +188,7 @@ void RunFirstDayDemo() {
               << "\n";
 
     // 5. The saved sheet shown on a form: with the loading guard its locality stays.
-    auto shown = std::make_shared<tarvelin::FOCG>();
-    shown->Load(sheet->IdPacientFisa());
+    const auto& shown = sheet;
     AddressForm form(shown);
     form.Show();
     Expect(shown->IdLocalitate() == 54975 && !shown->IsDirty(), "showing keeps the locality");

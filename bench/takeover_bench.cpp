@@ -14,6 +14,7 @@
 #include "exchange/daycase/import_dravel.h"
 #include "exchange/daycase/import_dravel_test_fixture.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
 #include "platform/com/thread_state.h"
@@ -96,7 +97,7 @@ struct Fixture {
     Fixture() {
         // Each take-over opens the earlier database with an account check; its cost is
         // the workgroup benchmark's, not this one's.
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+        ado::UseMinimumHashLimitsForTesting(true);
         schema::CreateWorkgroupFile(workgroup, {{"pulvesto", "pulvesto"}});
         schema::CreateApplicationDatabase(layerDb);
         schema::CreateApplicationDatabase(directDb);

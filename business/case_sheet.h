@@ -126,7 +126,8 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                 item->headerChanged_ = false;
                 // After the setters, the stored columns: the item's baseline.
                 item->TakeBaseline(map, [&row](int32_t c) { return row[static_cast<size_t>(c)]; });
-                list->AddExisting(item, ":" + std::to_string(item->Identifier()));
+                list->AddExisting(item,
+                                  std::string(":").append(std::to_string(item->Identifier())));
                 rs->MoveNext();
             }
             rs->Close();

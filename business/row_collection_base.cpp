@@ -31,11 +31,11 @@ void RowCollectionBase::SetData(int32_t field, int32_t record, const automation:
     RowBase* row = nullptr;
     if (record >= 1 && record <= count) {
         // The grid writes by key; a key that was taken away is the collection's error.
-        row = RowUnder(":" + std::to_string(record));
+        row = RowUnder(std::string(":").append(std::to_string(record)));
         if (!row) automation::RaiseError(automation::errors::kInvalidProcedureCall);
     } else if (record == count + 1) {
         auto added = NewRow();
-        AddExistingRow(added, ":" + std::to_string(record));
+        AddExistingRow(added, std::string(":").append(std::to_string(record)));
         row = added.get();
     } else {
         return;

@@ -29,7 +29,7 @@ class SearchList : public ListCollection<Line>, public lintemor::ModelLinii {
     void SetData(int32_t field, int32_t record, const automation::Variant& value,
                  bool /*flag*/) override {
         if (readOnly_) return;
-        const std::string key = ":" + std::to_string(record);
+        const std::string key = std::string(":").append(std::to_string(record));
         if (record >= 1 && record <= Count()) {
             auto line = Item(automation::Variant(key));
             // The grid writes by position-shaped keys; a line removed meanwhile is an error.

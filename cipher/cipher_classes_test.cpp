@@ -11,6 +11,7 @@
 #include "cipher/criptare_decriptare.h"
 #include "cipher/criptare_informatii.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 #include "testing/automation_error_test_util.h"
 
@@ -137,10 +138,10 @@ TEST(CriptareInformatii, TheKeyIsTheCodeCipherSetting) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("cipher_settings_" + std::to_string(::getpid()) + ".ini");
     std::ofstream(file) << "code_cipher_key = 0102030405060708\n";
-    automation::Settings::LoadForTesting(file.string());
+    automation::LoadSettingsForTesting(file.string());
     sorvadin::CriptareInformatii s;
     const std::string withSetting = s.CriptareCodParafa("ABCDEFGH");
-    automation::Settings::ResetForTesting();
+    automation::ResetSettingsForTesting();
     std::filesystem::remove(file);
     EXPECT_EQ("40404040404040404848484848484848", withSetting);
     EXPECT_EQ(brenthal::CriptareDecriptare().Encrypt("ABCDEFGH", kCodeKey),

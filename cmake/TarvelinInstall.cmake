@@ -10,13 +10,17 @@ install(TARGETS ${delivered}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# Only the public API: no internal/ folder (the testing hooks live there), no test helper,
+# and no library-internal header outside such a folder.
 foreach(dir platform core cipher schema business nomenclatures inpatient daycase exchange reports controls)
     if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
         install(DIRECTORY ${dir}
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvelin
             FILES_MATCHING PATTERN "*.h"
             PATTERN "*_test*" EXCLUDE
-            PATTERN "internal" EXCLUDE)
+            PATTERN "internal" EXCLUDE
+            PATTERN "summary_rules.h" EXCLUDE
+            PATTERN "summary_statement.h" EXCLUDE)
     endif()
 endforeach()
 

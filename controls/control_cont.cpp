@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <utility>
+
 #include "controls/focus_tracker.h"
 #include "controls/frm_about.h"
 #include "controls/guarded_call.h"
@@ -12,6 +14,7 @@
 #include "controls/platform/keyboard.h"
 #include "controls/platform/standard_properties.h"
 #include "controls/platform/twips.h"
+#include "controls/qt_properties.h"
 #include "platform/automation/strings.h"
 
 namespace quillet {
@@ -160,8 +163,18 @@ void ControlCont::Valoare(const std::string& value) {
 }
 
 void ControlCont::Goleste() {
-    value_.clear();
+    StoreValue("");
     SetText("");
+}
+
+void ControlCont::StoreValue(std::string value) {
+    if (value == value_) return;
+    value_ = std::move(value);
+    EmitNotifySignal(*this, "Valoare");
+}
+
+QVariant ControlCont::HWndForQt() const {
+    return ToQVariant(hWnd());
 }
 
 void ControlCont::ShowAboutBox() {
@@ -348,7 +361,7 @@ void ControlCont::CloseList() {
 void ControlCont::ValidateText(bool writeBack) {
     std::string text = Text();
     if (automation::Right(text, 1) == ".") text = Left(text, Len(text) - 1);
-    value_ = text;
+    StoreValue(text);
     if (writeBack) SetText(text);
 }
 

@@ -19,6 +19,8 @@
 
 #include <QFont>
 #include <QListWidget>
+#include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include "controls/analytic_levels.h"
@@ -37,16 +39,22 @@ class LineEdit;
 
 class ControlCont : public QWidget {
     Q_OBJECT
-    // The properties, also for QObject::property and style sheets.
-    Q_PROPERTY(int32_t Alignment READ Alignment WRITE Alignment)
-    Q_PROPERTY(std::string Valoare READ Valoare WRITE Valoare)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled)
-    Q_PROPERTY(QFont Font READ Font WRITE Font)
-    Q_PROPERTY(quillet::OleColorValue BackColor READ BackColor WRITE BackColor)
-    Q_PROPERTY(quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor)
-    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor)
-    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor)
-    Q_PROPERTY(automation::Variant hWnd READ hWnd)
+    // The properties, also for QObject::property, style sheets and QDataWidgetMapper, in
+    // Qt's types; Valoare is the USER property. Each but hWnd notifies its change.
+    Q_PROPERTY(int32_t Alignment READ Alignment WRITE Alignment NOTIFY alignmentChanged)
+    Q_PROPERTY(
+        QString Valoare READ ValoareForQt WRITE SetValoareFromQt NOTIFY valoareChanged USER true)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled NOTIFY enabledChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE Font NOTIFY fontChanged)
+    Q_PROPERTY(
+        quillet::OleColorValue BackColor READ BackColor WRITE BackColor NOTIFY backColorChanged)
+    Q_PROPERTY(
+        quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor NOTIFY foreColorChanged)
+    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor NOTIFY
+                   focusBackColorChanged)
+    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor NOTIFY
+                   focusForeColorChanged)
+    Q_PROPERTY(QVariant hWnd READ HWndForQt)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.ControlCont";
@@ -113,6 +121,16 @@ class ControlCont : public QWidget {
     // event handling.
     void propertyChangedRaised(const QString& name);
     void handlerErrorRaised(int number, const QString& description, const QString& source);
+    // The properties' NOTIFY signals, with the new value: Valoare's whenever the stored
+    // value changes (set, validated from the text, emptied), the others when their setter ran.
+    void alignmentChanged(int value);
+    void valoareChanged(const QString& value);
+    void enabledChanged(bool value);
+    void fontChanged(const QFont& value);
+    void backColorChanged(quillet::OleColorValue value);
+    void foreColorChanged(quillet::OleColorValue value);
+    void focusBackColorChanged(quillet::OleColorValue value);
+    void focusForeColorChanged(quillet::OleColorValue value);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -122,6 +140,12 @@ class ControlCont : public QWidget {
   private:
     // Each event's Qt signal follows its handlers.
     void WireSignals();
+    // The Qt properties in Qt's types.
+    QString ValoareForQt() const { return QString::fromStdString(value_); }
+    void SetValoareFromQt(const QString& value) { Valoare(value.toStdString()); }
+    QVariant HWndForQt() const;
+    // Stores the value without the container's notice; valoareChanged when it changed.
+    void StoreValue(std::string value);
     Appearance look_;  // first: the parts' setup reads it
     // The Enabled steps, when the control's own flag changed.
     void ApplyEnabled();

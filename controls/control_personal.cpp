@@ -18,6 +18,7 @@
 #include "controls/platform/keyboard.h"
 #include "controls/platform/standard_properties.h"
 #include "controls/platform/twips.h"
+#include "controls/qt_properties.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
 
@@ -303,11 +304,40 @@ void ControlPersonal::Valoare(const Variant& value, bool bFormatText) {
 
 void ControlPersonal::Goleste() {
     value_.Clear();
-    InternalUpdate update(*this);
-    txt_->clear();
-    lastText_.clear();
-    dtp_->SetValue(std::nullopt);
-    ShowDateCover();
+    {
+        InternalUpdate update(*this);
+        txt_->clear();
+        lastText_.clear();
+        dtp_->SetValue(std::nullopt);
+        ShowDateCover();
+    }
+    EmitNotifySignal(*this, "Valoare");
+}
+
+void ControlPersonal::SetNrZecimaleFromQt(int decimals) {
+    GuardedCall(HandlerError, [&] {
+        if (decimals < 0 || decimals > 255) automation::RaiseError(380, "Invalid property value");
+        NrZecimale(static_cast<uint8_t>(decimals));
+    });
+}
+
+QVariant ControlPersonal::ValoareForQt() const {
+    return ToQVariant(Valoare());
+}
+
+void ControlPersonal::SetValoareFromQt(const QVariant& value) {
+    GuardedCall(HandlerError, [&] {
+        const Variant v = FromQVariant(value);
+        if (v.IsEmpty()) {
+            Goleste();
+            return;
+        }
+        Valoare(v);
+    });
+}
+
+QVariant ControlPersonal::HWndForQt() const {
+    return ToQVariant(hWnd());
 }
 
 void ControlPersonal::ShowAboutBox() {

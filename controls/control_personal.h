@@ -20,15 +20,16 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 
 #include "controls/appearance.h"
 #include "controls/date_field.h"
 #include "controls/date_typing.h"
+#include "controls/enums.h"
 #include "controls/platform/ole_color.h"
 #include "controls/platform/property_bag.h"
 #include "controls/signalled_event.h"
-#include "controls/tip_data.h"
 #include "controls/typed_value.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
@@ -42,24 +43,32 @@ class FocusTracker;
 
 class ControlPersonal : public QWidget {
     Q_OBJECT
-    // The properties, also for QObject::property and style sheets.
-    Q_PROPERTY(quillet::TipData TipData READ TipData WRITE TipData)
-    Q_PROPERTY(uint8_t NrZecimale READ NrZecimale WRITE NrZecimale)
-    Q_PROPERTY(bool AfisezFormat READ AfisezFormat WRITE AfisezFormat)
-    Q_PROPERTY(bool AfisezMinute READ AfisezMinute WRITE AfisezMinute)
-    Q_PROPERTY(bool CheckBox READ CheckBox WRITE CheckBox)
-    Q_PROPERTY(bool PermitSelectManual READ PermitSelectManual WRITE PermitSelectManual)
-    Q_PROPERTY(int32_t Alignment READ Alignment WRITE Alignment)
-    Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart)
-    Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength)
-    Q_PROPERTY(automation::Variant Valoare READ Valoare WRITE Valoare)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled)
-    Q_PROPERTY(QFont Font READ Font WRITE Font)
-    Q_PROPERTY(quillet::OleColorValue BackColor READ BackColor WRITE BackColor)
-    Q_PROPERTY(quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor)
-    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor)
-    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor)
-    Q_PROPERTY(automation::Variant hWnd READ hWnd)
+    // The properties, also for QObject::property, style sheets and QDataWidgetMapper, in
+    // Qt's types; Valoare is the USER property. Each but hWnd notifies its change.
+    Q_PROPERTY(quillet::TipData TipData READ TipData WRITE TipData NOTIFY tipDataChanged)
+    Q_PROPERTY(
+        int NrZecimale READ NrZecimaleForQt WRITE SetNrZecimaleFromQt NOTIFY nrZecimaleChanged)
+    Q_PROPERTY(bool AfisezFormat READ AfisezFormat WRITE AfisezFormat NOTIFY afisezFormatChanged)
+    Q_PROPERTY(bool AfisezMinute READ AfisezMinute WRITE AfisezMinute NOTIFY afisezMinuteChanged)
+    Q_PROPERTY(bool CheckBox READ CheckBox WRITE CheckBox NOTIFY checkBoxChanged)
+    Q_PROPERTY(bool PermitSelectManual READ PermitSelectManual WRITE PermitSelectManual NOTIFY
+                   permitSelectManualChanged)
+    Q_PROPERTY(int32_t Alignment READ Alignment WRITE Alignment NOTIFY alignmentChanged)
+    Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart NOTIFY selStartChanged)
+    Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength NOTIFY selLengthChanged)
+    Q_PROPERTY(
+        QVariant Valoare READ ValoareForQt WRITE SetValoareFromQt NOTIFY valoareChanged USER true)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled NOTIFY enabledChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE Font NOTIFY fontChanged)
+    Q_PROPERTY(
+        quillet::OleColorValue BackColor READ BackColor WRITE BackColor NOTIFY backColorChanged)
+    Q_PROPERTY(
+        quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor NOTIFY foreColorChanged)
+    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor NOTIFY
+                   focusBackColorChanged)
+    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor NOTIFY
+                   focusForeColorChanged)
+    Q_PROPERTY(QVariant hWnd READ HWndForQt)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.ControlPersonal";
@@ -158,6 +167,24 @@ class ControlPersonal : public QWidget {
     // event handling.
     void propertyChangedRaised(const QString& name);
     void handlerErrorRaised(int number, const QString& description, const QString& source);
+    // The properties' NOTIFY signals, with the new value: Valoare's on every change of the
+    // value (the host's, the user's and a clearing), the others when their setter ran.
+    void tipDataChanged(quillet::TipData value);
+    void nrZecimaleChanged(int value);
+    void afisezFormatChanged(bool value);
+    void afisezMinuteChanged(bool value);
+    void checkBoxChanged(bool value);
+    void permitSelectManualChanged(bool value);
+    void alignmentChanged(int value);
+    void selStartChanged(int value);
+    void selLengthChanged(int value);
+    void valoareChanged(const QVariant& value);
+    void enabledChanged(bool value);
+    void fontChanged(const QFont& value);
+    void backColorChanged(quillet::OleColorValue value);
+    void foreColorChanged(quillet::OleColorValue value);
+    void focusBackColorChanged(quillet::OleColorValue value);
+    void focusForeColorChanged(quillet::OleColorValue value);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -167,6 +194,14 @@ class ControlPersonal : public QWidget {
   private:
     // Each event's Qt signal follows its handlers.
     void WireSignals();
+    // The Qt properties in Qt's types. A value written through Qt that the control refuses
+    // goes to HandlerError, as Qt's callers expect no exception; an invalid QVariant
+    // clears the value (Goleste).
+    int NrZecimaleForQt() const { return NrZecimale(); }
+    void SetNrZecimaleFromQt(int decimals);
+    QVariant ValoareForQt() const;
+    void SetValoareFromQt(const QVariant& value);
+    QVariant HWndForQt() const;
     Appearance look_;  // first: the parts' setup reads it
     // The Enabled steps, when the control's own flag changed.
     void ApplyEnabled();

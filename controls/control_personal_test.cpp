@@ -12,6 +12,7 @@
 #include "controls/global.h"
 #include "controls/platform/locale_info.h"
 #include "controls/widget_test_util.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 #include "testing/automation_error_test_util.h"
 

@@ -25,7 +25,7 @@ std::string GetDateSeparator() {
 std::string FormatDateText(const automation::Variant& date) {
     const LocaleInfo locale = LocaleInfo::Current();
     const automation::DateParts p = automation::ToParts(locale.ToDate(date));
-    auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    auto two = [](int n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); };
     const std::string sep = locale.DateSeparator();
     const std::string day = two(p.day), month = two(p.month), year = std::to_string(p.year);
     switch (locale.Order()) {

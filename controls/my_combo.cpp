@@ -11,6 +11,7 @@
 #include "controls/platform/keyboard.h"
 #include "controls/platform/standard_properties.h"
 #include "controls/platform/twips.h"
+#include "controls/qt_properties.h"
 #include "platform/automation/strings.h"
 
 namespace quillet {
@@ -36,6 +37,14 @@ MyCombo::MyCombo(QWidget* parent)
     combo1_->setCurrentIndex(-1);
     connect(combo1_, &QComboBox::activated, this,
             [this] { GuardedCall(HandlerError, [&] { Click.Raise(); }); });
+    connect(combo1_, &QComboBox::currentIndexChanged, this, [this] { NotifySelection(); });
+    connect(combo1_, &QComboBox::editTextChanged, this, [this] { NotifyText(); });
+    connect(combo1_->lineEdit(), &QLineEdit::cursorPositionChanged, this,
+            [this] { emit selStartChanged(SelStart()); });
+    connect(combo1_->lineEdit(), &QLineEdit::selectionChanged, this, [this] {
+        emit selStartChanged(SelStart());
+        emit selLengthChanged(SelLength());
+    });
     focus_ = new FocusTracker(
         this, [this] { ApplyColors(look_.FocusBackColor(), look_.FocusForeColor()); },
         [this] { ApplyColors(look_.BackColor(), look_.ForeColor()); });
@@ -61,11 +70,54 @@ void MyCombo::WireSignals() {
 MyCombo::~MyCombo() {
     focus_->Stop();
     combo1_->removeEventFilter(this);
+    disconnect(combo1_->lineEdit(), nullptr, this, nullptr);
     disconnect(combo1_, nullptr, this, nullptr);
 }
 
 Variant MyCombo::hWnd() const {
     return Variant(static_cast<int32_t>(effectiveWinId()));
+}
+
+QVariant MyCombo::HWndForQt() const {
+    return ToQVariant(hWnd());
+}
+
+void MyCombo::SetTextFromQt(const QString& text) {
+    const std::string value = text.toStdString();
+    for (int16_t i = 0; i < items_.Count(); ++i) {
+        if (items_.Text(i) == value) {
+            combo1_->setCurrentIndex(i);
+            return;
+        }
+    }
+    combo1_->setCurrentIndex(-1);
+    Text(value);
+}
+
+void MyCombo::NotifySelection() {
+    // While the items change the list and the combo box may disagree for a moment.
+    if (holdNotify_ || combo1_->count() != items_.Count()) return;
+    const int16_t index = ListIndex();
+    if (index != notifiedIndex_) {
+        notifiedIndex_ = index;
+        emit listIndexChanged(index);
+        emit cheieChanged(Cheie());
+    }
+    NotifyText();
+}
+
+void MyCombo::NotifyText() {
+    if (holdNotify_ || combo1_->count() != items_.Count()) return;
+    const QString text = TextForQt();
+    if (text == notifiedText_) return;
+    notifiedText_ = text;
+    emit textChanged(text);
+}
+
+void MyCombo::NotifyListCount() {
+    holdNotify_ = false;
+    emit listCountChanged(ListCount());
+    NotifySelection();
 }
 
 void MyCombo::Enabled(bool enabled) {
@@ -187,6 +239,7 @@ void MyCombo::Cheie(int32_t id) {
 
 void MyCombo::AddItem(const std::string& Item, int32_t vId) {
     items_.Add(Item, vId);
+    holdNotify_ = true;
     const int before = combo1_->currentIndex();
     const QString text = combo1_->currentText();
     combo1_->addItem(QString::fromStdString(Item), vId);
@@ -195,22 +248,27 @@ void MyCombo::AddItem(const std::string& Item, int32_t vId) {
         combo1_->setCurrentIndex(before);
         combo1_->setEditText(text);
     }
+    NotifyListCount();
 }
 
 void MyCombo::RemoveItem(int32_t vId) {
     const int selected = combo1_->currentIndex();
     const QString text = combo1_->currentText();
     const int16_t position = items_.Remove(vId);
+    holdNotify_ = true;
     combo1_->removeItem(position);
     if (selected == position) {
         combo1_->setCurrentIndex(-1);
         combo1_->setEditText(text);
     }
+    NotifyListCount();
 }
 
 void MyCombo::Clear() {
     items_.Clear();
+    holdNotify_ = true;
     combo1_->clear();
+    NotifyListCount();
 }
 
 void MyCombo::ShowAboutBox() {

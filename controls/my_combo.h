@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
+#include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include "controls/appearance.h"
@@ -36,20 +38,25 @@ class FocusTracker;
 
 class MyCombo : public QWidget {
     Q_OBJECT
-    // The properties, also for QObject::property and style sheets.
-    Q_PROPERTY(int16_t ListIndex READ ListIndex WRITE ListIndex)
-    Q_PROPERTY(int16_t ListCount READ ListCount)
-    Q_PROPERTY(std::string Text READ Text WRITE Text)
-    Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart)
-    Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength)
-    Q_PROPERTY(int32_t Cheie READ Cheie WRITE Cheie)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled)
-    Q_PROPERTY(QFont Font READ Font WRITE Font)
-    Q_PROPERTY(quillet::OleColorValue BackColor READ BackColor WRITE BackColor)
-    Q_PROPERTY(quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor)
-    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor)
-    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor)
-    Q_PROPERTY(automation::Variant hWnd READ hWnd)
+    // The properties, also for QObject::property, style sheets and QDataWidgetMapper, in
+    // Qt's types; Text is the USER property. Each but hWnd notifies its change.
+    Q_PROPERTY(int16_t ListIndex READ ListIndex WRITE ListIndex NOTIFY listIndexChanged)
+    Q_PROPERTY(int16_t ListCount READ ListCount NOTIFY listCountChanged)
+    Q_PROPERTY(QString Text READ TextForQt WRITE SetTextFromQt NOTIFY textChanged USER true)
+    Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart NOTIFY selStartChanged)
+    Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength NOTIFY selLengthChanged)
+    Q_PROPERTY(int32_t Cheie READ Cheie WRITE Cheie NOTIFY cheieChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled NOTIFY enabledChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE Font NOTIFY fontChanged)
+    Q_PROPERTY(
+        quillet::OleColorValue BackColor READ BackColor WRITE BackColor NOTIFY backColorChanged)
+    Q_PROPERTY(
+        quillet::OleColorValue ForeColor READ ForeColor WRITE ForeColor NOTIFY foreColorChanged)
+    Q_PROPERTY(quillet::OleColorValue FocusBackColor READ FocusBackColor WRITE FocusBackColor NOTIFY
+                   focusBackColorChanged)
+    Q_PROPERTY(quillet::OleColorValue FocusForeColor READ FocusForeColor WRITE FocusForeColor NOTIFY
+                   focusForeColorChanged)
+    Q_PROPERTY(QVariant hWnd READ HWndForQt)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.MyCombo";
@@ -126,6 +133,20 @@ class MyCombo : public QWidget {
     // event handling.
     void propertyChangedRaised(const QString& name);
     void handlerErrorRaised(int number, const QString& description, const QString& source);
+    // The properties' NOTIFY signals, with the new value. Text, ListIndex and Cheie change
+    // with the selection and the typing, whoever made it; ListCount with the items.
+    void listIndexChanged(int16_t value);
+    void listCountChanged(int16_t value);
+    void textChanged(const QString& value);
+    void selStartChanged(int value);
+    void selLengthChanged(int value);
+    void cheieChanged(int value);
+    void enabledChanged(bool value);
+    void fontChanged(const QFont& value);
+    void backColorChanged(quillet::OleColorValue value);
+    void foreColorChanged(quillet::OleColorValue value);
+    void focusBackColorChanged(quillet::OleColorValue value);
+    void focusForeColorChanged(quillet::OleColorValue value);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -135,7 +156,20 @@ class MyCombo : public QWidget {
   private:
     // Each event's Qt signal follows its handlers.
     void WireSignals();
-    Appearance look_;  // first: the parts' setup reads it
+    // The Qt properties in Qt's types. Text written through Qt (a QDataWidgetMapper filling
+    // the form) selects the item of exactly that text, without Click, as Cheie would show
+    // it; a text no item has goes to the edit area, as Text does.
+    QString TextForQt() const { return QString::fromStdString(Text()); }
+    void SetTextFromQt(const QString& text);
+    QVariant HWndForQt() const;
+    // The selection's and the text's NOTIFY signals, once per change of what they read.
+    void NotifySelection();
+    void NotifyText();
+    void NotifyListCount();
+    int16_t notifiedIndex_ = -1;
+    QString notifiedText_;
+    bool holdNotify_ = false;  // an item is added or removed: notify once it is done
+    Appearance look_;          // first: the parts' setup reads it
     // The Enabled steps, when the control's own flag changed.
     void ApplyEnabled();
     void Layout();

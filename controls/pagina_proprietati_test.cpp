@@ -7,6 +7,7 @@
 #include "controls/control_personal.h"
 #include "controls/platform/locale_info.h"
 #include "controls/widget_test_util.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 
 namespace quillet {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDataWidgetMapper>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include "controls/control_cont.h"
@@ -39,14 +42,14 @@ TEST(QtConventions, PropertiesAreSeenAndSetThroughTheMetaObject) {
     };
     const Case cases[] = {
         {value, "TipData", QVariant::fromValue(TipData::Numar)},
-        {value, "NrZecimale", QVariant::fromValue(uint8_t{2})},
-        {value, "Valoare", QVariant::fromValue(Variant(12.5))},
+        {value, "NrZecimale", QVariant(2)},
+        {value, "Valoare", QVariant(12.5)},
         {value, "FocusBackColor", QVariant::fromValue(OleColorValue{0xFF})},
         {combo, "Cheie", QVariant::fromValue(int32_t{2})},
         {combo, "BackColor", QVariant::fromValue(OleColorValue{0xFF00})},
-        {code, "Valoare", QVariant::fromValue(std::string("401.2"))},
+        {code, "Valoare", QVariant(QString("401.2"))},
         {code, "Alignment", QVariant::fromValue(int32_t{1})},
-        {grid, "Titlu", QVariant::fromValue(std::string("Sectii"))},
+        {grid, "Titlu", QVariant(QString("Sectii"))},
         {grid, "AreTotal", QVariant(true)},
         {grid, "GridLines", QVariant::fromValue(flexGridDots)},
     };
@@ -138,6 +141,122 @@ TEST(QtConventions, SetEnabledIsTheControlsOwnEnabledFlag) {
     EXPECT_TRUE(bag.IsEmpty() || bag.Names() != std::vector<std::string>{"Enabled"});
     EXPECT_EQ(bag.ReadProperty("Enabled", Variant(true)), Variant(true));
     form.setEnabled(true);
+}
+
+TEST(QtConventions, PropertiesAreInQtsTypesWithTheirChangeSignals) {
+    QWidget form;
+    auto* value = new ControlPersonal(&form);
+    auto* combo = new MyCombo(&form);
+    auto* code = new ControlCont(&form);
+    auto* grid = new MyGrid(&form);
+    combo->AddItem("Unu", 1);
+    combo->AddItem("Doi", 2);
+
+    // Texts and enumerations read as texts and are written from texts.
+    EXPECT_TRUE(value->setProperty("TipData", "Selectie"));
+    EXPECT_EQ(value->TipData(), TipData::Selectie);
+    EXPECT_EQ(value->property("TipData").toString(), "Selectie");
+    EXPECT_TRUE(value->setProperty("Valoare", QString("7|Cluj")));
+    EXPECT_EQ(value->property("Valoare").toString(), "7|Cluj");
+    EXPECT_EQ(automation::CStr(value->Valoare()), "7|Cluj");
+    EXPECT_TRUE(combo->setProperty("Text", QString("Doi")));
+    EXPECT_EQ(combo->property("Text").toString(), "Doi");
+    EXPECT_TRUE(code->setProperty("Valoare", QString("401.2")));
+    EXPECT_EQ(code->property("Valoare").toString(), "401.2");
+    EXPECT_TRUE(grid->setProperty("Titlu", QString("Sectii")));
+    EXPECT_EQ(grid->property("Titlu").toString(), "Sectii");
+    EXPECT_TRUE(grid->setProperty("GridLines", "flexGridDots"));
+    EXPECT_EQ(grid->GridLines(), flexGridDots);
+    // A date reads as a QDateTime; an invalid QVariant clears.
+    value->TipData(TipData::Data);
+    EXPECT_TRUE(value->setProperty("Valoare", QDate(2024, 3, 5)));
+    EXPECT_EQ(value->property("Valoare").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_TRUE(value->setProperty("Valoare", QVariant()));
+    EXPECT_TRUE(value->Valoare().IsNull());
+
+    // The value is the USER property, and every property but hWnd has a NOTIFY signal.
+    for (QObject* control : std::initializer_list<QObject*>{value, combo, code, grid}) {
+        const QMetaObject* meta = control->metaObject();
+        SCOPED_TRACE(meta->className());
+        if (control != grid) {
+            EXPECT_STREQ(meta->userProperty().name(), control == combo ? "Text" : "Valoare");
+        }
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            if (std::string(meta->property(i).name()) == "hWnd") continue;
+            EXPECT_TRUE(meta->property(i).hasNotifySignal()) << meta->property(i).name();
+        }
+    }
+
+    // A value refused through Qt goes to HandlerError, not through Qt as an exception.
+    value->TipData(TipData::Selectie);
+    std::vector<int32_t> errors;
+    auto refused = value->HandlerError.Connect(
+        [&](const automation::AutomationError& e) { errors.push_back(e.Number()); });
+    EXPECT_TRUE(value->setProperty("Valoare", QString("no bar")));
+    EXPECT_EQ(errors, std::vector<int32_t>{9});
+
+    // The change signals carry the new value, whoever changed it.
+    QSignalSpy values(value, &ControlPersonal::valoareChanged);
+    value->Valoare(Variant("3|Alba"));
+    ASSERT_EQ(values.count(), 1);
+    EXPECT_EQ(values.at(0).at(0).value<QVariant>().toString(), "3|Alba");
+    QSignalSpy texts(combo, &MyCombo::textChanged);
+    QSignalSpy keys(combo, &MyCombo::cheieChanged);
+    combo->Cheie(1);
+    ASSERT_EQ(texts.count(), 1);
+    EXPECT_EQ(texts.at(0).at(0).toString(), "Unu");
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys.at(0).at(0).toInt(), 1);
+    QSignalSpy titles(grid, &MyGrid::titluChanged);
+    grid->Titlu("Saloane");
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles.at(0).at(0).toString(), "Saloane");
+    QSignalSpy lines(grid, &MyGrid::gridLinesChanged);
+    grid->GridLines(flexGridInset);
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.at(0).at(0).value<TypeValueGridLines>(), flexGridInset);
+}
+
+TEST(QtConventions, ADataWidgetMapperBindsAModelsColumnsToTheControls) {
+    QStandardItemModel model(1, 3);
+    model.setData(model.index(0, 0), "POPESCU");
+    model.setData(model.index(0, 1), "Doi");
+    model.setData(model.index(0, 2), "401.2");
+    QWidget form;
+    auto* name = new ControlPersonal(&form);
+    auto* combo = new MyCombo(&form);
+    auto* code = new ControlCont(&form);
+    auto* other = new QLineEdit(&form);
+    for (const char* item : {"Unu", "Doi", "Trei"}) combo->AddItem(item, combo->ListCount() + 1);
+    QDataWidgetMapper mapper;
+    mapper.setModel(&model);
+    // The controls are composite: the mapper cannot see their inner editors lose the
+    // focus, so the form submits.
+    mapper.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    mapper.addMapping(name, 0);
+    mapper.addMapping(combo, 1);
+    mapper.addMapping(code, 2);
+    mapper.toFirst();
+    EXPECT_EQ(automation::CStr(name->Valoare()), "POPESCU");
+    EXPECT_EQ(combo->Cheie(), 2);
+    EXPECT_EQ(code->Valoare(), "401.2");
+
+    ASSERT_TRUE(test_support::ShowActive(form));
+    name->setFocus();
+    name->TextBox()->selectAll();
+    test_support::Type("ionescu");
+    combo->setFocus();
+    combo->Combo()->lineEdit()->selectAll();
+    test_support::Type("Tr");
+    code->Goleste();
+    code->setFocus();
+    test_support::Type("402");
+    other->setFocus();  // leaving the code picker brings its value up to date
+    QApplication::processEvents();
+    mapper.submit();
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "IONESCU");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Trei");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "402");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "controls/qt_properties.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
 
@@ -42,12 +43,15 @@ class SignalledEvent : public automation::Event<Args...> {
 namespace quillet {
 
 // The two events every control has, PropertyChanged and HandlerError, followed by their
-// signals propertyChangedRaised and handlerErrorRaised.
+// signals propertyChangedRaised and handlerErrorRaised; a changed property's NOTIFY signal
+// follows its PropertyChanged.
 template <class Control>
 void SignalCommonEvents(Control& control) {
     const QPointer<Control> self(&control);
     control.PropertyChanged.Then([self](std::string name) {
-        if (self) emit self->propertyChangedRaised(QString::fromStdString(name));
+        if (!self) return;
+        emit self->propertyChangedRaised(QString::fromStdString(name));
+        if (self) EmitNotifySignal(*self, name.c_str());
     });
     control.HandlerError.Then([self](automation::AutomationError e) {
         if (self)

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "controls/tip_data.h"
+#include "controls/enums.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {

@@ -5,6 +5,7 @@
 
 #include "cipher/cipher_factory.h"
 #include "core/core_test_fixture.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 
 namespace {
@@ -101,9 +102,9 @@ TEST_F(Login, RefusalsCarryTheirNumbersAndMessages) {
 TEST_F(Login, AnInitialPasswordOfTheInstallationIsNeverNamedToAWrongFirstLogin) {
     const std::string path = (db->Folder().Path() / "settings.txt").string();
     std::ofstream(path) << "default_user_password = s3cret\n";
-    automation::Settings::LoadForTesting(path);
+    automation::LoadSettingsForTesting(path);
     struct Restore {
-        ~Restore() { automation::Settings::ResetForTesting(); }
+        ~Restore() { automation::ResetSettingsForTesting(); }
     } restore;
     const auto raised = Connect("pulvesto", "pulvesto");
     EXPECT_EQ(errors::kLogin4, raised.number);

@@ -9,8 +9,10 @@
 
 #include "core/connection.h"
 #include "core/global_bl.h"
+#include "core/internal/testing_hooks.h"
 #include "core/password_hash.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
@@ -27,7 +29,7 @@ class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-        ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+        ado::UseMinimumHashLimitsForTesting(true);
         db = std::make_unique<test_support::TestDatabase>();
         connection = std::make_shared<tarvelin::Connection>();
     }

@@ -152,8 +152,8 @@ bool NoImplicitSpital() {
 
 std::string FormatSqlDate(automation::OleDate date, bool EndOfDay) {
     const automation::DateParts parts = automation::ToParts(automation::DateValue(date));
-    return "#" + std::to_string(parts.month) + "/" + std::to_string(parts.day) + "/" +
-           std::to_string(parts.year) + (EndOfDay ? " 23:59:59#" : "#");
+    return std::string("#").append(std::to_string(parts.month)) + "/" + std::to_string(parts.day) +
+           "/" + std::to_string(parts.year) + (EndOfDay ? " 23:59:59#" : "#");
 }
 
 int32_t GetIdByCode(const std::string& TableName, const std::string& IdField,

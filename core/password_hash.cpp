@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "core/internal/testing_hooks.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {

@@ -17,8 +17,4 @@ bool VerifyPassword(std::string_view stored, std::string_view password);
 // True when `stored` has the form of a hash (as opposed to an older stored form).
 bool IsPasswordHash(std::string_view stored);
 
-// Tests hash with libsodium's minimum limits, so that logins stay fast; the default is
-// the interactive limits. Applies to hashes made afterwards.
-void UseMinimumPasswordHashLimitsForTesting(bool minimum);
-
 }  // namespace tarvelin

@@ -54,7 +54,7 @@ std::shared_ptr<List> ReadList(std::string_view jetSql, Read&& read, int32_t (It
     while (!rs->Eof()) {
         auto item = std::make_shared<Item>();
         read(*rs, *item);
-        list->AddExisting(item, ":" + std::to_string(((*item).*id)()));
+        list->AddExisting(item, std::string(":").append(std::to_string(((*item).*id)())));
         rs->MoveNext();
     }
     rs->Close();

@@ -73,7 +73,7 @@ std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
             line->dataInchidereFisa_ = automation::CStr(rs.Fields(4).Value());
             line->sectie_ = automation::CStr(rs.Fields(5).Value());
             line->SelectieExport(automation::CBool(rs.Fields(6).Value()), true);
-            list->AddExisting(line, ":" + std::to_string(++n));
+            list->AddExisting(line, std::string(":").append(std::to_string(++n)));
             rs.MoveNext();
         }
         rs.Close();

@@ -12,6 +12,7 @@ void RunNomenclaturesDemo();
 void RunInpatientDemo();
 void RunDaycaseDemo();
 void RunControlsDemo();
+void RunFirstDayDemo();
 
 int main() {
     using namespace automation;
@@ -27,6 +28,7 @@ int main() {
         RunInpatientDemo();
         RunDaycaseDemo();
         RunControlsDemo();
+        RunFirstDayDemo();
     } catch (const AutomationError& e) {
         std::cerr << "failed: " << e.Number() << " " << e.Description() << "\n";
         return 1;

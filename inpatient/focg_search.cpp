@@ -118,7 +118,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
         line->dataExternare_ = automation::CStr(rs.Fields(5).Value());
         line->sectieExternare_ = automation::CStr(rs.Fields(6).Value());
         line->SelectieExport(automation::CBool(rs.Fields(7).Value()), true);
-        list->AddExisting(line, ":" + std::to_string(++n));
+        list->AddExisting(line, std::string(":").append(std::to_string(++n)));
         rs.MoveNext();
     }
     rs.Close();
@@ -152,7 +152,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWher
         line->sectieExternare_ = DescribeSectie(automation::CStr(rs.Fields(7).Value()),
                                                 automation::CStr(rs.Fields(8).Value()));
         // A line whose key is taken already is left out, as the grid's keys must be unique.
-        list->AddExisting(line, ":" + std::to_string(line->IdPacientFisa()));
+        list->AddExisting(line, std::string(":").append(std::to_string(line->IdPacientFisa())));
         rs.MoveNext();
     }
     rs.Close();

@@ -69,7 +69,7 @@ void FOCG::DataInternare(OleDate value, bool bNotMakeDirty) {
         // Mother data belongs to newborns only; reset silently.
         if (IsZero(d_.DataInternare) || IsZero(d_.DataNastere) ||
             r::CalendarDays(d_.DataNastere, d_.DataInternare) > 28) {
-            d_.CNPMama = "0";
+            d_.CNPMama.assign(1, '0');
             d_.CNPMamaValid = false;
             d_.NFOMama = 0;
         }

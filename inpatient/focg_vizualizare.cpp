@@ -157,7 +157,7 @@ std::shared_ptr<FOCGVizualizares> FOCGVizualizare::LoadList(
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGVizualizare>();
         ReadLine(rs, pCheckFOCGMultiplu, line->d_);
-        list->AddExisting(line, ":" + std::to_string(line->d_.IdPacientFisa));
+        list->AddExisting(line, std::string(":").append(std::to_string(line->d_.IdPacientFisa)));
         rs.MoveNext();
     }
     rs.Close();

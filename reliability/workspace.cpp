@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "core/connection.h"
+#include "core/internal/testing_hooks.h"
 #include "core/password_hash.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/settings.h"
@@ -19,7 +21,7 @@ namespace {
 
 void UseQuickHashes() {
     tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    ado::UseMinimumHashLimitsForTesting(true);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/sample_schema_test.h"
 #include "schema/workgroup_file.h"
 #include "testing/file_modes.h"
@@ -74,7 +75,7 @@ TEST(ApplicationDatabaseTest, NeverOverwritesAndLeavesNothingHalfMade) {
 // file) and what a user takes away (outside files): no access for others, whatever the
 // umask.
 TEST(ApplicationDatabaseTest, FilesGiveNoAccessToOthersWhateverTheUmask) {
-    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    ado::UseMinimumHashLimitsForTesting(true);
     for (const mode_t umask : {0000, 0022, 0077}) {
         SCOPED_TRACE("umask " + std::to_string(umask));
         test_support::ScopedUmask scoped(umask);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/settings.h"
 #include "testing/test_database.h"
@@ -12,7 +13,7 @@ namespace schema {
 namespace {
 
 TEST(WorkgroupFileTest, HoldsTheSystemAccountsBesideTheCallersOnce) {
-    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    ado::UseMinimumHashLimitsForTesting(true);
     const auto& settings = automation::Settings::Get();
     test_support::TempFolder folder;
 

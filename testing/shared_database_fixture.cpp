@@ -1,16 +1,16 @@
 #include "testing/shared_database_fixture.h"
 #include "core/global_bl.h"
-#include "core/password_hash.h"
+#include "core/internal/testing_hooks.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/workgroup.h"
 #include "platform/com/thread_state.h"
 
 namespace test_support {
 
 void SharedDatabaseTest::SetUp() {
     tarvelin::UseMinimumPasswordHashLimitsForTesting(true);
-    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    ado::UseMinimumHashLimitsForTesting(true);
     db = std::make_unique<TestDatabase>();
     com::CurrentThreadState().SharedConnection = db->Open();
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
 #include "schema/application_database.h"
@@ -39,7 +40,7 @@ TestDatabase::TestDatabase() {
     database_ = folder_.File("tarvelin.db");
     workgroup_ = folder_.File("system.mdw");
     schema::CreateApplicationDatabase(database_);
-    ado::Workgroup::UseMinimumHashLimitsForTesting(true);
+    ado::UseMinimumHashLimitsForTesting(true);
     schema::CreateWorkgroupFile(workgroup_, {{std::string(kUser), std::string(kPassword)}});
 }
 

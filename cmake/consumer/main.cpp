@@ -1,9 +1,9 @@
 // A front end built against the installed package only: it creates the application
 // database and the workgroup file, logs in, saves a hospital with its wards, loads it
-// again and binds the wards to a grid off screen. It also changes settings in-process and
-// checks that the business objects, the controls and the cipher classes (one of them
-// created by class identifier from its installed library) all see the change: the
-// platform layer must exist once in the process.
+// again and binds the wards to a grid off screen. It changes settings as a front end does,
+// through the file that TARVELIN_SETTINGS names, and checks that the business objects, the
+// controls and the cipher classes (one of them created by class identifier from its
+// installed library) all see the change.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +12,17 @@
 #include <string>
 
 #include <QApplication>
+#include <QDataWidgetMapper>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 #include "cipher/cipher_factory.h"
 #include "cipher/criptare_decriptare.h"
 #include "cipher/criptare_informatii.h"
+#include "controls/control_cont.h"
 #include "controls/control_personal.h"
 #include "controls/grid/my_grid.h"
+#include "controls/my_combo.h"
 #include "core/connection.h"
 #include "core/global_bl.h"
 #include "nomenclatures/sectii_filtrat.h"
@@ -66,22 +70,55 @@ void WardColumns(quillet::SetareSursaArgs& column) {
     column.vNumeColoana = "[" + column.vNumeColoana + "]";
 }
 
-void Run(const Folder& folder) {
-    // Settings a front end changes in-process: the default user (read by the login), the
-    // personal-code key (read by the cipher classes) and the date form (read by the
-    // controls through the platform's conversions).
-    const std::string cnp = "1800101221144";
-    const auto before = sorvadin::CreateCriptareInformatii()->CriptareCNP(cnp);
+// Settings a front end changes: the default user (read by the login), the personal-code
+// key (read by the cipher classes) and the date form (read by the controls through the
+// platform's conversions), in the file that TARVELIN_SETTINGS names, read at the first use.
+void WriteSettings(const Folder& folder) {
     const std::string settings = folder.File("tarvelin.conf");
     std::ofstream(settings) << "default_user = receptie\n"
                                "default_user_password = receptie\n"
                                "code_cipher_key = O-ALTA-CHEIE-DE-TEST\n"
                                "short_date_format = yyyy-MM-dd\n";
-    automation::Settings::LoadForTesting(settings);
+    setenv("TARVELIN_SETTINGS", settings.c_str(), 1);
+}
 
+// A QDataWidgetMapper fills the controls from a model and writes back what they hold.
+void BindThroughAMapper() {
+    QStandardItemModel model(1, 3);
+    model.setData(model.index(0, 0), "POPESCU");
+    model.setData(model.index(0, 1), "Doi");
+    model.setData(model.index(0, 2), "401.2");
+    QWidget form;
+    auto* name = new quillet::ControlPersonal(&form);
+    auto* combo = new quillet::MyCombo(&form);
+    auto* code = new quillet::ControlCont(&form);
+    combo->AddItem("Unu", 1);
+    combo->AddItem("Doi", 2);
+    QDataWidgetMapper mapper;
+    mapper.setModel(&model);
+    mapper.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    mapper.addMapping(name, 0);
+    mapper.addMapping(combo, 1);
+    mapper.addMapping(code, 2);
+    mapper.toFirst();
+    CHECK(name->Valoare().ToString() == "POPESCU");
+    CHECK(combo->Cheie() == 2);
+    CHECK(code->Valoare() == "401.2");
+    CHECK(name->property("TipData").toString() == "Text");
+    name->Valoare(std::string("IONESCU"));
+    combo->Cheie(1);
+    code->Valoare("402");
+    mapper.submit();
+    CHECK(model.data(model.index(0, 0)).toString() == "IONESCU");
+    CHECK(model.data(model.index(0, 1)).toString() == "Unu");
+    CHECK(model.data(model.index(0, 2)).toString() == "402");
+}
+
+void Run(const Folder& folder) {
     // The cipher classes: linked, and created by class identifier from the installed library.
+    CHECK(automation::Settings::Get().CodeCipherKey() == "O-ALTA-CHEIE-DE-TEST");
+    const std::string cnp = "1800101221144";
     const auto created = sorvadin::CreateCriptareInformatii()->CriptareCNP(cnp);
-    CHECK(created != before);
     CHECK(sorvadin::CriptareInformatii().CriptareCNP(cnp) == created);
     const std::string key = automation::Settings::Get().TextCipherKey();
     CHECK(brenthal::CreateCriptareDecriptare()->Decrypt(
@@ -148,6 +185,9 @@ void Run(const Folder& folder) {
     CHECK(grid.InfoCelula(1, 2) == "1");
     CHECK(grid.InfoCelula(2, 2) == "2");
 
+    // A form's controls bound to a model's columns by their Qt properties.
+    BindThroughAMapper();
+
     // A control shows a date in the changed form.
     quillet::ControlPersonal text;
     text.Valoare(automation::DateSerial(2024, 3, 5));
@@ -172,6 +212,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         const Folder folder;
+        WriteSettings(folder);
         Run(folder);
     } catch (const automation::AutomationError& e) {
         std::fprintf(stderr, "consumer: error %d: %s\n", e.Number(), e.Description().c_str());

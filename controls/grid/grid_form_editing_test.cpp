@@ -17,6 +17,7 @@
 #include "controls/grid/internal/flex_grid_view.h"
 #include "controls/grid/internal/grid_widget_editors.h"
 #include "controls/grid/my_grid.h"
+#include "controls/grid/my_grid_test_access.h"
 #include "controls/my_combo.h"
 #include "controls/widget_test_util.h"
 #include "platform/automation/ole_date.h"
@@ -80,24 +81,27 @@ struct Form {
         });
         error = grid->HandlerError.Connect(
             [this](automation::AutomationError e) { errors.push_back(e.Description()); });
-        grid->Controller().Locale(GridLocale(",", ".", "."));
-        grid->Controller().SetListOpener([](const std::string&, const std::string&) {
+        MyGridTestAccess::Controller(*grid).Locale(GridLocale(",", ".", "."));
+        MyGridTestAccess::Controller(*grid).SetListOpener([](const std::string&,
+                                                             const std::string&) {
             return DataComboList{
                 {"Id", "Nume"},
                 {{Variant(int32_t{1}), Variant("Ana")}, {Variant(int32_t{2}), Variant("Bogdan")}}};
         });
         grid->SursaDate(rows);
         EXPECT_TRUE(test_support::ShowActive(window));
-        grid->Grid()->setFocus();
+        MyGridTestAccess::Grid(*grid)->setFocus();
         QApplication::processEvents();
     }
 
     void Go(int32_t row, int32_t col) {
-        grid->Controller().Grid().Row(row);
-        grid->Controller().Grid().Col(col);
+        MyGridTestAccess::Controller(*grid).Grid().Row(row);
+        MyGridTestAccess::Controller(*grid).Grid().Col(col);
     }
     std::pair<int32_t, int32_t> Cell() const { return {grid->RandGrid(), grid->ColoanaGrid()}; }
-    bool GridHasFocus() const { return QApplication::focusWidget() == grid->Grid(); }
+    bool GridHasFocus() const {
+        return QApplication::focusWidget() == MyGridTestAccess::Grid(*grid);
+    }
 };
 
 TEST(GridFormEditing, TypingAndEnterWalkTheRowThroughEveryEditorAndOnToTheNext) {
@@ -133,7 +137,7 @@ TEST(GridFormEditing, TypingAndEnterWalkTheRowThroughEveryEditorAndOnToTheNext) 
 
     // Check box: Space opens it, Space ticks it, Enter moves on.
     Press(Qt::Key_Space);
-    ASSERT_TRUE(f.grid->Editors().CheckWidget()->hasFocus());
+    ASSERT_TRUE(MyGridTestAccess::Editors(*f.grid).CheckWidget()->hasFocus());
     Press(Qt::Key_Space);
     Press(Qt::Key_Return);
     EXPECT_EQ(f.rows->At(kBifa, 1).ToLong(), 1);
@@ -176,7 +180,7 @@ TEST(GridFormEditing, ASelectionEditorStaysOpenAndItsButtonCommitsWithoutMoving)
     for (const bool manual : {false, true}) {
         SCOPED_TRACE(manual ? "typing allowed" : "no typing");
         Form f(manual);
-        ControlPersonal* editor = f.grid->Editors().ValueWidget();
+        ControlPersonal* editor = MyGridTestAccess::Editors(*f.grid).ValueWidget();
         QToolButton* button = editor->SelectButton();
         struct Case {
             bool bySpace;
@@ -188,7 +192,7 @@ TEST(GridFormEditing, ASelectionEditorStaysOpenAndItsButtonCommitsWithoutMoving)
         for (const Case c : {Case{false, "9|NOU---X", "9|NOU---X", "NOU", 9},
                              Case{true, "XYZ", "0|XYZ", "XYZ", 0}}) {
             f.Go(1, kSel);
-            f.grid->Grid()->setFocus();
+            MyGridTestAccess::Grid(*f.grid)->setFocus();
             QApplication::processEvents();
             Press(Qt::Key_Space);
             QApplication::processEvents();
@@ -205,7 +209,7 @@ TEST(GridFormEditing, ASelectionEditorStaysOpenAndItsButtonCommitsWithoutMoving)
             QApplication::processEvents();
             EXPECT_EQ(f.rows->At(kSel, 1), Variant(c.stored));
             EXPECT_EQ(f.grid->InfoCelula(1, kSel), c.shown);
-            EXPECT_EQ(f.grid->Controller().Ids().GetSelectieId(0), c.id);
+            EXPECT_EQ(MyGridTestAccess::Controller(*f.grid).Ids().GetSelectieId(0), c.id);
             EXPECT_FALSE(editor->isVisible());
             EXPECT_EQ(f.Cell(), std::make_pair(1, kSel));  // no move
             EXPECT_TRUE(f.GridHasFocus());
@@ -222,7 +226,7 @@ TEST(GridFormEditing, ClickingAnotherWidgetCommitsTheEdit) {
     f.after->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(f.rows->At(kDen, 1), Variant("XY"));
-    EXPECT_FALSE(f.grid->Editors().ValueWidget()->isVisible());
+    EXPECT_FALSE(MyGridTestAccess::Editors(*f.grid).ValueWidget()->isVisible());
     EXPECT_TRUE(f.errors.empty()) << f.errors.front();
 }
 

@@ -18,6 +18,7 @@
 #include "controls/grid/internal/grid_widget_editors.h"
 #include "controls/platform/keyboard.h"
 #include "controls/platform/twips.h"
+#include "controls/qt_properties.h"
 
 namespace quillet {
 
@@ -371,6 +372,11 @@ void MyGrid::ApplyGridLines() {
 void MyGrid::SursaDate(std::shared_ptr<lintemor::ModelLinii> source) {
     controller_->SursaDate(std::move(source));
     fg_->ApplySizes();
+    emit areSursaDateChanged(AreSursaDate());
+}
+
+QVariant MyGrid::HWndForQt() const {
+    return ToQVariant(hWnd());
 }
 
 void MyGrid::RefreshLine(int32_t vLinie, int32_t vColoana) {

@@ -18,9 +18,11 @@
 #include <string_view>
 
 #include <QFont>
+#include <QString>
+#include <QVariant>
 #include <QWidget>
 
-#include "controls/grid/grid_enums.h"
+#include "controls/enums.h"
 #include "controls/grid/setare_sursa_args.h"
 #include "controls/platform/property_bag.h"
 #include "controls/signalled_event.h"
@@ -42,24 +44,32 @@ class GridWidgetEditors;
 
 class MyGrid : public QWidget {
     Q_OBJECT
-    // The properties, also for QObject::property and style sheets.
-    Q_PROPERTY(bool AreSursaDate READ AreSursaDate)
-    Q_PROPERTY(int32_t RandGrid READ RandGrid)
-    Q_PROPERTY(int32_t ColoanaGrid READ ColoanaGrid)
-    Q_PROPERTY(int32_t InregistrareaCurenta READ InregistrareaCurenta)
-    Q_PROPERTY(bool PermitRandNou READ PermitRandNou WRITE PermitRandNou)
-    Q_PROPERTY(bool PermitDelete READ PermitDelete WRITE PermitDelete)
-    Q_PROPERTY(bool AreTotal READ AreTotal WRITE AreTotal)
-    Q_PROPERTY(std::string Titlu READ Titlu WRITE Titlu)
-    Q_PROPERTY(automation::Variant hWnd READ hWnd)
-    Q_PROPERTY(QFont Font READ Font WRITE Font)
-    Q_PROPERTY(QFont FixedFont READ FixedFont WRITE FixedFont)
-    Q_PROPERTY(quillet::TypeValueHighLight HighLight READ HighLight WRITE HighLight)
-    Q_PROPERTY(quillet::TypeValueFocusRect FocusRect READ FocusRect WRITE FocusRect)
-    Q_PROPERTY(quillet::TypeValueGridLines GridLinesFixed READ GridLinesFixed WRITE GridLinesFixed)
-    Q_PROPERTY(quillet::TypeValueGridLines GridLines READ GridLines WRITE GridLines)
-    Q_PROPERTY(quillet::TypeValueTextStyle TextStyleFixed READ TextStyleFixed WRITE TextStyleFixed)
-    Q_PROPERTY(quillet::TypeValueTextStyle TextStyle READ TextStyle WRITE TextStyle)
+    // The properties, also for QObject::property and style sheets, in Qt's types. Each but
+    // hWnd notifies its change.
+    Q_PROPERTY(bool AreSursaDate READ AreSursaDate NOTIFY areSursaDateChanged)
+    Q_PROPERTY(int32_t RandGrid READ RandGrid NOTIFY rowColChangeRaised)
+    Q_PROPERTY(int32_t ColoanaGrid READ ColoanaGrid NOTIFY rowColChangeRaised)
+    Q_PROPERTY(int32_t InregistrareaCurenta READ InregistrareaCurenta NOTIFY rowColChangeRaised)
+    Q_PROPERTY(
+        bool PermitRandNou READ PermitRandNou WRITE PermitRandNou NOTIFY permitRandNouChanged)
+    Q_PROPERTY(bool PermitDelete READ PermitDelete WRITE PermitDelete NOTIFY permitDeleteChanged)
+    Q_PROPERTY(bool AreTotal READ AreTotal WRITE AreTotal NOTIFY areTotalChanged)
+    Q_PROPERTY(QString Titlu READ TitluForQt WRITE SetTitluFromQt NOTIFY titluChanged)
+    Q_PROPERTY(QVariant hWnd READ HWndForQt)
+    Q_PROPERTY(QFont Font READ Font WRITE Font NOTIFY fontChanged)
+    Q_PROPERTY(QFont FixedFont READ FixedFont WRITE FixedFont NOTIFY fixedFontChanged)
+    Q_PROPERTY(quillet::TypeValueHighLight HighLight READ HighLight WRITE HighLight NOTIFY
+                   highLightChanged)
+    Q_PROPERTY(quillet::TypeValueFocusRect FocusRect READ FocusRect WRITE FocusRect NOTIFY
+                   focusRectChanged)
+    Q_PROPERTY(quillet::TypeValueGridLines GridLinesFixed READ GridLinesFixed WRITE GridLinesFixed
+                   NOTIFY gridLinesFixedChanged)
+    Q_PROPERTY(quillet::TypeValueGridLines GridLines READ GridLines WRITE GridLines NOTIFY
+                   gridLinesChanged)
+    Q_PROPERTY(quillet::TypeValueTextStyle TextStyleFixed READ TextStyleFixed WRITE TextStyleFixed
+                   NOTIFY textStyleFixedChanged)
+    Q_PROPERTY(quillet::TypeValueTextStyle TextStyle READ TextStyle WRITE TextStyle NOTIFY
+                   textStyleChanged)
 
   public:
     static constexpr std::string_view kProgId = "Quillet.MyGrid";
@@ -126,12 +136,9 @@ class MyGrid : public QWidget {
     // An error raised inside the grid's handling of the user's input.
     SignalledEvent<automation::AutomationError> HandlerError;
 
-    // The parts, for the library and for tests.
-    GridController& Controller() { return *controller_; }
-    FlexGridView* Grid() const { return fg_; }
+    // The parts a host may style or place.
     QLabel* TitleLabel() const { return lblTitlu_; }
     QMenu* RowMenu() const { return mnuComenzi_; }
-    GridWidgetEditors& Editors() { return *editors_; }
 
   signals:
     // Each event again as a Qt signal, emitted after its handlers with the values they
@@ -148,6 +155,21 @@ class MyGrid : public QWidget {
     // event handling.
     void propertyChangedRaised(const QString& name);
     void handlerErrorRaised(int number, const QString& description, const QString& source);
+    // The properties' NOTIFY signals, with the new value, when their setter ran (the
+    // current cell's through rowColChangeRaised); areSursaDateChanged after each binding.
+    void areSursaDateChanged(bool value);
+    void permitRandNouChanged(bool value);
+    void permitDeleteChanged(bool value);
+    void areTotalChanged(bool value);
+    void titluChanged(const QString& value);
+    void fontChanged(const QFont& value);
+    void fixedFontChanged(const QFont& value);
+    void highLightChanged(quillet::TypeValueHighLight value);
+    void focusRectChanged(quillet::TypeValueFocusRect value);
+    void gridLinesFixedChanged(quillet::TypeValueGridLines value);
+    void gridLinesChanged(quillet::TypeValueGridLines value);
+    void textStyleFixedChanged(quillet::TypeValueTextStyle value);
+    void textStyleChanged(quillet::TypeValueTextStyle value);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -156,8 +178,18 @@ class MyGrid : public QWidget {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    // The library's parts behind the control, for its tests (grid_test_support.h).
+    friend struct MyGridTestAccess;
+    GridController& Controller() { return *controller_; }
+    FlexGridView* Grid() const { return fg_; }
+    GridWidgetEditors& Editors() { return *editors_; }
+
     // Each event's Qt signal follows its handlers.
     void WireSignals();
+    // The Qt properties in Qt's types.
+    QString TitluForQt() const { return QString::fromStdString(Titlu()); }
+    void SetTitluFromQt(const QString& value) { Titlu(value.toStdString()); }
+    QVariant HWndForQt() const;
     // The front end and the screen as the controller sees them.
     class Bridge;
 

@@ -1,4 +1,5 @@
 #include "controls/grid/my_grid.h"
+#include "controls/grid/my_grid_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ struct Shown {
             a.vLatime = 1200;
             a.vAgregare = a.vNumeColoana == "Suma" ? aSuma : aNimic;
         });
-        grid.Controller().Locale(GridLocale(",", ".", "."));
+        MyGridTestAccess::Controller(grid).Locale(GridLocale(",", ".", "."));
         grid.resize(400, 300);
         grid.show();
         QApplication::setActiveWindow(&grid);
@@ -100,17 +101,18 @@ TEST(MyGridWidget, TypingEditsACellAndEnterCommitsIt) {
     ASSERT_TRUE(s.grid.AreSursaDate());
     EXPECT_EQ(s.grid.InfoCelula(0, 0), "Nr.");
     EXPECT_EQ(s.grid.InfoCelula(1, 2), "1,50");
-    s.grid.Grid()->setFocus();
+    MyGridTestAccess::Grid(s.grid)->setFocus();
     QApplication::processEvents();
 
-    ControlPersonal* editor = s.grid.Editors().ValueWidget();
-    QTest::keyClick(s.grid.Grid(), Qt::Key_Q);
+    ControlPersonal* editor = MyGridTestAccess::Editors(s.grid).ValueWidget();
+    QTest::keyClick(MyGridTestAccess::Grid(s.grid), Qt::Key_Q);
     QApplication::processEvents();
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(automation::CStr(editor->Valoare()), "Q");
     // The editor lies over the current cell.
-    const QRect cell = s.grid.Grid()->visualRect(s.grid.Grid()->model()->index(2, 1));
-    const QPoint at = s.grid.Grid()->viewport()->mapTo(&s.grid, cell.topLeft());
+    const QRect cell = MyGridTestAccess::Grid(s.grid)->visualRect(
+        MyGridTestAccess::Grid(s.grid)->model()->index(2, 1));
+    const QPoint at = MyGridTestAccess::Grid(s.grid)->viewport()->mapTo(&s.grid, cell.topLeft());
     EXPECT_NEAR(editor->geometry().left(), at.x() - 1, 1);
 
     // Enter in the editor moves the focus on, which commits the value.
@@ -135,7 +137,7 @@ TEST(MyGridWidget, RowMenuDeletesThroughTheHost) {
         allow = true;
     });
     // A right click on the "Nr." cell of the second record.
-    FlexGridView* fg = s.grid.Grid();
+    FlexGridView* fg = MyGridTestAccess::Grid(s.grid);
     const QRect cell = fg->visualRect(fg->model()->index(3, 0));
     QTest::mouseClick(fg->viewport(), Qt::RightButton, {}, cell.center());
     QMenu* menu = s.grid.RowMenu();
@@ -170,8 +172,8 @@ TEST(MyGridWidget, PropertiesRoundTripThroughTheBag) {
     EXPECT_THROW(a.TextStyle(static_cast<TypeValueTextStyle>(9)), automation::AutomationError);
     EXPECT_EQ(changed, (std::vector<std::string>{"PermitRandNou", "AreTotal", "Titlu", "GridLines",
                                                  "HighLight"}));
-    EXPECT_EQ(a.Controller().Grid().Rows(), 3);
-    EXPECT_EQ(a.Controller().Grid().FixedRows(), 2);
+    EXPECT_EQ(MyGridTestAccess::Controller(a).Grid().Rows(), 3);
+    EXPECT_EQ(MyGridTestAccess::Controller(a).Grid().FixedRows(), 2);
     PropertyBag bag;
     a.WriteProperties(bag);
     EXPECT_EQ(bag.Names(), (std::vector<std::string>{"PermitRandNou", "AreTotal", "Titlu",
@@ -186,14 +188,14 @@ TEST(MyGridWidget, PropertiesRoundTripThroughTheBag) {
     EXPECT_EQ(b.GridLines(), flexGridDots);
     EXPECT_EQ(b.GridLinesFixed(), flexGridFlat);
     EXPECT_EQ(b.HighLight(), flexHighlightAlways);
-    EXPECT_EQ(b.Controller().Grid().FixedRows(), 2);
+    EXPECT_EQ(MyGridTestAccess::Controller(b).Grid().FixedRows(), 2);
 }
 
 TEST(MyGridProperties, ANewGridDrawsItsDefaultHighlight) {
     // A grid made in code, never loaded, must look as its HighLight setting says.
     MyGrid grid;
     ASSERT_EQ(grid.HighLight(), flexHighlightNever);
-    const QPalette p = grid.Grid()->palette();
+    const QPalette p = MyGridTestAccess::Grid(grid)->palette();
     EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight),
               p.color(QPalette::Active, QPalette::Base));
 }
@@ -220,13 +222,13 @@ TEST(MyGridWidget, TypedLetterPicksAComboItemAndCommitsIt) {
     QApplication::setActiveWindow(&grid);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
     grid.SursaDate(rows);
-    grid.Grid()->setFocus();
-    QTest::keyClick(grid.Grid(), Qt::Key_D);
+    MyGridTestAccess::Grid(grid)->setFocus();
+    QTest::keyClick(MyGridTestAccess::Grid(grid), Qt::Key_D);
     QApplication::processEvents();
     EXPECT_EQ(rows->At(1, 1), automation::Variant("2|Doi"));
     EXPECT_EQ(grid.InfoCelula(1, 1), "Doi");
-    EXPECT_EQ(grid.Controller().Ids().GetComboRowId(0, 0), 2);
-    EXPECT_TRUE(grid.Editors().ComboWidget(0)->isVisible());
+    EXPECT_EQ(MyGridTestAccess::Controller(grid).Ids().GetComboRowId(0, 0), 2);
+    EXPECT_TRUE(MyGridTestAccess::Editors(grid).ComboWidget(0)->isVisible());
 }
 
 }  // namespace
@@ -256,16 +258,18 @@ TEST(MyGridWidget, CodePickerAsksTheHostAndCommitsOnLeaving) {
     QApplication::setActiveWindow(&grid);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
     grid.SursaDate(rows);
-    grid.Controller().Grid().Row(2);  // the new-record row
-    grid.Grid()->setFocus();
-    QTest::keyClick(grid.Grid(), Qt::Key_Space);  // opens the picker seeded, as a double-click
+    MyGridTestAccess::Controller(grid).Grid().Row(2);  // the new-record row
+    MyGridTestAccess::Grid(grid)->setFocus();
+    QTest::keyClick(MyGridTestAccess::Grid(grid),
+                    Qt::Key_Space);  // opens the picker seeded, as a double-click
     QApplication::processEvents();
-    ControlCont* picker = grid.Editors().CodeWidget();
+    ControlCont* picker = MyGridTestAccess::Editors(grid).CodeWidget();
     ASSERT_TRUE(picker->isVisible());
     QTest::keyClicks(picker->TextBox(), "401.");
     EXPECT_EQ(asked, std::vector<std::string>{"401"});
-    EXPECT_EQ(grid.Controller().Grid().RowData(2), 2);  // numbered at the first change
-    grid.Grid()->setFocus();
+    EXPECT_EQ(MyGridTestAccess::Controller(grid).Grid().RowData(2),
+              2);  // numbered at the first change
+    MyGridTestAccess::Grid(grid)->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(rows->At(1, 2), automation::Variant("401"));
     EXPECT_EQ(grid.InfoCelula(2, 0), "2");

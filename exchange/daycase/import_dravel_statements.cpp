@@ -58,7 +58,7 @@ std::string SheetInsert(const std::string& table, const std::vector<Column>& col
         middle.push_back(c.middle);
         if (!c.inner.empty()) inner.push_back(c.inner);
     }
-    std::string innermost = "(" + std::string(kCrLf) + "SELECT " + Join(inner, ", ") + kCrLf +
+    std::string innermost = std::string("(").append(kCrLf) + "SELECT " + Join(inner, ", ") + kCrLf +
                             innerFrom + kCrLf + in + kCrLf;
     if (!where.empty()) innermost += where + kCrLf;
     innermost += ") a ";

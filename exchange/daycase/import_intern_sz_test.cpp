@@ -8,6 +8,7 @@
 
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
 #include "exchange/daycase/export_sz.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 #include "schema/application_database.h"
 
@@ -285,12 +286,12 @@ TEST_F(ImportInternSZTest, AVisitTakesTheRowsOfItsOwnDateUnderEitherDateOrder) {
         SCOPED_TRACE(format);
         const std::string settings = files.File("settings.ini");
         std::ofstream(settings) << "short_date_format = " << format << "\n";
-        automation::Settings::LoadForTesting(settings);
+        automation::LoadSettingsForTesting(settings);
         DaycaseExchangeTest::SetUp();
         ImportInternSZ i;
         Prepare(i);
         i.ExecutaImport();
-        automation::Settings::ResetForTesting();
+        automation::ResetSettingsForTesting();
         EXPECT_EQ(Visits(), (Rows{"{F1}|45362|200x2|100x3|3", "{F1}|45599|200x2|101x3|3"}));
     }
 }

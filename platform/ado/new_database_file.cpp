@@ -14,6 +14,7 @@
 #include <random>
 #include <string_view>
 
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -181,7 +182,7 @@ void NewDatabaseFile::RemoveStaleTemporaryFiles(const std::string& folder) {
     RemoveStaleIn(folder.empty() ? fs::path(".") : fs::path(folder));
 }
 
-void NewDatabaseFile::UseNamedTemporaryFilesForTesting(bool named) {
+void UseNamedTemporaryFilesForTesting(bool named) {
     namedForTesting = named;
 }
 

@@ -46,8 +46,6 @@ class NewDatabaseFile {
     // Removes the temporary files (kTemporaryPrefix, then PID-N) that processes no longer
     // alive left in `folder`; errors are ignored.
     static void RemoveStaleTemporaryFiles(const std::string& folder);
-    // Tests take the temporary-name way even where unnamed files work.
-    static void UseNamedTemporaryFilesForTesting(bool named);
 };
 
 }  // namespace ado

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/sample_schema_test.h"
 #include "testing/file_modes.h"
 #include "testing/test_database.h"
@@ -46,8 +47,8 @@ void Table(sqlite3* db) {
 
 class NewDatabaseFileTest : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override { NewDatabaseFile::UseNamedTemporaryFilesForTesting(GetParam()); }
-    void TearDown() override { NewDatabaseFile::UseNamedTemporaryFilesForTesting(false); }
+    void SetUp() override { UseNamedTemporaryFilesForTesting(GetParam()); }
+    void TearDown() override { UseNamedTemporaryFilesForTesting(false); }
     test_support::TempFolder folder;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ado/jet_sql.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 
 namespace ado::jet_sql {

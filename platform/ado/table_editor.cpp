@@ -136,7 +136,7 @@ std::string KeptConstraints(const std::string& item) {
             const std::string& next = segments[k + 1].keyword;
             keep = next == "PRIMARY" || next == "UNIQUE" || next == "CHECK" || next == "REFERENCES";
         }
-        if (keep) kept += " " + automation::Trim(item.substr(s.begin, s.end - s.begin));
+        if (keep) kept.append(" ").append(automation::Trim(item.substr(s.begin, s.end - s.begin)));
     }
     return kept;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/new_database_file.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/statement.h"
@@ -56,7 +57,7 @@ struct Db {
 
 }  // namespace
 
-void Workgroup::UseMinimumHashLimitsForTesting(bool minimum) {
+void UseMinimumHashLimitsForTesting(bool minimum) {
     minimumLimits = minimum;
 }
 

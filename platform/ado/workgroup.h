@@ -26,10 +26,6 @@ class Workgroup {
     // unknown account or a wrong password, the workgroup-missing text for a file that is
     // absent or no workgroup file.
     static void Verify(const std::string& path, std::string_view userId, std::string_view password);
-
-    // Tests hash with libsodium's minimum limits, so that creating a file stays fast;
-    // the default is the interactive limits. Applies to hashes made afterwards.
-    static void UseMinimumHashLimitsForTesting(bool minimum);
 };
 
 }  // namespace ado

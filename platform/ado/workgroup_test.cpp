@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/sample_schema_test.h"
 #include "testing/test_database.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 TEST(WorkgroupTest, KeepsHashesAndChecksAccounts) {
     test_support::TempFolder folder;
-    Workgroup::UseMinimumHashLimitsForTesting(true);
+    UseMinimumHashLimitsForTesting(true);
     std::string path = folder.File("system.mdw");
     Workgroup::Create(path, {{"pulvesto", "secret word"}, {"Export", "other"}});
     Workgroup::Verify(path, "pulvesto", "secret word");

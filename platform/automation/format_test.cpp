@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
 
@@ -110,14 +111,14 @@ TEST(Format, NumberPatterns) {
 TEST(Format, NamedDateFormatsFollowTheSettings) {
     const auto path = std::filesystem::temp_directory_path() / "tarvelin-format-settings.conf";
     std::ofstream(path) << "short_date_format = yyyy-mm-dd\ntime_format = hh:nn\n";
-    Settings::LoadForTesting(path.string());
+    LoadSettingsForTesting(path.string());
     const OleDate d = FromParts(DateParts{2005, 3, 15, 14, 30, 45});
     EXPECT_EQ("2005-03-15", Format(d, "Short Date"));
     EXPECT_EQ("14:30", Format(d, "Long Time"));
     EXPECT_EQ("2005-03-15 14:30", CStr(d));
     EXPECT_EQ("2005-03-15", CStr(OleDate{38426}));
     EXPECT_EQ("06:00", CStr(OleDate{0.25}));
-    Settings::ResetForTesting();
+    ResetSettingsForTesting();
     std::filesystem::remove(path);
     EXPECT_EQ("15.03.2005 14:30:45", CStr(d));
 }

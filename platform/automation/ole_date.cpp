@@ -12,6 +12,7 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/format.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 
 namespace automation {

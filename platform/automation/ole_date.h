@@ -81,7 +81,5 @@ int32_t DateDiff(std::string_view interval, OleDate date1, OleDate date2);
 // Basic's Now (the local wall clock, to the second) and Date (today, 00:00).
 OleDate Now();
 OleDate Today();
-// Replaces the clock of Now and Today; an empty function restores the wall clock.
-void SetClockForTesting(std::function<OleDate()> clock);
 
 }  // namespace automation

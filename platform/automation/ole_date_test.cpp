@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "testing/automation_error_test_util.h"
 
 using namespace automation;

@@ -12,6 +12,7 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/code_page.h"
+#include "platform/automation/internal/testing_hooks.h"
 
 namespace automation {
 namespace {
@@ -127,14 +128,14 @@ const Settings& Settings::Get() {
     }
 }
 
-void Settings::LoadForTesting(const std::string& path) {
-    Settings s = FromFile(path);
+void LoadSettingsForTesting(const std::string& path) {
+    Settings s = Settings::FromFile(path);
     std::lock_guard lock(g_mutex);
     g_failure.reset();
     Install(std::move(s));
 }
 
-void Settings::ResetForTesting() {
+void ResetSettingsForTesting() {
     std::lock_guard lock(g_mutex);
     g_failure.reset();
     g_current.store(nullptr, std::memory_order_release);

@@ -21,7 +21,8 @@
 // the file and the line; every later `Get()` raises the same error.
 //
 // Thread-safe: `Get()` may be called from any thread; the values never change afterwards
-// (except through the testing hooks, which tests call while no other thread reads).
+// (except through the testing hooks of internal/testing_hooks.h, which tests call while
+// no other thread reads).
 #pragma once
 
 #include <string>
@@ -33,13 +34,6 @@ class Settings {
   public:
     // The process's settings, loaded at the first call.
     static const Settings& Get();
-
-    // Testing hooks: replace the process's settings by those of `path` (raises as `Get()`
-    // would, leaving the previous settings in place), or go back to the state before the
-    // first `Get()` (the next `Get()` reads TARVELIN_SETTINGS again). References obtained
-    // earlier stay valid.
-    static void LoadForTesting(const std::string& path);
-    static void ResetForTesting();
 
     // Reads a settings file without installing it; raises on a bad file.
     static Settings FromFile(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/code_page.h"
+#include "platform/automation/internal/testing_hooks.h"
 
 using namespace automation;
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ class SettingsTest : public ::testing::Test {
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        Settings::ResetForTesting();
+        ResetSettingsForTesting();
         fs::remove_all(dir_);
     }
     std::string Write(const std::string& text) {
@@ -73,7 +74,7 @@ TEST_F(SettingsTest, FileOverridesWhatItNames) {
         "workgroup_export_account =\n"
         "   # indented comment\n"
         "time_format = HH:mm");
-    Settings::LoadForTesting(path);
+    LoadSettingsForTesting(path);
     const Settings& s = Settings::Get();
     EXPECT_EQ("a#b=c\\d", s.TextCipherKey());
     EXPECT_EQ("  spaced  ", s.DefaultUserPassword());
@@ -83,7 +84,7 @@ TEST_F(SettingsTest, FileOverridesWhatItNames) {
     EXPECT_EQ("pulvesto", s.DefaultUser());  // not named: the default
     EXPECT_EQ("\xE9", ToCodePage("é"));      // the codec follows the setting
 
-    Settings::ResetForTesting();
+    ResetSettingsForTesting();
     EXPECT_EQ("windows-1250", Settings::Get().CodePage());
 }
 
@@ -112,9 +113,9 @@ TEST_F(SettingsTest, BadFilesNameTheFileAndLine) {
 }
 
 TEST_F(SettingsTest, FailedLoadKeepsThePreviousSettings) {
-    Settings::LoadForTesting(Write("default_user = admin\n"));
+    LoadSettingsForTesting(Write("default_user = admin\n"));
     const Settings& before = Settings::Get();
-    EXPECT_THROW(Settings::LoadForTesting(Write("bogus = 1\n")), AutomationError);
+    EXPECT_THROW(LoadSettingsForTesting(Write("bogus = 1\n")), AutomationError);
     EXPECT_EQ(&before, &Settings::Get());
     EXPECT_EQ("admin", Settings::Get().DefaultUser());
 }
@@ -122,14 +123,14 @@ TEST_F(SettingsTest, FailedLoadKeepsThePreviousSettings) {
 TEST_F(SettingsTest, EnvironmentFileIsReadOnceAndABadOneFailsEveryUse) {
     const auto good = Write("default_user = fromenv\n");
     ::setenv("TARVELIN_SETTINGS", good.c_str(), 1);
-    Settings::ResetForTesting();
+    ResetSettingsForTesting();
     EXPECT_EQ("fromenv", Settings::Get().DefaultUser());
     std::ofstream(good, std::ios::binary | std::ios::trunc) << "default_user = changed\n";
     EXPECT_EQ("fromenv", Settings::Get().DefaultUser());  // read once
 
     const auto bad = Write("x = 1\n");
     ::setenv("TARVELIN_SETTINGS", bad.c_str(), 1);
-    Settings::ResetForTesting();
+    ResetSettingsForTesting();
     for (int i = 0; i < 2; ++i) {
         try {
             Settings::Get();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/grid/grid_enums.h"
+#include "controls/enums.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {

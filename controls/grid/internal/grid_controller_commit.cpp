@@ -93,7 +93,7 @@ void GridController::EvaluateFormulas(int32_t col) {
     const int32_t row = grid_.Row();
     const int32_t record = grid_.RowData(row);
     if (record <= 0) return;
-    const std::string ref = "#" + std::to_string(col) + "#";
+    const std::string ref = std::string("#").append(std::to_string(col)).append("#");
     for (int32_t i = 1; i < grid_.Cols(); ++i) {
         const ColumnDef& di = ColumnAt(i);
         if (!di.Formula || !GridTotals::ContainsText(di.DefinireFormula, ref)) continue;

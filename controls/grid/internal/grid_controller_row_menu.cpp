@@ -49,7 +49,7 @@ void GridController::RowCommand(bool del) {
     const int32_t record = grid_.RowData(r);
     if (record == 0 || grid_.Cols() < 2) return;
     bool allow = true;
-    const std::string key = ":" + std::to_string(record);
+    const std::string key = std::string(":").append(std::to_string(record));
     if (del)
         host_.PermitDeleteFromToolbar(key, allow);
     else
@@ -103,7 +103,7 @@ void GridController::OnMenuSelect() {
         if (grid_.Cols() < 2 || r < grid_.FixedRows() || r >= grid_.Rows()) return;
         if (grid_.RowData(r) == 0 && !permitRandNou_) return;
         std::string element;
-        host_.SelectFromMenu(":" + std::to_string(grid_.RowData(r)), element);
+        host_.SelectFromMenu(std::string(":").append(std::to_string(grid_.RowData(r))), element);
         if (element.empty()) return;
         // The answer is checked before anything is written.
         int32_t id = 0;

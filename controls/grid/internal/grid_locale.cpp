@@ -52,7 +52,7 @@ void RoundDecimal(double value, int decimals, bool& negative, std::string& whole
     std::string digits = d.digits;
     int point = d.point;
     if (keep < 0) {
-        digits = "0";
+        digits.assign(1, '0');
         point = 1;
     } else if (keep < static_cast<int>(digits.size())) {
         const bool up = digits[static_cast<size_t>(keep)] >= '5';
@@ -69,13 +69,13 @@ void RoundDecimal(double value, int decimals, bool& negative, std::string& whole
             }
         }
         if (digits.empty()) {
-            digits = "0";
+            digits.assign(1, '0');
             point = 1;
         }
     }
     // Lay the digits out around the point.
     if (point <= 0) {
-        whole = "0";
+        whole.assign(1, '0');
         fraction = std::string(static_cast<size_t>(-point), '0') + digits;
     } else if (point >= static_cast<int>(digits.size())) {
         whole = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "controls/grid/grid_enums.h"
+#include "controls/enums.h"
 #include "controls/grid/internal/grid_locale.h"
 #include "platform/automation/variant.h"
 

@@ -1,10 +1,19 @@
-// The enumerations of the grid's column model and of its display settings, with the
-// values the front end and the persisted forms use. Plain values: any thread.
+// The controls' enumerations, with the values the front end and the persisted forms use:
+// the value types of the typed value editor ControlPersonal (TipData; a value outside 0 to
+// 3 is kept as it is and edits nothing), the grid's column model and its display settings.
+// Registered with Qt's meta-object system, so that the controls' properties of these types
+// read and write through QObject::property as their names or numbers. Plain values: any
+// thread.
 #pragma once
 
 #include <cstdint>
 
+#include <QObject>
+
 namespace quillet {
+Q_NAMESPACE
+
+enum class TipData : int32_t { Text = 0, Data = 1, Selectie = 2, Numar = 3 };
 
 // Kind of editor of a column, and how its cells are shown.
 enum ControlTIP : int32_t {
@@ -72,5 +81,16 @@ enum TypeValueTextStyle : int32_t {
     flexTextRaisedLight = 3,
     flexTextInsetLight = 4,
 };
+
+Q_ENUM_NS(TipData)
+Q_ENUM_NS(ControlTIP)
+Q_ENUM_NS(ControlPersonalTIP)
+Q_ENUM_NS(ControlALINIERE)
+Q_ENUM_NS(AgregareTIP)
+Q_ENUM_NS(TipSemn)
+Q_ENUM_NS(TypeValueHighLight)
+Q_ENUM_NS(TypeValueFocusRect)
+Q_ENUM_NS(TypeValueGridLines)
+Q_ENUM_NS(TypeValueTextStyle)
 
 }  // namespace quillet

@@ -16,6 +16,7 @@
 #include "controls/grid/internal/grid_controller.h"
 #include "controls/grid/internal/grid_locale.h"
 #include "controls/grid/my_grid.h"
+#include "controls/grid/my_grid_test_access.h"
 #include "core/global_bl.h"
 #include "nomenclatures/sectie_filtrat.h"
 #include "nomenclatures/sectii_filtrat.h"
@@ -95,7 +96,7 @@ class BoundCollectionTest : public test_support::SharedDatabaseTest {
                 asked_.push_back("undelete " + key);
                 allow = true;
             });
-        grid_.Controller().Locale(GridLocale(",", ".", "."));
+        MyGridTestAccess::Controller(grid_).Locale(GridLocale(",", ".", "."));
         grid_.PermitRandNou(true);
         grid_.PermitDelete(true);
         grid_.resize(900, 300);
@@ -138,11 +139,11 @@ class BoundCollectionTest : public test_support::SharedDatabaseTest {
 
     // Types a key into a cell, then Enter in the editor, which commits and moves on.
     void Type(int32_t row, int32_t col, Qt::Key key) {
-        grid_.Controller().Grid().Row(row);
-        grid_.Controller().Grid().Col(col);
-        grid_.Grid()->setFocus();
+        MyGridTestAccess::Controller(grid_).Grid().Row(row);
+        MyGridTestAccess::Controller(grid_).Grid().Col(col);
+        MyGridTestAccess::Grid(grid_)->setFocus();
         QApplication::processEvents();
-        QTest::keyClick(grid_.Grid(), key);
+        QTest::keyClick(MyGridTestAccess::Grid(grid_), key);
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
@@ -151,7 +152,7 @@ class BoundCollectionTest : public test_support::SharedDatabaseTest {
 
     // A right click on a row's number, then one of the row menu's commands.
     void RowMenu(int32_t row, const char* command) {
-        FlexGridView* fg = grid_.Grid();
+        FlexGridView* fg = MyGridTestAccess::Grid(grid_);
         const QRect cell = fg->visualRect(fg->model()->index(row, 0));
         QTest::mouseClick(fg->viewport(), Qt::RightButton, {}, cell.center());
         QMenu* menu = grid_.RowMenu();
@@ -165,7 +166,7 @@ class BoundCollectionTest : public test_support::SharedDatabaseTest {
     }
 
     bool Struck(int32_t row, int32_t col) {
-        const QAbstractItemModel* m = grid_.Grid()->model();
+        const QAbstractItemModel* m = MyGridTestAccess::Grid(grid_)->model();
         return m->data(m->index(row, col), Qt::FontRole).value<QFont>().strikeOut();
     }
 
@@ -200,7 +201,7 @@ TEST_F(BoundCollectionTest, EditsAppendsAndDeletesWardsThroughTheGridAndTheSaveK
     EXPECT_EQ(added->IdSectie(), 1230);
     EXPECT_EQ(grid_.InfoCelula(3, 0), "3");
     EXPECT_EQ(grid_.InfoCelula(3, 1), "Recuperare medicala -- (Cronici) -- 1230");
-    EXPECT_EQ(grid_.Controller().Grid().Rows(), 5);
+    EXPECT_EQ(MyGridTestAccess::Controller(grid_).Grid().Rows(), 5);
     Type(3, 2, Qt::Key_4);
     Type(3, 5, Qt::Key_S);  // the first stay type beginning with S
     EXPECT_EQ(added->NumarSectie(), 4);

@@ -6,6 +6,7 @@
 
 #include "core/caller_file.h"
 #include "core/error_handler.h"
+#include "core/fair_pause.h"
 #include "core/global_bl.h"
 #include "core/outside_file_connection_string.h"
 #include "exchange/common/exchange_file.h"
@@ -118,6 +119,7 @@ bool Import::ExecutaImport() {
     }
 
     int32_t handled = 0;
+    FairPause pause;
     while (NextResult()) {
         const std::string caseId = Text(Result("Caz_ID"));
         try {
@@ -131,6 +133,7 @@ bool Import::ExecutaImport() {
             EroareImport(caseId, SafeMessage(error.number, error.description));
         }
         Increment(handled, total);
+        pause.AfterUnit();
     }
     return true;
 }

@@ -40,6 +40,7 @@ using bench_support::ColumnText;
 using bench_support::DirectGroupingFile;
 using bench_support::Exec;
 using bench_support::LibraryGroupingFile;
+using bench_support::Replaced;
 using bench_support::SharedConnectionScope;
 using bench_support::TempFolder;
 
@@ -92,12 +93,6 @@ INSERT INTO Pacient_Proceduri SELECT '{K' || IdPacientFisa || '}',
     printf('Q%05d', 1 + (IdPacientFisa * 17) % 3000), (IdPacientFisa + %SHIFT%) % 2
     FROM app.Pacient_Fisa;
 )";
-
-std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
-        text.replace(at, mark.size(), value);
-    return text;
-}
 
 struct Fixture {
     TempFolder folder;

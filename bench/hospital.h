@@ -102,12 +102,6 @@ INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, DataExternar
         FROM Pacient_Fisa, k;
 )";
 
-inline std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
-        text.replace(at, mark.size(), value);
-    return text;
-}
-
 // The application database of `sheets` sheets (discharged over sheets / kSheetsPerYear
 // years, at least one) in `folder`, and its workgroup file.
 struct Hospital {

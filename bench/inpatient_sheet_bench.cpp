@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/direct_list.h"
+#include "bench/observation_sheet.h"
 #include "bench/support.h"
 #include "core/global_bl.h"
 #include "inpatient/focg.h"
@@ -45,6 +46,7 @@ namespace {
 using bench_support::Clock;
 using bench_support::Exec;
 using bench_support::Prepared;
+using bench_support::Sqlite;
 using bench_support::TempFolder;
 namespace q = tarvelin::focg_queries;
 
@@ -97,11 +99,6 @@ Fixture& Shared() {
     return fixture;
 }
 
-// The SQLite text of a Jet statement, as the layer runs it.
-std::string Sqlite(const std::string& jet) {
-    return ado::jet_sql::Translate(jet)->sql;
-}
-
 struct Plain {
     sqlite3* db = nullptr;
     Plain() {
@@ -112,31 +109,8 @@ struct Plain {
     ~Plain() { sqlite3_close(db); }
 };
 
-std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo) {
-    auto s = std::make_shared<tarvelin::FOCG>();
-    s->IdSpital(1);
-    s->IdSectieInternare(1);
-    s->IdSectieExternare(2);
-    s->NFO(nfo);
-    s->DataInternare(automation::OleDate{45000});
-    s->DataExternare(automation::OleDate{45005});
-    s->IdTipInternare(1);
-    s->IdTipExternare(1);
-    s->IdStareExternare(1);
-    s->CNP("1850101125801");
-    s->Nume("Popescu");
-    s->IdLocalitate(54975);
-    s->IdTipCetatenie(1);
-    s->IdStatutAsigurat(2);
-    s->IdMedicCurant(1);
-    s->IdDI(1);
-    s->IdDP1(1);
-    s->IdStareRecord(1);
-    for (int d = 0; d < 5; ++d) s->FOCG_Diagnostice()->Add(0, 0, 2 + d, false);
-    for (int p = 0; p < 3; ++p) s->FOCG_Proceduri()->Add(0, 0, 1 + p, 1, false);
-    s->FOCG_Transferuri()->Add(0, 0, 1, automation::OleDate{45000}, automation::OleDate{45002});
-    s->FOCG_Transferuri()->Add(0, 0, 2, automation::OleDate{45002}, automation::OleDate{45005});
-    return s;
+std::shared_ptr<tarvelin::FOCG> NewSheet(int64_t nfo) {
+    return bench_support::NewSheet(static_cast<int32_t>(nfo), 45000);
 }
 
 const std::string kSheetColumns =
@@ -276,25 +250,14 @@ void BM_LoadSheet(benchmark::State& state) {
     saved->Save();
     const int64_t id = saved->IdPacientFisa();
     Plain plain;
-    Prepared load(plain.db, Sqlite(std::string(q::kLoadSql) + "?"));
-    Prepared diagnoses(
-        plain.db, Sqlite(std::string(q::kDiagnostice) + "?" + std::string(q::kDiagnosticeOrder)));
-    Prepared procedures(plain.db,
-                        Sqlite(std::string(q::kProceduri) + "?" + std::string(q::kProceduriOrder)));
-    Prepared stays(plain.db,
-                   Sqlite(std::string(q::kTransferuri) + "?" + std::string(q::kTransferuriOrder)));
+    bench_support::DirectLoad direct(plain.db);
     tarvelin::FOCG sheet;
     auto runLayer = [&] { sheet.Load(static_cast<int32_t>(id)); };
-    auto runDirect = [&] {
-        load.Run({id});
-        diagnoses.Run({id});
-        procedures.Run({id});
-        stays.Run({id});
-    };
-    Clock::duration direct{}, through{};
+    auto runDirect = [&] { direct.Run(id); };
+    Clock::duration directTime{}, through{};
     for (auto _ : state)
-        bench_support::Alternate(state.iterations(), runDirect, runLayer, direct, through);
-    Report(state, bench_support::Seconds(through), bench_support::Seconds(direct));
+        bench_support::Alternate(state.iterations(), runDirect, runLayer, directTime, through);
+    Report(state, bench_support::Seconds(through), bench_support::Seconds(directTime));
 }
 BENCHMARK(BM_LoadSheet)->Unit(benchmark::kMicrosecond);
 

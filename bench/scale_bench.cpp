@@ -39,6 +39,7 @@
 #include "bench/grouping_file.h"
 #include "bench/hospital.h"
 #include "bench/national_export.h"
+#include "bench/observation_sheet.h"
 #include "bench/search_query.h"
 #include "bench/support.h"
 #include "core/global_bl.h"
@@ -60,6 +61,7 @@ using bench_support::Period;
 using bench_support::Prepared;
 using bench_support::Seconds;
 using bench_support::SharedConnectionScope;
+using bench_support::Sqlite;
 namespace q = tarvelin::focg_queries;
 
 int SheetCount() {
@@ -82,10 +84,6 @@ Period PeriodOf(const benchmark::State& state) {
 std::string Jet(const Period& p) {
     return "WHERE a.DataExternare Between " + tarvelin::FormatSqlDate({p.first}) + " And " +
            tarvelin::FormatSqlDate({p.last}, true);
-}
-
-std::string Sqlite(const std::string& jet) {
-    return ado::jet_sql::Translate(jet)->sql;
 }
 
 // A plain connection on the application database, with the layer's functions.
@@ -134,23 +132,12 @@ void BM_Load(benchmark::State& state) {
     SharedConnectionScope scope(Shared().app, Shared().workgroup);
     Plain plain;
     const std::vector<int64_t> ids = SheetsOf(plain.db, PeriodOf(state), 200);
-    Prepared load(plain.db, Sqlite(std::string(q::kLoadSql) + "?"));
-    Prepared diagnoses(
-        plain.db, Sqlite(std::string(q::kDiagnostice) + "?" + std::string(q::kDiagnosticeOrder)));
-    Prepared procedures(plain.db,
-                        Sqlite(std::string(q::kProceduri) + "?" + std::string(q::kProceduriOrder)));
-    Prepared stays(plain.db,
-                   Sqlite(std::string(q::kTransferuri) + "?" + std::string(q::kTransferuriOrder)));
+    bench_support::DirectLoad direct(plain.db);
     tarvelin::FOCG sheet;
     Compare(
         state,
         [&] {
-            for (int64_t id : ids) {
-                load.Run({id});
-                diagnoses.Run({id});
-                procedures.Run({id});
-                stays.Run({id});
-            }
+            for (int64_t id : ids) direct.Run(id);
         },
         [&] {
             for (int64_t id : ids)

@@ -59,6 +59,13 @@ inline void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
+// `text` with every `mark` replaced by `value`.
+inline std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
 // This thread's shared connection on the application database `path` while the scope
 // lives, checked against `workgroup` with the default account when one is named.
 struct SharedConnectionScope {

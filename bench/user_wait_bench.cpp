@@ -24,14 +24,10 @@
 #include <vector>
 
 #include "bench/hospital.h"
+#include "bench/observation_sheet.h"
 #include "bench/support.h"
 #include "exchange/inpatient/grouping_result_file.h"
 #include "exchange/inpatient/import.h"
-#include "inpatient/focg.h"
-#include "inpatient/focg_diagnostice.h"
-#include "inpatient/focg_proceduri.h"
-#include "inpatient/focg_transferuri.h"
-#include "platform/automation/ole_date.h"
 #include "reports/centralizator.h"
 
 namespace {
@@ -80,35 +76,6 @@ struct Fixture {
 Fixture& Shared() {
     static Fixture fixture;
     return fixture;
-}
-
-std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo) {
-    auto s = std::make_shared<tarvelin::FOCG>();
-    s->IdSpital(1);
-    s->IdSectieInternare(1);
-    s->IdSectieExternare(2);
-    s->NFO(nfo);
-    s->DataInternare(automation::OleDate{bench_support::kFirstDay + 100});
-    s->DataExternare(automation::OleDate{bench_support::kFirstDay + 105});
-    s->IdTipInternare(1);
-    s->IdTipExternare(1);
-    s->IdStareExternare(1);
-    s->CNP("1850101125801");
-    s->Nume("Popescu");
-    s->IdLocalitate(54975);
-    s->IdTipCetatenie(1);
-    s->IdStatutAsigurat(2);
-    s->IdMedicCurant(1);
-    s->IdDI(1);
-    s->IdDP1(1);
-    s->IdStareRecord(1);
-    for (int d = 0; d < 5; ++d) s->FOCG_Diagnostice()->Add(0, 0, 2 + d, false);
-    for (int p = 0; p < 3; ++p) s->FOCG_Proceduri()->Add(0, 0, 1 + p, 1, false);
-    s->FOCG_Transferuri()->Add(0, 0, 1, automation::OleDate{bench_support::kFirstDay + 100},
-                               automation::OleDate{bench_support::kFirstDay + 102});
-    s->FOCG_Transferuri()->Add(0, 0, 2, automation::OleDate{bench_support::kFirstDay + 102},
-                               automation::OleDate{bench_support::kFirstDay + 105});
-    return s;
 }
 
 struct SaverReport {
@@ -168,7 +135,7 @@ class Saver {
             for (bool first = true; ::read(stop, &byte, 1) < 0; first = false) {
                 const auto start = Clock::now();
                 try {
-                    NewSheet(number++)->Save();
+                    bench_support::NewSheet(number++, bench_support::kFirstDay + 100)->Save();
                 } catch (...) {
                     ++result.failures;
                 }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,7 +99,12 @@ class Saver {
         if (pid_ == 0) {
             ::close(stop[1]);
             ::close(report[0]);
-            Run(stop[0], report[1], firstNumber);
+            try {
+                Run(stop[0], report[1], firstNumber);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the saving process: %s\n", e.what());
+                ::_exit(1);
+            }
             ::_exit(0);
         }
         ::close(stop[0]);
@@ -136,8 +142,9 @@ class Saver {
                 const auto start = Clock::now();
                 try {
                     bench_support::NewSheet(number++, bench_support::kFirstDay + 100)->Save();
-                } catch (...) {
-                    ++result.failures;
+                } catch (const std::exception& e) {
+                    if (result.failures++ == 0)
+                        std::fprintf(stderr, "a save failed: %s\n", e.what());
                 }
                 times.push_back(Seconds(Clock::now() - start) * 1000);
                 if (first && ::write(report, &byte, 1) != 1) ::_exit(1);

@@ -112,6 +112,15 @@ bool Import::ExecutaImport() {
         OpenClient(diagnoses_, kDiagnoses, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         OpenClient(procedures_, kProcedures, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         total = results_->Count();
+        // The filters' indexes of the local rows are made here, before the first case's
+        // transaction, so that no case holds the write lock while they are built.
+        for (auto [rs, criteria] :
+             {std::pair{&sheets_, GroupingCaseCriteria("CazID", "")},
+              std::pair{&diagnoses_, Variant("IdPacientFisa=0 And IdDiagnosticSecundar=0")},
+              std::pair{&procedures_, Variant("IdPacientFisa=0 And IdProcedura=0")}}) {
+            rs->Filter(criteria);
+            rs->Filter(Variant(int32_t{ado::adFilterNone}));
+        }
     } catch (...) {
         const CaughtError error = CurrentError();
         automation::RaiseError(error.number,

@@ -25,6 +25,7 @@
 namespace {
 
 using automation::Variant;
+using bench_support::Exec;
 
 double PeakRssMb() {
     rusage usage{};

@@ -8,12 +8,13 @@
 #include <chrono>
 #include <string>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "platform/ado/connection.h"
 #include "schema/application_database.h"
 
 namespace {
 
+using bench_support::Clock;
 using bench_support::TempFolder;
 
 constexpr int kRows = 100000;
@@ -110,7 +111,6 @@ BENCHMARK(BM_CopyLayer)->Unit(benchmark::kMillisecond);
 void BM_CopyRatio(benchmark::State& state) {
     Plain plain;
     Layer layer;
-    using Clock = std::chrono::steady_clock;
     Clock::duration direct{}, through{};
     for (auto _ : state) {
         auto t0 = Clock::now();

@@ -9,13 +9,14 @@
 #include <chrono>
 #include <string>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "schema/application_database.h"
 
 namespace {
 
+using bench_support::Clock;
 using bench_support::TempFolder;
 
 constexpr int kRows = 100000;
@@ -156,7 +157,6 @@ BENCHMARK(BM_ReadLayer)->Unit(benchmark::kMillisecond);
 void BM_ReadRatio(benchmark::State& state) {
     sqlite3* db = OpenSqlite();
     auto conn = OpenLayer();
-    using Clock = std::chrono::steady_clock;
     Clock::duration plain{}, layer{};
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -176,7 +176,6 @@ BENCHMARK(BM_ReadRatio)->Unit(benchmark::kMillisecond);
 void BM_JoinRatio(benchmark::State& state) {
     sqlite3* db = OpenSqlite();
     auto conn = OpenLayer();
-    using Clock = std::chrono::steady_clock;
     Clock::duration plain{}, layer{};
     for (auto _ : state) {
         auto t0 = Clock::now();

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "cipher/cipher_factory.h"
 #include "exchange/daycase/daycase_exchange_file.h"
 #include "exchange/daycase/export_sz.h"
@@ -37,8 +37,10 @@
 
 namespace {
 
+using bench_support::Alternate;
+using bench_support::Clock;
+using bench_support::Exec;
 using bench_support::TempFolder;
-using Clock = std::chrono::steady_clock;
 
 int Sheets() {
     static const int sheets = [] {
@@ -48,15 +50,6 @@ int Sheets() {
     return sheets;
 }
 constexpr int kImportSheets = 10000;
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %.80s\n", message ? message : "sqlite error", sql.c_str());
-        sqlite3_free(message);
-        std::abort();
-    }
-}
 
 // The lists, then `sheets` finalised sheets of hospital 1 named '{<prefix><i>}'.
 std::string Data(int sheets, const std::string& prefix, bool lists) {
@@ -169,17 +162,6 @@ struct Fixture {
 Fixture& Shared() {
     static Fixture fixture;
     return fixture;
-}
-
-template <class Direct, class Layer>
-void Alternate(benchmark::IterationCount iteration, Direct& runDirect, Layer& runLayer) {
-    if (iteration % 2 == 0) {
-        runDirect();
-        runLayer();
-    } else {
-        runLayer();
-        runDirect();
-    }
 }
 
 double Seconds(Clock::duration d) {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "core/global_bl.h"
 #include "daycase/fsz.h"
 #include "daycase/fsz_analize.h"
@@ -34,20 +34,15 @@
 
 namespace {
 
+using bench_support::Clock;
+using bench_support::Exec;
+using bench_support::Prepared;
+using bench_support::SharedConnectionScope;
 using bench_support::TempFolder;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kVisits = 3;
 constexpr int kPerList = 4;
 constexpr int kDiagnoses = 3;
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", message ? message : "sqlite error");
-        std::abort();
-    }
-}
 
 constexpr const char* kData = R"(
 INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (1, '100', 'Spital');
@@ -88,55 +83,6 @@ Fixture& Shared() {
     static Fixture fixture;
     return fixture;
 }
-
-// This thread's shared connection on the application database while a benchmark runs.
-struct SharedConnectionScope {
-    SharedConnectionScope() {
-        const auto& settings = automation::Settings::Get();
-        auto shared = std::make_shared<ado::Connection>();
-        shared->Open(
-            "Data Source=" + ado::QuoteConnectionStringValue(Shared().app) +
-            ";User ID=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) +
-            ";Password=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
-            ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(Shared().workgroup));
-        com::CurrentThreadState().SharedConnection = shared;
-    }
-    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
-};
-
-// A statement prepared once on the plain connection.
-struct Prepared {
-    sqlite3_stmt* stmt = nullptr;
-    Prepared(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql.c_str());
-            std::abort();
-        }
-    }
-    ~Prepared() { sqlite3_finalize(stmt); }
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-    // Binds integers from 1, steps every row reading every column; the rows read.
-    int Run(std::initializer_list<int64_t> params = {}) {
-        sqlite3_reset(stmt);
-        int i = 0;
-        for (int64_t p : params) sqlite3_bind_int64(stmt, ++i, p);
-        int rows = 0;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        }
-        // A failing statement would make the baseline cheaper than the work it stands for.
-        if (rc != SQLITE_DONE) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(sqlite3_db_handle(stmt)),
-                         sqlite3_sql(stmt));
-            std::abort();
-        }
-        return rows;
-    }
-};
 
 // The SQLite text of a Jet statement, as the layer runs it.
 std::string Sqlite(const std::string& jet) {
@@ -300,7 +246,7 @@ struct DirectSave {
 };
 
 void BM_SaveNewSheet(benchmark::State& state) {
-    SharedConnectionScope scope;
+    SharedConnectionScope scope(Shared().app, Shared().workgroup);
     Plain plain;
     DirectSave direct(plain.db);
     double lib = 0, dir = 0;

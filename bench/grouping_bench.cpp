@@ -15,11 +15,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "bench/temp_folder.h"
+#include "bench/grouping_file.h"
+#include "bench/support.h"
 #include "core/outside_file_connection_string.h"
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/grouping_result_file.h"
@@ -32,19 +34,17 @@
 
 namespace {
 
+using bench_support::Alternate;
+using bench_support::Clock;
+using bench_support::ColumnText;
+using bench_support::DirectGroupingFile;
+using bench_support::Exec;
+using bench_support::LibraryGroupingFile;
+using bench_support::Replaced;
+using bench_support::SharedConnectionScope;
 using bench_support::TempFolder;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSheets = 100000;
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", message ? message : "sqlite error");
-        sqlite3_free(message);
-        std::abort();
-    }
-}
 
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
@@ -53,11 +53,6 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
         std::abort();
     }
     return st;
-}
-
-std::string Text(sqlite3_stmt* st, int column) {
-    const unsigned char* text = sqlite3_column_text(st, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 // 2,000 diagnoses, 3,000 procedures (both codes), the sheets discharged in 2009 with
@@ -84,38 +79,43 @@ INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, Cantitate)
     UNION ALL SELECT IdPacientFisa, 1 + (IdPacientFisa * 17 + 1) % 3000, 1 FROM Pacient_Fisa;
 )";
 
+// Two result sets (%SHIFT% 0 and 1) whose every value differs, so that a run that
+// follows the other set's writes every column and flag again.
 constexpr const char* kResults = R"(
 ATTACH DATABASE '%APP%' AS app;
-INSERT INTO Pacient_Grouper SELECT CazID, 2, 1 + IdPacientFisa % 50, 1, 1, 0, 1,
-    1234.5 + IdPacientFisa, 6.5, 2, 14, 'R', IdPacientFisa % 2 FROM app.Pacient_Fisa;
+INSERT INTO Pacient_Grouper SELECT CazID, 2 + %SHIFT%, 1 + (IdPacientFisa + %SHIFT%) % 50, 1,
+    1 - %SHIFT%, %SHIFT%, 1 - %SHIFT%, 1234.5 + IdPacientFisa + %SHIFT%, 6.5 + %SHIFT%,
+    2 + %SHIFT%, 14 + %SHIFT%, 'R' || %SHIFT%, (IdPacientFisa + %SHIFT%) % 2 FROM app.Pacient_Fisa;
 INSERT INTO Pacient_DiagnosticeSecundare SELECT '{K' || IdPacientFisa || '}',
-    printf('D%04d', 1 + (IdPacientFisa * 7) % 2000), IdPacientFisa % 3 FROM app.Pacient_Fisa;
+    printf('D%04d', 1 + (IdPacientFisa * 7) % 2000), (IdPacientFisa + %SHIFT%) % 2
+    FROM app.Pacient_Fisa;
 INSERT INTO Pacient_Proceduri SELECT '{K' || IdPacientFisa || '}',
-    printf('Q%05d', 1 + (IdPacientFisa * 17) % 3000), IdPacientFisa % 2 FROM app.Pacient_Fisa;
+    printf('Q%05d', 1 + (IdPacientFisa * 17) % 3000), (IdPacientFisa + %SHIFT%) % 2
+    FROM app.Pacient_Fisa;
 )";
-
-std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
-        text.replace(at, mark.size(), value);
-    return text;
-}
 
 struct Fixture {
     TempFolder folder;
     std::string app = folder.File("app.db");
     std::string workgroup = folder.File("system.mdw");
-    std::string results = folder.File("results.db");
+    std::string results[2] = {folder.File("results0.db"), folder.File("results1.db")};
+    // The imports' own copies of the sheets: each side writes into its own.
+    std::string directApp = folder.File("direct.db");
+    std::string layerApp = folder.File("layer.db");
     Fixture() {
         schema::CreateApplicationDatabase(app);
         schema::CreateWorkgroupFile(workgroup);
-        tarvelin::CreateGroupingResultFile(results);
         sqlite3* db = nullptr;
         sqlite3_open_v2(app.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         Exec(db, "BEGIN; " + Replaced(kData, "%SHEETS%", std::to_string(kSheets)) + " COMMIT;");
         sqlite3_close(db);
-        sqlite3_open_v2(results.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        Exec(db, Replaced(kResults, "%APP%", app));
-        sqlite3_close(db);
+        for (int shift = 0; shift < 2; ++shift) {
+            tarvelin::CreateGroupingResultFile(results[shift]);
+            sqlite3_open_v2(results[shift].c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            Exec(db, Replaced(Replaced(kResults, "%APP%", app), "%SHIFT%", std::to_string(shift)));
+            sqlite3_close(db);
+        }
+        for (const std::string& copy : {directApp, layerApp}) std::filesystem::copy_file(app, copy);
     }
 };
 
@@ -123,18 +123,6 @@ Fixture& Shared() {
     static Fixture f;
     return f;
 }
-
-struct SharedConnectionScope {
-    explicit SharedConnectionScope(const Fixture& f) {
-        const auto& settings = automation::Settings::Get();
-        auto shared = std::make_shared<ado::Connection>();
-        shared->Open(tarvelin::OutsideFileConnectionString(f.app, f.workgroup,
-                                                           settings.WorkgroupDefaultAccount(),
-                                                           settings.WorkgroupDefaultPassword()));
-        com::CurrentThreadState().SharedConnection = shared;
-    }
-    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
-};
 
 sqlite3* OpenPlain(const std::string& path) {
     sqlite3* db = nullptr;
@@ -144,84 +132,18 @@ sqlite3* OpenPlain(const std::string& path) {
     return db;
 }
 
-template <class Direct, class Layer>
-void Alternate(benchmark::IterationCount iteration, Direct& runDirect, Layer& runLayer,
-               Clock::duration& direct, Clock::duration& through) {
-    auto timed = [](auto& run, Clock::duration& total) {
-        const auto start = Clock::now();
-        run();
-        total += Clock::now() - start;
-    };
-    if (iteration % 2 == 0) {
-        timed(runDirect, direct);
-        timed(runLayer, through);
-    } else {
-        timed(runLayer, through);
-        timed(runDirect, direct);
-    }
-}
-
 void Report(benchmark::State& state, Clock::duration direct, Clock::duration through) {
     state.counters["ratio"] = std::chrono::duration<double>(through).count() /
                               std::chrono::duration<double>(direct).count();
 }
 
-// The codes a per-sheet statement answers for the sheet, joined by ",".
-std::string Codes(sqlite3_stmt* st, int64_t id) {
-    sqlite3_reset(st);
-    sqlite3_bind_int64(st, 1, id);
-    std::string codes;
-    for (bool first = true; sqlite3_step(st) == SQLITE_ROW; first = false)
-        codes += (first ? "" : ",") + Text(st, 0);
-    return codes;
-}
-
 void BM_GroupingFileRatio(benchmark::State& state) {
     Fixture& f = Shared();
-    SharedConnectionScope shared(f);
+    SharedConnectionScope shared(f.app, f.workgroup);
     const std::string layerFile = f.folder.File("layer.txt");
     const std::string directFile = f.folder.File("direct.txt");
-    auto runDirect = [&] {
-        sqlite3* db = OpenPlain(f.app);
-        sqlite3_stmt* list = Prepare(
-            db,
-            "SELECT f.IdPacientFisa, f.CazID, f.NFO, d.CodDiagnostic, p.CodProcedura2011, "
-            "f.DataNastere, f.DataInternare, f.DataExternare, f.GreutateInternare, "
-            "f.IdTipExternare, f.Sex FROM Pacient_Fisa f JOIN Lista_Diagnostice d ON "
-            "f.IdDP1 = d.IdDiagnostic LEFT JOIN Lista_Proceduri p ON p.IdProcedura = f.IdICP "
-            "WHERE f.DataExternare >= ? AND f.DataExternare <= ? ORDER BY f.IdPacientFisa");
-        sqlite3_stmt* ds = Prepare(
-            db,
-            "SELECT d.CodDiagnostic FROM Lista_Diagnostice d JOIN Pacient_DiagnosticeSecundare "
-            "s ON d.IdDiagnostic = s.IdDiagnosticSecundar WHERE s.IdPacientFisa = ? ORDER BY "
-            "s.IdPacientDiagnosticSecundar");
-        sqlite3_stmt* ps =
-            Prepare(db,
-                    "SELECT l.CodProcedura2011 FROM Lista_Proceduri l JOIN Pacient_Proceduri p ON "
-                    "l.IdProcedura = p.IdProcedura WHERE p.IdPacientFisa = ? ORDER BY "
-                    "p.IdPacientProcedura");
-        sqlite3_bind_double(list, 1, 39814);
-        sqlite3_bind_double(list, 2, 40543 + 1439.0 / 1440);
-        FILE* out = std::fopen(directFile.c_str(), "wb");
-        while (sqlite3_step(list) == SQLITE_ROW) {
-            const int64_t id = sqlite3_column_int64(list, 0);
-            std::string line = std::to_string(id) + "#" + Text(list, 3) + "#" + Codes(ds, id) +
-                               "#" + Text(list, 4) + "#" + Codes(ps, id);
-            for (int column : {5, 6, 7, 8, 9, 10, 1, 2}) line += "#" + Text(list, column);
-            line += "\r\n";
-            std::fwrite(line.data(), 1, line.size(), out);
-        }
-        std::fclose(out);
-        for (sqlite3_stmt* st : {list, ds, ps}) sqlite3_finalize(st);
-        sqlite3_close(db);
-    };
-    auto runLayer = [&] {
-        tarvelin::Export e;
-        e.Fisier(layerFile);
-        e.Data1({39814});  // 1 January 2009
-        e.Data2({40543});  // 31 December 2010
-        benchmark::DoNotOptimize(e.ExecutaExportGrupare());
-    };
+    auto runDirect = [&] { DirectGroupingFile(f.app, directFile, 39814, 40543); };
+    auto runLayer = [&] { LibraryGroupingFile(layerFile, 39814, 40543); };
     Clock::duration direct{}, through{};
     for (auto _ : state) Alternate(state.iterations(), runDirect, runLayer, direct, through);
     Report(state, direct, through);
@@ -235,12 +157,14 @@ struct Returned {
 
 void BM_GroupingImportRatio(benchmark::State& state) {
     Fixture& f = Shared();
-    SharedConnectionScope shared(f);
+    SharedConnectionScope shared(f.layerApp, f.workgroup);
     const auto& settings = automation::Settings::Get();
+    // Each side imports the other result set than its last run did.
+    int directRuns = 0, layerRuns = 0;
     auto runDirect = [&] {
-        sqlite3* db = OpenPlain(f.app);
+        sqlite3* db = OpenPlain(f.directApp);
         sqlite3_stmt* attach = Prepare(db, "ATTACH DATABASE ? AS r");
-        sqlite3_bind_text(attach, 1, f.results.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(attach, 1, f.results[directRuns++ % 2].c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(attach);
         sqlite3_finalize(attach);
         // The returned rows, read whole as the library reads them.
@@ -249,7 +173,8 @@ void BM_GroupingImportRatio(benchmark::State& state) {
                                    std::pair{"r.Pacient_Proceduri", &procedures}}) {
             sqlite3_stmt* st = Prepare(db, (std::string("SELECT * FROM ") + table).c_str());
             while (sqlite3_step(st) == SQLITE_ROW)
-                (*rows)[Text(st, 0)].push_back({Text(st, 1), sqlite3_column_int64(st, 2)});
+                (*rows)[ColumnText(st, 0)].push_back(
+                    {ColumnText(st, 1), sqlite3_column_int64(st, 2)});
             sqlite3_finalize(st);
         }
         sqlite3_stmt* results = Prepare(db, "SELECT * FROM r.Pacient_Grouper");
@@ -286,7 +211,7 @@ void BM_GroupingImportRatio(benchmark::State& state) {
             }
         };
         while (sqlite3_step(results) == SQLITE_ROW) {
-            const std::string key = Text(results, 0);
+            const std::string key = ColumnText(results, 0);
             Exec(db, "BEGIN");
             sqlite3_reset(sheet);
             sqlite3_bind_text(sheet, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -309,7 +234,7 @@ void BM_GroupingImportRatio(benchmark::State& state) {
     };
     auto runLayer = [&] {
         tarvelin::Import import;
-        import.Fisier(f.results);
+        import.Fisier(f.results[layerRuns++ % 2]);
         import.MyFisierMdwAccess(f.workgroup);
         import.User(settings.WorkgroupDefaultAccount());
         import.Parola(settings.WorkgroupDefaultPassword());

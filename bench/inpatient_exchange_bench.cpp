@@ -26,7 +26,8 @@
 #include <tuple>
 #include <vector>
 
-#include "bench/temp_folder.h"
+#include "bench/national_export.h"
+#include "bench/support.h"
 #include "cipher/cipher_factory.h"
 #include "core/global_bl.h"
 #include "exchange/inpatient/export.h"
@@ -41,60 +42,18 @@
 
 namespace {
 
+using bench_support::Clock;
+using bench_support::DirectExport;
+using bench_support::Exec;
+using bench_support::LibraryExport;
+using bench_support::OpenPlain;
+using bench_support::Prepared;
+using bench_support::SharedConnectionScope;
+using bench_support::Split;
 using bench_support::TempFolder;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kData1 = 45290;
 constexpr double kData2 = 45400;
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", message ? message : "sqlite error", sql.c_str());
-        std::abort();
-    }
-}
-
-sqlite3* OpenPlain(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        std::abort();
-    ado::jet_sql::RegisterFunctions(db);
-    sqlite3_busy_timeout(db, 15000);
-    return db;
-}
-
-struct Prepared {
-    sqlite3_stmt* s = nullptr;
-    Prepared(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql.c_str());
-            std::abort();
-        }
-    }
-    ~Prepared() { sqlite3_finalize(s); }
-    void Text(int i, const unsigned char* t) {
-        if (t)
-            sqlite3_bind_text(s, i, reinterpret_cast<const char*>(t), -1, SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_null(s, i);
-    }
-    void Text(int i, const std::string& t) {
-        sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    }
-    // Steps to the end; the first column of the first row, or `none`.
-    int64_t Run(int64_t none = 0) {
-        int64_t first = none;
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            if (sqlite3_column_type(s, 0) != SQLITE_NULL) first = sqlite3_column_int64(s, 0);
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-        }
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        return first;
-    }
-};
 
 // Nomenclatures: a hospital with 20 wards, 100 doctors, 2,000 diagnoses, 3,000 procedures,
 // 50 DRG codes.
@@ -170,162 +129,11 @@ Fixture& SheetsOf(int n) {
     return *f;
 }
 
-// This thread's shared connection on `path` while a benchmark runs.
-struct SharedConnectionScope {
-    SharedConnectionScope(const std::string& path, const std::string& workgroup) {
-        const auto& settings = automation::Settings::Get();
-        auto shared = std::make_shared<ado::Connection>();
-        shared->Open(
-            "Data Source=" + ado::QuoteConnectionStringValue(path) +
-            ";User ID=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) +
-            ";Password=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
-            ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(workgroup));
-        com::CurrentThreadState().SharedConnection = shared;
-    }
-    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
-};
-
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
 // ---- Export ---------------------------------------------------------------------------
-
-const std::string kSelection =
-    " WHERE a.IdSpital = 1 AND a.Finalizat = -1 AND a.DataExternare BETWEEN 45290.0 AND "
-    "45400.999988425923";
-
-const std::string kDirectSheets =
-    "INSERT INTO main.Pacient_Fisa (CazID, CodSpital, NFO, AnInternare, DataInternare, "
-    "IdTipInternare, IdCriteriuInternare, CodSectieInternare, NrSectieInternare, DataExternare, "
-    "IdTipExternare, IdStareExternare, CodSectieExternare, NrSectieExternare, CNP, "
-    "IdLocalitate, Strada, NrStrada, DataNastere, Sex, GreutateInternare, IdNivelInstruire, "
-    "IdOcupatie, IdTipCetatenie, IdCetatenie, IdStatutAsigurat, IdTipAsigurareCNAS, IdCAS, "
-    "IdCategorieAsiguratCNAS, CodMedicCurant, IdSpecialitate, CodDI, CodDP1, CodDP2, CodICP, "
-    "CodMedicOperator, DataICP, IdStareRecord, IdAccident, IdTipFinantareSectie, CNPMama, "
-    "NFOMama, ReinternatTransfer, AvizComisie) SELECT a.CazID, b.CodSpital, a.NFO, "
-    "jet_year(a.DataInternare), a.DataInternare, a.IdTipInternare, a.IdCriteriuInternare, "
-    "c1.CodSectie, c1.NumarSectie, a.DataExternare, a.IdTipExternare, a.IdStareExternare, "
-    "c2.CodSectie, c2.NumarSectie, a.CNP, a.IdLocalitate, a.Strada, a.NrStrada, a.DataNastere, "
-    "a.Sex, a.GreutateInternare, a.IdNivelInstruire, a.IdOcupatie, a.IdTipCetatenie, "
-    "a.IdCetatenie, a.IdStatutAsigurat, a.IdTipAsigurareCNAS, a.IdCAS, "
-    "a.IdCategorieAsiguratCNAS, d1.CodParafa, d1.IdSpecialitate, e1.CodDiagnostic, "
-    "e2.CodDiagnostic, e3.CodDiagnostic, f.CodProcedura2011, d2.CodParafa, a.DataICP, "
-    "a.IdStareRecord, a.IdAccident, NULL, a.CNPMama, a.NFOMama, a.ReinternatTransfer, "
-    "a.AvizComisie FROM app.Pacient_Fisa a JOIN app.Lista_Sectii___Filtrat c1 ON c1.IdSectie "
-    "= a.IdSectieInternare JOIN app.Lista_Medici d1 ON d1.IdMedic = a.IdMedicCurant JOIN "
-    "app.Lista_Diagnostice e1 ON e1.IdDiagnostic = a.IdDI JOIN app.Lista_Diagnostice e2 ON "
-    "e2.IdDiagnostic = a.IdDP1 LEFT JOIN app.Lista_Diagnostice e3 ON e3.IdDiagnostic = a.IdDP2 "
-    "LEFT JOIN app.Lista_Medici d2 ON d2.IdMedic = a.IdMedicOperator LEFT JOIN "
-    "app.Lista_Proceduri f ON f.IdProcedura = a.IdICP JOIN app.Lista_Sectii___Filtrat c2 ON "
-    "c2.IdSectie = a.IdSectieExternare JOIN app.Lista_Spitale___Filtrat b ON b.IdSpital = "
-    "a.IdSpital" +
-    kSelection;
-
-const std::string kDirectChildren[] = {
-    "INSERT INTO main.Pacient_Proceduri (CazID, CodProcedura, Cantitate) SELECT a.CazID, "
-    "c.CodProcedura2011, b.Cantitate FROM app.Pacient_Fisa a JOIN app.Pacient_Proceduri b ON "
-    "a.IdPacientFisa = b.IdPacientFisa JOIN app.Lista_Proceduri c ON c.IdProcedura = "
-    "b.IdProcedura" +
-        kSelection + " ORDER BY a.CazID COLLATE JETTEXT, b.IdPacientProcedura",
-    "INSERT INTO main.Pacient_DiagnosticeSecundare (CazID, CodDiagnosticSecundar) SELECT "
-    "a.CazID, c.CodDiagnostic FROM app.Pacient_Fisa a JOIN app.Pacient_DiagnosticeSecundare b "
-    "ON a.IdPacientFisa = b.IdPacientFisa JOIN app.Lista_Diagnostice c ON c.IdDiagnostic = "
-    "b.IdDiagnosticSecundar" +
-        kSelection + " ORDER BY a.CazID COLLATE JETTEXT, b.IdPacientDiagnosticSecundar",
-    "INSERT INTO main.Pacient_Sectii (CazID, CodSpital, CodSectie, NumarSectie, DataInternare, "
-    "DataExternare) SELECT a.CazID, d.CodSpital, c.CodSectie, c.NumarSectie, b.DataInternare, "
-    "b.DataExternare FROM app.Pacient_Fisa a JOIN app.Pacient_Sectii b ON a.IdPacientFisa = "
-    "b.IdPacientFisa JOIN app.Lista_Sectii___Filtrat c ON b.IdSectie = c.IdSectie JOIN "
-    "app.Lista_Spitale___Filtrat d ON a.IdSpital = d.IdSpital" +
-        kSelection + " ORDER BY a.CazID COLLATE JETTEXT, b.IdPacientSectie",
-};
-
-struct Split {
-    double transfer = 0, pass = 0;
-};
-
-Split LibraryExport(Fixture& f) {
-    const std::string file = f.NewFile("national");
-    tarvelin::CreateNationalExchangeFile(file);
-    SharedConnectionScope scope(f.app, f.workgroup);
-    tarvelin::Export e;
-    e.TipFisierExport(1);
-    e.Fisier(file);
-    e.MyFisierMdwAccess(f.workgroup);
-    e.IdSpital(1);
-    e.IdStareValidare(-3);
-    e.Data1(automation::OleDate{kData1});
-    e.Data2(automation::OleDate{kData2});
-    Clock::time_point passStart;
-    e.MesajExportFOCG.Subscribe([&](const std::string& m) {
-        if (m.rfind("Criptare", 0) == 0) passStart = Clock::now();
-    });
-    const auto start = Clock::now();
-    if (!e.ExecutaExport()) std::abort();
-    const auto end = Clock::now();
-    return {Seconds(start, passStart), Seconds(passStart, end)};
-}
-
-Split DirectExport(Fixture& f, sorvadin::CodeCipher& cipher) {
-    const std::string file = f.NewFile("direct");
-    tarvelin::CreateNationalExchangeFile(file);
-    const auto start = Clock::now();
-    sqlite3* db = OpenPlain(file);
-    Exec(db, "PRAGMA foreign_keys=ON; PRAGMA secure_delete=ON; ATTACH '" + f.app + "' AS app");
-    Exec(db,
-         "BEGIN; INSERT INTO main.Lista_Spitale___Filtrat (CodSpital, IsPublic, CUI) SELECT "
-         "CodSpital, IsPublic, CUI FROM app.Lista_Spitale___Filtrat WHERE IdSpital = 1; "
-         "COMMIT; BEGIN");
-    Exec(db, kDirectSheets);
-    for (const std::string& sql : kDirectChildren) Exec(db, sql);
-    const auto passStart = Clock::now();
-    struct Row {
-        int64_t id;
-        std::string cnp, curant, operator_, ward, mama;
-        bool hasOperator;
-        int64_t number;
-    };
-    std::vector<Row> rows;
-    {
-        Prepared read(db,
-                      "SELECT IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, "
-                      "CodSectieExternare, NrSectieExternare, CNPMama FROM main.Pacient_Fisa "
-                      "WHERE IdPacientFisa > 0 ORDER BY IdPacientFisa");
-        auto text = [&](int c) {
-            const unsigned char* t = sqlite3_column_text(read.s, c);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        while (sqlite3_step(read.s) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_int64(read.s, 0), text(1), text(2), text(3), text(4),
-                            text(6), sqlite3_column_type(read.s, 3) != SQLITE_NULL,
-                            sqlite3_column_int64(read.s, 5)});
-    }
-    Prepared financing(db,
-                       "SELECT IdTipFinantareSectie FROM app.Lista_Sectii___Filtrat WHERE "
-                       "IdSpital = 1 AND CodSectie = ? AND NumarSectie = ?");
-    Prepared update(db,
-                    "UPDATE main.Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator "
-                    "= ?, CNPMama = ?, IdTipFinantareSectie = ? WHERE IdPacientFisa = ?");
-    for (const Row& r : rows) {
-        const automation::Variant cnp = cipher.CriptareCNP(r.cnp);
-        update.Text(1, cnp.IsNull() ? std::string() : cnp.ToString());
-        update.Text(2, cipher.CriptareCodParafa(r.curant));
-        if (r.hasOperator)
-            update.Text(3, cipher.CriptareCodParafa(r.operator_));
-        else
-            sqlite3_bind_null(update.s, 3);
-        update.Text(4, r.mama);
-        financing.Text(1, r.ward);
-        sqlite3_bind_int64(financing.s, 2, r.number);
-        sqlite3_bind_int64(update.s, 5, financing.Run());
-        sqlite3_bind_int64(update.s, 6, r.id);
-        update.Run();
-    }
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
-    return {Seconds(start, passStart), Seconds(passStart, Clock::now())};
-}
 
 void BM_NationalExport(benchmark::State& state) {
     Fixture& f = SheetsOf(static_cast<int>(state.range(0)));
@@ -335,11 +143,11 @@ void BM_NationalExport(benchmark::State& state) {
     for (auto _ : state) {
         Split l, d;
         if (libraryFirst) {
-            l = LibraryExport(f);
-            d = DirectExport(f, *cipher);
+            l = LibraryExport(f.app, f.workgroup, f.NewFile("national"), kData1, kData2);
+            d = DirectExport(f.app, f.NewFile("direct"), kData1, kData2, *cipher);
         } else {
-            d = DirectExport(f, *cipher);
-            l = LibraryExport(f);
+            d = DirectExport(f.app, f.NewFile("direct"), kData1, kData2, *cipher);
+            l = LibraryExport(f.app, f.workgroup, f.NewFile("national"), kData1, kData2);
         }
         libraryFirst = !libraryFirst;
         library.transfer += l.transfer, library.pass += l.pass;
@@ -477,65 +285,65 @@ double DirectImport(ImportFixture& f) {
                    "SELECT CodDiagnosticSecundar, Invalid FROM src.Pacient_DiagnosticeSecundare "
                    "WHERE CazID = ? ORDER BY IdPacientDiagnosticSecundar");
     auto code = [](Prepared& lookup, sqlite3_stmt* from, int column) {
-        sqlite3_bind_value(lookup.s, 1, sqlite3_column_value(from, column));
-        return lookup.Run();
+        sqlite3_bind_value(lookup.stmt, 1, sqlite3_column_value(from, column));
+        return lookup.First();
     };
-    sqlite3_stmt* s = sheets.s;
+    sqlite3_stmt* s = sheets.stmt;
     while (sqlite3_step(s) == SQLITE_ROW) {
         Exec(db, "BEGIN");
-        sqlite3_bind_value(exists.s, 1, sqlite3_column_value(s, 0));
-        if (exists.Run(-1) < 0) {
+        sqlite3_bind_value(exists.stmt, 1, sqlite3_column_value(s, 0));
+        if (exists.First(-1) < 0) {
             for (int c : {0, 1, 2, 5, 8, 9, 10, 11, 12, 20, 21}) {
                 static const int to[22] = {1,  2,  3, 0, 0, 5, 0, 0, 7, 8,  9,
                                            10, 11, 0, 0, 0, 0, 0, 0, 0, 19, 20};
-                sqlite3_bind_value(sheet.s, to[c], sqlite3_column_value(s, c));
+                sqlite3_bind_value(sheet.stmt, to[c], sqlite3_column_value(s, c));
             }
             for (auto [from, number, at] : {std::tuple{3, 4, 4}, std::tuple{6, 7, 6}}) {
-                sqlite3_bind_value(ward.s, 1, sqlite3_column_value(s, from));
-                sqlite3_bind_int64(ward.s, 2, sqlite3_column_int64(s, number));
-                sqlite3_bind_int64(sheet.s, at, ward.Run(-1));
+                sqlite3_bind_value(ward.stmt, 1, sqlite3_column_value(s, from));
+                sqlite3_bind_int64(ward.stmt, 2, sqlite3_column_int64(s, number));
+                sqlite3_bind_int64(sheet.stmt, at, ward.First(-1));
             }
-            sqlite3_bind_int64(sheet.s, 12, code(doctor, s, 13));
-            sqlite3_bind_int64(sheet.s, 13, code(diagnosis, s, 14));
-            sqlite3_bind_int64(sheet.s, 14, code(diagnosis, s, 15));
+            sqlite3_bind_int64(sheet.stmt, 12, code(doctor, s, 13));
+            sqlite3_bind_int64(sheet.stmt, 13, code(diagnosis, s, 14));
+            sqlite3_bind_int64(sheet.stmt, 14, code(diagnosis, s, 15));
             auto optional = [&](int at, Prepared& lookup, int column) {
                 if (sqlite3_column_type(s, column) == SQLITE_NULL)
-                    sqlite3_bind_null(sheet.s, at);
+                    sqlite3_bind_null(sheet.stmt, at);
                 else
-                    sqlite3_bind_int64(sheet.s, at, code(lookup, s, column));
+                    sqlite3_bind_int64(sheet.stmt, at, code(lookup, s, column));
             };
             optional(15, diagnosis, 16);
             optional(16, procedure, 17);
             optional(17, doctor, 18);
             optional(18, drg, 19);
-            sheet.Run();
+            sheet.First();
             const int64_t id = sqlite3_last_insert_rowid(db);
             for (Prepared* rows : {&stays, &procs, &diags}) {
-                sqlite3_bind_value(rows->s, 1, sqlite3_column_value(s, 0));
-                while (sqlite3_step(rows->s) == SQLITE_ROW) {
-                    sqlite3_stmt* r = rows->s;
+                sqlite3_bind_value(rows->stmt, 1, sqlite3_column_value(s, 0));
+                while (sqlite3_step(rows->stmt) == SQLITE_ROW) {
+                    sqlite3_stmt* r = rows->stmt;
                     if (rows == &stays) {
-                        sqlite3_bind_int64(stay.s, 1, id);
-                        sqlite3_bind_value(ward.s, 1, sqlite3_column_value(r, 0));
-                        sqlite3_bind_int64(ward.s, 2, sqlite3_column_int64(r, 1));
-                        sqlite3_bind_int64(stay.s, 2, ward.Run(-1));
-                        sqlite3_bind_value(stay.s, 3, sqlite3_column_value(r, 2));
-                        sqlite3_bind_value(stay.s, 4, sqlite3_column_value(r, 3));
-                        stay.Run();
+                        sqlite3_bind_int64(stay.stmt, 1, id);
+                        sqlite3_bind_value(ward.stmt, 1, sqlite3_column_value(r, 0));
+                        sqlite3_bind_int64(ward.stmt, 2, sqlite3_column_int64(r, 1));
+                        sqlite3_bind_int64(stay.stmt, 2, ward.First(-1));
+                        sqlite3_bind_value(stay.stmt, 3, sqlite3_column_value(r, 2));
+                        sqlite3_bind_value(stay.stmt, 4, sqlite3_column_value(r, 3));
+                        stay.First();
                     } else if (rows == &procs) {
-                        sqlite3_bind_int64(proc.s, 1, id);
-                        sqlite3_bind_int64(proc.s, 2, code(procedure, r, 0));
-                        sqlite3_bind_value(proc.s, 3, sqlite3_column_value(r, 1));
-                        sqlite3_bind_value(proc.s, 4, sqlite3_column_value(r, 2));
-                        proc.Run();
+                        sqlite3_bind_int64(proc.stmt, 1, id);
+                        sqlite3_bind_int64(proc.stmt, 2, code(procedure, r, 0));
+                        sqlite3_bind_value(proc.stmt, 3, sqlite3_column_value(r, 1));
+                        sqlite3_bind_value(proc.stmt, 4, sqlite3_column_value(r, 2));
+                        proc.First();
                     } else {
-                        sqlite3_bind_int64(diag.s, 1, id);
-                        sqlite3_bind_int64(diag.s, 2, code(diagnosis, r, 0));
-                        sqlite3_bind_value(diag.s, 3, sqlite3_column_value(r, 1));
-                        diag.Run();
+                        sqlite3_bind_int64(diag.stmt, 1, id);
+                        sqlite3_bind_int64(diag.stmt, 2, code(diagnosis, r, 0));
+                        sqlite3_bind_value(diag.stmt, 3, sqlite3_column_value(r, 1));
+                        diag.First();
                     }
                 }
-                sqlite3_reset(rows->s);
+                sqlite3_reset(rows->stmt);
             }
         }
         Exec(db, "COMMIT");

@@ -1,12 +1,16 @@
-// The observation sheet through the library against the same statements prepared once on
-// a plain SQLite connection (the layer's functions registered, the Jet texts translated
-// once), in one run, both forms alternating:
-// - Save of a new sheet with 5 diagnoses, 3 procedures and 2 stays: the sheet-number and
-//   specialty look-ups of its setters, the two diagnosis checks, the keyed reads of the
-//   own rows, the inserts and the three reloads, in one transaction;
+// The observation sheet through the library against the same work written directly for
+// SQLite (statements prepared once on a plain connection, the layer's functions
+// registered, the Jet texts translated once, every value read as its type), in one run,
+// both forms alternating:
+// - Save of a new sheet with 5 diagnoses, 3 procedures and 2 stays, against the steps the
+//   library prescribes (the sheet-number and specialty look-ups of its setters, the two
+//   diagnosis checks, the keyed reads of the own rows, the inserts and the three reloads,
+//   in one transaction; "ratio") and against a user's save (the number check, the
+//   inserts, one commit; "user_ratio");
 // - Load of such a sheet with its rows;
-// - LoadList of kListed sheets: the list query and each sheet's specialty look-up.
-// Target: at most 2x (counter "ratio"; for the save, its median over repetitions).
+// - LoadList of kListed sheets of 100 doctors: the list query's rows read and kept, and
+//   the specialty of each doctor looked up once (the library looks it up for each sheet).
+// Target: at most 2x (for the save, the median over repetitions).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,9 +19,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "bench/temp_folder.h"
+#include "bench/direct_list.h"
+#include "bench/observation_sheet.h"
+#include "bench/support.h"
 #include "core/global_bl.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_diagnostice.h"
@@ -35,26 +43,23 @@
 
 namespace {
 
+using bench_support::Clock;
+using bench_support::Exec;
+using bench_support::Prepared;
+using bench_support::Sqlite;
 using bench_support::TempFolder;
-using Clock = std::chrono::steady_clock;
 namespace q = tarvelin::focg_queries;
 
 constexpr int kListed = 10000;
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", message ? message : "sqlite error");
-        std::abort();
-    }
-}
 
 constexpr const char* kData = R"(
 INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (1, '100', 'Spital');
 INSERT INTO Lista_Sectii (CodSectie, DenSectie) VALUES ('1010', 'Interne'), ('1020', 'Chirurgie');
 INSERT INTO Lista_Sectii___Filtrat (IdSectie, IdSpital, CodSectie, NumarSectie)
     VALUES (1, 1, '1010', 1), (2, 1, '1020', 2);
-INSERT INTO Lista_Medici (IdMedic, DenMedic, CodParafa, IdSpecialitate) VALUES (1, 'Pop', 'A1', 7);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)
+INSERT INTO Lista_Medici (IdMedic, DenMedic, CodParafa, IdSpecialitate)
+    SELECT i, 'Medic ' || i, 'A' || i, 1 + i % 7 FROM n;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
 INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic)
     SELECT i, 'A' || i, 'Diagnostic ' || i FROM n;
@@ -69,7 +74,7 @@ INSERT INTO Pacient_Fisa (CazID, IdSpital, NFO, DataInternare, IdTipInternare,
     Nume, IdLocalitate, DataNastere, Sex, GreutateInternare, IdTipCetatenie, IdStatutAsigurat,
     IdMedicCurant, IdDI, IdDP1, IdStareRecord, IdDRG, IdUtilizator)
     SELECT '{L' || i || '}', 1, i, 40000 + i % 300, 1, 1, 40003 + i % 300, 1, 1, 2,
-        '1850101125801', 'Nume ' || i, 54975, 30000, -1, 0, 1, 2, 1, 1 + i % 50, 1 + i % 50, 1,
+        '1850101125801', 'Nume ' || i, 54975, 30000, -1, 0, 1, 2, 1 + i % 100, 1 + i % 50, 1 + i % 50, 1,
         5, 1 FROM n;
 )";
 
@@ -94,53 +99,6 @@ Fixture& Shared() {
     return fixture;
 }
 
-// This thread's shared connection on the application database while a benchmark runs.
-struct SharedConnectionScope {
-    SharedConnectionScope() {
-        const auto& settings = automation::Settings::Get();
-        auto shared = std::make_shared<ado::Connection>();
-        shared->Open(
-            "Data Source=" + ado::QuoteConnectionStringValue(Shared().app) +
-            ";User ID=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultAccount()) +
-            ";Password=" + ado::QuoteConnectionStringValue(settings.WorkgroupDefaultPassword()) +
-            ";Jet OLEDB:System database=" + ado::QuoteConnectionStringValue(Shared().workgroup));
-        com::CurrentThreadState().SharedConnection = shared;
-    }
-    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
-};
-
-// A statement prepared once on the plain connection.
-struct Prepared {
-    sqlite3_stmt* stmt = nullptr;
-    Prepared(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql.c_str());
-            std::abort();
-        }
-    }
-    ~Prepared() { sqlite3_finalize(stmt); }
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-    // Binds integers from 1, steps every row reading every column; the rows read.
-    int Run(std::initializer_list<int64_t> params = {}) {
-        sqlite3_reset(stmt);
-        int i = 0;
-        for (int64_t p : params) sqlite3_bind_int64(stmt, ++i, p);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        }
-        return rows;
-    }
-};
-
-// The SQLite text of a Jet statement, as the layer runs it.
-std::string Sqlite(const std::string& jet) {
-    return ado::jet_sql::Translate(jet)->sql;
-}
-
 struct Plain {
     sqlite3* db = nullptr;
     Plain() {
@@ -151,31 +109,8 @@ struct Plain {
     ~Plain() { sqlite3_close(db); }
 };
 
-std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo) {
-    auto s = std::make_shared<tarvelin::FOCG>();
-    s->IdSpital(1);
-    s->IdSectieInternare(1);
-    s->IdSectieExternare(2);
-    s->NFO(nfo);
-    s->DataInternare(automation::OleDate{45000});
-    s->DataExternare(automation::OleDate{45005});
-    s->IdTipInternare(1);
-    s->IdTipExternare(1);
-    s->IdStareExternare(1);
-    s->CNP("1850101125801");
-    s->Nume("Popescu");
-    s->IdLocalitate(54975);
-    s->IdTipCetatenie(1);
-    s->IdStatutAsigurat(2);
-    s->IdMedicCurant(1);
-    s->IdDI(1);
-    s->IdDP1(1);
-    s->IdStareRecord(1);
-    for (int d = 0; d < 5; ++d) s->FOCG_Diagnostice()->Add(0, 0, 2 + d, false);
-    for (int p = 0; p < 3; ++p) s->FOCG_Proceduri()->Add(0, 0, 1 + p, 1, false);
-    s->FOCG_Transferuri()->Add(0, 0, 1, automation::OleDate{45000}, automation::OleDate{45002});
-    s->FOCG_Transferuri()->Add(0, 0, 2, automation::OleDate{45002}, automation::OleDate{45005});
-    return s;
+std::shared_ptr<tarvelin::FOCG> NewSheet(int64_t nfo) {
+    return bench_support::NewSheet(static_cast<int32_t>(nfo), 45000);
 }
 
 const std::string kSheetColumns =
@@ -254,6 +189,18 @@ struct DirectSave {
         diagnoses.Run({id});
         stays.Run({id});
     }
+
+    // A user's save: the number check, the inserts, one commit.
+    void RunUser(sqlite3* db, int64_t number) {
+        nfo.Run({1, 2023, number});
+        Exec(db, "BEGIN");
+        insertSheet.Run({number});
+        const int64_t id = sqlite3_last_insert_rowid(db);
+        for (int d = 0; d < 5; ++d) insertDiag.Run({id, 2 + d});
+        for (int p = 0; p < 3; ++p) insertProc.Run({id, 1 + p});
+        for (int s = 0; s < 2; ++s) insertStay.Run({id, 1 + s});
+        Exec(db, "COMMIT");
+    }
 };
 
 void Report(benchmark::State& state, double library, double direct) {
@@ -263,28 +210,32 @@ void Report(benchmark::State& state, double library, double direct) {
 }
 
 void BM_SaveNewSheet(benchmark::State& state) {
-    SharedConnectionScope scope;
+    bench_support::SharedConnectionScope scope(Shared().app, Shared().workgroup);
     Plain plain;
     DirectSave direct(plain.db);
-    double lib = 0, dir = 0;
-    int64_t number = 100000;
-    // A warm database: the first saves grow the files and fill the caches of both sides.
+    static int64_t number = 100000;  // new numbers in every repetition
+    auto runLayer = [&] { NewSheet(static_cast<int32_t>(number))->Save(); };
+    auto runDirect = [&] { direct.Run(plain.db, number + 500000); };
+    auto runUser = [&] { direct.RunUser(plain.db, number + 1000000); };
+    // A warm database: the first saves grow the files and fill the caches of every side.
     for (int i = 0; i < 20; ++i) {
         ++number;
-        NewSheet(static_cast<int32_t>(number))->Save();
-        direct.Run(plain.db, number + 500000);
+        runLayer();
+        runDirect();
+        runUser();
     }
+    Clock::duration lib{}, dir{}, user{};
     for (auto _ : state) {
         ++number;
-        const auto t0 = Clock::now();
-        NewSheet(static_cast<int32_t>(number))->Save();
-        const auto t1 = Clock::now();
-        direct.Run(plain.db, number + 500000);
-        const auto t2 = Clock::now();
-        lib += std::chrono::duration<double>(t1 - t0).count();
-        dir += std::chrono::duration<double>(t2 - t1).count();
+        bench_support::Alternate(state.iterations(), runDirect, runLayer, dir, lib);
+        const auto start = Clock::now();
+        runUser();
+        user += Clock::now() - start;
     }
-    Report(state, lib, dir);
+    Report(state, bench_support::Seconds(lib), bench_support::Seconds(dir));
+    state.counters["user_ms"] =
+        bench_support::Seconds(user) * 1000 / static_cast<double>(state.iterations());
+    state.counters["user_ratio"] = bench_support::Seconds(lib) / bench_support::Seconds(user);
 }
 // Each commit waits for its sync, whose time varies: the median of five runs of 200 saves.
 BENCHMARK(BM_SaveNewSheet)
@@ -294,56 +245,42 @@ BENCHMARK(BM_SaveNewSheet)
     ->ReportAggregatesOnly(true);
 
 void BM_LoadSheet(benchmark::State& state) {
-    SharedConnectionScope scope;
+    bench_support::SharedConnectionScope scope(Shared().app, Shared().workgroup);
     auto saved = NewSheet(900000);
     saved->Save();
     const int64_t id = saved->IdPacientFisa();
     Plain plain;
-    Prepared load(plain.db, Sqlite(std::string(q::kLoadSql) + "?"));
-    Prepared diagnoses(
-        plain.db, Sqlite(std::string(q::kDiagnostice) + "?" + std::string(q::kDiagnosticeOrder)));
-    Prepared procedures(plain.db,
-                        Sqlite(std::string(q::kProceduri) + "?" + std::string(q::kProceduriOrder)));
-    Prepared stays(plain.db,
-                   Sqlite(std::string(q::kTransferuri) + "?" + std::string(q::kTransferuriOrder)));
-    double lib = 0, dir = 0;
+    bench_support::DirectLoad direct(plain.db);
     tarvelin::FOCG sheet;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        sheet.Load(static_cast<int32_t>(id));
-        const auto t1 = Clock::now();
-        load.Run({id});
-        diagnoses.Run({id});
-        procedures.Run({id});
-        stays.Run({id});
-        const auto t2 = Clock::now();
-        lib += std::chrono::duration<double>(t1 - t0).count();
-        dir += std::chrono::duration<double>(t2 - t1).count();
-    }
-    Report(state, lib, dir);
+    auto runLayer = [&] { sheet.Load(static_cast<int32_t>(id)); };
+    auto runDirect = [&] { direct.Run(id); };
+    Clock::duration directTime{}, through{};
+    for (auto _ : state)
+        bench_support::Alternate(state.iterations(), runDirect, runLayer, directTime, through);
+    Report(state, bench_support::Seconds(through), bench_support::Seconds(directTime));
 }
 BENCHMARK(BM_LoadSheet)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadList(benchmark::State& state) {
-    SharedConnectionScope scope;
+    bench_support::SharedConnectionScope scope(Shared().app, Shared().workgroup);
     Plain plain;
     Prepared list(plain.db, Sqlite(std::string(q::kListSql) + "WHERE a.CazID Like '{L*'"));
     Prepared specialty(plain.db,
                        Sqlite("SELECT a.IdSpecialitate FROM Lista_Medici a Where a.IdMedic=?"));
-    double lib = 0, dir = 0;
+    // What a user would write: the rows read typed and kept, each doctor's specialty looked
+    // up once.
+    auto runDirect = [&] {
+        if (bench_support::DirectList(list, specialty).size() != kListed) std::abort();
+    };
     tarvelin::FOCG probe;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(probe.LoadList("WHERE a.CazID Like '{L*'")->Count());
-        const auto t1 = Clock::now();
-        const int rows = list.Run();
-        for (int i = 0; i < rows; ++i) specialty.Run({1});
-        const auto t2 = Clock::now();
-        lib += std::chrono::duration<double>(t1 - t0).count();
-        dir += std::chrono::duration<double>(t2 - t1).count();
-    }
-    Report(state, lib, dir);
+    auto runLayer = [&] {
+        if (probe.LoadList("WHERE a.CazID Like '{L*'")->Count() != kListed) std::abort();
+    };
+    Clock::duration direct{}, through{};
+    for (auto _ : state)
+        bench_support::Alternate(state.iterations(), runDirect, runLayer, direct, through);
+    Report(state, bench_support::Seconds(through), bench_support::Seconds(direct));
 }
-BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "exchange/inpatient/internal_file_reader.h"
 #include "platform/ado/connection.h"
@@ -25,14 +25,7 @@
 namespace {
 
 using automation::Variant;
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", message ? message : "sqlite error", sql.c_str());
-        std::abort();
-    }
-}
+using bench_support::Exec;
 
 double PeakRssMb() {
     rusage usage{};

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "platform/jet/jet_converter.h"
 
 namespace {

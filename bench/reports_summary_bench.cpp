@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "core/global_bl.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/jet_sql.h"
@@ -30,21 +30,15 @@
 
 namespace {
 
+using bench_support::Alternate;
+using bench_support::Clock;
+using bench_support::Exec;
+using bench_support::SharedConnectionScope;
 using bench_support::TempFolder;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSheets = 50000;
 constexpr double kData1 = 39814;  // 1 January 2009
 constexpr double kData2 = 40178;  // 31 December 2009
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", message ? message : "sqlite error");
-        sqlite3_free(message);
-        std::abort();
-    }
-}
 
 // Lists of every shape the summaries read: 2,000 diagnoses (S and T injuries, V to Y
 // external causes), 3,000 procedures in 200 blocks of 20 chapters, 1,000 localities; then
@@ -365,17 +359,6 @@ struct Fixture {
     }
 };
 
-// This thread's shared connection on the application database while a benchmark runs
-// (reset before the thread's state goes away at exit).
-struct SharedConnectionScope {
-    explicit SharedConnectionScope(const Fixture& f) {
-        auto shared = std::make_shared<ado::Connection>();
-        shared->Open(tarvelin::SummaryFileConnectionString(f.app, f.workgroup));
-        com::CurrentThreadState().SharedConnection = shared;
-    }
-    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
-};
-
 Fixture& Shared() {
     static Fixture fixture;
     return fixture;
@@ -414,28 +397,9 @@ void SetPeriod(tarvelin::Centralizator& c) {
     c.Data2({kData2});
 }
 
-// Runs both forms once, timing each; which runs first alternates with the iteration, so
-// that neither profits from the other's warm caches alone.
-template <class Direct, class Layer>
-void Alternate(benchmark::IterationCount iteration, Direct& runDirect, Layer& runLayer,
-               Clock::duration& direct, Clock::duration& through) {
-    auto timed = [](auto& run, Clock::duration& total) {
-        const auto start = Clock::now();
-        run();
-        total += Clock::now() - start;
-    };
-    if (iteration % 2 == 0) {
-        timed(runDirect, direct);
-        timed(runLayer, through);
-    } else {
-        timed(runLayer, through);
-        timed(runDirect, direct);
-    }
-}
-
 void BM_SummaryFileRatio(benchmark::State& state) {
     Fixture& f = Shared();
-    SharedConnectionScope shared(f);
+    SharedConnectionScope shared(f.app, f.workgroup);
     const auto statements = DirectStatements(true);
     auto runDirect = [&] {
         sqlite3* db = OpenPlain(f.directFile);
@@ -470,7 +434,7 @@ BENCHMARK(BM_SummaryFileRatio)->Unit(benchmark::kSecond)->Iterations(2);
 
 void BM_SummaryApplicationRatio(benchmark::State& state) {
     Fixture& f = Shared();
-    SharedConnectionScope shared(f);
+    SharedConnectionScope shared(f.app, f.workgroup);
     const auto statements = DirectStatements(false);
     auto runDirect = [&] {
         sqlite3* db = OpenPlain(f.app);

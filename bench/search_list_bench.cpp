@@ -1,8 +1,8 @@
-// The observation-sheet search list through the library against the same query read
-// directly through the data layer (a forward-only recordset, every column's value read),
-// in one run, both forms alternating: kListed sheets, every one listed. Times are the
+// The observation-sheet search list through the library against the same query written
+// directly for SQLite (translated and prepared once, every value of every row read as its
+// type), in one run, both forms alternating: kListed sheets, every one listed. Times are the
 // thread's CPU time (the machine is shared).
-// Target: at most 1.5x (counter "ratio"). Also reported: the heap the library's list
+// Target: at most 1.3x (counter "ratio"). Also reported: the heap the library's list
 // holds per line ("bytes_per_line", the allocator's in-use bytes while the list lives
 // less before it was made).
 #include <benchmark/benchmark.h>
@@ -16,11 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "bench/temp_folder.h"
+#include "bench/search_query.h"
+#include "bench/support.h"
 #include "inpatient/focg_search.h"
 #include "inpatient/focg_search_s.h"
 #include "platform/ado/connection.h"
-#include "platform/ado/recordset.h"
+#include "platform/ado/jet_sql.h"
 #include "platform/automation/settings.h"
 #include "platform/com/thread_state.h"
 #include "schema/application_database.h"
@@ -39,17 +40,6 @@ struct Clock {
 };
 
 constexpr int kListed = 100000;
-
-// The list's query as the library runs it, with an empty clause.
-constexpr const char* kQuery =
-    "SELECT a.IdPacientFisa, a.CazID, a.NFO, Format(a.DataInternare,'dd/mm/yyyy hh:nn') AS "
-    "DataInternare, c1.DenSectie & ' -- ' & b1.NumarSectie & ' -- ' & b1.CodSectie  As "
-    "SectieInternare, Format(a.DataExternare,'dd/mm/yyyy hh:nn') AS DataExternare, "
-    "c2.DenSectie & ' -- ' & b2.NumarSectie & ' -- ' & b2.CodSectie As SectieExternare, "
-    "a.SelectieExport FROM Lista_Sectii AS c1 INNER JOIN (Lista_Sectii___Filtrat AS b1 INNER "
-    "JOIN ((Lista_Sectii___Filtrat AS b2 INNER JOIN Pacient_Fisa AS a ON b2.IdSectie = "
-    "a.IdSectieExternare) INNER JOIN Lista_Sectii AS c2 ON b2.CodSectie = c2.CodSectie) ON "
-    "b1.IdSectie = a.IdSectieInternare) ON c1.CodSectie = b1.CodSectie  ORDER By a.NFO";
 
 constexpr const char* kData = R"(
 INSERT INTO Lista_Sectii (CodSectie, DenSectie) VALUES ('1010', 'Interne'), ('1020', 'Chirurgie');
@@ -83,56 +73,47 @@ struct Fixture {
     }
 };
 
-// This thread's shared connection on the application database while the benchmark runs.
-struct SharedConnectionScope {
-    explicit SharedConnectionScope(const Fixture& f) {
-        const auto& settings = automation::Settings::Get();
-        ado::ConnectionOptions options;
-        options.dataSource = f.app;
-        options.workgroupFile = f.workgroup;
-        options.userId = settings.WorkgroupDefaultAccount();
-        options.password = settings.WorkgroupDefaultPassword();
-        options.applicationDatabase = true;
-        auto shared = std::make_shared<ado::Connection>();
-        shared->Open(options);
-        com::CurrentThreadState().SharedConnection = shared;
+// The same query written directly for SQLite: translated once, prepared once on a plain
+// connection with the layer's functions, every value of every row read as its type.
+struct Direct {
+    sqlite3* db = nullptr;
+    std::unique_ptr<bench_support::Prepared> query;
+    explicit Direct(const Fixture& f) {
+        sqlite3_open_v2(f.app.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        ado::jet_sql::RegisterFunctions(db);
+        query = std::make_unique<bench_support::Prepared>(
+            db, ado::jet_sql::Translate(bench_support::SearchListQuery(""))->sql);
     }
-    ~SharedConnectionScope() { com::CurrentThreadState().SharedConnection.reset(); }
+    ~Direct() {
+        query.reset();
+        sqlite3_close(db);
+    }
+    Direct(const Direct&) = delete;
+    Direct& operator=(const Direct&) = delete;
+    int Read() { return query->Run(); }
 };
-
-// The same query through the data layer: every value of every row read.
-int ReadDirect() {
-    ado::Recordset rs;
-    rs.Open(kQuery, com::CurrentThreadState().SharedConnection);
-    int rows = 0;
-    while (!rs.Eof()) {
-        for (int32_t c = 0; c < 8; ++c) benchmark::DoNotOptimize(rs.Fields(c).Value());
-        ++rows;
-        rs.MoveNext();
-    }
-    rs.Close();
-    return rows;
-}
 
 void BM_SearchList(benchmark::State& state) {
     Fixture fixture;
-    SharedConnectionScope scope(fixture);
+    bench_support::SharedConnectionScope scope(fixture.app, fixture.workgroup);
+    Direct direct(fixture);
     double lib = 0, dir = 0, bytes = 0;
     tarvelin::FOCGSearch probe;
-    for (auto _ : state) {
+    auto runLayer = [&] {
         const size_t heapBefore = mallinfo2().uordblks;
-        const auto t0 = Clock::now();
+        const double t0 = Clock::now();
         auto list = probe.LoadList("");
-        const auto t1 = Clock::now();
+        lib += Clock::now() - t0;
         bytes += static_cast<double>(mallinfo2().uordblks - heapBefore) / list->Count();
         if (list->Count() != kListed) state.SkipWithError("the list lacks sheets");
-        list.reset();
-        const auto t2 = Clock::now();
-        if (ReadDirect() != kListed) state.SkipWithError("the query lacks sheets");
-        const auto t3 = Clock::now();
-        lib += t1 - t0;
-        dir += t3 - t2;
-    }
+    };
+    auto runDirect = [&] {
+        const double t0 = Clock::now();
+        const int rows = direct.Read();
+        dir += Clock::now() - t0;
+        if (rows != kListed) state.SkipWithError("the query lacks sheets");
+    };
+    for (auto _ : state) bench_support::Alternate(state.iterations(), runDirect, runLayer);
     const double n = static_cast<double>(state.iterations());
     state.counters["library_ms"] = lib * 1000 / n;
     state.counters["direct_ms"] = dir * 1000 / n;

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "core/global_bl.h"
 #include "exchange/daycase/import_dravel.h"
 #include "exchange/daycase/import_dravel_test_fixture.h"
@@ -23,6 +23,7 @@
 
 namespace {
 
+using bench_support::Clock;
 using bench_support::TempFolder;
 
 constexpr int kSheets = 100000;
@@ -94,6 +95,7 @@ struct Fixture {
     std::string layerDb = folder.File("layer.db");
     std::string directDb = folder.File("direct.db");
     std::string earlierPath = folder.File("earlier.db");
+    bool directListed = false;  // the direct database holds the lists of the earlier one
     Fixture() {
         // Each take-over opens the earlier database with an account check; its cost is
         // the workgroup benchmark's, not this one's.
@@ -165,6 +167,9 @@ struct Direct {
     Direct() {
         // The same hospitals, wards and doctors as the layer's nomenclature pass adds.
         c->ExecuteNative("ATTACH DATABASE ? AS src", {automation::Variant(Shared().earlierPath)});
+        // Once a program: a second set of lists would break their unique codes.
+        if (Shared().directListed) return;
+        Shared().directListed = true;
         c->ExecuteNative(
             "INSERT INTO Lista_Spitale___Filtrat (CodSpital, DenSpital, IdJudet, NumarPaturi) "
             "SELECT CodSpital, DenSpital, IdJudet, NumarPaturi FROM src.Lista_Spitale___Filtrat");
@@ -211,17 +216,11 @@ BENCHMARK(BM_TakeOverLayer)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_TakeOverRatio(benchmark::State& state) {
     Direct direct;
     Layer layer;
-    using Clock = std::chrono::steady_clock;
     Clock::duration directTime{}, layerTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        direct.Run();
-        auto t1 = Clock::now();
-        layer.Run();
-        auto t2 = Clock::now();
-        directTime += t1 - t0;
-        layerTime += t2 - t1;
-    }
+    auto runDirect = [&] { direct.Run(); };
+    auto runLayer = [&] { layer.Run(); };
+    for (auto _ : state)
+        bench_support::Alternate(state.iterations(), runDirect, runLayer, directTime, layerTime);
     state.counters["ratio"] = std::chrono::duration<double>(layerTime).count() /
                               std::chrono::duration<double>(directTime).count();
     state.counters["sheets"] = layer.sheets;

@@ -4,7 +4,7 @@
 // 1.1); before the unknown name was checked against a stand-in it was about 0.01.
 #include <benchmark/benchmark.h>
 
-#include "bench/temp_folder.h"
+#include "bench/support.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
 

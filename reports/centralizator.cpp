@@ -5,6 +5,7 @@
 #include "core/global_bl.h"
 #include "core/transaction_scope.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 #include "reports/summary_file.h"
@@ -75,6 +76,55 @@ Stage StageOf(RaportCentralizator kind) {
     return Stage::Procedures;
 }
 
+// The rows of an application-form summary, worked out before its transaction into a
+// temporary table of the connection, so that the write lock is held only while the old
+// rows go and the new ones are copied: the scan of the period's sheets, which grows with
+// the database, then keeps no user's save waiting. The copy inserts the same values in
+// the same order as the statement itself would. When the statement is not an INSERT ...
+// SELECT of the connection's own tables, nothing is prepared and Insert runs it as it is.
+class PreparedSummaryRows {
+  public:
+    PreparedSummaryRows(ado::Connection& connection, const SummaryStatement& statement)
+        : connection_(connection), statement_(statement) {
+        if (statement.sql.empty() || connection.State() != ado::adStateOpen) return;
+        const auto translation = connection.Translate(statement.sql);
+        const std::string& sql = translation->sql;
+        const size_t columnsEnd = sql.find(')');
+        if (!translation->attachments.empty() || sql.rfind("INSERT INTO ", 0) != 0 ||
+            columnsEnd == std::string::npos)
+            return;
+        const size_t select = sql.find_first_not_of(" \t\r\n", columnsEnd + 1);
+        if (select == std::string::npos || sql.compare(select, 7, "SELECT ") != 0) return;
+        connection.ExecuteNative(std::string(kDrop));
+        connection.ExecuteNative("CREATE TEMP TABLE summary_rows AS " + sql.substr(select),
+                                 statement.params);
+        copy_ = sql.substr(0, columnsEnd + 1) + " SELECT * FROM temp.summary_rows";
+    }
+    ~PreparedSummaryRows() {
+        if (copy_.empty()) return;
+        try {
+            connection_.ExecuteNative(std::string(kDrop));
+        } catch (...) {
+            // The table goes with the connection.
+        }
+    }
+    PreparedSummaryRows(const PreparedSummaryRows&) = delete;
+    PreparedSummaryRows& operator=(const PreparedSummaryRows&) = delete;
+
+    void Insert() {
+        if (copy_.empty())
+            connection_.Execute(statement_.sql, statement_.params);
+        else
+            connection_.ExecuteNative(copy_);
+    }
+
+  private:
+    static constexpr std::string_view kDrop = "DROP TABLE IF EXISTS temp.summary_rows";
+    ado::Connection& connection_;
+    const SummaryStatement& statement_;
+    std::string copy_;
+};
+
 }  // namespace
 
 Centralizator::Centralizator() {
@@ -141,10 +191,11 @@ bool Centralizator::CentralizatorRecordset(RaportCentralizator pRaport, TipCentr
         const SummaryStatement statement =
             BuildSummaryStatement(pRaport, pTip, SummaryScope{IdSpital_, Data1_, Data2_, {}});
         auto connection = SharedConnection();
+        PreparedSummaryRows rows(*connection, statement);
         TransactionScope transaction(connection, true);
         const std::string table = SummaryApplicationTable(pRaport);
         if (!table.empty()) connection->Execute("Delete From " + table);
-        connection->Execute(statement.sql, statement.params);
+        rows.Insert();
         transaction.Commit();
         return true;
     });

@@ -6,6 +6,7 @@
 
 #include "core/caller_file.h"
 #include "core/error_handler.h"
+#include "core/fair_pause.h"
 #include "core/global_bl.h"
 #include "core/outside_file_connection_string.h"
 #include "exchange/common/exchange_file.h"
@@ -111,6 +112,15 @@ bool Import::ExecutaImport() {
         OpenClient(diagnoses_, kDiagnoses, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         OpenClient(procedures_, kProcedures, shared, ado::adOpenKeyset, ado::adLockOptimistic);
         total = results_->Count();
+        // The filters' indexes of the local rows are made here, before the first case's
+        // transaction, so that no case holds the write lock while they are built.
+        for (auto [rs, criteria] :
+             {std::pair{&sheets_, GroupingCaseCriteria("CazID", "")},
+              std::pair{&diagnoses_, Variant("IdPacientFisa=0 And IdDiagnosticSecundar=0")},
+              std::pair{&procedures_, Variant("IdPacientFisa=0 And IdProcedura=0")}}) {
+            rs->Filter(criteria);
+            rs->Filter(Variant(int32_t{ado::adFilterNone}));
+        }
     } catch (...) {
         const CaughtError error = CurrentError();
         automation::RaiseError(error.number,
@@ -118,6 +128,7 @@ bool Import::ExecutaImport() {
     }
 
     int32_t handled = 0;
+    FairPause pause;
     while (NextResult()) {
         const std::string caseId = Text(Result("Caz_ID"));
         try {
@@ -131,6 +142,7 @@ bool Import::ExecutaImport() {
             EroareImport(caseId, SafeMessage(error.number, error.description));
         }
         Increment(handled, total);
+        pause.AfterUnit();
     }
     return true;
 }

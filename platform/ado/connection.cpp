@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/sql_functions.h"
@@ -32,6 +35,22 @@ namespace {
 
 using automation::RaiseError;
 namespace aerr = automation::errors;
+
+// Waits for another connection's lock in steps of a millisecond, up to the timeout (in
+// milliseconds, the handler's argument). SQLite's own wait sleeps up to 100 ms at a time
+// and so misses the short pauses a long run leaves between its units of work; a user's
+// save waiting behind such a run would wait for its end. The wait of one statement runs
+// on the connection's one thread, so the thread keeps its start.
+int WaitForLock(void* timeoutMs, int count) {
+    using WaitClock = std::chrono::steady_clock;
+    thread_local WaitClock::time_point start;
+    const auto now = WaitClock::now();
+    if (count == 0) start = now;
+    const auto timeout = std::chrono::milliseconds(reinterpret_cast<intptr_t>(timeoutMs));
+    if (now - start >= timeout) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
 
 // Typed translations kept per connection before the map starts again.
 constexpr size_t kTypedTranslationLimit = 256;
@@ -322,7 +341,9 @@ void Connection::OpenChecked(const ConnectionOptions& options,
         }
     } guard{db};
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    if (options.busyTimeoutMs > 0)
+        sqlite3_busy_handler(db, WaitForLock,
+                             reinterpret_cast<void*>(intptr_t{options.busyTimeoutMs}));
     try {
         // Reading the schema makes a damaged or foreign file fail here, at the open.
         QueryText(db, "PRAGMA schema_version");

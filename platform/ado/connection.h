@@ -14,7 +14,8 @@
 // other file (exchange and outside files) stays in rollback-journal mode, so that it is
 // one file that can travel. An open from a connection string treats a file that is
 // already in WAL mode as the application database. A busy timeout makes a second
-// process wait for a lock instead of failing at once.
+// process wait for a lock instead of failing at once; the wait looks for the lock every
+// millisecond, so that it gets in during the short pauses of a long run.
 //
 // Jet files: a genuine Jet file (opened, or named by `IN 'path'`) is read through a
 // temporary SQLite copy (platform/jet/jet_copy.h) that stays read only: a write to it

@@ -203,7 +203,8 @@ class FieldRecord : public Base {
     }
     void ResetFieldRules(bool broken) override {
         for (const auto& f : Table().Fields())
-            for (const auto& rule : f.rules) this->RuleBroken(rule.text, rule.hash, broken);
+            for (const auto& rule : f.rules)
+                if (rule.reset) this->RuleBroken(rule.text, rule.hash, broken);
     }
     void SetIdentifier(int32_t value) override {
         const int32_t i = Table().IdentifierIndex();

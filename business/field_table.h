@@ -67,6 +67,9 @@ struct FieldRule {
     std::string_view text;
     std::function<bool(const D&)> broken;
     size_t hash;  // of the folded text, computed once for every check
+    // ReSetBrokenRule (and so Clear and a load) breaks or clears it; a rule between two
+    // fields that only their lets check is left as it is.
+    bool reset = true;
 };
 
 template <class D>
@@ -158,6 +161,12 @@ struct FieldDef {
     }
     FieldDef& Rule(std::string_view text, bool (*broken)(const D&)) {
         rules.push_back({text, broken});
+        return *this;
+    }
+    // A rule that only the field's let checks: ReSetBrokenRule leaves it as it is.
+    FieldDef& LetRule(std::string_view text, bool (*broken)(const D&)) {
+        rules.push_back({text, broken});
+        rules.back().reset = false;
         return *this;
     }
     // The rule of a required text: broken when empty or longer than `max` characters.

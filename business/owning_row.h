@@ -13,9 +13,10 @@
 // reloads its rows after its own commit. Saved by its sheet, the collections are always
 // saved.
 //
-// A class declares its collections in its constructor (OwnCollection), before its Clear,
-// saying whether a row change in that collection is passed on to this row's own
-// collection (a visit tells its sheet of an analysis edit but not of a procedure edit).
+// A class declares its collections in its constructor (OwnCollection; the row is already
+// clear, and a collection is made when first used), saying whether a row change in that
+// collection is passed on to this row's own collection (a visit tells its sheet of an
+// analysis edit but not of a procedure edit).
 //
 // The row owns its collections (Clear replaces them); held through std::shared_ptr. Used
 // on the thread that created it.

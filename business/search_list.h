@@ -33,7 +33,7 @@ class SearchList : public ListCollection<Line>, public lintemor::ModelLinii {
         if (record >= 1 && record <= Count()) {
             auto line = Item(automation::Variant(key));
             // The grid writes by position-shaped keys; a line removed meanwhile is an error.
-            if (!line) automation::RaiseError(5);
+            if (!line) automation::RaiseError(automation::errors::kInvalidProcedureCall);
             line->SetData(field, value, true);
         } else if (record == Count() + 1) {
             auto line = std::make_shared<Line>();

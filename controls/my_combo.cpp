@@ -186,7 +186,7 @@ int16_t MyCombo::ListIndex() const {
 
 void MyCombo::ListIndex(int16_t index) {
     if (index < -1 || index >= items_.Count())
-        automation::RaiseError(380, "Invalid property value");
+        automation::RaiseError(automation::errors::kInvalidPropertyValue, "Invalid property value");
     Select(index);
 }
 

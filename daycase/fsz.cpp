@@ -313,10 +313,6 @@ void FSZ::ResetFieldRules(bool broken) {
     for (std::string_view rule : kRequired) RuleBroken(rule, broken);
 }
 
-void FSZ::ReSetBrokenRule(bool BrokenAll) {
-    HeaderBase::ReSetBrokenRule(BrokenAll);
-}
-
 std::shared_ptr<FSZ_Vizite> FSZ::FSZ_Vizite() const {
     return std::static_pointer_cast<tarvelin::FSZ_Vizite>(OwnedCollection(0));
 }

@@ -202,10 +202,6 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
 
     // ---- Methods ----
     void Clear() override;
-    // The thirteen required-field rules (the visit rule last), then every row's rules.
-    void ReSetBrokenRule(bool BrokenAll) override;
-    using HeaderBase::Delete;
-    using HeaderBase::UnDelete;
     // False when no sheet has the identifier or its doctor or locality is missing; the
     // sheet is then as Clear leaves it.
     bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
@@ -228,6 +224,8 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
 
   protected:
     void ClearFields() override;
+    // The thirteen required-field rules, the visit rule last (ReSetBrokenRule then reaches
+    // every row's).
     void ResetFieldRules(bool broken) override;
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
     void ReadRow(ado::Recordset& rs) override;

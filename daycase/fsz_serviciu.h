@@ -25,7 +25,7 @@ struct FSZ_ServiciuFields {
 
 class FSZ_Serviciu : public SheetRow<FSZ_Serviciu, FSZ_ServiciuFields> {
   public:
-    FSZ_Serviciu() { Clear(); }
+    FSZ_Serviciu() = default;
     static void Describe(FieldTable<FSZ_ServiciuFields>& t);
 
     int32_t IdPacientTipServiciu() const { return d_.IdPacientTipServiciu; }

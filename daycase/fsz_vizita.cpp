@@ -20,7 +20,6 @@ FSZ_Vizita::FSZ_Vizita() {
     OwnCollection([] { return std::make_shared<tarvelin::FSZ_Proceduri>(); }, false);
     OwnCollection([] { return std::make_shared<tarvelin::FSZ_Analize>(); }, true);
     OwnCollection([] { return std::make_shared<tarvelin::FSZ_Servicii>(); }, true);
-    Clear();
 }
 
 void FSZ_Vizita::Describe(FieldTable<D>& t) {

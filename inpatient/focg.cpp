@@ -360,18 +360,6 @@ void FOCG::ResetFieldRules(bool broken) {
     for (std::string_view rule : focg_rules::kRequired) RuleBroken(rule, broken);
 }
 
-void FOCG::ReSetBrokenRule(bool BrokenAll) {
-    HeaderBase::ReSetBrokenRule(BrokenAll);
-}
-
-void FOCG::Delete() {
-    HeaderBase::Delete();
-}
-
-void FOCG::UnDelete() {
-    HeaderBase::UnDelete();
-}
-
 std::shared_ptr<FOCG_Diagnostice> FOCG::FOCG_Diagnostice() const {
     return std::static_pointer_cast<tarvelin::FOCG_Diagnostice>(OwnedCollection(0));
 }

@@ -267,12 +267,6 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
 
     // ---- Methods ----
     void Clear() override;
-    // The sixteen required-field rules broken (or cleared), then every row's rules.
-    void ReSetBrokenRule(bool BrokenAll) override;
-    using HeaderBase::Delete;
-    using HeaderBase::UnDelete;
-    void Delete() override;
-    void UnDelete() override;
     // False when no sheet has the identifier or a joined ward, doctor or ward code is
     // missing; the sheet is then as Clear leaves it.
     bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
@@ -293,6 +287,7 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
 
   protected:
     void ClearFields() override;
+    // The sixteen required-field rules (ReSetBrokenRule then reaches every row's).
     void ResetFieldRules(bool broken) override;
     void ReadRow(ado::Recordset& rs) override;
     void CheckBeforeSave() override;

@@ -28,7 +28,7 @@ struct FOCG_ProceduraFields {
 
 class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFields> {
   public:
-    FOCG_Procedura() { Clear(); }
+    FOCG_Procedura() = default;
     static void Describe(FieldTable<FOCG_ProceduraFields>& t);
     static const tarvelin::Coding<FOCG_ProceduraFields>& Coding();
 

@@ -1,6 +1,7 @@
 // The queries of the observation sheet and its rows, as the loads run them (Jet SQL, run
 // through the data layer's translator): the sheet with its joined rows, the list, and the
-// rows of one sheet (each followed by the sheet's identifier in decimal, then its order).
+// rows of one sheet (each followed by the sheet's identifier as a bound parameter, then its
+// order).
 // Shared with the benchmark that compares them with plain SQLite. Constants; any thread.
 #pragma once
 

@@ -42,21 +42,15 @@ void FOCG_Transfer::Describe(FieldTable<D>& t) {
     t.Field("DataInternare", &D::DataInternare)
         .Stored()
         .Rule(kInternare, [](const D& d) { return OutOfRange(d.DataInternare); })
-        .Rule(kOrdine, OutOfOrder);
+        .LetRule(kOrdine, OutOfOrder);
     t.Field("DataExternare", &D::DataExternare)
         .Stored()
         .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); })
-        .Rule(kOrdine, OutOfOrder);
+        .LetRule(kOrdine, OutOfOrder);
     t.Identifier("IdPacientSectie").Parent("IdPacientFisa");
     t.CustomControl("cmbSectie")
         .Control("ctlDataInternare", "DataInternare")
         .Control("ctlDataExternare", "DataExternare");
-}
-
-void FOCG_Transfer::ResetFieldRules(bool broken) {
-    RuleBroken(kSectie, broken);
-    RuleBroken(kInternare, broken);
-    RuleBroken(kExternare, broken);
 }
 
 const std::vector<LoggedColumn>& FOCG_Transfer::LoggedColumns() const {

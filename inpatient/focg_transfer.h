@@ -29,7 +29,7 @@ struct FOCG_TransferFields {
 
 class FOCG_Transfer : public SheetRow<FOCG_Transfer, FOCG_TransferFields> {
   public:
-    FOCG_Transfer() { Clear(); }
+    FOCG_Transfer() = default;
     static void Describe(FieldTable<FOCG_TransferFields>& t);
 
     int32_t IdPacientSectie() const { return d_.IdPacientSectie; }
@@ -56,8 +56,6 @@ class FOCG_Transfer : public SheetRow<FOCG_Transfer, FOCG_TransferFields> {
     }
 
   protected:
-    // The ward rule and the two range rules; the order of the dates is left as it is.
-    void ResetFieldRules(bool broken) override;
     std::string_view Tabela() const override { return "Pacient_Sectii"; }
     const std::vector<LoggedColumn>& LoggedColumns() const override;
     automation::Variant CustomCell(const ControlDef& control) const override;

@@ -22,12 +22,13 @@ int DigitsAt(std::string_view text, size_t at, size_t count) {
 }  // namespace
 
 automation::OleDate MinuteDateFromText(const automation::Variant& value) {
-    if (value.IsNull()) automation::RaiseError(94);
-    if (value.Type() != automation::VarType::String) automation::RaiseError(13);
+    if (value.IsNull()) automation::RaiseError(automation::errors::kInvalidUseOfNull);
+    if (value.Type() != automation::VarType::String)
+        automation::RaiseError(automation::errors::kTypeMismatch);
     const std::string text = value.ToString();
     const std::string_view t = text;
     if (t.size() != 16 || t[2] != '/' || t[5] != '/' || t[10] != ' ' || t[13] != ':')
-        automation::RaiseError(13);
+        automation::RaiseError(automation::errors::kTypeMismatch);
     automation::DateParts p;
     p.day = DigitsAt(t, 0, 2);
     p.month = DigitsAt(t, 3, 2);
@@ -37,12 +38,12 @@ automation::OleDate MinuteDateFromText(const automation::Variant& value) {
     p.second = 0;
     if (p.day < 1 || p.month < 1 || p.month > 12 || p.year < 100 || p.hour < 0 || p.hour > 23 ||
         p.minute < 0 || p.minute > 59)
-        automation::RaiseError(13);
+        automation::RaiseError(automation::errors::kTypeMismatch);
     // A day the month has not (31/02) is no date of that form either.
     try {
         return automation::FromParts(p);
     } catch (const automation::AutomationError&) {
-        automation::RaiseError(13);
+        automation::RaiseError(automation::errors::kTypeMismatch);
     }
 }
 

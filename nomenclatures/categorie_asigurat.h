@@ -25,10 +25,6 @@ class CategorieAsigurat : public NomenclatureLookup {
     // query raises the data layer's error unchanged.
     std::string GetListaComboCategorieAsiguratCNAS(const std::string& ColDelimeter = "&",
                                                    const std::string& RowDelimeter = "|") const;
-
-  private:
-    // Library-internal; no operation calls it, so the identifier reads 0.
-    void SetIdCategorieAsiguratCNAS(int32_t value) { SetId(value); }
 };
 
 }  // namespace tarvelin

@@ -25,10 +25,6 @@ class DiagnosticSubclasa : public NomenclatureLookup {
     std::string GetListaComboSubClasaDiagnostic(int32_t vIdClasa,
                                                 const std::string& ColDelimeter = "&",
                                                 const std::string& RowDelimeter = "|") const;
-
-  private:
-    // Library-internal; no operation calls it, so the identifier reads 0.
-    void SetIdSubClasaDiagnostic(int32_t value) { SetId(value); }
 };
 
 }  // namespace tarvelin

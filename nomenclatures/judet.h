@@ -28,10 +28,6 @@ class Judet : public NomenclatureLookup {
     // letter of its Mediu (U or R), by name.
     std::string GetListaComboLocalitati(int32_t pIdJudet, const std::string& ColDelimeter = "&",
                                         const std::string& RowDelimeter = "|") const;
-
-  private:
-    // Library-internal; no operation calls it, so the identifier reads 0.
-    void SetIdJudet(int32_t value) { SetId(value); }
 };
 
 }  // namespace tarvelin

@@ -27,7 +27,6 @@ class NomenclatureLookup : public automation::Object {
     NomenclatureLookup() = default;
 
     int32_t Id() const { return id_; }
-    void SetId(int32_t value) { id_ = value; }
     const std::string& Den() const { return den_; }
     void SetDen(const std::string& value) { den_ = value; }
 

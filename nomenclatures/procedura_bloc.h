@@ -26,10 +26,6 @@ class ProceduraBloc : public NomenclatureLookup {
     std::string GetListaComboBlocProcedura(int32_t vIdCapitol,
                                            const std::string& ColDelimeter = "&",
                                            const std::string& RowDelimeter = "|") const;
-
-  private:
-    // Library-internal; no operation calls it, so the identifier reads 0.
-    void SetCodBloc(int32_t value) { SetId(value); }
 };
 
 }  // namespace tarvelin

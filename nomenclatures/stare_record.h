@@ -24,10 +24,6 @@ class StareRecord : public NomenclatureLookup {
     // query raises the data layer's error unchanged.
     std::string GetListaComboStareRecord(const std::string& ColDelimeter = "&",
                                          const std::string& RowDelimeter = "|") const;
-
-  private:
-    // Library-internal; no operation calls it, so the identifier reads 0.
-    void SetIdStareRecord(int32_t value) { SetId(value); }
 };
 
 }  // namespace tarvelin

@@ -222,7 +222,9 @@ class FakeEditors : public GridEditors {
         return *combos[i];
     }
     void LoadCombo(int32_t i) override {
-        if (i != ComboInstances()) automation::RaiseError(360, "Object already loaded");
+        if (i != ComboInstances())
+            automation::RaiseError(automation::errors::kObjectAlreadyLoaded,
+                                   "Object already loaded");
         combos.push_back(std::make_unique<FakeCombo>());
         Wire();
         ++loads;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int32_t kTitleHeight = 360;  // twips
 constexpr int32_t kTitleOverlap = 10;  // the grid covers the title's bottom edge
-constexpr int32_t kInvalidPropertyValue = 380;
+using automation::errors::kInvalidPropertyValue;
 
 template <class E>
 E Checked(E value, int last) {

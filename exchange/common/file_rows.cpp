@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ado/jet_sql.h"
+#include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {
@@ -105,7 +106,7 @@ const Variant& SheetColumnValue(const std::vector<std::string_view>& columns, co
                                 std::string_view column) {
     const auto at = std::find(columns.begin(), columns.end(), column);
     if (at == columns.end())
-        automation::RaiseError(3265,
+        automation::RaiseError(ado::errors::kItemNotFound,
                                "Item cannot be found in the collection corresponding to "
                                "the requested name or ordinal.");
     return row.at(static_cast<size_t>(at - columns.begin()));

@@ -14,6 +14,7 @@
 #include "exchange/common/staged_failure.h"
 #include "exchange/inpatient/export_statements.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
@@ -157,7 +158,8 @@ void Export::CopyNomenclaturesInternal() {
         app.Open("Select Top 1 App From App", connection_);
         if (app.Eof())
             automation::RaiseError(
-                3021, "Either BOF or EOF is True, or the current record has been deleted.");
+                ado::errors::kNoCurrentRecord,
+                "Either BOF or EOF is True, or the current record has been deleted.");
         app.Close();
         connection_->ExecuteNative(
             "UPDATE App SET App = ? WHERE rowid = (SELECT min(rowid) FROM App)",

@@ -11,6 +11,7 @@
 #include "exchange/inpatient/imported_sheet_writer.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "exchange/inpatient/internal_file_reader.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/settings.h"
@@ -89,7 +90,8 @@ void ImportIntern::PrepareSource() {
         version.Open("Select Top 1 App From App", source_, ado::adOpenKeyset, ado::adLockReadOnly);
         if (version.Eof())
             automation::RaiseError(
-                3021, "Either BOF or EOF is True, or the current record has been deleted.");
+                ado::errors::kNoCurrentRecord,
+                "Either BOF or EOF is True, or the current record has been deleted.");
         const Variant tag = version.Fields(0).Value();
         if (!tag.IsNull() && !(tag.IsString() && tag.ToString() == kInternalFileVersion))
             automation::RaiseError(kVersionRefused, "ActiveX can't create object");

@@ -219,7 +219,6 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void DetachIdle();
     [[noreturn]] void RaiseTooManyAttached(int limit,
                                            const std::vector<jet_sql::Attachment>& needed) const;
-    int32_t ExecuteAlterTable(std::string_view jetSql, bool& handled);
     void SyncTransactionState();
     // Starts the caches again when the main file's schema changed since they were filled.
     void CheckSchemaVersion();

@@ -22,6 +22,9 @@ inline constexpr int32_t kOverflow = 6;
 inline constexpr int32_t kSubscriptOutOfRange = 9;
 inline constexpr int32_t kTypeMismatch = 13;
 inline constexpr int32_t kInvalidUseOfNull = 94;
+// A control array already holds an element at that index.
+inline constexpr int32_t kObjectAlreadyLoaded = 360;
+inline constexpr int32_t kInvalidPropertyValue = 380;
 inline constexpr int32_t kCannotCreateObject = 429;
 inline constexpr int32_t kMemberNotFound = 438;
 inline constexpr int32_t kDuplicateKey = 457;

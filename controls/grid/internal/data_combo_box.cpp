@@ -4,6 +4,7 @@
 
 #include "controls/data_combo_rows.h"
 #include "controls/global.h"
+#include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
 
@@ -19,7 +20,8 @@ class ListRows : public DataComboRows {
         for (size_t i = 0; i < list_->fields.size(); ++i)
             if (automation::EqualsText(list_->fields[i], field))
                 return list_->rows.at(static_cast<size_t>(record - 1)).at(i);
-        automation::RaiseError(3265, "Item cannot be found in the collection");
+        automation::RaiseError(ado::errors::kItemNotFound,
+                               "Item cannot be found in the collection");
     }
 
   private:

@@ -36,7 +36,8 @@ class WidgetEditor : public Interface {
     void ZOrder() override { w_->raise(); }
     void SetFocus() override {
         if (!w_->isVisible() || !w_->isEnabled())
-            automation::RaiseError(5, "Invalid procedure call or argument");
+            automation::RaiseError(automation::errors::kInvalidProcedureCall,
+                                   "Invalid procedure call or argument");
         w_->setFocus(Qt::OtherFocusReason);
     }
 
@@ -197,7 +198,8 @@ ComboCellEditor& GridWidgetEditors::Combo(int32_t index) {
 }
 
 void GridWidgetEditors::LoadCombo(int32_t index) {
-    if (index != ComboInstances()) automation::RaiseError(360, "Object already loaded");
+    if (index != ComboInstances())
+        automation::RaiseError(automation::errors::kObjectAlreadyLoaded, "Object already loaded");
     auto* combo = Hidden(new MyCombo(owner_));
     combo->Font(combos_.front()->c_->Font());
     combos_.push_back(std::make_unique<ComboAdapter>(combo));

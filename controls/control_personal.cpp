@@ -316,7 +316,9 @@ void ControlPersonal::Goleste() {
 
 void ControlPersonal::SetNrZecimaleFromQt(int decimals) {
     GuardedCall(HandlerError, [&] {
-        if (decimals < 0 || decimals > 255) automation::RaiseError(380, "Invalid property value");
+        if (decimals < 0 || decimals > 255)
+            automation::RaiseError(automation::errors::kInvalidPropertyValue,
+                                   "Invalid property value");
         NrZecimale(static_cast<uint8_t>(decimals));
     });
 }

@@ -198,6 +198,11 @@ TEST_F(PeriodIndexTest, ExportsAndSummariesByPeriodReadThroughAnIndex) {
         options.dataSource = path;
         auto c = std::make_shared<ado::Connection>();
         c->Open(options);
+        // The national statements encrypt the codes as they copy them: a plan needs the
+        // functions to exist, not the cipher itself.
+        for (const char* name : {"CriptareCNP", "CriptareCodParafa"})
+            c->RegisterFunction(
+                name, 1, [](const std::vector<automation::Variant>& args) { return args[0]; });
         for (const std::string& jet : f.statements) {
             const std::string plan = PlanOfJet(*c, jet);
             EXPECT_TRUE(ReadsByPeriod(plan)) << jet << "\n" << plan;

@@ -241,7 +241,7 @@ BENCHMARK(BM_YearListPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_SearchList(benchmark::State& state) {
     SharedConnectionScope scope(Shared().app, Shared().workgroup);
     const Period p = PeriodOf(state);
-    const std::string clause = " " + Jet(p);
+    const std::string clause = std::string(" ").append(Jet(p));
     Plain plain;
     Prepared query(plain.db, Sqlite(bench_support::SearchListQuery(clause)));
     tarvelin::FOCGSearch probe;

@@ -1,13 +1,13 @@
 // The inpatient exchange through the library against the same work written directly for
 // SQLite, in one run, both forms alternating:
 // - BM_NationalExport/N: Export::ExecutaExport of N sheets (5 secondary diagnoses, 3
-//   procedures and 2 stays each) into a fresh national file. Its transfer (opening with
-//   the account check, the hospital row and the four INSERT ... SELECT ... IN statements,
-//   up to the encryption message) against the same copies with the application database
-//   ATTACHed, rows in the same order (the layer's text collation): at most 1.5x
-//   (counter "transfer_ratio"); its encryption pass (from the message to the commit)
-//   against the same per-row look-up, cipher calls and update prepared once: at most 2x
-//   ("pass_ratio").
+//   procedures and 2 stays each) into a fresh national file (opening with the account
+//   check, the hospital row, the four INSERT ... SELECT ... IN statements that encrypt
+//   the codes on the way, the pass that sets the financing types, the commit) against
+//   the same copies with the application database ATTACHed, the cipher registered as SQL
+//   functions and the financing type joined in, rows in the same order (the layer's text
+//   collation): at most 1.5x (counter "ratio"); "library_transfer_s" and
+//   "library_pass_s" split the library's time at the pass's message.
 // - BM_InternalImport/N: ImportIntern::ExecutaImport of an internal file of N such sheets
 //   into a fresh application database, against the same merge, look-ups and inserts
 //   prepared once, committing once a sheet: at most 3x ("ratio"); "sheets_per_s" is the
@@ -138,10 +138,12 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 void BM_NationalExport(benchmark::State& state) {
     Fixture& f = SheetsOf(static_cast<int>(state.range(0)));
     auto cipher = sorvadin::CreateCriptareInformatii();
-    Split library, direct;
+    Split library;
+    double direct = 0;
     bool libraryFirst = true;
     for (auto _ : state) {
-        Split l, d;
+        Split l;
+        double d = 0;
         if (libraryFirst) {
             l = LibraryExport(f.app, f.workgroup, f.NewFile("national"), kData1, kData2);
             d = DirectExport(f.app, f.NewFile("direct"), kData1, kData2, *cipher);
@@ -151,11 +153,10 @@ void BM_NationalExport(benchmark::State& state) {
         }
         libraryFirst = !libraryFirst;
         library.transfer += l.transfer, library.pass += l.pass;
-        direct.transfer += d.transfer, direct.pass += d.pass;
-        state.SetIterationTime(l.transfer + l.pass);
+        direct += d;
+        state.SetIterationTime(l.Total());
     }
-    state.counters["transfer_ratio"] = library.transfer / direct.transfer;
-    state.counters["pass_ratio"] = library.pass / direct.pass;
+    state.counters["ratio"] = library.Total() / direct;
     state.counters["library_transfer_s"] = library.transfer / state.iterations();
     state.counters["library_pass_s"] = library.pass / state.iterations();
 }

@@ -39,33 +39,64 @@ inline std::string NationalSelection(double first, double last) {
     return text;
 }
 
+inline std::string ValueText(sqlite3_value* v) {
+    return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                       static_cast<size_t>(sqlite3_value_bytes(v)));
+}
+inline void ResultText(sqlite3_context* ctx, const std::string& s) {
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+// The cipher as two SQL functions of a plain connection, Null for Null, as a user would
+// register them to encrypt the codes on their way into the file.
+inline void RegisterCipher(sqlite3* db, sorvadin::CodeCipher& cipher) {
+    sqlite3_create_function(
+        db, "CriptareCNP", 1, SQLITE_UTF8, &cipher,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+            auto* c = static_cast<sorvadin::CodeCipher*>(sqlite3_user_data(ctx));
+            const automation::Variant code = c->CriptareCNP(ValueText(v[0]));
+            if (code.IsNull()) return sqlite3_result_null(ctx);
+            ResultText(ctx, code.ToString());
+        },
+        nullptr, nullptr);
+    sqlite3_create_function(
+        db, "CriptareCodParafa", 1, SQLITE_UTF8, &cipher,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+            auto* c = static_cast<sorvadin::CodeCipher*>(sqlite3_user_data(ctx));
+            ResultText(ctx, c->CriptareCodParafa(ValueText(v[0])));
+        },
+        nullptr, nullptr);
+}
+
+// The sheets with their codes encrypted and the exit ward's financing type (Null for 0)
+// in the copying statement itself.
 inline std::string DirectSheets(const std::string& selection) {
     return "INSERT INTO main.Pacient_Fisa (CazID, CodSpital, NFO, AnInternare, DataInternare, "
            "IdTipInternare, IdCriteriuInternare, CodSectieInternare, NrSectieInternare, "
-           "DataExternare, "
-           "IdTipExternare, IdStareExternare, CodSectieExternare, NrSectieExternare, CNP, "
-           "IdLocalitate, Strada, NrStrada, DataNastere, Sex, GreutateInternare, IdNivelInstruire, "
-           "IdOcupatie, IdTipCetatenie, IdCetatenie, IdStatutAsigurat, IdTipAsigurareCNAS, IdCAS, "
-           "IdCategorieAsiguratCNAS, CodMedicCurant, IdSpecialitate, CodDI, CodDP1, CodDP2, "
-           "CodICP, "
-           "CodMedicOperator, DataICP, IdStareRecord, IdAccident, IdTipFinantareSectie, CNPMama, "
-           "NFOMama, ReinternatTransfer, AvizComisie) SELECT a.CazID, b.CodSpital, a.NFO, "
+           "DataExternare, IdTipExternare, IdStareExternare, CodSectieExternare, "
+           "NrSectieExternare, CNP, IdLocalitate, Strada, NrStrada, DataNastere, Sex, "
+           "GreutateInternare, IdNivelInstruire, IdOcupatie, IdTipCetatenie, IdCetatenie, "
+           "IdStatutAsigurat, IdTipAsigurareCNAS, IdCAS, IdCategorieAsiguratCNAS, "
+           "CodMedicCurant, IdSpecialitate, CodDI, CodDP1, CodDP2, CodICP, CodMedicOperator, "
+           "DataICP, IdStareRecord, IdAccident, IdTipFinantareSectie, CNPMama, NFOMama, "
+           "ReinternatTransfer, AvizComisie) SELECT a.CazID, b.CodSpital, a.NFO, "
            "jet_year(a.DataInternare), a.DataInternare, a.IdTipInternare, a.IdCriteriuInternare, "
            "c1.CodSectie, c1.NumarSectie, a.DataExternare, a.IdTipExternare, a.IdStareExternare, "
-           "c2.CodSectie, c2.NumarSectie, a.CNP, a.IdLocalitate, a.Strada, a.NrStrada, "
-           "a.DataNastere, "
-           "a.Sex, a.GreutateInternare, a.IdNivelInstruire, a.IdOcupatie, a.IdTipCetatenie, "
+           "c2.CodSectie, c2.NumarSectie, CASE WHEN a.CNP IN ('', '0') THEN a.CNP ELSE "
+           "CriptareCNP(a.CNP) END, a.IdLocalitate, a.Strada, a.NrStrada, a.DataNastere, a.Sex, "
+           "a.GreutateInternare, a.IdNivelInstruire, a.IdOcupatie, a.IdTipCetatenie, "
            "a.IdCetatenie, a.IdStatutAsigurat, a.IdTipAsigurareCNAS, a.IdCAS, "
-           "a.IdCategorieAsiguratCNAS, d1.CodParafa, d1.IdSpecialitate, e1.CodDiagnostic, "
-           "e2.CodDiagnostic, e3.CodDiagnostic, f.CodProcedura2011, d2.CodParafa, a.DataICP, "
-           "a.IdStareRecord, a.IdAccident, NULL, a.CNPMama, a.NFOMama, a.ReinternatTransfer, "
-           "a.AvizComisie FROM app.Pacient_Fisa a JOIN app.Lista_Sectii___Filtrat c1 ON "
-           "c1.IdSectie "
-           "= a.IdSectieInternare JOIN app.Lista_Medici d1 ON d1.IdMedic = a.IdMedicCurant JOIN "
+           "a.IdCategorieAsiguratCNAS, CriptareCodParafa(d1.CodParafa), d1.IdSpecialitate, "
+           "e1.CodDiagnostic, e2.CodDiagnostic, e3.CodDiagnostic, f.CodProcedura2011, "
+           "CriptareCodParafa(d2.CodParafa), a.DataICP, a.IdStareRecord, a.IdAccident, "
+           "NULLIF(c2.IdTipFinantareSectie, 0), CASE WHEN a.CNPMama IN ('', '0') THEN a.CNPMama "
+           "ELSE CriptareCNP(a.CNPMama) END, a.NFOMama, a.ReinternatTransfer, a.AvizComisie "
+           "FROM app.Pacient_Fisa a JOIN app.Lista_Sectii___Filtrat c1 ON c1.IdSectie = "
+           "a.IdSectieInternare JOIN app.Lista_Medici d1 ON d1.IdMedic = a.IdMedicCurant JOIN "
            "app.Lista_Diagnostice e1 ON e1.IdDiagnostic = a.IdDI JOIN app.Lista_Diagnostice e2 ON "
            "e2.IdDiagnostic = a.IdDP1 LEFT JOIN app.Lista_Diagnostice e3 ON e3.IdDiagnostic = "
-           "a.IdDP2 "
-           "LEFT JOIN app.Lista_Medici d2 ON d2.IdMedic = a.IdMedicOperator LEFT JOIN "
+           "a.IdDP2 LEFT JOIN app.Lista_Medici d2 ON d2.IdMedic = a.IdMedicOperator LEFT JOIN "
            "app.Lista_Proceduri f ON f.IdProcedura = a.IdICP JOIN app.Lista_Sectii___Filtrat c2 ON "
            "c2.IdSectie = a.IdSectieExternare JOIN app.Lista_Spitale___Filtrat b ON b.IdSpital = "
            "a.IdSpital" +
@@ -93,12 +124,14 @@ inline std::vector<std::string> DirectChildren(const std::string& selection) {
     };
 }
 
+// The library's export: its transfer (the copies, codes encrypted on the way, up to the
+// pass's message) and its pass (the financing types); the direct export's whole time.
 struct Split {
     double transfer = 0, pass = 0;
+    double Total() const { return transfer + pass; }
 };
 
-// Export::ExecutaExport of the period into a new national file `file`: the times of the
-// transfer (up to the encryption message) and of the encryption pass.
+// Export::ExecutaExport of the period into a new national file `file`.
 inline Split LibraryExport(const std::string& app, const std::string& workgroup,
                            const std::string& file, double first, double last) {
     tarvelin::CreateNationalExchangeFile(file);
@@ -121,14 +154,16 @@ inline Split LibraryExport(const std::string& app, const std::string& workgroup,
     return {Seconds(passStart - start), Seconds(end - passStart)};
 }
 
-// The same with the application database ATTACHed and the pass's look-up, cipher calls
-// and update prepared once.
-inline Split DirectExport(const std::string& app, const std::string& file, double first,
-                          double last, sorvadin::CodeCipher& cipher) {
+// The same file written directly: the application database ATTACHed, the hospital row,
+// the four copies with the codes encrypted and the financing type set in the sheets' copy,
+// one transaction. Returns the whole time.
+inline double DirectExport(const std::string& app, const std::string& file, double first,
+                           double last, sorvadin::CodeCipher& cipher) {
     tarvelin::CreateNationalExchangeFile(file);
     const std::string selection = NationalSelection(first, last);
     const auto start = Clock::now();
     sqlite3* db = OpenPlain(file);
+    RegisterCipher(db, cipher);
     Exec(db, "PRAGMA foreign_keys=ON; PRAGMA secure_delete=ON; ATTACH '" + app + "' AS app");
     Exec(db,
          "BEGIN; INSERT INTO main.Lista_Spitale___Filtrat (CodSpital, IsPublic, CUI) SELECT "
@@ -136,52 +171,9 @@ inline Split DirectExport(const std::string& app, const std::string& file, doubl
          "COMMIT; BEGIN");
     Exec(db, DirectSheets(selection));
     for (const std::string& sql : DirectChildren(selection)) Exec(db, sql);
-    const auto passStart = Clock::now();
-    struct Row {
-        int64_t id;
-        std::string cnp, curant, operator_, ward, mama;
-        bool hasOperator;
-        int64_t number;
-    };
-    std::vector<Row> rows;
-    {
-        Prepared read(db,
-                      "SELECT IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, "
-                      "CodSectieExternare, NrSectieExternare, CNPMama FROM main.Pacient_Fisa "
-                      "WHERE IdPacientFisa > 0 ORDER BY IdPacientFisa");
-        auto text = [&](int c) {
-            const unsigned char* t = sqlite3_column_text(read.stmt, c);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        while (sqlite3_step(read.stmt) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_int64(read.stmt, 0), text(1), text(2), text(3), text(4),
-                            text(6), sqlite3_column_type(read.stmt, 3) != SQLITE_NULL,
-                            sqlite3_column_int64(read.stmt, 5)});
-    }
-    Prepared financing(db,
-                       "SELECT IdTipFinantareSectie FROM app.Lista_Sectii___Filtrat WHERE "
-                       "IdSpital = 1 AND CodSectie = ? AND NumarSectie = ?");
-    Prepared update(db,
-                    "UPDATE main.Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator "
-                    "= ?, CNPMama = ?, IdTipFinantareSectie = ? WHERE IdPacientFisa = ?");
-    for (const Row& r : rows) {
-        const automation::Variant cnp = cipher.CriptareCNP(r.cnp);
-        update.Text(1, cnp.IsNull() ? std::string() : cnp.ToString());
-        update.Text(2, cipher.CriptareCodParafa(r.curant));
-        if (r.hasOperator)
-            update.Text(3, cipher.CriptareCodParafa(r.operator_));
-        else
-            sqlite3_bind_null(update.stmt, 3);
-        update.Text(4, r.mama);
-        financing.Text(1, r.ward);
-        sqlite3_bind_int64(financing.stmt, 2, r.number);
-        sqlite3_bind_int64(update.stmt, 5, financing.First());
-        sqlite3_bind_int64(update.stmt, 6, r.id);
-        update.First();
-    }
     Exec(db, "COMMIT");
     sqlite3_close(db);
-    return {Seconds(passStart - start), Seconds(Clock::now() - passStart)};
+    return Seconds(Clock::now() - start);
 }
 
 }  // namespace bench_support

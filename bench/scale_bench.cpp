@@ -8,7 +8,8 @@
 // - LoadList: the period's sheets, against the list query read typed and each doctor's
 //   specialty looked up once;
 // - the search list (FOCGSearch), against its query read typed;
-// - the national export (transfer and encryption pass), against bench/national_export.h;
+// - the national export (codes encrypted in its copies, then the financing pass), against
+//   bench/national_export.h;
 // - the grouper's file, against bench/grouping_file.h;
 // - the three summaries into the application tables, against their statements run
 //   directly (translated once, one transaction each);
@@ -265,26 +266,24 @@ void BM_NationalExport(benchmark::State& state) {
     const Hospital& h = Shared();
     auto cipher = sorvadin::CreateCriptareInformatii();
     static int run = 0;  // each file new, over both periods
-    std::vector<double> libTransfer, libPass, dirTransfer, dirPass;
+    std::vector<double> library, libPass, direct;
     auto runLayer = [&] {
         const auto s = bench_support::LibraryExport(
             h.app, h.workgroup, h.folder.File(("national" + std::to_string(++run) + ".db").c_str()),
             p.first, static_cast<double>(static_cast<int64_t>(p.last)));
-        libTransfer.push_back(s.transfer);
+        library.push_back(s.Total());
         libPass.push_back(s.pass);
     };
     auto runDirect = [&] {
-        const auto s = bench_support::DirectExport(
+        direct.push_back(bench_support::DirectExport(
             h.app, h.folder.File(("direct" + std::to_string(++run) + ".db").c_str()), p.first,
-            static_cast<double>(static_cast<int64_t>(p.last)), *cipher);
-        dirTransfer.push_back(s.transfer);
-        dirPass.push_back(s.pass);
+            static_cast<double>(static_cast<int64_t>(p.last)), *cipher));
     };
     for (auto _ : state) bench_support::Alternate(state.iterations(), runDirect, runLayer);
-    state.counters["library_ms"] = (Median(libTransfer) + Median(libPass)) * 1000;
-    state.counters["direct_ms"] = (Median(dirTransfer) + Median(dirPass)) * 1000;
-    state.counters["transfer_ratio"] = Median(libTransfer) / Median(dirTransfer);
-    state.counters["pass_ratio"] = Median(libPass) / Median(dirPass);
+    state.counters["library_ms"] = Median(library) * 1000;
+    state.counters["library_pass_ms"] = Median(libPass) * 1000;
+    state.counters["direct_ms"] = Median(direct) * 1000;
+    state.counters["ratio"] = Median(library) / Median(direct);
 }
 BENCHMARK(BM_NationalExport)
     ->ArgName("year")

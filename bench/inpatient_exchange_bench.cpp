@@ -6,8 +6,10 @@
 //   the codes on the way, the pass that sets the financing types, the commit) against
 //   the same copies with the application database ATTACHed, the cipher registered as SQL
 //   functions and the financing type joined in, rows in the same order (the layer's text
-//   collation): at most 1.5x (counter "ratio"); "library_transfer_s" and
-//   "library_pass_s" split the library's time at the pass's message.
+//   collation): at most 1.5x (counter "ratio"; "ratio_without_check" leaves out the
+//   export account's check, a deliberately slow password hash timed on its own);
+//   "library_transfer_s" and "library_pass_s" split the library's time at the pass's
+//   message.
 // - BM_InternalImport/N: ImportIntern::ExecutaImport of an internal file of N such sheets
 //   into a fresh application database, against the same merge, look-ups and inserts
 //   prepared once, committing once a sheet: at most 3x ("ratio"); "sheets_per_s" is the
@@ -42,6 +44,7 @@
 
 namespace {
 
+using bench_support::AccountCheck;
 using bench_support::Clock;
 using bench_support::DirectExport;
 using bench_support::Exec;
@@ -139,7 +142,7 @@ void BM_NationalExport(benchmark::State& state) {
     Fixture& f = SheetsOf(static_cast<int>(state.range(0)));
     auto cipher = sorvadin::CreateCriptareInformatii();
     Split library;
-    double direct = 0;
+    double direct = 0, check = 0;
     bool libraryFirst = true;
     for (auto _ : state) {
         Split l;
@@ -154,9 +157,11 @@ void BM_NationalExport(benchmark::State& state) {
         libraryFirst = !libraryFirst;
         library.transfer += l.transfer, library.pass += l.pass;
         direct += d;
+        check += AccountCheck(f.workgroup);
         state.SetIterationTime(l.Total());
     }
     state.counters["ratio"] = library.Total() / direct;
+    state.counters["ratio_without_check"] = (library.Total() - check) / direct;
     state.counters["library_transfer_s"] = library.transfer / state.iterations();
     state.counters["library_pass_s"] = library.pass / state.iterations();
 }

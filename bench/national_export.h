@@ -14,7 +14,9 @@
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "platform/ado/jet_sql.h"
+#include "platform/ado/workgroup.h"
 #include "platform/automation/ole_date.h"
+#include "platform/automation/settings.h"
 
 namespace bench_support {
 
@@ -130,6 +132,17 @@ struct Split {
     double transfer = 0, pass = 0;
     double Total() const { return transfer + pass; }
 };
+
+// The export account's check against the workgroup file, as the export's opening makes
+// it: a deliberately slow password hash (Argon2id at its interactive limits), a fixed
+// cost of every export that the direct side has no counterpart for.
+inline double AccountCheck(const std::string& workgroup) {
+    const auto& settings = automation::Settings::Get();
+    const auto start = Clock::now();
+    ado::Workgroup::Verify(workgroup, settings.WorkgroupExportAccount(),
+                           settings.WorkgroupExportPassword());
+    return Seconds(Clock::now() - start);
+}
 
 // Export::ExecutaExport of the period into a new national file `file`.
 inline Split LibraryExport(const std::string& app, const std::string& workgroup,

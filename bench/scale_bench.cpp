@@ -266,7 +266,7 @@ void BM_NationalExport(benchmark::State& state) {
     const Hospital& h = Shared();
     auto cipher = sorvadin::CreateCriptareInformatii();
     static int run = 0;  // each file new, over both periods
-    std::vector<double> library, libPass, direct;
+    std::vector<double> library, libPass, direct, check;
     auto runLayer = [&] {
         const auto s = bench_support::LibraryExport(
             h.app, h.workgroup, h.folder.File(("national" + std::to_string(++run) + ".db").c_str()),
@@ -279,11 +279,16 @@ void BM_NationalExport(benchmark::State& state) {
             h.app, h.folder.File(("direct" + std::to_string(++run) + ".db").c_str()), p.first,
             static_cast<double>(static_cast<int64_t>(p.last)), *cipher));
     };
-    for (auto _ : state) bench_support::Alternate(state.iterations(), runDirect, runLayer);
+    for (auto _ : state) {
+        bench_support::Alternate(state.iterations(), runDirect, runLayer);
+        check.push_back(bench_support::AccountCheck(h.workgroup));
+    }
     state.counters["library_ms"] = Median(library) * 1000;
     state.counters["library_pass_ms"] = Median(libPass) * 1000;
+    state.counters["check_ms"] = Median(check) * 1000;
     state.counters["direct_ms"] = Median(direct) * 1000;
     state.counters["ratio"] = Median(library) / Median(direct);
+    state.counters["ratio_without_check"] = (Median(library) - Median(check)) / Median(direct);
 }
 BENCHMARK(BM_NationalExport)
     ->ArgName("year")

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/automation_error.h"
@@ -194,6 +195,20 @@ std::string Number(int value, int width) {
 // Depth of nested date formatting: a setting whose pattern holds "ddddd" or "c" prints
 // them in a fixed form instead of recursing.
 thread_local int t_dateDepth = 0;
+
+// The patterns a thread has parsed: a query formats every row's date with one pattern.
+// Entries stay put while a date is being formatted (a setting's pattern may be parsed
+// inside), so a reference handed out lives through the formatting that uses it.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+const DatePattern& ParsedDatePattern(std::string_view s) {
+    thread_local std::unordered_map<std::string, DatePattern, TextHash, std::equal_to<>> parsed;
+    if (auto it = parsed.find(s); it != parsed.end()) return it->second;
+    if (parsed.size() >= 64 && t_dateDepth == 0) parsed.clear();
+    return parsed.emplace(std::string(s), ParseDatePattern(s)).first->second;
+}
 
 std::string FormatDate(OleDate date, const DatePattern& pattern) {
     struct Depth {
@@ -516,7 +531,7 @@ std::string Format(const Variant& value, std::string_view pattern) {
     else if (EqualsAscii(pattern, "Short Time"))
         datePattern = "HH:nn";
 
-    const DatePattern parsed = ParseDatePattern(datePattern);
+    const DatePattern& parsed = ParsedDatePattern(datePattern);
     if (parsed.hasCodes) {
         const auto d = AsDate(value);
         return d ? FormatDate(*d, parsed) : TextOf(value);

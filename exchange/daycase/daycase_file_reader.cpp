@@ -1,5 +1,6 @@
 #include "exchange/daycase/daycase_file_reader.h"
 
+#include "exchange/daycase/daycase_columns.h"
 #include "platform/ado/field.h"
 
 namespace tarvelin {
@@ -7,37 +8,8 @@ namespace tarvelin {
 using automation::Variant;
 
 const std::vector<std::string_view>& DaycaseFileReader::SheetColumns() {
-    static const std::vector<std::string_view> columns = {"CazID",
-                                                          "CodSpital",
-                                                          "CodSectie",
-                                                          "NrSectie",
-                                                          "NFO",
-                                                          "DataDeschidereFisa",
-                                                          "DataInchidereFisa",
-                                                          "CNP",
-                                                          "Nume",
-                                                          "Prenume",
-                                                          "IdLocalitate",
-                                                          "Strada",
-                                                          "NrStrada",
-                                                          "DataNastere",
-                                                          "Sex",
-                                                          "IdNivelInstruire",
-                                                          "IdOcupatie",
-                                                          "IdTipCetatenie",
-                                                          "IdCetatenie",
-                                                          "IdStatutAsigurat",
-                                                          "IdTipAsigurareCNAS",
-                                                          "IdCAS",
-                                                          "IdCategorieAsiguratCNAS",
-                                                          "CodMedic",
-                                                          "CodDP1",
-                                                          "CodDP2",
-                                                          "IdAccident",
-                                                          "IdStareRecord",
-                                                          "IdTipFinantare",
-                                                          "SelectieExport",
-                                                          "Finalizat"};
+    static const std::vector<std::string_view> columns =
+        FileColumnNames(DaycaseSheetColumns(), ExchangeFileKind::Internal);
     return columns;
 }
 

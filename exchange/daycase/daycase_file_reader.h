@@ -27,7 +27,7 @@ class DaycaseFileReader {
   public:
     using Row = FileRow;
 
-    // The sheet columns, in the order of Sheet().
+    // The sheet columns, the internal file's in their places, in the order of Sheet().
     static const std::vector<std::string_view>& SheetColumns();
 
     // Secondary diagnoses: CazID, CodDiagnosticSecundar. Visits: CazID, DataVizita,

@@ -2,61 +2,13 @@
 
 #include "core/global_bl.h"
 #include "exchange/common/exchange_file.h"
+#include "exchange/daycase/daycase_columns.h"
 
 namespace tarvelin {
 
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-// A column of the files' sheet table: its source in the sheet statement and its position
-// in the national and the internal statement (0: not written there).
-// The national file's personal and stamp codes are encrypted by the statement itself (see
-// exchange/common/code_cipher_functions.h), so that no clear code is ever written there.
-struct SheetColumn {
-    const char* name;
-    const char* source;
-    int national;
-    int internal;
-};
-
-constexpr SheetColumn kSheetColumns[] = {
-    {"CazID", "a.CazID", 1, 1},
-    {"CodSpital", "b.CodSpital", 2, 2},
-    {"CodSectie", "c.CodSectie", 3, 3},
-    {"NrSectie", "c.NumarSectie", 4, 4},
-    {"NFO", "a.NFO", 5, 5},
-    {"DataDeschidereFisa", "a.DataDeschidereFisa", 6, 6},
-    {"AnDeschidereFisa", "Year(a.DataDeschidereFisa) As AnDeschidereFisa", 7, 0},
-    {"DataInchidereFisa", "a.DataInchidereFisa", 8, 7},
-    {"CNP", "a.CNP", 0, 8},
-    {"CNP", "CriptareCNP(a.CNP) AS CNP", 9, 0},
-    {"Nume", "a.Nume", 0, 9},
-    {"Prenume", "a.Prenume", 0, 10},
-    {"IdLocalitate", "a.IdLocalitate", 10, 11},
-    {"Strada", "a.Strada", 11, 12},
-    {"NrStrada", "a.NrStrada", 12, 13},
-    {"DataNastere", "a.DataNastere", 13, 14},
-    {"Sex", "a.Sex", 14, 15},
-    {"IdNivelInstruire", "a.IdNivelInstruire", 15, 16},
-    {"IdOcupatie", "a.IdOcupatie", 16, 17},
-    {"IdTipCetatenie", "a.IdTipCetatenie", 17, 18},
-    {"IdCetatenie", "a.IdCetatenie", 18, 19},
-    {"IdStatutAsigurat", "a.IdStatutAsigurat", 19, 20},
-    {"IdTipAsigurareCNAS", "a.IdTipAsigurareCNAS", 20, 21},
-    {"IdCAS", "a.IdCAS", 21, 22},
-    {"IdCategorieAsiguratCNAS", "a.IdCategorieAsiguratCNAS", 22, 23},
-    {"CodMedic", "Lista_Medici.CodParafa", 0, 24},
-    {"CodMedic", "CriptareCodParafa(Lista_Medici.CodParafa) AS CodMedic", 23, 0},
-    {"IdSpecialitate", "Lista_Medici.IdSpecialitate", 24, 0},
-    {"CodDP1", "Lista_Diagnostice.CodDiagnostic AS CodDP1", 25, 25},
-    {"CodDP2", "Lista_Diagnostice_1.CodDiagnostic AS CodDP2", 26, 26},
-    {"IdAccident", "a.IdAccident", 27, 27},
-    {"IdStareRecord", "a.IdStareRecord", 28, 28},
-    {"IdTipFinantare", "a.IdTipFinantare", 29, 29},
-    {"SelectieExport", "a.SelectieExport", 0, 30},
-    {"Finalizat", "a.Finalizat", 0, 31},
-};
 
 // Ward, doctor and first diagnosis must be known for a sheet to travel; the second
 // diagnosis may be missing.
@@ -128,17 +80,10 @@ std::vector<std::string> ExportSZStatements(const ExportSZSelection& s) {
     const std::string in = InClause(s.applicationDatabase);
     const std::string where = ExportSZWhere(s);
 
-    std::string columns, sources;
-    for (int position = 1; position <= 31; ++position)
-        for (const SheetColumn& c : kSheetColumns)
-            if ((national ? c.national : c.internal) == position) {
-                if (!columns.empty()) columns += ", ", sources += ", ";
-                columns += c.name;
-                sources += c.source;
-            }
+    const auto kind = national ? ExchangeFileKind::National : ExchangeFileKind::Internal;
     std::vector<std::string> statements;
-    statements.push_back("INSERT INTO Pacient_Fisa___SZ(" + columns + ")" + kCrLf + "SELECT " +
-                         sources + kCrLf + kSheetFrom + kCrLf + in + kCrLf + where);
+    statements.push_back(ExportSheetHead(DaycaseSheetColumns(), kind, "Pacient_Fisa___SZ") + kCrLf +
+                         kSheetFrom + kCrLf + in + kCrLf + where);
     for (const ChildStatement& c : kChildStatements)
         statements.push_back(std::string(c.insert) + kCrLf + c.select + kCrLf + c.from + kCrLf +
                              in + kCrLf + where + kCrLf + c.order);

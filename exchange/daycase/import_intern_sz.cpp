@@ -11,8 +11,10 @@
 #include "exchange/common/column_value.h"
 #include "exchange/common/exchange_file.h"
 #include "exchange/common/nomenclature_merge.h"
+#include "exchange/common/sheet_import.h"
 #include "exchange/common/source_selection.h"
 #include "exchange/common/staged_failure.h"
+#include "exchange/daycase/daycase_columns.h"
 #include "exchange/daycase/daycase_exchange_file.h"
 #include "exchange/daycase/daycase_file_reader.h"
 #include "platform/ado/statement.h"
@@ -46,11 +48,6 @@ void Wipe(std::string& secret) {
     secret.clear();
 }
 
-// An empty street or number is stored as none.
-Variant NullIfEmpty(const Variant& v) {
-    return v.IsString() && v.ToString().empty() ? Variant(automation::Null) : v;
-}
-
 // Runs a prepared statement once with `params`; answers the first column of its first row
 // (Empty when it gives none).
 Variant Run(ado::Statement& st, const std::vector<Variant>& params) {
@@ -62,46 +59,11 @@ Variant Run(ado::Statement& st, const std::vector<Variant>& params) {
     return first;
 }
 
-// The sheet columns written, in the order of the insert, with their column types: a value
-// of the file becomes what the application's column holds or fails the sheet.
-struct SheetColumn {
-    const char* name;
-    ColumnKind kind;
-};
-constexpr SheetColumn kSheetColumns[] = {
-    {"CazID", ColumnKind::Text},
-    {"IdSpital", ColumnKind::Long},
-    {"IdSectie", ColumnKind::Long},
-    {"NFO", ColumnKind::Long},
-    {"DataDeschidereFisa", ColumnKind::Date},
-    {"DataInchidereFisa", ColumnKind::Date},
-    {"CNP", ColumnKind::Text},
-    {"Nume", ColumnKind::Text},
-    {"Prenume", ColumnKind::Text},
-    {"IdLocalitate", ColumnKind::Long},
-    {"Strada", ColumnKind::Text},
-    {"NrStrada", ColumnKind::Text},
-    {"DataNastere", ColumnKind::Date},
-    {"Sex", ColumnKind::YesNo},
-    {"IdNivelInstruire", ColumnKind::Short},
-    {"IdOcupatie", ColumnKind::Short},
-    {"IdTipCetatenie", ColumnKind::Long},
-    {"IdCetatenie", ColumnKind::Long},
-    {"IdStatutAsigurat", ColumnKind::Long},
-    {"IdTipAsigurareCNAS", ColumnKind::Long},
-    {"IdCAS", ColumnKind::Long},
-    {"IdCategorieAsiguratCNAS", ColumnKind::Long},
-    {"IdMedic", ColumnKind::Long},
-    {"IdDP1", ColumnKind::Long},
-    {"IdDP2", ColumnKind::Long},
-    {"IdAccident", ColumnKind::Short},
-    {"IdStareRecord", ColumnKind::Short},
-    {"IdTipFinantare", ColumnKind::Short},
-    {"SelectieExport", ColumnKind::YesNo},
-    {"Finalizat", ColumnKind::YesNo},
-    {"IdUtilizator", ColumnKind::Long},
-};
-constexpr size_t kSheetColumnCount = std::size(kSheetColumns);
+// The local sheet row of the internal file's sheet columns.
+const ImportedSheet& Sheet() {
+    static const ImportedSheet sheet(DaycaseSheetColumns(), "Pacient_Fisa___SZ");
+    return sheet;
+}
 
 // Moves the file to its next sheet. The file is read as the import goes: one that cannot
 // be read further (damaged after the sheets read so far) ends the import as the source
@@ -114,16 +76,6 @@ bool NextSheet(DaycaseFileReader& reader) {
     }
 }
 
-std::string SheetInsertSql() {
-    std::string names, marks;
-    for (const SheetColumn& c : kSheetColumns) {
-        names += names.empty() ? "" : ", ";
-        marks += marks.empty() ? "?" : ", ?";
-        names += c.name;
-    }
-    return "INSERT INTO Pacient_Fisa___SZ (" + names + ") VALUES (" + marks + ")";
-}
-
 }  // namespace
 
 // The statements of the application database that the sheets need, prepared once per
@@ -133,7 +85,7 @@ struct ImportInternSZ::Writer {
         : connection(std::move(c)),
           findSheet(Db(), "SELECT IdPacientFisa FROM Pacient_Fisa___SZ WHERE CazID = ? LIMIT 1"),
           deleteSheet(Db(), "DELETE FROM Pacient_Fisa___SZ WHERE IdPacientFisa = ?"),
-          insertSheet(Db(), SheetInsertSql()),
+          insertSheet(Db(), Sheet().InsertSql()),
           insertDiagnosis(Db(),
                           "INSERT INTO Pacient_DiagnosticeSecundare___SZ (IdPacientFisa, "
                           "IdDiagnosticSecundar) VALUES (?, ?)"),
@@ -265,9 +217,8 @@ void ImportInternSZ::PrepareSource() {
 }
 
 void ImportInternSZ::ImportSheet(Writer& w) {
-    auto value = [&](const char* name) { return reader_->SheetValue(name); };
     // The case identifier names the sheet's rows: a sheet without one cannot be matched.
-    const Variant cazId = value("CazID");
+    const Variant cazId = reader_->SheetValue("CazID");
     cazId.ToString();
 
     w.connection->BeginTrans();
@@ -281,31 +232,9 @@ void ImportInternSZ::ImportSheet(Writer& w) {
         Run(w.deleteSheet, {existing});
     }
 
-    std::vector<Variant> row;
-    row.reserve(kSheetColumnCount);
-    for (const SheetColumn& c : kSheetColumns) {
-        const std::string name = c.name;
-        Variant v;
-        if (name == "IdSpital")
-            v = Variant(IdSpital_);
-        else if (name == "IdSectie")
-            v = Variant(FindIdSectie(w, value("CodSectie").ToString(), value("NrSectie").ToLong()));
-        else if (name == "Strada" || name == "NrStrada")
-            v = NullIfEmpty(value(c.name));
-        else if (name == "IdMedic")
-            v = Variant(w.IdByCode(w.doctor, value("CodMedic")));
-        else if (name == "IdDP1")
-            v = Variant(w.IdByCode(w.diagnosis, value("CodDP1")));
-        else if (name == "IdDP2") {
-            const Variant code = value("CodDP2");
-            v = code.IsNull() ? Variant(automation::Null) : Variant(w.IdByCode(w.diagnosis, code));
-        } else if (name == "IdUtilizator")
-            v = Variant(int32_t{1});
-        else
-            v = value(c.name);
-        row.push_back(AsColumn(v, c.kind));
-    }
-    const Variant idFisa(static_cast<int32_t>(w.Insert(w.insertSheet, row)));
+    const SheetLookups lookups{&w.doctor, &w.diagnosis, nullptr, nullptr, &w.ward};
+    const Variant idFisa(static_cast<int32_t>(
+        w.Insert(w.insertSheet, Sheet().Values(reader_->Sheet(), IdSpital_, lookups))));
 
     for (const DaycaseFileReader::Row& d : reader_->Diagnoses())
         w.Insert(w.insertDiagnosis, {idFisa, Variant(w.IdByCode(w.diagnosis, d[1]))});
@@ -327,10 +256,6 @@ void ImportInternSZ::ImportSheet(Writer& w) {
             w.Insert(w.insertService, {idVizita, AsColumn((*r)[2], ColumnKind::Long)});
     }
     w.connection->CommitTrans();
-}
-
-int32_t ImportInternSZ::FindIdSectie(Writer& w, const std::string& CodSectie, int32_t NumarSectie) {
-    return w.ward(CodSectie, NumarSectie);
 }
 
 }  // namespace tarvelin

@@ -81,7 +81,6 @@ class ImportInternSZ {
 
     void PrepareSource();
     void ImportSheet(Writer& writer);
-    int32_t FindIdSectie(Writer& writer, const std::string& CodSectie, int32_t NumarSectie);
 
     std::string Fisier_;
     std::string MyFisierMdwAccess_;

@@ -4,11 +4,11 @@
 
 #include "cipher/cipher_factory.h"
 #include "core/caller_file.h"
-#include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "exchange/common/code_cipher_functions.h"
 #include "exchange/common/code_lookup.h"
 #include "exchange/common/exchange_file.h"
+#include "exchange/common/nomenclature_copy.h"
 #include "exchange/common/row_walk.h"
 #include "exchange/common/run_prepared.h"
 #include "exchange/common/staged_failure.h"
@@ -39,11 +39,6 @@ std::string StageText(Stage stage) {
             return "Eroare la exportul datelor specifice documentelor FOCG.";
     }
     return "";
-}
-
-// "" stands for no value in the files' hospital code columns.
-Variant NullIfEmpty(const Variant& v) {
-    return v.IsString() && v.ToString().empty() ? Variant(automation::Null) : v;
 }
 
 // A personal code the sheet leaves blank: Null, "" or "0".
@@ -165,69 +160,20 @@ void Export::CopyNomenclaturesInternal() {
             "UPDATE App SET App = ? WHERE rowid = (SELECT min(rowid) FROM App)",
             {Variant(kInternalFileVersion)});
 
-        ado::Recordset doctors;
-        doctors.Open("Select DenMedic, CodParafa, IdSpecialitate From Lista_Medici",
-                     SharedConnection());
-        for (; !doctors.Eof(); doctors.MoveNext())
-            connection_->Execute(
-                "INSERT INTO Lista_Medici (DenMedic, CodParafa, IdSpecialitate) VALUES (?, ?, ?)",
-                {doctors.Fields(0).Value(), doctors.Fields(1).Value(), doctors.Fields(2).Value()});
-
-        ado::Recordset hospital;
-        hospital.Open(
-            "SELECT a.CodSpital, a.DenSpital, a.IdJudet, a.IsPublic, a.NumarPaturi, a.Implicit, "
-            "a.CUI FROM Lista_Spitale___Filtrat AS a WHERE a.IdSpital=?",
-            SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, {Variant(IdSpital_)});
-        if (!hospital.Eof()) {
-            const Variant code = hospital.Fields("CodSpital").Value();
-            connection_->Execute(
-                "INSERT INTO Lista_Spitale___Filtrat (CodSpital, DenSpital, IdJudet, IsPublic, "
-                "NumarPaturi, CUI) VALUES (?, ?, ?, ?, ?, ?)",
-                {code, hospital.Fields("DenSpital").Value(), hospital.Fields("IdJudet").Value(),
-                 hospital.Fields("IsPublic").Value(), hospital.Fields("NumarPaturi").Value(),
-                 NullIfEmpty(hospital.Fields("CUI").Value())});
-            ado::Recordset wards;
-            wards.Open(
-                "SELECT b.CodSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
-                "c.DenSectie FROM (Lista_Spitale___Filtrat AS b INNER JOIN Lista_Sectii___Filtrat "
-                "AS a ON b.IdSpital = a.IdSpital) INNER JOIN Lista_Sectii AS c ON a.CodSectie = "
-                "c.CodSectie WHERE b.CodSpital=?",
-                SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, {code});
-            for (; !wards.Eof(); wards.MoveNext())
-                connection_->Execute(
-                    "INSERT INTO Lista_Sectii___Filtrat (CodSpital, CodSectie, NumarSectie, "
-                    "IdTipFinantareSectie, DenSectie) VALUES (?, ?, ?, ?, ?)",
-                    {wards.Fields(0).Value(), wards.Fields(1).Value(), wards.Fields(2).Value(),
-                     wards.Fields(3).Value(), wards.Fields(4).Value()});
-        }
+        CopyInternalNomenclatures(*connection_, IdSpital_);
         connection_->CommitTrans();
     } catch (...) {
-        CaughtError error = CurrentError();
-        RollbackQuietly(*connection_);
-        automation::RaiseError(aerr::kBusiness,
-                               error.description + "\r\nEroare la preluare nomenclatoare!");
+        RaiseNomenclatureFailure(*connection_);
     }
 }
 
 void Export::CopyHospitalCodes() {
     connection_->BeginTrans();
     try {
-        ado::Recordset hospital;
-        hospital.Open(
-            "SELECT a.CodSpital, a.IsPublic, a.CUI FROM Lista_Spitale___Filtrat AS a WHERE "
-            "a.IdSpital=?",
-            SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, {Variant(IdSpital_)});
-        if (!hospital.Eof())
-            connection_->Execute(
-                "INSERT INTO Lista_Spitale___Filtrat (CodSpital, IsPublic, CUI) VALUES (?, ?, ?)",
-                {hospital.Fields(0).Value(), hospital.Fields(1).Value(),
-                 NullIfEmpty(hospital.Fields(2).Value())});
+        tarvelin::CopyHospitalCodes(*connection_, IdSpital_);
         connection_->CommitTrans();
     } catch (...) {
-        CaughtError error = CurrentError();
-        RollbackQuietly(*connection_);
-        automation::RaiseError(aerr::kBusiness,
-                               error.description + "\r\nEroare la preluare nomenclatoare!");
+        RaiseNomenclatureFailure(*connection_);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "core/global_bl.h"
 #include "exchange/common/column_value.h"
 #include "exchange/common/run_prepared.h"
+#include "exchange/common/sheet_import.h"
+#include "exchange/inpatient/inpatient_columns.h"
 
 namespace tarvelin {
 
@@ -17,98 +19,10 @@ namespace {
 using automation::Variant;
 using K = ColumnKind;
 
-// How a local sheet column gets its value.
-enum class From {
-    Copy,          // the file's column of the same name
-    EmptyAsNull,   // the same, the empty text stored as Null
-    IdSpital,      // the receiving hospital
-    User,          // the import's user, 1
-    Ward,          // the local ward of the file's code (source) and number (number)
-    Doctor,        // the local doctor of the file's stamp code; a Null code fails
-    DoctorOrNull,  // the same, Null for a Null code
-    Diagnosis,
-    DiagnosisOrNull,
-    ProcedureOrNull,
-    DrgOrNull,
-};
-
-struct SheetColumn {
-    const char* name;  // local column
-    From from;
-    K kind;
-    const char* source = nullptr;  // the file's column when it is named otherwise
-    const char* number = nullptr;  // the ward number's column
-};
-
-constexpr SheetColumn kSheetColumns[] = {
-    {"CazID", From::Copy, K::Text},
-    {"IdSpital", From::IdSpital, K::Long},
-    {"NFO", From::Copy, K::Long},
-    {"DataInternare", From::Copy, K::Date},
-    {"IdTipInternare", From::Copy, K::Short},
-    {"IdCriteriuInternare", From::Copy, K::Short},
-    {"IdSectieInternare", From::Ward, K::Long, "CodSectieInternare", "NrSectieInternare"},
-    {"DataExternare", From::Copy, K::Date},
-    {"IdTipExternare", From::Copy, K::Short},
-    {"IdStareExternare", From::Copy, K::Short},
-    {"IdSectieExternare", From::Ward, K::Long, "CodSectieExternare", "NrSectieExternare"},
-    {"CNP", From::Copy, K::Text},
-    {"Nume", From::Copy, K::Text},
-    {"Prenume", From::Copy, K::Text},
-    {"IdLocalitate", From::Copy, K::Long},
-    {"Strada", From::EmptyAsNull, K::Text},
-    {"NrStrada", From::EmptyAsNull, K::Text},
-    {"DataNastere", From::Copy, K::Date},
-    {"Sex", From::Copy, K::YesNo},
-    {"GreutateInternare", From::Copy, K::Short},
-    {"IdNivelInstruire", From::Copy, K::Short},
-    {"IdOcupatie", From::Copy, K::Short},
-    {"IdTipCetatenie", From::Copy, K::Long},
-    {"IdCetatenie", From::Copy, K::Long},
-    {"IdStatutAsigurat", From::Copy, K::Long},
-    {"IdTipAsigurareCNAS", From::Copy, K::Long},
-    {"IdCAS", From::Copy, K::Long},
-    {"IdCategorieAsiguratCNAS", From::Copy, K::Long},
-    {"IdMedicCurant", From::Doctor, K::Long, "CodMedicCurant"},
-    {"IdDI", From::Diagnosis, K::Long, "CodDI"},
-    {"IdDP1", From::Diagnosis, K::Long, "CodDP1"},
-    {"IdDP2", From::DiagnosisOrNull, K::Long, "CodDP2"},
-    {"IdICP", From::ProcedureOrNull, K::Long, "CodICP"},
-    {"IdMedicOperator", From::DoctorOrNull, K::Long, "CodMedicOperator"},
-    {"DataICP", From::Copy, K::Date},
-    {"IdAccident", From::Copy, K::Short},
-    {"IdStareValidare", From::Copy, K::Short},
-    {"IdStareRecord", From::Copy, K::Short},
-    {"IdTipFinantareSectie", From::Copy, K::Short},
-    {"SelectieExport", From::Copy, K::YesNo},
-    {"Finalizat", From::Copy, K::YesNo},
-    {"IdDRG", From::DrgOrNull, K::Long, "CodDRG"},
-    {"CodValiditateDRG", From::Copy, K::Short},
-    {"CodValiditateICP", From::Copy, K::YesNo},
-    {"CodValiditateDP1", From::Copy, K::YesNo},
-    {"CodValiditateDP2", From::Copy, K::YesNo},
-    {"VR", From::Copy, K::Currency},
-    {"DMS", From::Copy, K::Double},
-    {"LI", From::Copy, K::Double},
-    {"LS", From::Copy, K::Double},
-    {"RegulaIncalcata", From::Copy, K::Text},
-    {"IdUtilizator", From::User, K::Long},
-    {"SerieBilet", From::Copy, K::Text},
-    {"NumarBilet", From::Copy, K::Text},
-    {"CNPMama", From::Copy, K::Text},
-    {"NFOMama", From::Copy, K::Long},
-    {"ReinternatTransfer", From::Copy, K::YesNo},
-    {"AvizComisie", From::Copy, K::YesNo},
-};
-
-std::string SheetInsert() {
-    std::string columns, marks;
-    for (const SheetColumn& c : kSheetColumns) {
-        if (!columns.empty()) columns += ", ", marks += ", ";
-        columns += c.name;
-        marks += '?';
-    }
-    return "INSERT INTO Pacient_Fisa (" + columns + ") VALUES (" + marks + ")";
+// The local sheet row of the internal file's sheet columns.
+const ImportedSheet& Sheet() {
+    static const ImportedSheet sheet(InpatientSheetColumns(), "Pacient_Fisa");
+    return sheet;
 }
 
 ado::Statement Prepare(std::string_view sql) {
@@ -133,7 +47,7 @@ ImportedSheetWriter::ImportedSheetWriter(int32_t IdSpital)
       ward_(IdSpital),
       find_(Prepare("SELECT IdPacientFisa FROM Pacient_Fisa WHERE CazID = ?")),
       remove_(Prepare("DELETE FROM Pacient_Fisa WHERE IdPacientFisa = ?")),
-      sheet_(Prepare(SheetInsert())),
+      sheet_(Prepare(Sheet().InsertSql())),
       stay_(Prepare("INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, "
                     "DataExternare) VALUES (?, ?, ?, ?)")),
       procedureRow_(Prepare("INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, "
@@ -155,52 +69,8 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, bool SuprascrieF
     if (exists && !SuprascrieFOCG) return;
     if (exists) RunPrepared(remove_, {existing});  // its rows go with it
 
-    std::vector<Variant> values;
-    values.reserve(std::size(kSheetColumns));
-    for (const SheetColumn& c : kSheetColumns) {
-        const bool read = c.from != From::IdSpital && c.from != From::User;
-        const Variant v = read ? file.SheetValue(c.source ? c.source : c.name) : Variant();
-        switch (c.from) {
-            case From::Copy:
-                values.push_back(AsColumn(v, c.kind));
-                break;
-            case From::EmptyAsNull:
-                values.push_back(v.IsString() && v.ToString().empty() ? Variant(automation::Null)
-                                                                      : AsColumn(v, c.kind));
-                break;
-            case From::IdSpital:
-                values.emplace_back(IdSpital_);
-                break;
-            case From::User:
-                values.emplace_back(int32_t{1});
-                break;
-            case From::Ward:
-                values.emplace_back(ward_(Code(v), file.SheetValue(c.number).ToLong()));
-                break;
-            case From::Doctor:
-                values.emplace_back(doctor_(Code(v)));
-                break;
-            case From::DoctorOrNull:
-                values.push_back(v.IsNull() ? Variant(automation::Null)
-                                            : Variant(doctor_(Code(v))));
-                break;
-            case From::Diagnosis:
-                values.emplace_back(diagnosis_(Code(v)));
-                break;
-            case From::DiagnosisOrNull:
-                values.push_back(v.IsNull() ? Variant(automation::Null)
-                                            : Variant(diagnosis_(Code(v))));
-                break;
-            case From::ProcedureOrNull:
-                values.push_back(v.IsNull() ? Variant(automation::Null)
-                                            : Variant(procedure_(Code(v))));
-                break;
-            case From::DrgOrNull:
-                values.push_back(v.IsNull() ? Variant(automation::Null) : Variant(drg_(Code(v))));
-                break;
-        }
-    }
-    RunPrepared(sheet_, values);
+    const SheetLookups lookups{&doctor_, &diagnosis_, &procedure_, &drg_, &ward_};
+    RunPrepared(sheet_, Sheet().Values(file.Sheet(), IdSpital_, lookups));
     const Variant id(static_cast<int32_t>(sqlite3_last_insert_rowid(SharedConnection()->Handle())));
 
     for (const auto& stay : file.Stays())

@@ -1,70 +1,14 @@
 #include "exchange/inpatient/internal_file_reader.h"
 
+#include "exchange/inpatient/inpatient_columns.h"
+
 namespace tarvelin {
 
 using automation::Variant;
 
 const std::vector<std::string_view>& InternalFileReader::SheetColumns() {
-    static const std::vector<std::string_view> columns = {"CazID",
-                                                          "CodSpital",
-                                                          "NFO",
-                                                          "DataInternare",
-                                                          "IdTipInternare",
-                                                          "IdCriteriuInternare",
-                                                          "CodSectieInternare",
-                                                          "NrSectieInternare",
-                                                          "DataExternare",
-                                                          "IdTipExternare",
-                                                          "IdStareExternare",
-                                                          "CodSectieExternare",
-                                                          "NrSectieExternare",
-                                                          "CNP",
-                                                          "Nume",
-                                                          "Prenume",
-                                                          "IdLocalitate",
-                                                          "Strada",
-                                                          "NrStrada",
-                                                          "DataNastere",
-                                                          "Sex",
-                                                          "GreutateInternare",
-                                                          "IdNivelInstruire",
-                                                          "IdOcupatie",
-                                                          "IdTipCetatenie",
-                                                          "IdCetatenie",
-                                                          "IdStatutAsigurat",
-                                                          "IdTipAsigurareCNAS",
-                                                          "IdCAS",
-                                                          "IdCategorieAsiguratCNAS",
-                                                          "CodMedicCurant",
-                                                          "CodDI",
-                                                          "CodDP1",
-                                                          "CodDP2",
-                                                          "CodICP",
-                                                          "CodMedicOperator",
-                                                          "DataICP",
-                                                          "IdAccident",
-                                                          "IdStareValidare",
-                                                          "IdStareRecord",
-                                                          "IdTipFinantareSectie",
-                                                          "SelectieExport",
-                                                          "Finalizat",
-                                                          "CodDRG",
-                                                          "CodValiditateDRG",
-                                                          "CodValiditateICP",
-                                                          "CodValiditateDP1",
-                                                          "CodValiditateDP2",
-                                                          "VR",
-                                                          "DMS",
-                                                          "LI",
-                                                          "LS",
-                                                          "RegulaIncalcata",
-                                                          "Info",
-                                                          "SerieBilet",
-                                                          "NumarBilet",
-                                                          "CNPMama",
-                                                          "NFOMama",
-                                                          "ReinternatTransfer",
-                                                          "AvizComisie"};
+    static const std::vector<std::string_view> columns =
+        FileColumnNames(InpatientSheetColumns(), ExchangeFileKind::Internal);
     return columns;
 }
 

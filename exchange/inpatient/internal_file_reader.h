@@ -24,7 +24,8 @@ class InternalFileReader {
   public:
     using Row = FileRow;
 
-    // The sheet columns, in the order of Sheet() (Info included, never used).
+    // The sheet columns, the internal file's in their places (Info included, never used),
+    // in the order of Sheet().
     static const std::vector<std::string_view>& SheetColumns();
     // Stays: CazID, CodSpital, CodSectie, NumarSectie, DataInternare, DataExternare.
     // Procedures: CazID, CodProcedura, Cantitate, Invalid.

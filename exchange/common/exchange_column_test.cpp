@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/common/exchange_file.h"
+#include "exchange/common/sheet_import.h"
 #include "exchange/daycase/daycase_columns.h"
 #include "exchange/inpatient/inpatient_columns.h"
 #include "platform/ado/connection.h"
@@ -60,6 +61,38 @@ TEST(ExchangeColumnTest, EachFilesSheetTableIsLaidOutAsItsColumnTableSays) {
             Layout(c.columns, c.kind))
             << c.ddl;
     }
+}
+
+// One entry carries a column to every place: the export of each file it is placed in (in
+// the file's order, with the national file's own expression), and the import's row.
+TEST(ExchangeColumnTest, OneEntryReachesTheExportsAndTheImport) {
+    using K = ColumnKind;
+    constexpr ExchangeColumn kTable[] = {
+        {"Secret", "TEXT(13)", "a.Secret", 3, 4, Copied(K::Text), "Cipher(a.Secret)", "TEXT(50)"},
+        {"CazID", "TEXT(50)", "a.CazID", 1, 1, Copied(K::Text)},
+        {"CodSpital", "TEXT(10)", "b.CodSpital", 2, 2, LocalKey(ImportAs::Hospital, "IdSpital")},
+        {"Strada", "TEXT(100)", "a.Strada", 0, 3, CopiedEmptyAsNull()},
+        {"Info", "TEXT(255)", "", 0, 5},
+    };
+    EXPECT_EQ(ExportSheetHead(kTable, ExchangeFileKind::National, "T"),
+              "INSERT INTO T(CazID, CodSpital, Secret)\r\nSELECT a.CazID, b.CodSpital, "
+              "Cipher(a.Secret)");
+    EXPECT_EQ(ExportSheetHead(kTable, ExchangeFileKind::Internal, "T"),
+              "INSERT INTO T(CazID, CodSpital, Strada, Secret)\r\nSELECT a.CazID, b.CodSpital, "
+              "a.Strada, a.Secret");
+    EXPECT_EQ(FileColumnNames(kTable, ExchangeFileKind::Internal),
+              (std::vector<std::string_view>{"CazID", "CodSpital", "Strada", "Secret", "Info"}));
+
+    const ImportedSheet sheet(kTable, "L");
+    EXPECT_EQ(
+        sheet.InsertSql(),
+        "INSERT INTO L (CazID, IdSpital, Strada, Secret, IdUtilizator) VALUES (?, ?, ?, ?, ?)");
+    using automation::Variant;
+    EXPECT_EQ(
+        sheet.Values({Variant("{A}"), Variant("X"), Variant(""), Variant(int32_t{5}), Variant("i")},
+                     7, {}),
+        (std::vector<Variant>{Variant("{A}"), Variant(int32_t{7}), Variant(automation::Null),
+                              Variant("5"), Variant(int32_t{1})}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // day-case exchange file: one INSERT ... SELECT per file table, run on the file's
 // connection and reading the application database named by an IN clause (its path
 // quoted, so that the data layer attaches it by a bound path).
+// The sheet statement takes its columns from the sheet kind's column table (daycase_columns.h).
 //
 // Pure functions; thread-safe.
 #pragma once

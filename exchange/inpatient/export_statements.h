@@ -1,6 +1,7 @@
 // The statements with which Export copies sheets and their rows into an exchange file:
 // one INSERT ... SELECT per destination table, reading the application database named by
 // an IN clause (its path quoted, so that the data layer attaches it by a bound path).
+// The sheet statement takes its columns from the sheet kind's column table (inpatient_columns.h).
 //
 // Pure functions; thread-safe.
 #pragma once

@@ -36,8 +36,8 @@ std::string_view FileColumnType(const ExchangeColumn& column, ExchangeFileKind k
                                                                               : column.type;
 }
 
-std::string ExportSheetHead(std::span<const ExchangeColumn> table, ExchangeFileKind kind,
-                            std::string_view fileTable) {
+std::string ExportHead(std::span<const ExchangeColumn> table, ExchangeFileKind kind,
+                       std::string_view fileTable) {
     std::string names, sources;
     for (const ExchangeColumn* column : FileColumns(table, kind)) {
         const std::string_view source =
@@ -50,6 +50,18 @@ std::string ExportSheetHead(std::span<const ExchangeColumn> table, ExchangeFileK
         sources += source;
     }
     return "INSERT INTO " + std::string(fileTable) + "(" + names + ")\r\nSELECT " + sources;
+}
+
+std::string SelectList(std::span<const ExchangeColumn> table, ExchangeFileKind kind,
+                       std::string_view alias) {
+    std::string list;
+    for (const ExchangeColumn* column : FileColumns(table, kind)) {
+        if (!list.empty()) list += ", ";
+        list += alias;
+        list += '.';
+        list += column->name;
+    }
+    return list;
 }
 
 }  // namespace tarvelin

@@ -1,4 +1,4 @@
-// The sheet columns of a kind of exchange file, written once: each column with its Jet
+// The columns of a kind of exchange file, each table's written once: each column with its Jet
 // type, the expression the export reads it from in the application database, its place in
 // the national and the internal file, and how the import of an internal file turns it into
 // a local column. The export statements, the internal file's reader and the import's
@@ -29,12 +29,14 @@ enum class ImportAs {
     DoctorOrNull,     // the same, Null for a Null code
     Diagnosis,        // the local diagnosis of the code; a Null code fails the sheet
     DiagnosisOrNull,  // the same, Null for a Null code
-    ProcedureOrNull,  // the local procedure of the code, Null for a Null code
+    Procedure,        // the local procedure of the code; a Null code fails the sheet
+    ProcedureOrNull,  // the same, Null for a Null code
     DrgOrNull,        // the local DRG of the code, Null for a Null code
+    Analysis,         // the local analysis of the code; a Null code fails the sheet
 };
 
 struct ColumnImport {
-    ImportAs as = ImportAs::None;
+    ImportAs as = ImportAs::None;  // a child row's case identifier: None (it hangs on its sheet)
     ColumnKind kind = ColumnKind::Long;  // the local column's kind
     std::string_view local = {};         // the local column, when it is named otherwise
     std::string_view number = {};        // Ward: the file's column holding the ward's number
@@ -81,9 +83,13 @@ std::vector<std::string_view> FileColumnNames(std::span<const ExchangeColumn> ta
 // The Jet type of a column in one file.
 std::string_view FileColumnType(const ExchangeColumn& column, ExchangeFileKind kind);
 
-// The head of the export's sheet statement into `fileTable`: "INSERT INTO t(c, ...)" CR LF
+// The head of an export statement into `fileTable`: "INSERT INTO t(c, ...)" CR LF
 // "SELECT s, ..." over the columns the export writes into that file, in their places.
-std::string ExportSheetHead(std::span<const ExchangeColumn> table, ExchangeFileKind kind,
-                            std::string_view fileTable);
+std::string ExportHead(std::span<const ExchangeColumn> table, ExchangeFileKind kind,
+                       std::string_view fileTable);
+
+// "alias.c, ..." over the columns of one file's table, in their places: what a reader selects.
+std::string SelectList(std::span<const ExchangeColumn> table, ExchangeFileKind kind,
+                       std::string_view alias);
 
 }  // namespace tarvelin

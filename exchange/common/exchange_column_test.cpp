@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/common/exchange_file.h"
-#include "exchange/common/sheet_import.h"
+#include "exchange/common/imported_row.h"
 #include "exchange/daycase/daycase_columns.h"
 #include "exchange/inpatient/inpatient_columns.h"
 #include "platform/ado/connection.h"
@@ -27,39 +27,52 @@ std::string Layout(std::span<const ExchangeColumn> table, ExchangeFileKind kind)
 
 // The files' DDL states the layouts the column tables build the statements from: a column
 // added to one and not the other would be written, read or imported wrongly.
-TEST(ExchangeColumnTest, EachFilesSheetTableIsLaidOutAsItsColumnTableSays) {
-    struct Case {
-        const char* ddl;
-        const char* sheetTable;
+TEST(ExchangeColumnTest, EachFilesTablesAreLaidOutAsTheirColumnTablesSay) {
+    struct Table {
+        const char* name;
         std::span<const ExchangeColumn> columns;
+    };
+    const Table inpatient[] = {
+        {"Pacient_Fisa", InpatientSheetColumns()},
+        {"Pacient_Proceduri", InpatientProcedureColumns()},
+        {"Pacient_DiagnosticeSecundare", InpatientDiagnosisColumns()},
+        {"Pacient_Sectii", InpatientStayColumns()},
+    };
+    const Table daycase[] = {
+        {"Pacient_Fisa___SZ", DaycaseSheetColumns()},
+        {"Pacient_DiagnosticeSecundare___SZ", DaycaseDiagnosisColumns()},
+        {"Pacient_Vizite___SZ", DaycaseVisitColumns()},
+        {"Pacient_Proceduri___SZ", DaycaseProcedureColumns()},
+        {"Pacient_AnalizeLaborator___SZ", DaycaseAnalysisColumns()},
+        {"Pacient_TipServicii___SZ", DaycaseServiceColumns()},
+    };
+    struct File {
+        const char* ddl;
+        std::span<const Table> tables;
         ExchangeFileKind kind;
     };
-    const Case cases[] = {
-        {"inpatient_national.sql", "Pacient_Fisa", InpatientSheetColumns(),
-         ExchangeFileKind::National},
-        {"inpatient_internal.sql", "Pacient_Fisa", InpatientSheetColumns(),
-         ExchangeFileKind::Internal},
-        {"daycase_national.sql", "Pacient_Fisa___SZ", DaycaseSheetColumns(),
-         ExchangeFileKind::National},
-        {"daycase_internal.sql", "Pacient_Fisa___SZ", DaycaseSheetColumns(),
-         ExchangeFileKind::Internal},
+    const File files[] = {
+        {"inpatient_national.sql", inpatient, ExchangeFileKind::National},
+        {"inpatient_internal.sql", inpatient, ExchangeFileKind::Internal},
+        {"daycase_national.sql", daycase, ExchangeFileKind::National},
+        {"daycase_internal.sql", daycase, ExchangeFileKind::Internal},
     };
     test_support::TestDatabase db;
-    for (const Case& c : cases) {
-        const std::string file = db.Folder().File(c.ddl + std::string(".db"));
-        CreateExchangeFile(file, c.ddl);
+    for (const File& f : files) {
+        const std::string path = db.Folder().File(f.ddl + std::string(".db"));
+        CreateExchangeFile(path, f.ddl);
         ado::Connection connection;
         ado::ConnectionOptions options;
-        options.dataSource = file;
+        options.dataSource = path;
         connection.Open(options);
-        // The row key that numbers a file's sheets (pk) is the file's own, not a column.
-        EXPECT_EQ(
-            ado::test::Scalar(connection,
-                              "SELECT group_concat(name || ' ' || type, ', ') FROM (SELECT "
-                              "name, type FROM pragma_table_info('" +
-                                  std::string(c.sheetTable) + "') WHERE pk = 0 ORDER BY cid)"),
-            Layout(c.columns, c.kind))
-            << c.ddl;
+        for (const Table& t : f.tables)
+            // The row key that numbers a table's rows (pk) is the file's own, not a column.
+            EXPECT_EQ(ado::test::Scalar(connection,
+                                        "SELECT group_concat(name || ' ' || type, ', ') FROM "
+                                        "(SELECT name, type FROM pragma_table_info('" +
+                                            std::string(t.name) + "') WHERE pk = 0 ORDER BY cid)"),
+                      Layout(t.columns, f.kind))
+                << f.ddl << " " << t.name;
     }
 }
 
@@ -74,23 +87,23 @@ TEST(ExchangeColumnTest, OneEntryReachesTheExportsAndTheImport) {
         {"Strada", "TEXT(100)", "a.Strada", 0, 3, CopiedEmptyAsNull()},
         {"Info", "TEXT(255)", "", 0, 5},
     };
-    EXPECT_EQ(ExportSheetHead(kTable, ExchangeFileKind::National, "T"),
+    EXPECT_EQ(ExportHead(kTable, ExchangeFileKind::National, "T"),
               "INSERT INTO T(CazID, CodSpital, Secret)\r\nSELECT a.CazID, b.CodSpital, "
               "Cipher(a.Secret)");
-    EXPECT_EQ(ExportSheetHead(kTable, ExchangeFileKind::Internal, "T"),
+    EXPECT_EQ(ExportHead(kTable, ExchangeFileKind::Internal, "T"),
               "INSERT INTO T(CazID, CodSpital, Strada, Secret)\r\nSELECT a.CazID, b.CodSpital, "
               "a.Strada, a.Secret");
     EXPECT_EQ(FileColumnNames(kTable, ExchangeFileKind::Internal),
               (std::vector<std::string_view>{"CazID", "CodSpital", "Strada", "Secret", "Info"}));
 
-    const ImportedSheet sheet(kTable, "L");
+    const ImportedRow sheet(kTable, "L");
     EXPECT_EQ(
         sheet.InsertSql(),
         "INSERT INTO L (CazID, IdSpital, Strada, Secret, IdUtilizator) VALUES (?, ?, ?, ?, ?)");
     using automation::Variant;
     EXPECT_EQ(
-        sheet.Values({Variant("{A}"), Variant("X"), Variant(""), Variant(int32_t{5}), Variant("i")},
-                     7, {}),
+        sheet.SheetValues(
+            {Variant("{A}"), Variant("X"), Variant(""), Variant(int32_t{5}), Variant("i")}, 7, {}),
         (std::vector<Variant>{Variant("{A}"), Variant(int32_t{7}), Variant(automation::Null),
                               Variant("5"), Variant(int32_t{1})}));
 }

@@ -12,6 +12,8 @@ constexpr std::string_view kPersonalCode = "TEXT(13)";
 constexpr std::string_view kCipherText = "TEXT(50)";
 constexpr std::string_view kName = "TEXT(50)";
 constexpr std::string_view kStreet = "TEXT(100)";
+constexpr std::string_view kText = "TEXT(255)";
+constexpr std::string_view kAnalysisCode = "TEXT(50)";
 constexpr std::string_view kLong = "LONG";
 constexpr std::string_view kShort = "SHORT";
 constexpr std::string_view kYesNo = "YESNO";
@@ -59,10 +61,59 @@ constexpr ExchangeColumn kColumns[] = {
     {"Finalizat", kYesNo, "a.Finalizat", 0, 31, Copied(K::YesNo)},
 };
 
+constexpr ExchangeColumn kDiagnosisColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"CodDiagnosticSecundar", kCode, "c.CodDiagnostic As CodDiagnosticSecundar", 2, 2,
+     LocalKey(ImportAs::Diagnosis, "IdDiagnosticSecundar")},
+};
+
+constexpr ExchangeColumn kVisitColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"DataVizita", kDate, "b.DataVizita", 2, 2, Copied(K::Date)},
+    {"Descriere", kText, "b.Descriere", 3, 3, Copied(K::Text)},
+};
+
+// A visit's rows: the import finds the visit by DataVizita, the second column.
+constexpr ExchangeColumn kProcedureColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"DataVizita", kDate, "b.DataVizita", 2, 2},
+    {"CodProcedura", kCode, "d.CodProcedura2011", 3, 3,
+     LocalKey(ImportAs::Procedure, "IdProcedura")},
+    {"Cantitate", kLong, "c.Cantitate", 4, 4, Copied(K::Long)},
+};
+
+constexpr ExchangeColumn kAnalysisColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"DataVizita", kDate, "b.DataVizita", 2, 2},
+    {"CodAnaliza", kAnalysisCode, "d.CodAnaliza", 3, 3, LocalKey(ImportAs::Analysis, "IdAnaliza")},
+    {"Cantitate", kLong, "c.Cantitate", 4, 4, Copied(K::Long)},
+};
+
+constexpr ExchangeColumn kServiceColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"DataVizita", kDate, "b.DataVizita", 2, 2},
+    {"IdTipServiciu", kLong, "c.IdTipServiciu", 3, 3, Copied(K::Long)},
+};
+
 }  // namespace
 
 std::span<const ExchangeColumn> DaycaseSheetColumns() {
     return kColumns;
+}
+std::span<const ExchangeColumn> DaycaseDiagnosisColumns() {
+    return kDiagnosisColumns;
+}
+std::span<const ExchangeColumn> DaycaseVisitColumns() {
+    return kVisitColumns;
+}
+std::span<const ExchangeColumn> DaycaseProcedureColumns() {
+    return kProcedureColumns;
+}
+std::span<const ExchangeColumn> DaycaseAnalysisColumns() {
+    return kAnalysisColumns;
+}
+std::span<const ExchangeColumn> DaycaseServiceColumns() {
+    return kServiceColumns;
 }
 
 }  // namespace tarvelin

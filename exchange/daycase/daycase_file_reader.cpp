@@ -7,6 +7,15 @@ namespace tarvelin {
 
 using automation::Variant;
 
+namespace {
+
+// A child table's columns as the file holds them (alias b).
+std::string Select(std::span<const ExchangeColumn> columns) {
+    return SelectList(columns, ExchangeFileKind::Internal, "b");
+}
+
+}  // namespace
+
 const std::vector<std::string_view>& DaycaseFileReader::SheetColumns() {
     static const std::vector<std::string_view> columns =
         FileColumnNames(DaycaseSheetColumns(), ExchangeFileKind::Internal);
@@ -15,16 +24,15 @@ const std::vector<std::string_view>& DaycaseFileReader::SheetColumns() {
 
 DaycaseFileReader::DaycaseFileReader(const std::shared_ptr<ado::Connection>& source,
                                      const std::string& where, const std::vector<Variant>& params)
-    : stream_(source, "Pacient_Fisa___SZ", SheetColumns(), where, params,
-              {{"b.CazID, b.CodDiagnosticSecundar", "Pacient_DiagnosticeSecundare___SZ",
-                "IdPacientDiagnosticSecundar"},
-               {"b.CazID, b.DataVizita, b.Descriere", "Pacient_Vizite___SZ", "IdPacientVizita"},
-               {"b.CazID, b.DataVizita, b.CodAnaliza, b.Cantitate", "Pacient_AnalizeLaborator___SZ",
-                "IdPacientAnaliza"},
-               {"b.CazID, b.DataVizita, b.CodProcedura, b.Cantitate", "Pacient_Proceduri___SZ",
-                "IdPacientProcedura"},
-               {"b.CazID, b.DataVizita, b.IdTipServiciu", "Pacient_TipServicii___SZ",
-                "IdPacientTipServiciu"}}) {}
+    : stream_(
+          source, "Pacient_Fisa___SZ", SheetColumns(), where, params,
+          {{Select(DaycaseDiagnosisColumns()), "Pacient_DiagnosticeSecundare___SZ",
+            "IdPacientDiagnosticSecundar"},
+           {Select(DaycaseVisitColumns()), "Pacient_Vizite___SZ", "IdPacientVizita"},
+           {Select(DaycaseAnalysisColumns()), "Pacient_AnalizeLaborator___SZ", "IdPacientAnaliza"},
+           {Select(DaycaseProcedureColumns()), "Pacient_Proceduri___SZ", "IdPacientProcedura"},
+           {Select(DaycaseServiceColumns()), "Pacient_TipServicii___SZ", "IdPacientTipServiciu"}}) {
+}
 
 const Variant& DaycaseFileReader::SheetValue(std::string_view column) const {
     return SheetColumnValue(SheetColumns(), Sheet(), column);

@@ -19,42 +19,37 @@ constexpr const char* kSheetFrom =
     "INNER JOIN Lista_Medici ON a.IdMedic = Lista_Medici.IdMedic) ON "
     "Lista_Diagnostice.IdDiagnostic = a.IdDP1) ON Lista_Diagnostice_1.IdDiagnostic = a.IdDP2 ";
 
-// The child tables: the INSERT line, the SELECT line, the FROM line and the ORDER BY.
+// A child table: its columns, the FROM line and the ORDER BY.
 struct ChildStatement {
-    const char* insert;
-    const char* select;
+    const char* table;
+    std::span<const ExchangeColumn> (*columns)();
     const char* from;
     const char* order;
 };
 
 constexpr ChildStatement kChildStatements[] = {
-    {"INSERT INTO Pacient_DiagnosticeSecundare___SZ(CazID, CodDiagnosticSecundar)",
-     "SELECT a.CazID, c.CodDiagnostic As CodDiagnosticSecundar",
+    {"Pacient_DiagnosticeSecundare___SZ", &DaycaseDiagnosisColumns,
      "FROM Lista_Diagnostice AS c INNER JOIN (Pacient_Fisa___SZ AS a INNER JOIN "
      "Pacient_DiagnosticeSecundare___SZ AS b ON a.IdPacientFisa = b.IdPacientFisa) ON "
      "c.IdDiagnostic = b.IdDiagnosticSecundar",
      "ORDER BY b.IdPacientDiagnosticSecundar"},
-    {"INSERT INTO Pacient_Vizite___SZ(CazID, DataVizita, Descriere)",
-     "Select a.CazID, b.DataVizita, b.Descriere",
+    {"Pacient_Vizite___SZ", &DaycaseVisitColumns,
      "FROM Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
      "b.IdPacientFisa",
      "ORDER BY b.IdPacientVizita"},
-    {"INSERT INTO Pacient_Proceduri___SZ(CazID, DataVizita, CodProcedura, Cantitate)",
-     "SELECT a.CazID, b.DataVizita, d.CodProcedura2011, c.Cantitate",
+    {"Pacient_Proceduri___SZ", &DaycaseProcedureColumns,
      "FROM Lista_Proceduri AS d INNER JOIN ((Pacient_Fisa___SZ AS a INNER JOIN "
      "Pacient_Vizite___SZ AS b ON a.IdPacientFisa = b.IdPacientFisa) INNER JOIN "
      "Pacient_Proceduri___SZ AS c ON b.IdPacientVizita = c.IdPacientVizita) ON d.IdProcedura "
      "= c.IdProcedura",
      "ORDER BY c.IdPacientProcedura"},
-    {"INSERT INTO Pacient_AnalizeLaborator___SZ(CazID, DataVizita, CodAnaliza, Cantitate)",
-     "SELECT a.CazID, b.DataVizita, d.CodAnaliza, c.Cantitate",
+    {"Pacient_AnalizeLaborator___SZ", &DaycaseAnalysisColumns,
      "FROM ((Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
      "b.IdPacientFisa) INNER JOIN Pacient_AnalizeLaborator___SZ AS c ON b.IdPacientVizita = "
      "c.IdPacientVizita) INNER JOIN Lista_Analize AS d ON c.IdAnaliza = d.IdAnaliza",
      "ORDER BY c.IdPacientAnaliza"},
-    {"INSERT INTO Pacient_TipServicii___SZ(CazID, DataVizita, IdTipServiciu)",
-     "SELECT a.CazID, b.DataVizita, c.IdTipServiciu FROM",
-     "(Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
+    {"Pacient_TipServicii___SZ", &DaycaseServiceColumns,
+     "FROM (Pacient_Fisa___SZ AS a INNER JOIN Pacient_Vizite___SZ AS b ON a.IdPacientFisa = "
      "b.IdPacientFisa) INNER JOIN Pacient_TipServicii___SZ AS c ON b.IdPacientVizita = "
      "c.IdPacientVizita",
      "ORDER BY c.IdPacientTipServiciu"},
@@ -82,11 +77,11 @@ std::vector<std::string> ExportSZStatements(const ExportSZSelection& s) {
 
     const auto kind = national ? ExchangeFileKind::National : ExchangeFileKind::Internal;
     std::vector<std::string> statements;
-    statements.push_back(ExportSheetHead(DaycaseSheetColumns(), kind, "Pacient_Fisa___SZ") + kCrLf +
+    statements.push_back(ExportHead(DaycaseSheetColumns(), kind, "Pacient_Fisa___SZ") + kCrLf +
                          kSheetFrom + kCrLf + in + kCrLf + where);
     for (const ChildStatement& c : kChildStatements)
-        statements.push_back(std::string(c.insert) + kCrLf + c.select + kCrLf + c.from + kCrLf +
-                             in + kCrLf + where + kCrLf + c.order);
+        statements.push_back(ExportHead(c.columns(), kind, c.table) + kCrLf + c.from + kCrLf + in +
+                             kCrLf + where + kCrLf + c.order);
     return statements;
 }
 

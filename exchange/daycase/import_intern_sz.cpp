@@ -10,8 +10,8 @@
 #include "exchange/common/code_lookup.h"
 #include "exchange/common/column_value.h"
 #include "exchange/common/exchange_file.h"
+#include "exchange/common/imported_row.h"
 #include "exchange/common/nomenclature_merge.h"
-#include "exchange/common/sheet_import.h"
 #include "exchange/common/source_selection.h"
 #include "exchange/common/staged_failure.h"
 #include "exchange/daycase/daycase_columns.h"
@@ -59,10 +59,22 @@ Variant Run(ado::Statement& st, const std::vector<Variant>& params) {
     return first;
 }
 
-// The local sheet row of the internal file's sheet columns.
-const ImportedSheet& Sheet() {
-    static const ImportedSheet sheet(DaycaseSheetColumns(), "Pacient_Fisa___SZ");
-    return sheet;
+// The local rows of the internal file's sheets, their diagnoses and visits, and the visits'
+// analyses, procedures and services.
+struct LocalRows {
+    ImportedRow sheet{DaycaseSheetColumns(), "Pacient_Fisa___SZ"};
+    ImportedRow diagnosis{DaycaseDiagnosisColumns(), "Pacient_DiagnosticeSecundare___SZ",
+                          "IdPacientFisa"};
+    ImportedRow visit{DaycaseVisitColumns(), "Pacient_Vizite___SZ", "IdPacientFisa"};
+    ImportedRow analysis{DaycaseAnalysisColumns(), "Pacient_AnalizeLaborator___SZ",
+                         "IdPacientVizita"};
+    ImportedRow procedure{DaycaseProcedureColumns(), "Pacient_Proceduri___SZ", "IdPacientVizita"};
+    ImportedRow service{DaycaseServiceColumns(), "Pacient_TipServicii___SZ", "IdPacientVizita"};
+};
+
+const LocalRows& Local() {
+    static const LocalRows rows;
+    return rows;
 }
 
 // Moves the file to its next sheet. The file is read as the import goes: one that cannot
@@ -85,22 +97,12 @@ struct ImportInternSZ::Writer {
         : connection(std::move(c)),
           findSheet(Db(), "SELECT IdPacientFisa FROM Pacient_Fisa___SZ WHERE CazID = ? LIMIT 1"),
           deleteSheet(Db(), "DELETE FROM Pacient_Fisa___SZ WHERE IdPacientFisa = ?"),
-          insertSheet(Db(), Sheet().InsertSql()),
-          insertDiagnosis(Db(),
-                          "INSERT INTO Pacient_DiagnosticeSecundare___SZ (IdPacientFisa, "
-                          "IdDiagnosticSecundar) VALUES (?, ?)"),
-          insertVisit(Db(),
-                      "INSERT INTO Pacient_Vizite___SZ (IdPacientFisa, DataVizita, Descriere) "
-                      "VALUES (?, ?, ?)"),
-          insertAnalysis(Db(),
-                         "INSERT INTO Pacient_AnalizeLaborator___SZ (IdPacientVizita, IdAnaliza, "
-                         "Cantitate) VALUES (?, ?, ?)"),
-          insertProcedure(Db(),
-                          "INSERT INTO Pacient_Proceduri___SZ (IdPacientVizita, IdProcedura, "
-                          "Cantitate) VALUES (?, ?, ?)"),
-          insertService(Db(),
-                        "INSERT INTO Pacient_TipServicii___SZ (IdPacientVizita, IdTipServiciu) "
-                        "VALUES (?, ?)"),
+          insertSheet(Db(), Local().sheet.InsertSql()),
+          insertDiagnosis(Db(), Local().diagnosis.InsertSql()),
+          insertVisit(Db(), Local().visit.InsertSql()),
+          insertAnalysis(Db(), Local().analysis.InsertSql()),
+          insertProcedure(Db(), Local().procedure.InsertSql()),
+          insertService(Db(), Local().service.InsertSql()),
           doctor("Lista_Medici", "IdMedic", "CodParafa"),
           diagnosis("Lista_Diagnostice", "IdDiagnostic", "CodDiagnostic"),
           analysis("Lista_Analize", "IdAnaliza", "CodAnaliza"),
@@ -113,12 +115,6 @@ struct ImportInternSZ::Writer {
     int64_t Insert(ado::Statement& st, const std::vector<Variant>& params) {
         Run(st, params);
         return sqlite3_last_insert_rowid(Db());
-    }
-
-    // The identifier of the list row with `code` (a text; Null fails the sheet), 0 when
-    // there is none.
-    static int32_t IdByCode(CodeLookup& lookup, const Variant& code) {
-        return lookup(code.ToString());
     }
 
     std::shared_ptr<ado::Connection> connection;
@@ -232,12 +228,12 @@ void ImportInternSZ::ImportSheet(Writer& w) {
         Run(w.deleteSheet, {existing});
     }
 
-    const SheetLookups lookups{&w.doctor, &w.diagnosis, nullptr, nullptr, &w.ward};
+    const CodeLookups lookups{&w.doctor, &w.diagnosis, &w.procedure, nullptr, &w.analysis, &w.ward};
     const Variant idFisa(static_cast<int32_t>(
-        w.Insert(w.insertSheet, Sheet().Values(reader_->Sheet(), IdSpital_, lookups))));
+        w.Insert(w.insertSheet, Local().sheet.SheetValues(reader_->Sheet(), IdSpital_, lookups))));
 
     for (const DaycaseFileReader::Row& d : reader_->Diagnoses())
-        w.Insert(w.insertDiagnosis, {idFisa, Variant(w.IdByCode(w.diagnosis, d[1]))});
+        w.Insert(w.insertDiagnosis, Local().diagnosis.ChildValues(d, idFisa, lookups));
 
     for (const DaycaseFileReader::Row& v : reader_->Visits()) {
         const Variant date = AsColumn(v[1], ColumnKind::Date);
@@ -245,15 +241,13 @@ void ImportInternSZ::ImportSheet(Writer& w) {
         if (date.IsNull()) automation::RaiseError(aerr::kInvalidUseOfNull);
         const double day = date.ToDouble();
         const Variant idVizita(static_cast<int32_t>(
-            w.Insert(w.insertVisit, {idFisa, date, AsColumn(v[2], ColumnKind::Text)})));
+            w.Insert(w.insertVisit, Local().visit.ChildValues(v, idFisa, lookups))));
         for (const DaycaseFileReader::Row* r : reader_->Analyses(day))
-            w.Insert(w.insertAnalysis, {idVizita, Variant(w.IdByCode(w.analysis, (*r)[2])),
-                                        AsColumn((*r)[3], ColumnKind::Long)});
+            w.Insert(w.insertAnalysis, Local().analysis.ChildValues(*r, idVizita, lookups));
         for (const DaycaseFileReader::Row* r : reader_->Procedures(day))
-            w.Insert(w.insertProcedure, {idVizita, Variant(w.IdByCode(w.procedure, (*r)[2])),
-                                         AsColumn((*r)[3], ColumnKind::Long)});
+            w.Insert(w.insertProcedure, Local().procedure.ChildValues(*r, idVizita, lookups));
         for (const DaycaseFileReader::Row* r : reader_->Services(day))
-            w.Insert(w.insertService, {idVizita, AsColumn((*r)[2], ColumnKind::Long)});
+            w.Insert(w.insertService, Local().service.ChildValues(*r, idVizita, lookups));
     }
     w.connection->CommitTrans();
 }

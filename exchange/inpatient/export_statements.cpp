@@ -30,38 +30,27 @@ constexpr const char* kInternalSheetFrom =
     "a.IdMedicOperator) ON f.IdProcedura = a.IdICP) ON c2.IdSectie = a.IdSectieExternare) ON "
     "b.IdSpital = a.IdSpital) LEFT JOIN Lista_CoduriDRG AS g ON a.IdDRG = g.IdDRG ";
 
+// A child table: its columns, the FROM line and each file's ORDER BY.
 struct ChildStatement {
-    const char* nationalInsert;
-    const char* internalInsert;
-    const char* nationalSelect;
-    const char* internalSelect;
+    const char* table;
+    std::span<const ExchangeColumn> (*columns)();
     const char* from;
     const char* nationalOrder;
     const char* internalOrder;
 };
 
 constexpr ChildStatement kChildStatements[] = {
-    {"INSERT INTO Pacient_Proceduri(CazID, CodProcedura, Cantitate)",
-     "INSERT INTO Pacient_Proceduri(CazID, CodProcedura, Cantitate, Invalid)",
-     "SELECT a.CazID, c.CodProcedura2011, b.Cantitate",
-     "SELECT a.CazID, c.CodProcedura2011, b.Cantitate, b.Invalid",
+    {"Pacient_Proceduri", &InpatientProcedureColumns,
      "FROM Lista_Proceduri AS c INNER JOIN (Pacient_Fisa AS a INNER JOIN Pacient_Proceduri AS b "
      "ON a.IdPacientFisa = b.IdPacientFisa) ON c.IdProcedura = b.IdProcedura",
      "Order By a.CazID, b.IdPacientProcedura", "Order By a.CazID, b.IdPacientProcedura"},
-    {"INSERT INTO Pacient_DiagnosticeSecundare(CazID, CodDiagnosticSecundar)",
-     "INSERT INTO Pacient_DiagnosticeSecundare(CazID, CodDiagnosticSecundar, Invalid)",
-     "SELECT a.CazID, c.CodDiagnostic", "SELECT a.CazID, c.CodDiagnostic, b.Invalid",
+    {"Pacient_DiagnosticeSecundare", &InpatientDiagnosisColumns,
      "FROM Lista_Diagnostice AS c INNER JOIN (Pacient_Fisa AS a INNER JOIN "
      "Pacient_DiagnosticeSecundare AS b ON a.IdPacientFisa = b.IdPacientFisa) ON c.IdDiagnostic "
      "= b.IdDiagnosticSecundar",
      "Order By a.CazID, b.IdPacientDiagnosticSecundar",
      "Order By a.CazID, b.IdPacientDiagnosticSecundar"},
-    {"INSERT INTO Pacient_Sectii(CazID, CodSpital, CodSectie, NumarSectie, DataInternare, "
-     "DataExternare)",
-     "INSERT INTO Pacient_Sectii(CazID, CodSpital, CodSectie, NumarSectie, DataInternare, "
-     "DataExternare)",
-     "SELECT a.CazID, d.CodSpital, c.CodSectie, c.NumarSectie, b.DataInternare, b.DataExternare",
-     "SELECT a.CazID, d.CodSpital, c.CodSectie, c.NumarSectie, b.DataInternare, b.DataExternare",
+    {"Pacient_Sectii", &InpatientStayColumns,
      "FROM ((Pacient_Fisa AS a INNER JOIN Pacient_Sectii AS b ON a.IdPacientFisa = "
      "b.IdPacientFisa) INNER JOIN Lista_Sectii___Filtrat AS c ON b.IdSectie = c.IdSectie) INNER "
      "JOIN Lista_Spitale___Filtrat AS d ON a.IdSpital = d.IdSpital ",
@@ -94,13 +83,12 @@ std::vector<std::string> ExportStatements(const ExportSelection& s) {
 
     const auto kind = national ? ExchangeFileKind::National : ExchangeFileKind::Internal;
     std::vector<std::string> statements;
-    statements.push_back(ExportSheetHead(InpatientSheetColumns(), kind, "Pacient_Fisa") + kCrLf +
+    statements.push_back(ExportHead(InpatientSheetColumns(), kind, "Pacient_Fisa") + kCrLf +
                          (national ? kNationalSheetFrom : kInternalSheetFrom) + kCrLf + in + kCrLf +
                          where);
     for (const ChildStatement& c : kChildStatements)
-        statements.push_back(std::string(national ? c.nationalInsert : c.internalInsert) + kCrLf +
-                             (national ? c.nationalSelect : c.internalSelect) + kCrLf + c.from +
-                             kCrLf + in + kCrLf + where + kCrLf +
+        statements.push_back(ExportHead(c.columns(), kind, c.table) + kCrLf + c.from + kCrLf + in +
+                             kCrLf + where + kCrLf +
                              (national ? c.nationalOrder : c.internalOrder));
     return statements;
 }

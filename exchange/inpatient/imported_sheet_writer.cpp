@@ -8,8 +8,8 @@
 
 #include "core/global_bl.h"
 #include "exchange/common/column_value.h"
+#include "exchange/common/imported_row.h"
 #include "exchange/common/run_prepared.h"
-#include "exchange/common/sheet_import.h"
 #include "exchange/inpatient/inpatient_columns.h"
 
 namespace tarvelin {
@@ -19,21 +19,24 @@ namespace {
 using automation::Variant;
 using K = ColumnKind;
 
-// The local sheet row of the internal file's sheet columns.
-const ImportedSheet& Sheet() {
-    static const ImportedSheet sheet(InpatientSheetColumns(), "Pacient_Fisa");
-    return sheet;
+// The local rows of the internal file's sheets, ward stays, procedures and diagnoses.
+struct LocalRows {
+    ImportedRow sheet{InpatientSheetColumns(), "Pacient_Fisa"};
+    ImportedRow stay{InpatientStayColumns(), "Pacient_Sectii", "IdPacientFisa"};
+    ImportedRow procedure{InpatientProcedureColumns(), "Pacient_Proceduri", "IdPacientFisa"};
+    ImportedRow diagnosis{InpatientDiagnosisColumns(), "Pacient_DiagnosticeSecundare",
+                          "IdPacientFisa"};
+};
+
+const LocalRows& Local() {
+    static const LocalRows rows;
+    return rows;
 }
 
 ado::Statement Prepare(std::string_view sql) {
     auto connection = SharedConnection();
     connection->RequireOpen();
     return ado::Statement(connection->Handle(), sql);
-}
-
-// A code read as text: a Null code fails (94), as the look-up needs a text.
-std::string Code(const Variant& v) {
-    return v.ToString();
 }
 
 }  // namespace
@@ -47,13 +50,10 @@ ImportedSheetWriter::ImportedSheetWriter(int32_t IdSpital)
       ward_(IdSpital),
       find_(Prepare("SELECT IdPacientFisa FROM Pacient_Fisa WHERE CazID = ?")),
       remove_(Prepare("DELETE FROM Pacient_Fisa WHERE IdPacientFisa = ?")),
-      sheet_(Prepare(Sheet().InsertSql())),
-      stay_(Prepare("INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, "
-                    "DataExternare) VALUES (?, ?, ?, ?)")),
-      procedureRow_(Prepare("INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, "
-                            "Cantitate, Invalid) VALUES (?, ?, ?, ?)")),
-      diagnosisRow_(Prepare("INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, "
-                            "IdDiagnosticSecundar, Invalid) VALUES (?, ?, ?)")) {}
+      sheet_(Prepare(Local().sheet.InsertSql())),
+      stay_(Prepare(Local().stay.InsertSql())),
+      procedureRow_(Prepare(Local().procedure.InsertSql())),
+      diagnosisRow_(Prepare(Local().diagnosis.InsertSql())) {}
 
 void ImportedSheetWriter::Write(const InternalFileReader& file, bool SuprascrieFOCG) {
     const Variant CazID = AsColumn(file.SheetValue("CazID"), K::Text);
@@ -69,19 +69,16 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, bool SuprascrieF
     if (exists && !SuprascrieFOCG) return;
     if (exists) RunPrepared(remove_, {existing});  // its rows go with it
 
-    const SheetLookups lookups{&doctor_, &diagnosis_, &procedure_, &drg_, &ward_};
-    RunPrepared(sheet_, Sheet().Values(file.Sheet(), IdSpital_, lookups));
+    const CodeLookups lookups{&doctor_, &diagnosis_, &procedure_, &drg_, nullptr, &ward_};
+    RunPrepared(sheet_, Local().sheet.SheetValues(file.Sheet(), IdSpital_, lookups));
     const Variant id(static_cast<int32_t>(sqlite3_last_insert_rowid(SharedConnection()->Handle())));
 
-    for (const auto& stay : file.Stays())
-        RunPrepared(stay_, {id, Variant(ward_(Code(stay.at(2)), stay.at(3).ToLong())),
-                            AsColumn(stay.at(4), K::Date), AsColumn(stay.at(5), K::Date)});
+    for (const auto& row : file.Stays())
+        RunPrepared(stay_, Local().stay.ChildValues(row, id, lookups));
     for (const auto& row : file.Procedures())
-        RunPrepared(procedureRow_, {id, Variant(procedure_(Code(row.at(1)))),
-                                    AsColumn(row.at(2), K::Long), AsColumn(row.at(3), K::YesNo)});
+        RunPrepared(procedureRow_, Local().procedure.ChildValues(row, id, lookups));
     for (const auto& row : file.Diagnoses())
-        RunPrepared(diagnosisRow_,
-                    {id, Variant(diagnosis_(Code(row.at(1)))), AsColumn(row.at(2), K::YesNo)});
+        RunPrepared(diagnosisRow_, Local().diagnosis.ChildValues(row, id, lookups));
 }
 
 }  // namespace tarvelin

@@ -101,10 +101,43 @@ constexpr ExchangeColumn kColumns[] = {
     {"Info", kText, "", 0, 60},
 };
 
+constexpr ExchangeColumn kProcedureColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"CodProcedura", kCode, "c.CodProcedura2011", 2, 2,
+     LocalKey(ImportAs::Procedure, "IdProcedura")},
+    {"Cantitate", kLong, "b.Cantitate", 3, 3, Copied(K::Long)},
+    {"Invalid", kYesNo, "b.Invalid", 0, 4, Copied(K::YesNo)},
+};
+
+constexpr ExchangeColumn kDiagnosisColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"CodDiagnosticSecundar", kCode, "c.CodDiagnostic", 2, 2,
+     LocalKey(ImportAs::Diagnosis, "IdDiagnosticSecundar")},
+    {"Invalid", kYesNo, "b.Invalid", 0, 3, Copied(K::YesNo)},
+};
+
+constexpr ExchangeColumn kStayColumns[] = {
+    {"CazID", kCase, "a.CazID", 1, 1},
+    {"CodSpital", kCode, "d.CodSpital", 2, 2},
+    {"CodSectie", kCode, "c.CodSectie", 3, 3, LocalWard("IdSectie", "NumarSectie")},
+    {"NumarSectie", kLong, "c.NumarSectie", 4, 4},
+    {"DataInternare", kDate, "b.DataInternare", 5, 5, Copied(K::Date)},
+    {"DataExternare", kDate, "b.DataExternare", 6, 6, Copied(K::Date)},
+};
+
 }  // namespace
 
 std::span<const ExchangeColumn> InpatientSheetColumns() {
     return kColumns;
+}
+std::span<const ExchangeColumn> InpatientProcedureColumns() {
+    return kProcedureColumns;
+}
+std::span<const ExchangeColumn> InpatientDiagnosisColumns() {
+    return kDiagnosisColumns;
+}
+std::span<const ExchangeColumn> InpatientStayColumns() {
+    return kStayColumns;
 }
 
 }  // namespace tarvelin

@@ -15,13 +15,12 @@ const std::vector<std::string_view>& InternalFileReader::SheetColumns() {
 InternalFileReader::InternalFileReader(const std::shared_ptr<ado::Connection>& source,
                                        const std::string& where, const std::vector<Variant>& params)
     : stream_(source, "Pacient_Fisa", SheetColumns(), where, params,
-              {{"a.CazID, b.CodSpital, b.CodSectie, b.NumarSectie, b.DataInternare, "
-                "b.DataExternare",
+              {{SelectList(InpatientStayColumns(), ExchangeFileKind::Internal, "b"),
                 "Pacient_Sectii", "IdPacientSectie"},
-               {"a.CazID, b.CodProcedura, b.Cantitate, b.Invalid", "Pacient_Proceduri",
-                "IdPacientProcedura"},
-               {"a.CazID, b.CodDiagnosticSecundar, b.Invalid", "Pacient_DiagnosticeSecundare",
-                "IdPacientDiagnosticSecundar"}}) {}
+               {SelectList(InpatientProcedureColumns(), ExchangeFileKind::Internal, "b"),
+                "Pacient_Proceduri", "IdPacientProcedura"},
+               {SelectList(InpatientDiagnosisColumns(), ExchangeFileKind::Internal, "b"),
+                "Pacient_DiagnosticeSecundare", "IdPacientDiagnosticSecundar"}}) {}
 
 const Variant& InternalFileReader::SheetValue(std::string_view column) const {
     return SheetColumnValue(SheetColumns(), Sheet(), column);

@@ -1,4 +1,4 @@
-#include "exchange/common/sheet_import.h"
+#include "exchange/common/imported_row.h"
 
 #include <algorithm>
 
@@ -15,10 +15,11 @@ std::string Code(const Variant& v) {
     return v.ToString();
 }
 
-CodeLookup& Required(CodeLookup* lookup) {
+template <typename Lookup>
+Lookup& Required(Lookup* lookup) {
     if (!lookup)
         automation::RaiseError(automation::errors::kProviderError,
-                               "The import has no look-up for a code.");
+                               "The import has no look-up for a code of the file.");
     return *lookup;
 }
 
@@ -28,32 +29,49 @@ Variant KeyOrNull(CodeLookup* lookup, const Variant& v) {
 
 }  // namespace
 
-ImportedSheet::ImportedSheet(std::span<const ExchangeColumn> table, std::string_view localTable) {
+ImportedRow::ImportedRow(std::span<const ExchangeColumn> table, std::string_view localTable,
+                         std::string_view parentKey) {
     const auto columns = FileColumns(table, ExchangeFileKind::Internal);
     const auto placeOf = [&](std::string_view name) {
         const auto at = std::find_if(columns.begin(), columns.end(),
                                      [&](const ExchangeColumn* c) { return c->name == name; });
         return static_cast<size_t>(at - columns.begin());
     };
-    std::string names, marks;
+    std::string names(parentKey), marks(parentKey.empty() ? "" : "?");
     for (size_t i = 0; i < columns.size(); ++i) {
         const ColumnImport& import = columns[i]->import;
         if (import.as == ImportAs::None) continue;
         fields_.push_back({import, i, import.as == ImportAs::Ward ? placeOf(import.number) : 0});
-        names += names.empty() ? "" : ", ";
+        if (!names.empty()) names += ", ", marks += ", ";
         names += import.local.empty() ? columns[i]->name : import.local;
-        marks += "?, ";
+        marks += '?';
     }
-    insert_ = "INSERT INTO " + std::string(localTable) + " (" + names + ", IdUtilizator) VALUES (" +
-              marks + "?)";
+    if (parentKey.empty()) names += ", IdUtilizator", marks += ", ?";
+    insert_ = "INSERT INTO " + std::string(localTable) + " (" + names + ") VALUES (" + marks + ")";
 }
 
-std::vector<Variant> ImportedSheet::Values(const FileRow& sheet, int32_t IdSpital,
-                                           const SheetLookups& lookups) const {
+std::vector<Variant> ImportedRow::SheetValues(const FileRow& row, int32_t IdSpital,
+                                              const CodeLookups& lookups) const {
     std::vector<Variant> values;
     values.reserve(fields_.size() + 1);
+    Fill(values, row, IdSpital, lookups);
+    values.emplace_back(int32_t{1});  // IdUtilizator: the import's user
+    return values;
+}
+
+std::vector<Variant> ImportedRow::ChildValues(const FileRow& row, const Variant& parent,
+                                              const CodeLookups& lookups) const {
+    std::vector<Variant> values;
+    values.reserve(fields_.size() + 1);
+    values.push_back(parent);
+    Fill(values, row, 0, lookups);
+    return values;
+}
+
+void ImportedRow::Fill(std::vector<Variant>& values, const FileRow& row, int32_t IdSpital,
+                       const CodeLookups& lookups) const {
     for (const Field& f : fields_) {
-        const Variant& v = sheet.at(f.at);
+        const Variant& v = row.at(f.at);
         switch (f.import.as) {
             case ImportAs::None:
                 break;
@@ -68,10 +86,7 @@ std::vector<Variant> ImportedSheet::Values(const FileRow& sheet, int32_t IdSpita
                 values.emplace_back(IdSpital);
                 break;
             case ImportAs::Ward:
-                if (!lookups.ward)
-                    automation::RaiseError(automation::errors::kProviderError,
-                                           "The import has no look-up for a ward.");
-                values.emplace_back((*lookups.ward)(Code(v), sheet.at(f.number).ToLong()));
+                values.emplace_back(Required(lookups.ward)(Code(v), row.at(f.number).ToLong()));
                 break;
             case ImportAs::Doctor:
                 values.emplace_back(Required(lookups.doctor)(Code(v)));
@@ -85,16 +100,20 @@ std::vector<Variant> ImportedSheet::Values(const FileRow& sheet, int32_t IdSpita
             case ImportAs::DiagnosisOrNull:
                 values.push_back(KeyOrNull(lookups.diagnosis, v));
                 break;
+            case ImportAs::Procedure:
+                values.emplace_back(Required(lookups.procedure)(Code(v)));
+                break;
             case ImportAs::ProcedureOrNull:
                 values.push_back(KeyOrNull(lookups.procedure, v));
                 break;
             case ImportAs::DrgOrNull:
                 values.push_back(KeyOrNull(lookups.drg, v));
                 break;
+            case ImportAs::Analysis:
+                values.emplace_back(Required(lookups.analysis)(Code(v)));
+                break;
         }
     }
-    values.emplace_back(int32_t{1});  // IdUtilizator: the import's user
-    return values;
 }
 
 }  // namespace tarvelin

@@ -1,9 +1,10 @@
-// The columns of a kind of exchange file, each table's written once: each column with its Jet
-// type, the expression the export reads it from in the application database, its place in
-// the national and the internal file, and how the import of an internal file turns it into
-// a local column. The export statements, the internal file's reader and the import's
-// writer all take their column lists from such a table; the files' DDL (schema/exchange/)
-// states the same layouts for a reader of the files, and a test holds the two together.
+// The column tables of the exchange files: for each table of a kind of file (the sheets and
+// each child table), every column written once, with its Jet type, the expression the
+// export reads it from in the application database, its place in the national and in the
+// internal file, and how the import of an internal file turns it into a local column. The
+// export statements, the internal file's reader and the import's writer take their column
+// lists from these tables; the files' DDL (schema/exchange/) states the same layouts for a
+// reader of the files, and a test holds the two together.
 //
 // Pure data and pure functions; thread-safe. Depends on the platform layer alone, so that
 // the file readers' fuzzers can build it.
@@ -18,9 +19,9 @@
 
 namespace tarvelin {
 
-// How the import fills a local sheet column from a column of the internal file.
+// How the import fills a local column from a column of the internal file.
 enum class ImportAs {
-    None,             // not imported (a national column, a ward's number, Info)
+    None,             // not imported (a national column, a ward's number, a child's CazID)
     Copy,             // the local column of the same name, converted to its kind
     EmptyAsNull,      // the same, the empty text stored as Null
     Hospital,         // the receiving hospital's IdSpital
@@ -36,15 +37,12 @@ enum class ImportAs {
 };
 
 struct ColumnImport {
-    ImportAs as = ImportAs::None;  // a child row's case identifier: None (it hangs on its sheet)
+    ImportAs as = ImportAs::None;
     ColumnKind kind = ColumnKind::Long;  // the local column's kind
     std::string_view local = {};         // the local column, when it is named otherwise
     std::string_view number = {};        // Ward: the file's column holding the ward's number
 };
 
-constexpr ColumnImport NotImported() {
-    return {};
-}
 constexpr ColumnImport Copied(ColumnKind kind) {
     return {ImportAs::Copy, kind};
 }
@@ -60,12 +58,12 @@ constexpr ColumnImport LocalWard(std::string_view local, std::string_view number
 }
 
 struct ExchangeColumn {
-    std::string_view name;    // in both files
-    std::string_view type;    // its Jet type (the national file's, too, unless nationalType)
-    std::string_view source;  // the export's expression (alias a: the sheet); "" not exported
-    int national;             // its place in the national file's sheet table; 0 absent
-    int internal;             // its place in the internal file's sheet table; 0 absent
-    ColumnImport import = {};
+    std::string_view name;     // in both files
+    std::string_view type;     // its Jet type (the national file's, too, unless nationalType)
+    std::string_view source;   // the export's expression; "" for a column it leaves empty
+    int national;              // its place in the national file's table (1 the first); 0 absent
+    int internal;              // its place in the internal file's table; 0 absent
+    ColumnImport import = {};  // none by default
     // The national file's own expression and type where they differ: the personal and
     // stamp codes travel there in cipher text (see code_cipher_functions.h).
     std::string_view nationalSource = {};
@@ -74,7 +72,7 @@ struct ExchangeColumn {
 
 enum class ExchangeFileKind { National, Internal };
 
-// The columns of one file's sheet table, in the order of their places there.
+// The columns of one file's table, in the order of their places there.
 std::vector<const ExchangeColumn*> FileColumns(std::span<const ExchangeColumn> table,
                                                ExchangeFileKind kind);
 // Their names, in that order.

@@ -20,8 +20,9 @@ constexpr std::string_view kYesNo = "YESNO";
 constexpr std::string_view kDate = "DATETIME";
 
 // The sheet's ward, doctor and diagnoses come from the lists of the export's FROM clause.
-constexpr ExchangeColumn kColumns[] = {
-    // name, type, source, national place, internal place, import[, national source, type]
+constexpr ExchangeColumn kSheetColumns[] = {
+    // Pacient_Fisa___SZ: name, type, source, national place, internal place, import[, the national
+    // file's source and type]
     {"CazID", kCase, "a.CazID", 1, 1, Copied(K::Text)},
     {"CodSpital", kCode, "b.CodSpital", 2, 2, LocalKey(ImportAs::Hospital, "IdSpital")},
     {"CodSectie", kCode, "c.CodSectie", 3, 3, LocalWard("IdSectie", "NrSectie")},
@@ -61,6 +62,8 @@ constexpr ExchangeColumn kColumns[] = {
     {"Finalizat", kYesNo, "a.Finalizat", 0, 31, Copied(K::YesNo)},
 };
 
+// The child tables: a row's CazID names its sheet in the file; the import hangs the row on
+// the local sheet, or on the local visit of its DataVizita.
 constexpr ExchangeColumn kDiagnosisColumns[] = {
     {"CazID", kCase, "a.CazID", 1, 1},
     {"CodDiagnosticSecundar", kCode, "c.CodDiagnostic As CodDiagnosticSecundar", 2, 2,
@@ -73,7 +76,6 @@ constexpr ExchangeColumn kVisitColumns[] = {
     {"Descriere", kText, "b.Descriere", 3, 3, Copied(K::Text)},
 };
 
-// A visit's rows: the import finds the visit by DataVizita, the second column.
 constexpr ExchangeColumn kProcedureColumns[] = {
     {"CazID", kCase, "a.CazID", 1, 1},
     {"DataVizita", kDate, "b.DataVizita", 2, 2},
@@ -98,7 +100,7 @@ constexpr ExchangeColumn kServiceColumns[] = {
 }  // namespace
 
 std::span<const ExchangeColumn> DaycaseSheetColumns() {
-    return kColumns;
+    return kSheetColumns;
 }
 std::span<const ExchangeColumn> DaycaseDiagnosisColumns() {
     return kDiagnosisColumns;

@@ -22,8 +22,9 @@ constexpr std::string_view kCurrency = "CURRENCY";
 constexpr std::string_view kDouble = "DOUBLE";
 
 // A personal code left blank ("" or "0") stays as it is in the national file.
-constexpr ExchangeColumn kColumns[] = {
-    // name, type, source, national place, internal place, import[, national source, type]
+constexpr ExchangeColumn kSheetColumns[] = {
+    // Pacient_Fisa: name, type, source, national place, internal place, import[, the national
+    // file's source and type]
     {"CazID", kCase, "a.CazID", 1, 1, Copied(K::Text)},
     {"CodSpital", kCode, "b.CodSpital", 2, 2, LocalKey(ImportAs::Hospital, "IdSpital")},
     {"NFO", kLong, "a.NFO", 3, 3, Copied(K::Long)},
@@ -101,6 +102,8 @@ constexpr ExchangeColumn kColumns[] = {
     {"Info", kText, "", 0, 60},
 };
 
+// The child tables: a row's CazID names its sheet in the file; the import hangs the row on
+// the local sheet instead.
 constexpr ExchangeColumn kProcedureColumns[] = {
     {"CazID", kCase, "a.CazID", 1, 1},
     {"CodProcedura", kCode, "c.CodProcedura2011", 2, 2,
@@ -128,7 +131,7 @@ constexpr ExchangeColumn kStayColumns[] = {
 }  // namespace
 
 std::span<const ExchangeColumn> InpatientSheetColumns() {
-    return kColumns;
+    return kSheetColumns;
 }
 std::span<const ExchangeColumn> InpatientProcedureColumns() {
     return kProcedureColumns;

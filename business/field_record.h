@@ -95,8 +95,7 @@ class FieldRecord : public Base {
         const bool changed = !(d_.*member == value);
         d_.*member = std::move(value);
         if (i < 0 || Table().At(i).kind != FieldKind::Data) return;
-        CheckRules(i);
-        if (changed && !bNotMakeDirty) this->MarkDirty();
+        AfterLet(i, {changed, bNotMakeDirty});
     }
     // A setter stores nothing it could not save and load again: a date outside the
     // automation date's range raises 6 (overflow).
@@ -119,8 +118,27 @@ class FieldRecord : public Base {
         }
         const automation::Variant old = f.Get(d_);
         f.Set(d_, value);
-        CheckRules(i);
-        if (!(f.Get(d_) == old) && !bNotMakeDirty) this->MarkDirty();
+        AfterLet(i, {!(f.Get(d_) == old), bNotMakeDirty});
+    }
+    // What a data property's let does after storing: its cascade and its rules, in the
+    // order the field declares, then the dirty marking when the value changed.
+    void AfterLet(int32_t i, LetCall call) {
+        const FieldDef<D>& f = Table().At(i);
+        if (f.rulesFirst) CheckRules(i);
+        if (!f.cascade.empty()) RunCascade(f, call);
+        if (!f.rulesFirst) CheckRules(i);
+        if (call.changed && !call.bNotMakeDirty) this->MarkDirty();
+    }
+    void RunCascade(const FieldDef<D>& f, const LetCall& call) {
+        Lets lets{*this};
+        for (const CascadeStep<D>& step : f.cascade) {
+            if (step.field >= 0)
+                LetAt(step.field, step.value, true);
+            else if (step.derive)
+                step.derive(d_);
+            else
+                step.step(lets, call);
+        }
     }
     void CheckRules(int32_t i) {
         for (const auto& rule : Table().At(i).rules)
@@ -308,6 +326,23 @@ class FieldRecord : public Base {
     D d_{};
 
   private:
+    // The cascade steps' view of this object.
+    class Lets final : public FieldLets<D> {
+      public:
+        explicit Lets(FieldRecord& record) : record_(record) {}
+        D& Record() override { return record_.d_; }
+        const FieldTable<D>& Table() const override { return record_.Table(); }
+        void LetField(int32_t i, const automation::Variant& value, bool bNotMakeDirty) override {
+            record_.LetAt(i, value, bNotMakeDirty);
+        }
+        void TestRule(std::string_view text, bool broken) override {
+            record_.RuleBroken(text, broken);
+        }
+
+      private:
+        FieldRecord& record_;
+    };
+
     // The stored value of a field's column is mostly what the field writes (ColumnValue
     // of `fields`); only those that differ are kept, so that a list of thousands of
     // objects does not hold every column twice.

@@ -75,6 +75,41 @@ struct FieldRule {
 template <class D>
 class FieldTable;
 
+// What a step of a let's cascade may do to its object: read and write the record, run
+// another field's let, test a rule. Implemented by the object's field layer.
+template <class D>
+class FieldLets {
+  public:
+    virtual D& Record() = 0;
+    virtual const FieldTable<D>& Table() const = 0;
+    // Field i's let, the value converted to the field's type.
+    virtual void LetField(int32_t i, const automation::Variant& value, bool bNotMakeDirty) = 0;
+    virtual void TestRule(std::string_view text, bool broken) = 0;
+    template <class T>
+    void Let(T D::*member, const std::type_identity_t<T>& value, bool bNotMakeDirty);
+
+  protected:
+    ~FieldLets() = default;
+};
+
+// The let being run: whether it changed the value, and whether it leaves IsDirty alone.
+struct LetCall {
+    bool changed;
+    bool bNotMakeDirty;
+};
+
+// One step of a data property's cascade, in the order the field declares them: another
+// field set through its let without making the object dirty (a reset), a value worked
+// out from the record (no let, no rule, no event), or a named step of the property's own.
+template <class D>
+struct CascadeStep {
+    std::string_view reset;  // the field reset, by name...
+    int32_t field = -1;      // ...and by index, once the table is described
+    automation::Variant value;
+    void (*derive)(D&) = nullptr;
+    void (*step)(FieldLets<D>&, const LetCall&) = nullptr;
+};
+
 // The table of class Derived, built once (on first use) by its static Describe.
 template <class Derived, class D>
 const FieldTable<D>& DescribedTable() {
@@ -115,6 +150,8 @@ struct FieldDef {
     ColumnWriter<D> writer = nullptr;
     ColumnReader reader = nullptr;
     std::vector<FieldRule<D>> rules;
+    std::vector<CascadeStep<D>> cascade;
+    bool rulesFirst = false;  // the rules are tested before the cascade runs
 
     // Builders, chained after FieldTable::Field.
     FieldDef& Stored(std::string_view col = {}) {
@@ -167,6 +204,26 @@ struct FieldDef {
     FieldDef& LetRule(std::string_view text, bool (*broken)(const D&)) {
         rules.push_back({text, broken});
         rules.back().reset = false;
+        return *this;
+    }
+    // The let resets `field` to `value` through that field's own let (its cascade and
+    // rules run; the object is not made dirty by it).
+    FieldDef& Resets(std::string_view field, automation::Variant value) {
+        cascade.push_back({field, -1, std::move(value), nullptr, nullptr});
+        return *this;
+    }
+    // The let works a value out from the record.
+    FieldDef& Derives(void (*derive)(D&)) {
+        cascade.push_back({{}, -1, {}, derive, nullptr});
+        return *this;
+    }
+    // The let runs a step of its own (other lets, a check that may raise).
+    FieldDef& Then(void (*step)(FieldLets<D>&, const LetCall&)) {
+        cascade.push_back({{}, -1, {}, nullptr, step});
+        return *this;
+    }
+    FieldDef& RulesFirst() {
+        rulesFirst = true;
         return *this;
     }
     // The rule of a required text: broken when empty or longer than `max` characters.
@@ -318,6 +375,8 @@ class FieldTable {
     // record of blanks, which every Clear copies.
     void Complete() {
         for (FieldDef<D>& f : fields_) {
+            for (CascadeStep<D>& step : f.cascade)
+                if (!step.reset.empty()) step.field = Index(step.reset);
             f.loadHash = automation::FoldedHash(f.loadName);
             f.columnHash = automation::FoldedHash(f.column);
             f.Set(blanks_, f.blank);
@@ -357,5 +416,11 @@ class FieldTable {
     int32_t identifier_ = -1;
     int32_t parent_ = -1;
 };
+
+template <class D>
+template <class T>
+void FieldLets<D>::Let(T D::*member, const std::type_identity_t<T>& value, bool bNotMakeDirty) {
+    LetField(Table().IndexOf(member), automation::Variant(value), bNotMakeDirty);
+}
 
 }  // namespace tarvelin

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "business/personal_code.h"
+#include "business/patient_block.h"
 #include "business/sheet_number.h"
 #include "business/sheet_property.h"
-#include "core/global_bl.h"
 #include "daycase/fsz_diagnostice.h"
 #include "daycase/fsz_vizite.h"
-#include "inpatient/focg_rules.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -22,11 +20,8 @@ using D = FSZFields;
 using automation::OleDate;
 using automation::Variant;
 
-constexpr std::string_view kSpital = "Campul Spital trebuie completat.";
 constexpr std::string_view kSectie = "Campul Sectie trebuie completat.";
 constexpr std::string_view kTipServiciu = "Campul Tip Serviciu trebuie completat.";
-constexpr std::string_view kNFO = "Campul NFO trebuie completat.";
-constexpr std::string_view kNFO6 = "Campul NFO suporta un numar cu 6 cifre maxim.";
 constexpr std::string_view kDeschidere =
     "Campul Data si Ora Deschidere fisa trebuie completat in intervalul 01/01/1800 - "
     "31/12/2050.";
@@ -43,24 +38,16 @@ constexpr std::string_view kNastere =
     "Campul Data Nastere trebuie completat in intervalul 01/01/1800 - 31/12/2050.";
 constexpr std::string_view kNastereDeschidere =
     "Data Nastere trebuie sa fie mai mica sau egala cu Data deschiderii fisei.";
-constexpr std::string_view kCNP =
-    "Campul CNP trebuie completat cu o expresie numerica formata din 13 caractere.";
-constexpr std::string_view kLocalitate =
-    "Campul Localitate trebuie completat - pentru pacientii unde nu este cunoscuta "
-    "localitatea, se completeaza localitatea spitalului.";
-constexpr std::string_view kSex = "Campul Sex trebuie completat.";
-constexpr std::string_view kCetatenie =
-    "Campul Cetatenie trebuie completat pentru cetatenii straini sau cu dubla cetatenie.";
-constexpr std::string_view kStatutAsigurat = "Campul Statut asigurat trebuie completat.";
-constexpr std::string_view kTipAsigurare = "Campul TipAsigurareCNAS trebuie completat.";
-constexpr std::string_view kCAS = "Campul CAS trebuie completat.";
-constexpr std::string_view kCategorie = "Campul Categorie Asigurat trebuie completat.";
-constexpr std::string_view kMedicCurant = "Campul Medic Curant trebuie completat.";
-constexpr std::string_view kDP1 =
-    "Campul Diagnostic Principal - Cod1 trebuie completat conform nomenclatorului de "
-    "diagnostice.";
 constexpr std::string_view kVizita =
     "Fisa de spitalizare de zi trebuie sa contina cel putin o vizita valida.";
+
+using patient_block::kDP1;
+using patient_block::kLocalitate;
+using patient_block::kMedicCurant;
+using patient_block::kNFO;
+using patient_block::kSex;
+using patient_block::kSpital;
+using patient_block::kStatutAsigurat;
 
 // The thirteen rules ReSetBrokenRule sets, in its order.
 constexpr std::array<std::string_view, 13> kRequired = {
@@ -71,7 +58,7 @@ bool IsZero(OleDate d) {
     return d.value == 0;
 }
 double T(OleDate d) {
-    return focg_rules::Timeline(d);
+    return patient_block::Timeline(d);
 }
 // The calendar date (the day part, toward zero) outside 01/01/1800 to 31/12/2050, or 0.
 bool DayOutOfRange(OleDate d) {
@@ -89,26 +76,7 @@ bool NastereAfterDeschidere(const D& d) {
 bool AfterNow(OleDate d) {
     return !IsZero(d) && T(d) > T(automation::Now());
 }
-// Neither "0" nor empty, and not 13 digits.
-bool CNPMalformed(const D& d) {
-    if (d.CNP == "0" || d.CNP.empty()) return false;
-    if (d.CNP.size() != 13) return true;
-    for (char c : d.CNP)
-        if (c < '0' || c > '9') return true;
-    return false;
-}
-// Insured 1 or 3 needs a type; types 1 and 2 need a house and a category.
-bool NeedsHouse(const D& d) {
-    return d.IdTipAsigurareCNAS == 1 || d.IdTipAsigurareCNAS == 2;
-}
-// The Yes/No column of the sex as the property's code: 1 male, 2 female.
-Variant SexCode(const Variant& v) {
-    if (v.IsNull()) return v;
-    return v.ToBoolean() ? 1 : 2;
-}
-Variant NullAsZero(const Variant& v) {
-    return v.IsNull() ? Variant(0) : v;
-}
+using patient_block::NullAsZero;
 }  // namespace
 
 void FSZ::Describe(FieldTable<D>& t) {
@@ -135,6 +103,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Blank(-1)
         .Stored()
+        .Resets("IdSectie", -1)
         .Rule(kSpital, [](const D& d) { return d.IdSpital == -1; });
     t.Field("IdSectie", &D::IdSectie)
         .NullAsBlank()
@@ -161,24 +130,12 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Rule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); })
         .Rule(kOrdine, InchidereBeforeDeschidere)
         .Rule(kInchidereCurenta, [](const D& d) { return AfterNow(d.DataInchidereFisa); });
-    t.Field("NFO", &D::NFO)
-        .NullAsBlank()
-        .Stored()
-        .Rule(kNFO, [](const D& d) { return d.NFO == 0; })
-        .Rule(kNFO6, [](const D& d) { return focg_rules::MoreThanSixDigits(d.NFO); });
-    t.Field("CNP", &D::CNP).NullAsBlank().Blank("0").Stored().Rule(kCNP, CNPMalformed);
-    t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
-    t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
-    t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
-    t.Field("IdJudet", &D::IdJudet).NullAsBlank().Blank(-1);
-    t.Field("IdLocalitate", &D::IdLocalitate)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Rule(kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
-    t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
-    t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
-    // The whole value counts, time of day included.
+    patient_block::DescribeNumber(t, RefuseTakenNumber);
+    patient_block::DescribeIdentity(t);
+    // The whole value counts, time of day included: the inpatient sheet compares the
+    // stored number instead, and its birth date also drops the mother data; its education
+    // level is stored and read as the occupation is (0 as Null), this sheet's as a plain
+    // identifier. The rest of the patient block is the same for both sheets.
     t.Field("DataNastere", &D::DataNastere)
         .NullAsBlank()
         .Stored()
@@ -188,13 +145,7 @@ void FSZ::Describe(FieldTable<D>& t) {
                          T(d.DataNastere) > 55153;
               })
         .Rule(kNastereDeschidere, NastereAfterDeschidere);
-    // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
-    t.Field("Sex", &D::Sex)
-        .NullAsBlank()
-        .Blank(-1)
-        .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
-        .From("Sex", SexCode)
-        .Rule(kSex, [](const D& d) { return d.Sex == -1; });
+    patient_block::DescribeSex(t);
     t.Field("IdNivelInstruire", &D::IdNivelInstruire).NullAsBlank().Blank(-1).Stored();
     // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
     t.Field("IdOcupatie", &D::IdOcupatie)
@@ -202,51 +153,10 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Stored()
         .NullWhen(0)
         .From("IdOcupatie", NullAsZero);
-    t.Field("IdTipCetatenie", &D::IdTipCetatenie).NullAsBlank().Blank(-1).Stored();
-    t.Field("IdCetatenie", &D::IdCetatenie)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(kCetatenie, [](const D& d) { return d.IdCetatenie == -1 && d.IdTipCetatenie != 1; });
-    t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Rule(kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
-    t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(kTipAsigurare, [](const D& d) {
-            return d.IdTipAsigurareCNAS == -1 &&
-                   (d.IdStatutAsigurat == 1 || d.IdStatutAsigurat == 3);
-        });
-    t.Field("IdCAS", &D::IdCAS)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(kCAS, [](const D& d) { return d.IdCAS == -1 && NeedsHouse(d); });
-    t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(kCategorie,
-              [](const D& d) { return d.IdCategorieAsiguratCNAS == -1 && NeedsHouse(d); });
-    t.Field("IdMedicCurant", &D::IdMedicCurant)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored("IdMedic")
-        .From("IdMedicCurant")
-        .Rule(kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
+    patient_block::DescribeCitizenshipAndInsurance(t);
+    patient_block::DescribeAttendingDoctor(t, "IdMedic");
     t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly).Blank(-1).NullAsBlank();
-    t.Field("IdDP1", &D::IdDP1).NullAsBlank().Blank(-1).Stored().Rule(kDP1, [](const D& d) {
-        return d.IdDP1 == -1;
-    });
-    t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    patient_block::DescribeMainDiagnoses(t);
     t.Field("IdStareRecord", &D::IdStareRecord).NullAsBlank().Blank(-1).Stored();
     t.Field("SelectieExport", &D::SelectieExport).NullAsBlank().Stored();
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
@@ -326,81 +236,22 @@ void FSZ::FSZ_Diagnostice(std::shared_ptr<tarvelin::FSZ_Diagnostice> value) {
     SetOwnedCollection(1, std::move(value));
 }
 
-// ---- Setters with cascades ----
+// ---- The sheet number ----
 
-void FSZ::IdSpital(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdSpital, value, bNotMakeDirty, [&] { IdSectie(-1, true); });
-}
-
-void FSZ::DataDeschidereFisa(OleDate value, bool bNotMakeDirty) {
-    Set(&D::DataDeschidereFisa, value, bNotMakeDirty);
-}
-
-void FSZ::DataInchidereFisa(OleDate value, bool bNotMakeDirty) {
-    Set(&D::DataInchidereFisa, value, bNotMakeDirty);
-}
-
-void FSZ::NFO(int32_t value, bool bNotMakeDirty) {
-    const bool changed = d_.NFO != value;
-    d_.NFO = value;
-    if (changed && !bNotMakeDirty && NFOFound())
+void FSZ::RefuseTakenNumber(FieldLets<D>& s, const LetCall& call) {
+    if (call.changed && !call.bNotMakeDirty && NumberFound(s.Record(), ""))
         RaiseError(automation::errors::kBusiness,
                    "Document FSZ introdus anterior pentru cu acest numar!\r\nPentru modificari "
                    "incarcati documentul respectiv!");
-    CheckRules(Particulars().IndexOf(&D::NFO));
-    if (changed && !bNotMakeDirty) MarkDirty();
+}
+
+bool FSZ::NumberFound(const D& d, const std::string& pCazID) {
+    return SheetNumberFound("Pacient_Fisa___SZ", "DataDeschidereFisa", d.IdSpital,
+                            d.DataDeschidereFisa, d.NFO, pCazID, d.IdPacientFisa);
 }
 
 bool FSZ::NFOFound(const std::string& pCazID) const {
-    return SheetNumberFound("Pacient_Fisa___SZ", "DataDeschidereFisa", d_.IdSpital,
-                            d_.DataDeschidereFisa, d_.NFO, pCazID, d_.IdPacientFisa);
-}
-
-void FSZ::CNP(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::CNP, value, bNotMakeDirty, [&] {
-        if (!focg_rules::CnpPassesCheck(d_.CNP)) {
-            SetCNPValid(false);
-            return;
-        }
-        SetCNPValid(true);
-        const PersonalCodeHolder holder = HolderFromCode(d_.CNP);
-        Sex(holder.sex, true);
-        DataNastere(holder.birth, true);
-    });
-}
-
-void FSZ::IdJudet(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdJudet, value, bNotMakeDirty, [&] { IdLocalitate(-1, true); });
-}
-
-void FSZ::IdTipCetatenie(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipCetatenie, value, bNotMakeDirty, [&] { IdCetatenie(-1, true); });
-}
-
-void FSZ::IdStatutAsigurat(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdStatutAsigurat, value, bNotMakeDirty, [&] { IdTipAsigurareCNAS(-1, true); });
-}
-
-void FSZ::IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipAsigurareCNAS, value, bNotMakeDirty, [&] {
-        IdCAS(-1, true);
-        IdCategorieAsiguratCNAS(-1, true);
-    });
-}
-
-void FSZ::IdMedicCurant(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdMedicCurant, value, bNotMakeDirty, [&] {
-        d_.IdSpecialitate = d_.IdMedicCurant == -1 ? -1 : GetMedicSpecialitate(d_.IdMedicCurant);
-    });
-}
-
-void FSZ::IdDP1(int32_t value, bool bNotMakeDirty) {
-    // The rule before the reset, as the setter orders them.
-    const bool changed = d_.IdDP1 != value;
-    d_.IdDP1 = value;
-    CheckRules(Particulars().IndexOf(&D::IdDP1));
-    IdDP2(-1, true);
-    if (changed && !bNotMakeDirty) MarkDirty();
+    return NumberFound(d_, pCazID);
 }
 
 // ---- Row interface ----

@@ -85,113 +85,131 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     const std::string& CazID() const { return d_.CazID; }
     int32_t IdSpital() const { return d_.IdSpital; }
     // Also resets the ward.
-    void IdSpital(int32_t value, bool bNotMakeDirty = false);
+    void IdSpital(int32_t value, bool bNotMakeDirty = false) {
+        Let(&D::IdSpital, value, bNotMakeDirty);
+    }
     int32_t IdSectie() const { return d_.IdSectie; }
     void IdSectie(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdSectie, value, bNotMakeDirty);
+        Let(&D::IdSectie, value, bNotMakeDirty);
     }
     int32_t IdTipServiciu() const { return d_.IdTipServiciu; }
     void IdTipServiciu(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdTipServiciu, value, bNotMakeDirty);
+        Let(&D::IdTipServiciu, value, bNotMakeDirty);
     }
     int32_t IdAccident() const { return d_.IdAccident; }
     void IdAccident(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdAccident, value, bNotMakeDirty);
+        Let(&D::IdAccident, value, bNotMakeDirty);
     }
     automation::OleDate DataDeschidereFisa() const { return d_.DataDeschidereFisa; }
-    void DataDeschidereFisa(automation::OleDate value, bool bNotMakeDirty = false);
+    void DataDeschidereFisa(automation::OleDate value, bool bNotMakeDirty = false) {
+        Let(&D::DataDeschidereFisa, value, bNotMakeDirty);
+    }
     automation::OleDate DataInchidereFisa() const { return d_.DataInchidereFisa; }
-    void DataInchidereFisa(automation::OleDate value, bool bNotMakeDirty = false);
+    void DataInchidereFisa(automation::OleDate value, bool bNotMakeDirty = false) {
+        Let(&D::DataInchidereFisa, value, bNotMakeDirty);
+    }
     int32_t NFO() const { return d_.NFO; }
     // Raises 0x80040001 when a stored sheet of the same hospital and opening year carries
     // the number (the new number stays stored).
-    void NFO(int32_t value, bool bNotMakeDirty = false);
+    void NFO(int32_t value, bool bNotMakeDirty = false) { Let(&D::NFO, value, bNotMakeDirty); }
     const std::string& CNP() const { return d_.CNP; }
     // A valid code also gives Sex and DataNastere; a 13-character code that is no number
     // raises 13 (the text stays stored).
-    void CNP(const std::string& value, bool bNotMakeDirty = false);
+    void CNP(const std::string& value, bool bNotMakeDirty = false) {
+        Let(&D::CNP, value, bNotMakeDirty);
+    }
     bool CNPValid() const { return d_.CNPValid; }
     const std::string& Nume() const { return d_.Nume; }
     void Nume(const std::string& value, bool bNotMakeDirty = false) {
-        Set(&D::Nume, value, bNotMakeDirty);
+        Let(&D::Nume, value, bNotMakeDirty);
     }
     const std::string& Prenume() const { return d_.Prenume; }
     void Prenume(const std::string& value, bool bNotMakeDirty = false) {
-        Set(&D::Prenume, value, bNotMakeDirty);
+        Let(&D::Prenume, value, bNotMakeDirty);
     }
     int32_t IdJudet() const { return d_.IdJudet; }
     // Also resets the locality.
-    void IdJudet(int32_t value, bool bNotMakeDirty = false);
+    void IdJudet(int32_t value, bool bNotMakeDirty = false) {
+        Let(&D::IdJudet, value, bNotMakeDirty);
+    }
     int32_t IdLocalitate() const { return d_.IdLocalitate; }
     void IdLocalitate(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdLocalitate, value, bNotMakeDirty);
+        Let(&D::IdLocalitate, value, bNotMakeDirty);
     }
     const std::string& Strada() const { return d_.Strada; }
     void Strada(const std::string& value, bool bNotMakeDirty = false) {
-        Set(&D::Strada, value, bNotMakeDirty);
+        Let(&D::Strada, value, bNotMakeDirty);
     }
     const std::string& NrStrada() const { return d_.NrStrada; }
     void NrStrada(const std::string& value, bool bNotMakeDirty = false) {
-        Set(&D::NrStrada, value, bNotMakeDirty);
+        Let(&D::NrStrada, value, bNotMakeDirty);
     }
     automation::OleDate DataNastere() const { return d_.DataNastere; }
     void DataNastere(automation::OleDate value, bool bNotMakeDirty = false) {
-        Set(&D::DataNastere, value, bNotMakeDirty);
+        Let(&D::DataNastere, value, bNotMakeDirty);
     }
     // 1 male, 2 female, -1 not given.
     int32_t Sex() const { return d_.Sex; }
-    void Sex(int32_t value, bool bNotMakeDirty = false) { Set(&D::Sex, value, bNotMakeDirty); }
+    void Sex(int32_t value, bool bNotMakeDirty = false) { Let(&D::Sex, value, bNotMakeDirty); }
     int32_t IdNivelInstruire() const { return d_.IdNivelInstruire; }
     void IdNivelInstruire(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdNivelInstruire, value, bNotMakeDirty);
+        Let(&D::IdNivelInstruire, value, bNotMakeDirty);
     }
     int32_t IdOcupatie() const { return d_.IdOcupatie; }
     void IdOcupatie(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdOcupatie, value, bNotMakeDirty);
+        Let(&D::IdOcupatie, value, bNotMakeDirty);
     }
     int32_t IdTipCetatenie() const { return d_.IdTipCetatenie; }
     // Also resets the citizenship.
-    void IdTipCetatenie(int32_t value, bool bNotMakeDirty = false);
+    void IdTipCetatenie(int32_t value, bool bNotMakeDirty = false) {
+        Let(&D::IdTipCetatenie, value, bNotMakeDirty);
+    }
     int32_t IdCetatenie() const { return d_.IdCetatenie; }
     void IdCetatenie(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdCetatenie, value, bNotMakeDirty);
+        Let(&D::IdCetatenie, value, bNotMakeDirty);
     }
     int32_t IdStatutAsigurat() const { return d_.IdStatutAsigurat; }
     // Also resets the insurance type (and with it the house and the category).
-    void IdStatutAsigurat(int32_t value, bool bNotMakeDirty = false);
+    void IdStatutAsigurat(int32_t value, bool bNotMakeDirty = false) {
+        Let(&D::IdStatutAsigurat, value, bNotMakeDirty);
+    }
     int32_t IdTipAsigurareCNAS() const { return d_.IdTipAsigurareCNAS; }
     // Also resets the house and the category.
-    void IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty = false);
+    void IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty = false) {
+        Let(&D::IdTipAsigurareCNAS, value, bNotMakeDirty);
+    }
     int32_t IdCAS() const { return d_.IdCAS; }
-    void IdCAS(int32_t value, bool bNotMakeDirty = false) { Set(&D::IdCAS, value, bNotMakeDirty); }
+    void IdCAS(int32_t value, bool bNotMakeDirty = false) { Let(&D::IdCAS, value, bNotMakeDirty); }
     int32_t IdCategorieAsiguratCNAS() const { return d_.IdCategorieAsiguratCNAS; }
     void IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
+        Let(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
     }
     int32_t IdMedicCurant() const { return d_.IdMedicCurant; }
     // Also looks the doctor's specialty up (IdSpecialitate).
-    void IdMedicCurant(int32_t value, bool bNotMakeDirty = false);
+    void IdMedicCurant(int32_t value, bool bNotMakeDirty = false) {
+        Let(&D::IdMedicCurant, value, bNotMakeDirty);
+    }
     int32_t IdSpecialitate() const { return d_.IdSpecialitate; }
     int32_t IdDP1() const { return d_.IdDP1; }
     // Also resets the second main diagnosis.
-    void IdDP1(int32_t value, bool bNotMakeDirty = false);
+    void IdDP1(int32_t value, bool bNotMakeDirty = false) { Let(&D::IdDP1, value, bNotMakeDirty); }
     int32_t IdDP2() const { return d_.IdDP2; }
-    void IdDP2(int32_t value, bool bNotMakeDirty = false) { Set(&D::IdDP2, value, bNotMakeDirty); }
+    void IdDP2(int32_t value, bool bNotMakeDirty = false) { Let(&D::IdDP2, value, bNotMakeDirty); }
     int32_t IdStareRecord() const { return d_.IdStareRecord; }
     void IdStareRecord(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdStareRecord, value, bNotMakeDirty);
+        Let(&D::IdStareRecord, value, bNotMakeDirty);
     }
     bool SelectieExport() const { return d_.SelectieExport; }
     void SelectieExport(bool value, bool bNotMakeDirty = false) {
-        Set(&D::SelectieExport, value, bNotMakeDirty);
+        Let(&D::SelectieExport, value, bNotMakeDirty);
     }
     bool Finalizat() const { return d_.Finalizat; }
     void Finalizat(bool value, bool bNotMakeDirty = false) {
-        Set(&D::Finalizat, value, bNotMakeDirty);
+        Let(&D::Finalizat, value, bNotMakeDirty);
     }
     int32_t IdUtilizator() const { return d_.IdUtilizator; }
     void IdUtilizator(int32_t value, bool bNotMakeDirty = false) {
-        Set(&D::IdUtilizator, value, bNotMakeDirty);
+        Let(&D::IdUtilizator, value, bNotMakeDirty);
     }
 
     // ---- Rows ----
@@ -244,21 +262,10 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     void SetCNPValid(bool value) { d_.CNPValid = value; }
     void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
 
-    // The general form of a data setter: store, cascade (resets and derivations of the
-    // fields that depend on this one), the field's rules, dirty marking when changed.
-    template <class T, class Cascade>
-    void Set(T D::*member, T value, bool bNotMakeDirty, Cascade&& cascade) {
-        RefuseOutOfRange(value);
-        const bool changed = !(d_.*member == value);
-        d_.*member = std::move(value);
-        cascade();
-        CheckRules(Particulars().IndexOf(member));
-        if (changed && !bNotMakeDirty) MarkDirty();
-    }
-    template <class T>
-    void Set(T D::*member, T value, bool bNotMakeDirty) {
-        Set(member, std::move(value), bNotMakeDirty, [] {});
-    }
+    // The let of NFO refuses a number another stored sheet of the hospital and opening
+    // year carries (not when the caller leaves IsDirty alone).
+    static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);
+    static bool NumberFound(const D& d, const std::string& pCazID);
 };
 
 }  // namespace tarvelin

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "business/patient_block.h"
 #include "business/sheet_load_scope.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "daycase/fsz.h"
 #include "daycase/fszs.h"
-#include "inpatient/focg_rules.h"
 
 namespace tarvelin {
 
@@ -39,7 +39,7 @@ bool FSZ::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
 
 void FSZ::ReadRow(ado::Recordset& rs) {
     ReadFields(rs, LoadQuery::Load, false);
-    d_.CNPValid = focg_rules::CnpPassesCheck(d_.CNP);
+    d_.CNPValid = patient_block::CnpPassesCheck(d_.CNP);
 }
 
 void FSZ::LetAsListed(int32_t i, const Variant& value) {

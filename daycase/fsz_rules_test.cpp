@@ -75,6 +75,12 @@ TEST_F(DaycaseTest, SheetRulesFollowTheirFields) {
         {"CNP 0", [](FSZ& s) { s.CNP("0"); }, cnp, false},
         {"CNP of 12", [](FSZ& s) { s.CNP("123456789012"); }, cnp, true},
         {"CNP with a sign", [](FSZ& s) { s.CNP("+123456789012"); }, cnp, true},
+        // The form test is the inpatient sheet's: 13 characters that read as a number, so
+        // a leading blank passes it, though the code is not 13 digits.
+        {"CNP of 13 characters read as a number", [](FSZ& s) { s.CNP(" 123456789012"); }, cnp,
+         false},
+        {"CNP of 13 characters with a decimal point", [](FSZ& s) { s.CNP("123456.789012"); }, cnp,
+         true},
         {"closing before opening",
          [](FSZ& s) {
              s.DataDeschidereFisa(DateSerial(2011, 3, 5));

@@ -7,6 +7,7 @@
 #include "business/change_history.h"
 #include "business/istoric_modificari.h"
 #include "business/main_diagnoses.h"
+#include "business/patient_block.h"
 #include "business/row_base.h"
 #include "business/sheet_row.h"
 #include "core/queries.h"
@@ -64,12 +65,6 @@ const std::vector<LoggedField>& LoggedFields() {
     return fields;
 }
 
-// The stored Yes/No value read as True (a Null is not).
-bool StoredTrue(ado::Recordset& rs, std::string_view column) {
-    const Variant v = rs.Fields(column).Value();
-    return !v.IsNull() && v.ToBoolean();
-}
-
 }  // namespace
 
 void FSZ::CheckBeforeSave() {
@@ -81,14 +76,12 @@ void FSZ::BeforeInsert() {
 }
 
 void FSZ::BeforeDeleteOwnRow(ado::Recordset& rs) {
-    if (StoredTrue(rs, "Finalizat"))
-        IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, "",
-                                     IstoricModificari::kDeleted, "", "", d_.IdUtilizator);
+    patient_block::LogFinalisedDeletion(rs, kTabela, d_.IdPacientFisa, d_.IdUtilizator);
 }
 
 void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
     // A row just added holds no True: a new sheet logs nothing.
-    if (write != RowWrite::Update || !StoredTrue(rs, "Finalizat")) return;
+    if (write != RowWrite::Update || !patient_block::StoredTrue(rs, "Finalizat")) return;
     const FieldTable<D>& t = Particulars();
     for (const LoggedField& f : LoggedFields()) {
         const int32_t i = t.IndexOf(f.property);

@@ -1,5 +1,6 @@
 #include "inpatient/focg.h"
 
+#include "business/patient_block.h"
 #include "business/sheet_property.h"
 #include "inpatient/focg_diagnostice.h"
 #include "inpatient/focg_proceduri.h"
@@ -18,21 +19,47 @@ using D = FOCGFields;
 using automation::Variant;
 namespace r = focg_rules;
 
-// Values a load reads in place of an empty column where that differs from the blank of
-// Clear (identifiers whose blank 0 is stored as Null, the county of an unknown locality).
-Variant NullAsZero(const Variant& v) {
-    return v.IsNull() ? Variant(0) : v;
-}
+using patient_block::NullAsZero;
+
 // The day count: 0 when the discharge is not after the admission, and within 16 bits.
 Variant DayCount(const Variant& v) {
     if (v.IsNull()) return v;
     const int32_t days = v.ToLong();
     return days <= 0 ? 0 : (days > 32767 ? 32767 : days);
 }
-// The Yes/No column of the sex as the property's code: 1 male, 2 female.
-Variant SexCode(const Variant& v) {
-    if (v.IsNull()) return v;
-    return v.ToBoolean() ? 1 : 2;
+
+bool IsZero(automation::OleDate d) {
+    return d.value == 0;
+}
+// Mother data belongs to newborns: not when a date is missing or the age at admission is
+// more than 28 days.
+bool PastNewbornAge(const D& d) {
+    return IsZero(d.DataInternare) || IsZero(d.DataNastere) ||
+           patient_block::CalendarDays(d.DataNastere, d.DataInternare) > 28;
+}
+// The length of stay, derived by the date lets: the calendar days between the two dates
+// (0 when one is missing), clamped to the 16 bits of its field.
+void RecountDays(D& d) {
+    if (IsZero(d.DataInternare) || IsZero(d.DataExternare)) {
+        d.NrZileSpitalizare = 0;
+        return;
+    }
+    const int32_t days = patient_block::CalendarDays(d.DataInternare, d.DataExternare);
+    d.NrZileSpitalizare = days > 32767 ? 32767 : (days < -32768 ? -32768 : days);
+}
+// The admission date drops the mother data silently: written directly, no let runs.
+void DropMotherData(D& d) {
+    if (!PastNewbornAge(d)) return;
+    d.CNPMama.assign(1, '0');
+    d.CNPMamaValid = false;
+    d.NFOMama = 0;
+}
+// The birth date drops them through their lets, which may make the sheet dirty whatever
+// the caller asked.
+void ResetMotherData(FieldLets<D>& s, const LetCall&) {
+    if (!PastNewbornAge(s.Record())) return;
+    s.Let(&D::CNPMama, "0", false);
+    s.Let(&D::NFOMama, 0, false);
 }
 }  // namespace
 
@@ -66,15 +93,15 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Blank(-1)
         .Stored()
+        .Resets("IdSectieInternare", -1)
+        .Resets("IdSectieExternare", -1)
         .Rule(r::kSpital, [](const D& d) { return d.IdSpital == -1; });
-    t.Field("NFO", &D::NFO)
-        .NullAsBlank()
-        .Stored()
-        .Rule(r::kNFO, [](const D& d) { return d.NFO == 0; })
-        .Rule(r::kNFO6, [](const D& d) { return r::MoreThanSixDigits(d.NFO); });
+    patient_block::DescribeNumber(t, RefuseTakenNumber);
     t.Field("DataInternare", &D::DataInternare)
         .NullAsBlank()
         .Stored()
+        .Derives(RecountDays)
+        .Derives(DropMotherData)
         .Rule(r::kDataInternare, r::DataInternareOutOfRange)
         .Rule(r::kOrdine, r::ExternareBeforeInternare)
         .Rule(r::kNastereInternare, r::NastereAfterInternare)
@@ -100,6 +127,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("DataExternare", &D::DataExternare)
         .NullAsBlank()
         .Stored()
+        .Derives(RecountDays)
         .Rule(r::kDataExternare, r::DataExternareOutOfRange)
         .Rule(r::kOrdine, r::ExternareBeforeInternare)
         .Rule(r::kExternareCurenta, r::ExternareAfterNow)
@@ -123,43 +151,31 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .Rule(r::kSectieExternare, [](const D& d) { return d.IdSectieExternare == -1; });
     t.Field("SectieExternare", &D::SectieExternare, FieldKind::ReadOnly).NullAsBlank();
-    t.Field("CNP", &D::CNP).NullAsBlank().Blank("0").Stored().Rule(r::kCNP, r::CNPMalformed);
-    t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
-    t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
-    t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
-    // A locality missing from the list leaves the county empty: -1, the blank.
-    t.Field("IdJudet", &D::IdJudet).Blank(-1).NullAsBlank();
-    t.Field("IdLocalitate", &D::IdLocalitate)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Rule(r::kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
-    t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
-    t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
+    patient_block::DescribeIdentity(t);
     t.Field("DataNastere", &D::DataNastere)
         .NullAsBlank()
         .Stored()
+        .Then(ResetMotherData)
         .Rule(r::kDataNastere, r::DataNastereOutOfRange)
         .Rule(r::kNastereInternare, r::NastereAfterInternare)
         .Rule(r::kGreutate, r::GreutateMissing);
-    // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
-    t.Field("Sex", &D::Sex)
-        .NullAsBlank()
-        .Blank(-1)
-        .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
-        .From("Sex", SexCode)
-        .Rule(r::kSex, [](const D& d) { return d.Sex == -1; });
+    patient_block::DescribeSex(t);
     t.Field("GreutateInternare", &D::GreutateInternare)
         .NullAsBlank()
         .Stored()
         .Rule(r::kGreutate, r::GreutateMissing);
-    t.Field("CNPMama", &D::CNPMama).Blank("0").Stored().NullWhen("0").NullAsBlank();
+    t.Field("CNPMama", &D::CNPMama)
+        .Blank("0")
+        .Stored()
+        .NullWhen("0")
+        .NullAsBlank()
+        .Derives([](D& d) { d.CNPMamaValid = patient_block::CnpPassesCheck(d.CNPMama); });
     t.Field("CNPMamaValid", &D::CNPMamaValid, FieldKind::ReadOnly).NotLoaded();
     t.Field("NFOMama", &D::NFOMama)
         .Stored()
         .NullWhen(0)
         .NullAsBlank()
-        .Rule(r::kNFOMama, [](const D& d) { return r::MoreThanSixDigits(d.NFOMama); });
+        .Rule(r::kNFOMama, [](const D& d) { return patient_block::MoreThanSixDigits(d.NFOMama); });
     // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
     t.Field("IdNivelInstruire", &D::IdNivelInstruire)
         .Blank(-1)
@@ -171,41 +187,8 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .NullWhen(0)
         .From("IdOcupatie", NullAsZero);
-    t.Field("IdTipCetatenie", &D::IdTipCetatenie).NullAsBlank().Blank(-1).Stored();
-    t.Field("IdCetatenie", &D::IdCetatenie)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(r::kCetatenie, r::CetatenieMissing);
-    t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Rule(r::kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
-    t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(r::kTipAsigurare, r::TipAsigurareMissing);
-    t.Field("IdCAS", &D::IdCAS)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(r::kCAS, r::CASMissing);
-    t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(r::kCategorie, r::CategorieMissing);
-    t.Field("IdMedicCurant", &D::IdMedicCurant)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Rule(r::kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
+    patient_block::DescribeCitizenshipAndInsurance(t);
+    patient_block::DescribeAttendingDoctor(t, "IdMedicCurant");
     // The list works it out from the doctor (the doctor's setter looks it up).
     t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly)
         .Blank(-1)
@@ -216,10 +199,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("IdDI", &D::IdDI).NullAsBlank().Blank(-1).Stored().Rule(r::kDI, [](const D& d) {
         return d.IdDI == -1;
     });
-    t.Field("IdDP1", &D::IdDP1).NullAsBlank().Blank(-1).Stored().Rule(r::kDP1, [](const D& d) {
-        return d.IdDP1 == -1;
-    });
-    t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    patient_block::DescribeMainDiagnoses(t);
     t.Field("IdICP", &D::IdICP).Stored().NullWhen(0).NullAsBlank().Rule(r::kICP, r::ICPIncomplete);
     t.Field("IdMedicOperator", &D::IdMedicOperator)
         .Blank(-1)

@@ -311,22 +311,10 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     void SetSectieInternare(const std::string& value) { d_.SectieInternare = value; }
     void SetSectieExternare(const std::string& value) { d_.SectieExternare = value; }
 
-    // The general form of a data setter: store, cascade (resets and derivations of the
-    // fields that depend on this one), the field's rules, dirty marking when changed.
-    template <class T, class Cascade>
-    void Set(T D::*member, T value, bool bNotMakeDirty, Cascade&& cascade) {
-        RefuseOutOfRange(value);
-        const bool changed = !(d_.*member == value);
-        d_.*member = std::move(value);
-        cascade();
-        CheckRules(Particulars().IndexOf(member));
-        if (changed && !bNotMakeDirty) MarkDirty();
-    }
-    template <class T>
-    void Set(T D::*member, T value, bool bNotMakeDirty) {
-        Set(member, std::move(value), bNotMakeDirty, [] {});
-    }
-    void RecountDays();
+    // The let of NFO refuses a number another stored sheet of the hospital and admission
+    // year carries (not when the caller leaves IsDirty alone).
+    static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);
+    static bool NumberFound(const D& d, const std::string& pCazID);
     void LogHeaderChanges(ado::Recordset& stored);
     // A procedure row may ask its sheet for the patient's sex (ObtainValues): connected to
     // every procedure collection the sheet takes.

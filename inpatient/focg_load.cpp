@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "business/patient_block.h"
 #include "business/sheet_load_scope.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_queries.h"
-#include "inpatient/focg_rules.h"
 #include "inpatient/focg_setters.h"
 #include "inpatient/focgs.h"
 
@@ -35,8 +35,8 @@ void FOCG::ReadRow(ado::Recordset& rs) {
     for (int32_t i = 0; i < Particulars().Count(); ++i)
         if (IsLabel(Particulars().At(i).name)) map.load[static_cast<size_t>(i)] = -1;
     ReadFields(rs, map, false);
-    d_.CNPValid = focg_rules::CnpPassesCheck(d_.CNP);
-    d_.CNPMamaValid = focg_rules::CnpPassesCheck(d_.CNPMama);
+    d_.CNPValid = patient_block::CnpPassesCheck(d_.CNP);
+    d_.CNPMamaValid = patient_block::CnpPassesCheck(d_.CNPMama);
 }
 
 std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/global_bl.h"
 #include "inpatient/focg.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -12,6 +11,8 @@ namespace tarvelin::focg_rules {
 
 namespace {
 using automation::OleDate;
+using patient_block::CalendarDays;
+using patient_block::Timeline;
 
 bool IsZero(OleDate date) {
     return date.value == 0;
@@ -32,17 +33,6 @@ int32_t AgeAtAdmission(const FOCGFields& d) {
     return CalendarDays(d.DataNastere, d.DataInternare);
 }
 }  // namespace
-
-double Timeline(OleDate date) {
-    if (date.value >= 0) return date.value;
-    const double day = std::trunc(date.value);
-    return day + std::fabs(date.value - day);
-}
-
-int32_t CalendarDays(OleDate from, OleDate to) {
-    return static_cast<int32_t>(automation::DateValue(to).value -
-                                automation::DateValue(from).value);
-}
 
 bool DataInternareOutOfRange(const FOCGFields& d) {
     return CalendarOutOfRange(d.DataInternare);
@@ -88,13 +78,6 @@ bool ICPOutsideStay(const FOCGFields& d) {
            icp > Timeline(automation::DateValue(d.DataExternare));
 }
 
-bool CNPMalformed(const FOCGFields& d) {
-    if (d.CNP == "0" || d.CNP.empty()) return false;
-    const bool form = automation::Len(d.CNP) == 13 && automation::Variant(d.CNP).IsNumeric() &&
-                      d.CNP.find_first_of("-+.,") == std::string::npos;
-    return !form;
-}
-
 bool ICPIncomplete(const FOCGFields& d) {
     const bool empty = d.IdICP == 0 && IsZero(d.DataICP) && d.IdMedicOperator == -1;
     const bool complete = d.IdICP != 0 && !IsZero(d.DataICP) && d.IdMedicOperator != -1;
@@ -104,32 +87,6 @@ bool ICPIncomplete(const FOCGFields& d) {
 bool DataICPOutOfRange(const FOCGFields& d) {
     const double v = d.DataICP.value;
     return v != 0 && (v < kFirstDay || v > kLastDay);
-}
-
-bool CetatenieMissing(const FOCGFields& d) {
-    return d.IdCetatenie == -1 && d.IdTipCetatenie != 1;
-}
-
-bool TipAsigurareMissing(const FOCGFields& d) {
-    return (d.IdStatutAsigurat == 1 || d.IdStatutAsigurat == 3) && d.IdTipAsigurareCNAS == -1;
-}
-
-bool CASMissing(const FOCGFields& d) {
-    return (d.IdTipAsigurareCNAS == 1 || d.IdTipAsigurareCNAS == 2) && d.IdCAS == -1;
-}
-
-bool CategorieMissing(const FOCGFields& d) {
-    return (d.IdTipAsigurareCNAS == 1 || d.IdTipAsigurareCNAS == 2) &&
-           d.IdCategorieAsiguratCNAS == -1;
-}
-
-bool MoreThanSixDigits(int32_t number) {
-    return std::to_string(number).size() > 6;
-}
-
-bool CnpPassesCheck(const std::string& code) {
-    if (code == "0" || code.empty() || automation::Len(code) != 13) return false;
-    return IsValidCNP(automation::Variant(code).ToCurrency());
 }
 
 }  // namespace tarvelin::focg_rules

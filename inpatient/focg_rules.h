@@ -1,12 +1,14 @@
 // The rule texts of the observation sheet FOCG and the conditions under which each is
 // broken, worked out from the sheet's current fields. Several setters re-check the same
 // rule (the stay rule of the main procedure, for instance); each rule is defined once here.
+// The patient block's rules, which the day-case sheet shares, are business/patient_block.h.
 // Constants and pure functions; any thread.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "business/patient_block.h"
 #include "platform/automation/variant.h"
 
 namespace tarvelin {
@@ -15,32 +17,30 @@ struct FOCGFields;
 
 namespace focg_rules {
 
-inline constexpr std::string_view kSpital = "Campul Spital trebuie completat.";
 inline constexpr std::string_view kSectieInternare = "Campul Sectie Internare trebuie completat.";
 inline constexpr std::string_view kSectieExternare = "Campul Sectie Externare trebuie completat.";
-inline constexpr std::string_view kNFO = "Campul NFO trebuie completat.";
 inline constexpr std::string_view kDataInternare =
     "Campul Data si Ora internare trebuie completat in intervalul 01/01/1800 - 31/12/2050.";
 inline constexpr std::string_view kDataExternare =
     "Campul Data si Ora externare trebuie completat in intervalul 01/01/1800 - 31/12/2050.";
 inline constexpr std::string_view kDataNastere =
     "Campul Data Nastere trebuie completat in intervalul 01/01/1800 - 31/12/2050.";
-inline constexpr std::string_view kSex = "Campul Sex trebuie completat.";
-inline constexpr std::string_view kLocalitate =
-    "Campul Localitate trebuie completat - pentru pacientii unde nu este cunoscuta "
-    "localitatea, se completeaza localitatea spitalului.";
-inline constexpr std::string_view kStatutAsigurat = "Campul Statut asigurat trebuie completat.";
 inline constexpr std::string_view kTipInternare = "Campul Tip Internare trebuie completat.";
 inline constexpr std::string_view kStareExternare = "Campul Stare la Externare trebuie completat.";
 inline constexpr std::string_view kTipExternare = "Campul Tip Externare trebuie completat.";
-inline constexpr std::string_view kMedicCurant = "Campul Medic Curant trebuie completat.";
-inline constexpr std::string_view kDP1 =
-    "Campul Diagnostic Principal - Cod1 trebuie completat conform nomenclatorului de "
-    "diagnostice.";
 inline constexpr std::string_view kDI =
     "Campul Diagnostic la Internare trebuie completat conform nomenclatorului de diagnostice.";
 
 // The sixteen required-field rules, in the order ReSetBrokenRule sets them.
+// The patient block's required rules, which the sheet also sets and clears.
+using patient_block::kDP1;
+using patient_block::kLocalitate;
+using patient_block::kMedicCurant;
+using patient_block::kNFO;
+using patient_block::kSex;
+using patient_block::kSpital;
+using patient_block::kStatutAsigurat;
+
 inline constexpr std::array<std::string_view, 16> kRequired = {kSpital,
                                                                kSectieInternare,
                                                                kSectieExternare,
@@ -58,7 +58,6 @@ inline constexpr std::array<std::string_view, 16> kRequired = {kSpital,
                                                                kDP1,
                                                                kDI};
 
-inline constexpr std::string_view kNFO6 = "Campul NFO suporta un numar cu 6 cifre maxim.";
 inline constexpr std::string_view kOrdine =
     "Data Externarii trebuie sa fie cel putin egala cu Data Internarii.";
 inline constexpr std::string_view kInternareCurenta =
@@ -72,15 +71,8 @@ inline constexpr std::string_view kGreutate =
 inline constexpr std::string_view kICPSpitalizare =
     "Campul Data int. chirurgicala principala trebuie completat in intervalul de "
     "spitalizare.";
-inline constexpr std::string_view kCNP =
-    "Campul CNP trebuie completat cu o expresie numerica formata din 13 caractere.";
 inline constexpr std::string_view kNFOMama =
     "Campul NFO pentru mama suporta un numar cu 6 cifre maxim.";
-inline constexpr std::string_view kCetatenie =
-    "Campul Cetatenie trebuie completat pentru cetatenii straini sau cu dubla cetatenie.";
-inline constexpr std::string_view kTipAsigurare = "Campul TipAsigurareCNAS trebuie completat.";
-inline constexpr std::string_view kCAS = "Campul CAS trebuie completat.";
-inline constexpr std::string_view kCategorie = "Campul Categorie Asigurat trebuie completat.";
 inline constexpr std::string_view kICP =
     "Informatiile despre interventia chirugicala principala trebuie completate in totalitate "
     "(campurile: cod interventie, data interventie si medic operator).";
@@ -101,24 +93,8 @@ bool ExternareAfterNow(const FOCGFields& d);
 bool NastereAfterInternare(const FOCGFields& d);
 bool GreutateMissing(const FOCGFields& d);
 bool ICPOutsideStay(const FOCGFields& d);
-bool CNPMalformed(const FOCGFields& d);
 bool ICPIncomplete(const FOCGFields& d);
 bool DataICPOutOfRange(const FOCGFields& d);
-bool CetatenieMissing(const FOCGFields& d);
-bool TipAsigurareMissing(const FOCGFields& d);
-bool CASMissing(const FOCGFields& d);
-bool CategorieMissing(const FOCGFields& d);
-// More than six characters in the decimal text (a minus sign counts).
-bool MoreThanSixDigits(int32_t number);
-
-// Days from the calendar date of `from` to that of `to` (day boundaries counted).
-int32_t CalendarDays(automation::OleDate from, automation::OleDate to);
-// A date as a point on the timeline, so that dates before 30/12/1899 with a time of day
-// compare in the order of time (their stored numbers do not).
-double Timeline(automation::OleDate date);
-// The validity test of a personal numeric code: neither "0" nor "", 13 characters, and
-// the control digit right; 13 for a 13-character text that is no number.
-bool CnpPassesCheck(const std::string& code);
 
 }  // namespace focg_rules
 }  // namespace tarvelin

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "business/patient_block.h"
 #include "business/pattern_test_util.h"
 #include "inpatient/focg_rules.h"
 #include "inpatient/inpatient_test_fixture.h"
@@ -14,6 +15,7 @@ namespace {
 
 using tarvelin::FOCG;
 namespace r = tarvelin::focg_rules;
+namespace p = tarvelin::patient_block;
 
 bool Broken(const FOCG& s, std::string_view rule) {
     return s.Errors()->Item(std::string(rule)) != nullptr;
@@ -58,10 +60,10 @@ struct RuleCase {
 TEST_F(InpatientTest, RulesFollowTheFieldsTheyRead) {
     const OleDate day = DateSerial(2011, 3, 10);
     const std::vector<RuleCase> cases = {
-        {"six-digit NFO", [](FOCG& s) { s.NFO(999999, true); }, r::kNFO6, false},
-        {"seven-digit NFO", [](FOCG& s) { s.NFO(1000000, true); }, r::kNFO6, true},
-        {"negative five digits", [](FOCG& s) { s.NFO(-99999, true); }, r::kNFO6, false},
-        {"negative six digits", [](FOCG& s) { s.NFO(-999999, true); }, r::kNFO6, true},
+        {"six-digit NFO", [](FOCG& s) { s.NFO(999999, true); }, p::kNFO6, false},
+        {"seven-digit NFO", [](FOCG& s) { s.NFO(1000000, true); }, p::kNFO6, true},
+        {"negative five digits", [](FOCG& s) { s.NFO(-99999, true); }, p::kNFO6, false},
+        {"negative six digits", [](FOCG& s) { s.NFO(-999999, true); }, p::kNFO6, true},
         {"NFO 0", [](FOCG& s) { s.NFO(0, true); }, r::kNFO, true},
         {"admission 31/12/2050 23:00", [](FOCG& s) { s.DataInternare(At(2050, 12, 31, 23)); },
          r::kDataInternare, false},
@@ -134,20 +136,20 @@ TEST_F(InpatientTest, RulesFollowTheFieldsTheyRead) {
              s.DataExternare(OleDate{});
          },
          r::kICPSpitalizare, false},
-        {"CNP of 12 characters", [](FOCG& s) { s.CNP("123456789012"); }, r::kCNP, true},
-        {"CNP with a sign", [](FOCG& s) { s.CNP("+123456789012"); }, r::kCNP, true},
-        {"CNP empty", [](FOCG& s) { s.CNP(""); }, r::kCNP, false},
-        {"CNP wrong control digit", [](FOCG& s) { s.CNP("1850101123456"); }, r::kCNP, false},
+        {"CNP of 12 characters", [](FOCG& s) { s.CNP("123456789012"); }, p::kCNP, true},
+        {"CNP with a sign", [](FOCG& s) { s.CNP("+123456789012"); }, p::kCNP, true},
+        {"CNP empty", [](FOCG& s) { s.CNP(""); }, p::kCNP, false},
+        {"CNP wrong control digit", [](FOCG& s) { s.CNP("1850101123456"); }, p::kCNP, false},
         {"mother's NFO of 7 digits", [](FOCG& s) { s.NFOMama(1234567); }, r::kNFOMama, true},
-        {"foreign citizen", [](FOCG& s) { s.IdTipCetatenie(2); }, r::kCetatenie, true},
-        {"citizen", [](FOCG& s) { s.IdTipCetatenie(1); }, r::kCetatenie, false},
-        {"type -1", [](FOCG& s) { s.IdTipCetatenie(-1); }, r::kCetatenie, true},
-        {"insured 3", [](FOCG& s) { s.IdStatutAsigurat(3); }, r::kTipAsigurare, true},
-        {"insured 2", [](FOCG& s) { s.IdStatutAsigurat(2); }, r::kTipAsigurare, false},
-        {"insurance 2 without house", [](FOCG& s) { s.IdTipAsigurareCNAS(2); }, r::kCAS, true},
-        {"insurance 2 without category", [](FOCG& s) { s.IdTipAsigurareCNAS(2); }, r::kCategorie,
+        {"foreign citizen", [](FOCG& s) { s.IdTipCetatenie(2); }, p::kCetatenie, true},
+        {"citizen", [](FOCG& s) { s.IdTipCetatenie(1); }, p::kCetatenie, false},
+        {"type -1", [](FOCG& s) { s.IdTipCetatenie(-1); }, p::kCetatenie, true},
+        {"insured 3", [](FOCG& s) { s.IdStatutAsigurat(3); }, p::kTipAsigurare, true},
+        {"insured 2", [](FOCG& s) { s.IdStatutAsigurat(2); }, p::kTipAsigurare, false},
+        {"insurance 2 without house", [](FOCG& s) { s.IdTipAsigurareCNAS(2); }, p::kCAS, true},
+        {"insurance 2 without category", [](FOCG& s) { s.IdTipAsigurareCNAS(2); }, p::kCategorie,
          true},
-        {"insurance 3", [](FOCG& s) { s.IdTipAsigurareCNAS(3); }, r::kCAS, false},
+        {"insurance 3", [](FOCG& s) { s.IdTipAsigurareCNAS(3); }, p::kCAS, false},
         {"procedure code alone", [](FOCG& s) { s.IdICP(kProcedura); }, r::kICP, true},
         {"procedure complete",
          [&](FOCG& s) {
@@ -225,12 +227,12 @@ TEST_F(InpatientTest, ValidCodeGivesSexAndBirthDateWithoutMarkingTheSheetDirty) 
 TEST_F(InpatientTest, CodeThatIsNoNumberFailsAndLeavesTheRestAsItWas) {
     FOCG s;
     s.CNP("123456789012");
-    ASSERT_TRUE(Broken(s, r::kCNP));
+    ASSERT_TRUE(Broken(s, p::kCNP));
     s.IsDirty(false, true);
     const Raised e = RaisedBy([&] { s.CNP("123456789012X"); });
     EXPECT_EQ(e.number, automation::errors::kTypeMismatch);
     EXPECT_EQ(s.CNP(), "123456789012X");
-    EXPECT_TRUE(Broken(s, r::kCNP));
+    EXPECT_TRUE(Broken(s, p::kCNP));
     EXPECT_FALSE(s.IsDirty());
     s.CNP("1850101123456");  // 13 digits, wrong control digit
     EXPECT_FALSE(s.CNPValid());
@@ -262,13 +264,13 @@ TEST_F(InpatientTest, CascadesResetDependentFieldsWithoutMarkingTheSheetDirty) {
     EXPECT_TRUE(Broken(s, r::kSectieExternare));
     s.IdTipCetatenie(2);
     EXPECT_EQ(s.IdCetatenie(), -1);
-    EXPECT_TRUE(Broken(s, r::kCetatenie));
+    EXPECT_TRUE(Broken(s, p::kCetatenie));
     s.IdStatutAsigurat(1);
     EXPECT_EQ(s.IdTipAsigurareCNAS(), -1);
     EXPECT_EQ(s.IdCAS(), -1);
     EXPECT_EQ(s.IdCategorieAsiguratCNAS(), -1);
-    EXPECT_TRUE(Broken(s, r::kTipAsigurare));
-    EXPECT_FALSE(Broken(s, r::kCAS));
+    EXPECT_TRUE(Broken(s, p::kTipAsigurare));
+    EXPECT_FALSE(Broken(s, p::kCAS));
     s.IdDP1(kDiagnostic);
     EXPECT_EQ(s.IdDP2(), -1);
     s.IdJudet(12);

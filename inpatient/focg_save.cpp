@@ -6,6 +6,7 @@
 #include "business/change_history.h"
 #include "business/istoric_modificari.h"
 #include "business/main_diagnoses.h"
+#include "business/patient_block.h"
 #include "business/row_collection_base.h"
 #include "business/sheet_row.h"
 #include "core/global_bl.h"
@@ -68,12 +69,6 @@ const std::vector<HistoryField>& LoggedFields() {
     return fields;
 }
 
-// The stored Yes/No value read as True (a Null is not).
-bool StoredTrue(ado::Recordset& rs, std::string_view column) {
-    const Variant v = rs.Fields(column).Value();
-    return !v.IsNull() && v.ToBoolean();
-}
-
 }  // namespace
 
 void FOCG::CheckBeforeSave() {
@@ -85,14 +80,13 @@ void FOCG::BeforeInsert() {
 }
 
 void FOCG::BeforeDeleteOwnRow(ado::Recordset& rs) {
-    if (StoredTrue(rs, "Finalizat"))
-        IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, "",
-                                     IstoricModificari::kDeleted, "", "", d_.IdUtilizator);
+    patient_block::LogFinalisedDeletion(rs, kTabela, d_.IdPacientFisa, d_.IdUtilizator);
 }
 
 void FOCG::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
     // A row just added holds no True: a new sheet logs nothing.
-    if (write == RowWrite::Update && StoredTrue(rs, "Finalizat")) LogHeaderChanges(rs);
+    if (write == RowWrite::Update && patient_block::StoredTrue(rs, "Finalizat"))
+        LogHeaderChanges(rs);
 }
 
 void FOCG::LogHeaderChanges(ado::Recordset& stored) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "business/personal_code.h"
 #include "business/sheet_number.h"
 #include "core/global_bl.h"
 #include "inpatient/focg.h"
@@ -22,232 +21,171 @@ using automation::OleDate;
 using automation::Variant;
 namespace r = focg_rules;
 
-// The length of stay within the 16 bits of its field: the dates are kept, the count clamped.
-int32_t Clamp16(int32_t days) {
-    return days > 32767 ? 32767 : (days < -32768 ? -32768 : days);
-}
-
-bool IsZero(OleDate d) {
-    return d.value == 0;
-}
 }  // namespace
 
 // ---- Stay ----
 
-void FOCG::IdSpital(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdSpital, value, bNotMakeDirty, [&] {
-        IdSectieInternare(-1, true);
-        IdSectieExternare(-1, true);
-    });
-}
-
-void FOCG::NFO(int32_t value, bool bNotMakeDirty) {
-    const bool changed = d_.NFO != value;
-    d_.NFO = value;
-    if (changed && !bNotMakeDirty && NFOFound())
+void FOCG::RefuseTakenNumber(FieldLets<D>& s, const LetCall& call) {
+    if (call.changed && !call.bNotMakeDirty && NumberFound(s.Record(), ""))
         RaiseError(automation::errors::kBusiness,
                    "Document FOCG introdus anterior pentru cu acest numar!\r\nPentru modificari "
                    "incarcati documentul respectiv!");
-    CheckRules(Particulars().IndexOf(&D::NFO));
-    if (changed && !bNotMakeDirty) MarkDirty();
+}
+
+bool FOCG::NumberFound(const D& d, const std::string& pCazID) {
+    return SheetNumberFound("Pacient_Fisa", "DataInternare", d.IdSpital, d.DataInternare, d.NFO,
+                            pCazID, d.IdPacientFisa);
 }
 
 bool FOCG::NFOFound(const std::string& pCazID) const {
-    return SheetNumberFound("Pacient_Fisa", "DataInternare", d_.IdSpital, d_.DataInternare, d_.NFO,
-                            pCazID, d_.IdPacientFisa);
+    return NumberFound(d_, pCazID);
 }
 
-void FOCG::RecountDays() {
-    d_.NrZileSpitalizare = IsZero(d_.DataInternare) || IsZero(d_.DataExternare)
-                               ? 0
-                               : Clamp16(r::CalendarDays(d_.DataInternare, d_.DataExternare));
+void FOCG::IdSpital(int32_t value, bool bNotMakeDirty) {
+    Let(&D::IdSpital, value, bNotMakeDirty);
 }
-
+void FOCG::NFO(int32_t value, bool bNotMakeDirty) {
+    Let(&D::NFO, value, bNotMakeDirty);
+}
 void FOCG::DataInternare(OleDate value, bool bNotMakeDirty) {
-    Set(&D::DataInternare, value, bNotMakeDirty, [&] {
-        RecountDays();
-        // Mother data belongs to newborns only; reset silently.
-        if (IsZero(d_.DataInternare) || IsZero(d_.DataNastere) ||
-            r::CalendarDays(d_.DataNastere, d_.DataInternare) > 28) {
-            d_.CNPMama.assign(1, '0');
-            d_.CNPMamaValid = false;
-            d_.NFOMama = 0;
-        }
-    });
+    Let(&D::DataInternare, value, bNotMakeDirty);
 }
-
 void FOCG::DataExternare(OleDate value, bool bNotMakeDirty) {
-    Set(&D::DataExternare, value, bNotMakeDirty, [&] { RecountDays(); });
+    Let(&D::DataExternare, value, bNotMakeDirty);
 }
-
 void FOCG::IdTipInternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipInternare, value, bNotMakeDirty);
+    Let(&D::IdTipInternare, value, bNotMakeDirty);
 }
 void FOCG::IdCriteriuInternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdCriteriuInternare, value, bNotMakeDirty);
+    Let(&D::IdCriteriuInternare, value, bNotMakeDirty);
 }
 void FOCG::IdSectieInternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdSectieInternare, value, bNotMakeDirty);
+    Let(&D::IdSectieInternare, value, bNotMakeDirty);
 }
 void FOCG::IdTipExternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipExternare, value, bNotMakeDirty);
+    Let(&D::IdTipExternare, value, bNotMakeDirty);
 }
 void FOCG::IdStareExternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdStareExternare, value, bNotMakeDirty);
+    Let(&D::IdStareExternare, value, bNotMakeDirty);
 }
 void FOCG::IdSectieExternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdSectieExternare, value, bNotMakeDirty);
+    Let(&D::IdSectieExternare, value, bNotMakeDirty);
 }
-
-// ---- Patient ----
-
 void FOCG::CNP(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::CNP, value, bNotMakeDirty, [&] {
-        if (!r::CnpPassesCheck(d_.CNP)) {
-            SetCNPValid(false);
-            return;
-        }
-        SetCNPValid(true);
-        const PersonalCodeHolder holder = HolderFromCode(d_.CNP);
-        Sex(holder.sex, true);
-        DataNastere(holder.birth, true);
-    });
+    Let(&D::CNP, value, bNotMakeDirty);
 }
-
 void FOCG::Nume(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::Nume, value, bNotMakeDirty);
+    Let(&D::Nume, value, bNotMakeDirty);
 }
 void FOCG::Prenume(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::Prenume, value, bNotMakeDirty);
+    Let(&D::Prenume, value, bNotMakeDirty);
 }
-
 void FOCG::IdJudet(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdJudet, value, bNotMakeDirty, [&] { IdLocalitate(-1, true); });
+    Let(&D::IdJudet, value, bNotMakeDirty);
 }
 void FOCG::IdLocalitate(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdLocalitate, value, bNotMakeDirty);
+    Let(&D::IdLocalitate, value, bNotMakeDirty);
 }
 void FOCG::Strada(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::Strada, value, bNotMakeDirty);
+    Let(&D::Strada, value, bNotMakeDirty);
 }
 void FOCG::NrStrada(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::NrStrada, value, bNotMakeDirty);
+    Let(&D::NrStrada, value, bNotMakeDirty);
 }
-
 void FOCG::DataNastere(OleDate value, bool bNotMakeDirty) {
-    Set(&D::DataNastere, value, bNotMakeDirty, [&] {
-        // Through the setters: a reset that changes a value makes the sheet dirty.
-        if (IsZero(d_.DataInternare) || IsZero(d_.DataNastere) ||
-            r::CalendarDays(d_.DataNastere, d_.DataInternare) > 28) {
-            CNPMama("0", false);
-            NFOMama(0, false);
-        }
-    });
+    Let(&D::DataNastere, value, bNotMakeDirty);
 }
-
 void FOCG::Sex(int32_t value, bool bNotMakeDirty) {
-    Set(&D::Sex, value, bNotMakeDirty);
+    Let(&D::Sex, value, bNotMakeDirty);
 }
 void FOCG::GreutateInternare(int32_t value, bool bNotMakeDirty) {
-    Set(&D::GreutateInternare, value, bNotMakeDirty);
+    Let(&D::GreutateInternare, value, bNotMakeDirty);
 }
 void FOCG::CNPMama(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::CNPMama, value, bNotMakeDirty, [&] { SetCNPMamaValid(r::CnpPassesCheck(d_.CNPMama)); });
+    Let(&D::CNPMama, value, bNotMakeDirty);
 }
 void FOCG::NFOMama(int32_t value, bool bNotMakeDirty) {
-    Set(&D::NFOMama, value, bNotMakeDirty);
+    Let(&D::NFOMama, value, bNotMakeDirty);
 }
 void FOCG::IdNivelInstruire(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdNivelInstruire, value, bNotMakeDirty);
+    Let(&D::IdNivelInstruire, value, bNotMakeDirty);
 }
 void FOCG::IdOcupatie(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdOcupatie, value, bNotMakeDirty);
+    Let(&D::IdOcupatie, value, bNotMakeDirty);
 }
-
-// ---- Citizenship and insurance ----
-
 void FOCG::IdTipCetatenie(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipCetatenie, value, bNotMakeDirty, [&] { IdCetatenie(-1, true); });
+    Let(&D::IdTipCetatenie, value, bNotMakeDirty);
 }
 void FOCG::IdCetatenie(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdCetatenie, value, bNotMakeDirty);
+    Let(&D::IdCetatenie, value, bNotMakeDirty);
 }
 void FOCG::IdStatutAsigurat(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdStatutAsigurat, value, bNotMakeDirty, [&] { IdTipAsigurareCNAS(-1, true); });
+    Let(&D::IdStatutAsigurat, value, bNotMakeDirty);
 }
 void FOCG::IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipAsigurareCNAS, value, bNotMakeDirty, [&] {
-        IdCAS(-1, true);
-        IdCategorieAsiguratCNAS(-1, true);
-    });
+    Let(&D::IdTipAsigurareCNAS, value, bNotMakeDirty);
 }
 void FOCG::IdCAS(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdCAS, value, bNotMakeDirty);
+    Let(&D::IdCAS, value, bNotMakeDirty);
 }
 void FOCG::IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
+    Let(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
 }
-
-// ---- Doctors, diagnoses, main procedure ----
-
 void FOCG::IdMedicCurant(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdMedicCurant, value, bNotMakeDirty,
-        [&] { d_.IdSpecialitate = value == -1 ? -1 : GetMedicSpecialitate(value); });
+    Let(&D::IdMedicCurant, value, bNotMakeDirty);
 }
 void FOCG::SerieBilet(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::SerieBilet, value, bNotMakeDirty);
+    Let(&D::SerieBilet, value, bNotMakeDirty);
 }
 void FOCG::NumarBilet(const std::string& value, bool bNotMakeDirty) {
-    Set(&D::NumarBilet, value, bNotMakeDirty);
+    Let(&D::NumarBilet, value, bNotMakeDirty);
 }
 void FOCG::IdDI(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdDI, value, bNotMakeDirty);
+    Let(&D::IdDI, value, bNotMakeDirty);
 }
 void FOCG::IdDP1(int32_t value, bool bNotMakeDirty) {
-    const bool changed = d_.IdDP1 != value;
-    d_.IdDP1 = value;
-    CheckRules(Particulars().IndexOf(&D::IdDP1));
-    IdDP2(-1, true);
-    if (changed && !bNotMakeDirty) MarkDirty();
+    Let(&D::IdDP1, value, bNotMakeDirty);
 }
 void FOCG::IdDP2(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdDP2, value, bNotMakeDirty);
+    Let(&D::IdDP2, value, bNotMakeDirty);
 }
 void FOCG::IdICP(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdICP, value, bNotMakeDirty);
+    Let(&D::IdICP, value, bNotMakeDirty);
 }
 void FOCG::IdMedicOperator(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdMedicOperator, value, bNotMakeDirty);
+    Let(&D::IdMedicOperator, value, bNotMakeDirty);
 }
 void FOCG::DataICP(OleDate value, bool bNotMakeDirty) {
-    Set(&D::DataICP, value, bNotMakeDirty);
+    Let(&D::DataICP, value, bNotMakeDirty);
 }
 void FOCG::IdAccident(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdAccident, value, bNotMakeDirty);
+    Let(&D::IdAccident, value, bNotMakeDirty);
 }
-
-// ---- State ----
-
 void FOCG::IdStareRecord(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdStareRecord, value, bNotMakeDirty);
+    Let(&D::IdStareRecord, value, bNotMakeDirty);
 }
+void FOCG::IdTipFinantareSectie(int32_t value, bool bNotMakeDirty) {
+    Let(&D::IdTipFinantareSectie, value, bNotMakeDirty);
+}
+void FOCG::SelectieExport(bool value, bool bNotMakeDirty) {
+    Let(&D::SelectieExport, value, bNotMakeDirty);
+}
+void FOCG::Finalizat(bool value, bool bNotMakeDirty) {
+    Let(&D::Finalizat, value, bNotMakeDirty);
+}
+void FOCG::ReinternatTransfer(bool value, bool bNotMakeDirty) {
+    Let(&D::ReinternatTransfer, value, bNotMakeDirty);
+}
+void FOCG::IdUtilizator(int32_t value, bool bNotMakeDirty) {
+    Let(&D::IdUtilizator, value, bNotMakeDirty);
+}
+
 void FOCG::SetIdStareValidare(int32_t value, bool bNotMakeDirty) {
     const bool changed = d_.IdStareValidare != value;
     d_.IdStareValidare = value;
     if (changed && !bNotMakeDirty) MarkDirty();
 }
-void FOCG::IdTipFinantareSectie(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdTipFinantareSectie, value, bNotMakeDirty);
-}
-void FOCG::SelectieExport(bool value, bool bNotMakeDirty) {
-    Set(&D::SelectieExport, value, bNotMakeDirty);
-}
-void FOCG::Finalizat(bool value, bool bNotMakeDirty) {
-    Set(&D::Finalizat, value, bNotMakeDirty);
-}
-void FOCG::ReinternatTransfer(bool value, bool bNotMakeDirty) {
-    Set(&D::ReinternatTransfer, value, bNotMakeDirty);
-}
+
 void FOCG::AvizComisie(bool value, bool bNotMakeDirty) {
     const bool changed = d_.AvizComisie != value;
     d_.AvizComisie = value;
@@ -256,9 +194,6 @@ void FOCG::AvizComisie(bool value, bool bNotMakeDirty) {
     RuleBroken(r::kAvizComisie,
                !(d_.ReinternatTransfer && d_.IdStareValidare == 1) && d_.AvizComisie);
     MarkDirty();
-}
-void FOCG::IdUtilizator(int32_t value, bool bNotMakeDirty) {
-    Set(&D::IdUtilizator, value, bNotMakeDirty);
 }
 
 // ---- By name and by place ----

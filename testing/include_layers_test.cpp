@@ -26,7 +26,7 @@ const std::map<std::string, Layer>& Layers() {
     static const std::map<std::string, Layer> layers{
         {"platform", {0, false}},      {"cipher", {1, false}},    {"schema", {1, false}},
         {"testing", {100, false}},     {"core", {2, false}},      {"business", {3, false}},
-        {"nomenclatures", {4, false}}, {"inpatient", {5, false}}, {"daycase", {6, false}},
+        {"nomenclatures", {4, false}}, {"inpatient", {5, false}}, {"daycase", {5, false}},
         {"exchange", {7, false}},      {"reports", {8, false}},   {"controls", {1, true}},
         {"examples", {100, false}},    {"bench", {100, false}},   {"reliability", {100, false}},
     };
@@ -120,6 +120,8 @@ TEST(IncludeLayers, TheRuleTable) {
         {"reports", "inpatient", true},       {"inpatient", "reports", false},
         {"cipher", "schema", false},          {"core", "testing", false},
         {"testing", "nomenclatures", true},   {"deliverables", "core", true},
+        {"daycase", "inpatient", false},      {"inpatient", "daycase", false},
+        {"daycase", "business", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;

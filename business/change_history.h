@@ -29,10 +29,8 @@
 
 namespace tarvelin {
 
-enum class HistoryKind : uint8_t { Plain, IdentifierWithBlank, Text, ZeroDate, YesNoCode };
-
 struct HistoryField {
-    std::string_view column;  // the column, which is also the property's name
+    std::string_view column;
     HistoryKind kind;
     automation::Variant blank;  // IdentifierWithBlank and Text
 };
@@ -51,21 +49,20 @@ std::optional<HistoryEntry> CompareForHistory(const HistoryField& field,
 // numbers, dates and Yes/No values by value.
 bool SameColumnValue(const automation::Variant& a, const automation::Variant& b);
 
-// Compares the listed fields, in their order, between the stored row (the current row of
-// `stored`, read before anything is written) and `current`, and calls `log` for each
-// change. `skip(field index, stored column)` leaves a field out (a column another save
-// changed and this one does not write).
+// Compares the fields the table logs, in its history order, between the stored row (the
+// current row of `stored`, read before anything is written) and `current`, and calls `log`
+// with each changed column. `skip(field index, stored column)` leaves a field out (a column
+// another save changed and this one does not write).
 template <class D>
-void LogChangedFields(const FieldTable<D>& table, const std::vector<HistoryField>& fields,
-                      const D& current, ado::Recordset& stored,
+void LogChangedFields(const FieldTable<D>& table, const D& current, ado::Recordset& stored,
                       const std::function<bool(int32_t, const automation::Variant&)>& skip,
                       const std::function<void(std::string_view, const HistoryEntry&)>& log) {
-    for (const HistoryField& h : fields) {
-        const int32_t i = table.IndexOf(h.column);
+    for (int32_t i : table.Logged()) {
+        const FieldDef<D>& f = table.At(i);
+        const HistoryField h{f.column, *f.history, f.blank};
         const automation::Variant column = stored.Fields(h.column).Value();
         if (skip(i, column)) continue;
-        if (auto entry = CompareForHistory(h, column, table.At(i).Get(current)))
-            log(h.column, *entry);
+        if (auto entry = CompareForHistory(h, column, f.Get(current))) log(h.column, *entry);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "business/change_history.h"
 #include "business/field_table.h"
 #include "business/sheet_load_scope.h"
 #include "core/queries.h"
@@ -139,6 +140,36 @@ class FieldRecord : public Base {
             else
                 step.step(lets, call);
         }
+    }
+    // A let by field index as the row interface and the list make it: a value beyond the
+    // 16 bits of an Integer property raises 6 first.
+    void LetChecked(int32_t i, const automation::Variant& value, bool bNotMakeDirty) {
+        if (Table().At(i).int16) (void)value.ToInteger();
+        LetAt(i, value, bNotMakeDirty);
+    }
+    // Field i of a listed or copied object, set as the class sets it: a data property
+    // through its let (quietly where the field says so), any other field directly; a field
+    // that another let works out is left to that let.
+    void SetAsListed(int32_t i, const automation::Variant& value) {
+        const FieldDef<D>& f = Table().At(i);
+        if (f.derivedByLet) return;
+        if (f.kind == FieldKind::Data)
+            LetChecked(i, value, f.quietWhenListed);
+        else
+            f.Set(d_, value);
+    }
+    // The copy: every value and the baseline, then every field again as a listed object
+    // gets it, in the table's order, so that the copy's cascades and rules are its own.
+    void CopyAsListedTo(FieldRecord& copy) const {
+        CopyFieldsTo(copy);
+        for (int32_t i = 0; i < Table().Count(); ++i) copy.SetAsListed(i, Table().At(i).Get(d_));
+    }
+    // Whether the change history leaves field i out: this save does not write its column
+    // and another save changed that column since the load.
+    bool ChangedElsewhere(int32_t i, const automation::Variant& column) const {
+        if (WillWrite(i)) return false;
+        const std::optional<automation::Variant> raw = BaselineRaw(i);
+        return raw && !SameColumnValue(column, *raw);
     }
     void CheckRules(int32_t i) {
         for (const auto& rule : Table().At(i).rules)
@@ -293,8 +324,11 @@ class FieldRecord : public Base {
     }
     bool LetFieldByName(std::string_view name, const automation::Variant& value) override {
         const int32_t i = Table().IndexOf(name);
-        if (i < 0 || Table().At(i).kind != FieldKind::Data) return false;
-        LetAt(i, value, false);
+        if (i < 0 || !Table().At(i).byName) return false;
+        if (Table().At(i).kind == FieldKind::Data)
+            LetChecked(i, value, false);
+        else
+            Table().At(i).Set(d_, value);
         return true;
     }
     // A plain control shows its property; a selection "identifier|display text".

@@ -14,8 +14,10 @@
 // stated here, not also as a default of the data record.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,10 @@ enum class FieldKind : uint8_t {
     ReadOnly,  // read-only to the front end (identifiers, display texts): set by the library
     Internal,  // no property at all: state the class keeps beside its fields
 };
+
+// How a finalised sheet's change history compares a field's stored column with its
+// property (business/change_history.h).
+enum class HistoryKind : uint8_t { Plain, IdentifierWithBlank, Text, ZeroDate, YesNoCode };
 
 template <class D>
 using FieldMember =
@@ -152,6 +158,14 @@ struct FieldDef {
     std::vector<FieldRule<D>> rules;
     std::vector<CascadeStep<D>> cascade;
     bool rulesFirst = false;  // the rules are tested before the cascade runs
+    bool byName = false;      // the row interface writes it by name (a data property's let)
+    bool int16 = false;       // a let takes its value as a 16-bit Integer (6 beyond)
+    // The list and the copy run its let without making the object dirty (so without a
+    // check the let makes only then).
+    bool quietWhenListed = false;
+    // Worked out by another field's let: the copy leaves it to that let.
+    bool derivedByLet = false;
+    std::optional<HistoryKind> history;  // logged by a finalised sheet's save, and how
 
     // Builders, chained after FieldTable::Field.
     FieldDef& Stored(std::string_view col = {}) {
@@ -224,6 +238,39 @@ struct FieldDef {
     }
     FieldDef& RulesFirst() {
         rulesFirst = true;
+        return *this;
+    }
+    // Not written by name (a data property that the front end does not set).
+    FieldDef& NotByName() {
+        byName = false;
+        return *this;
+    }
+    // A read-only field that the row interface still stores by name, with no let.
+    FieldDef& StoredByName() {
+        byName = true;
+        return *this;
+    }
+    FieldDef& Integer() {
+        int16 = true;
+        return *this;
+    }
+    FieldDef& QuietWhenListed() {
+        quietWhenListed = true;
+        return *this;
+    }
+    FieldDef& DerivedByLet() {
+        derivedByLet = true;
+        return *this;
+    }
+    // The change history compares it as `kind` (its blank is the field's).
+    FieldDef& Logged(HistoryKind kind) {
+        history = kind;
+        return *this;
+    }
+    // The rule of a required choice: broken while the field holds -1.
+    FieldDef& RequiredChoice(std::string_view text) {
+        int32_t D::*m = std::get<int32_t D::*>(member);
+        rules.push_back({text, [m](const D& d) { return d.*m == -1; }});
         return *this;
     }
     // The rule of a required text: broken when empty or longer than `max` characters.
@@ -312,12 +359,15 @@ class FieldTable {
         f.kind = kind;
         f.loadName = kind == FieldKind::Internal ? std::string_view{} : name;
         f.blank = BlankOf<T>();
+        f.byName = kind == FieldKind::Data;
         const size_t offset = OffsetOf(member);
         if (byOffset_.size() <= offset) byOffset_.resize(offset + 1, -1);
         if (byOffset_[offset] < 0) byOffset_[offset] = static_cast<int32_t>(fields_.size());
         fields_.push_back(std::move(f));
         return fields_.back();
     }
+    // A field described already, to add to what a shared description states.
+    FieldDef<D>& Named(std::string_view name) { return fields_[static_cast<size_t>(Index(name))]; }
     // The stored identifier (the table's AutoNumber): read back after Save writes the row.
     FieldTable& Identifier(std::string_view name) {
         identifier_ = Index(name);
@@ -346,7 +396,16 @@ class FieldTable {
         return *this;
     }
 
+    // The order the change history compares the logged fields in, where it is not the
+    // table's.
+    FieldTable& HistoryOrder(std::initializer_list<std::string_view> names) {
+        historyOrder_.assign(names.begin(), names.end());
+        return *this;
+    }
+
     const std::vector<FieldDef<D>>& Fields() const { return fields_; }
+    // The logged fields, in the history's order.
+    const std::vector<int32_t>& Logged() const { return logged_; }
     const FieldDef<D>& At(int32_t i) const { return fields_[static_cast<size_t>(i)]; }
     int32_t Count() const { return static_cast<int32_t>(fields_.size()); }
     const std::vector<ControlDef>& Controls() const { return controls_; }
@@ -381,6 +440,21 @@ class FieldTable {
             f.columnHash = automation::FoldedHash(f.column);
             f.Set(blanks_, f.blank);
         }
+        logged_.clear();
+        if (historyOrder_.empty()) {
+            for (int32_t i = 0; i < Count(); ++i)
+                if (At(i).history) logged_.push_back(i);
+        } else {
+            for (std::string_view name : historyOrder_) logged_.push_back(Index(name));
+        }
+        for (int32_t i = 0; i < Count(); ++i)
+            if (At(i).history != std::nullopt &&
+                std::find(logged_.begin(), logged_.end(), i) == logged_.end())
+                throw std::logic_error("field table: history order lacks " +
+                                       std::string(At(i).name));
+        for (int32_t i : logged_)
+            if (!At(i).history)
+                throw std::logic_error("field table: not logged " + std::string(At(i).name));
     }
     // Each field's member holding its blank (the other members as D{} has them).
     const D& Blanks() const { return blanks_; }
@@ -413,6 +487,8 @@ class FieldTable {
     std::vector<int32_t> byOffset_;  // per byte of D: the first field of the member there
     D blanks_{};
     std::vector<ControlDef> controls_;
+    std::vector<std::string_view> historyOrder_;
+    std::vector<int32_t> logged_;
     int32_t identifier_ = -1;
     int32_t parent_ = -1;
 };

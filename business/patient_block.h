@@ -93,8 +93,10 @@ void DeriveFromCnp(FieldLets<D>& s, const LetCall&) {
 template <class D>
 void DescribeNumber(FieldTable<D>& t, void (*numberTaken)(FieldLets<D>&, const LetCall&)) {
     t.Field("NFO", &D::NFO)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
+        .QuietWhenListed()
         .Then(numberTaken)
         .Rule(kNFO, [](const D& d) { return d.NFO == 0; })
         .Rule(kNFO6, [](const D& d) { return MoreThanSixDigits(d.NFO); });
@@ -104,23 +106,29 @@ void DescribeNumber(FieldTable<D>& t, void (*numberTaken)(FieldLets<D>&, const L
 template <class D>
 void DescribeIdentity(FieldTable<D>& t) {
     t.Field("CNP", &D::CNP)
+        .Logged(HistoryKind::Text)
         .NullAsBlank()
         .Blank("0")
         .Stored()
         .Then(DeriveFromCnp<D>)
         .Rule(kCNP, [](const D& d) { return CnpMalformed(d.CNP); });
-    t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly).NotLoaded();
-    t.Field("Nume", &D::Nume).Stored().NullWhen("").NullAsBlank();
-    t.Field("Prenume", &D::Prenume).Stored().NullWhen("").NullAsBlank();
+    // Worked out by the code's let; stored silently when written by name.
+    t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly)
+        .NotLoaded()
+        .StoredByName()
+        .DerivedByLet();
+    t.Field("Nume", &D::Nume).Logged(HistoryKind::Text).Stored().NullWhen("").NullAsBlank();
+    t.Field("Prenume", &D::Prenume).Logged(HistoryKind::Text).Stored().NullWhen("").NullAsBlank();
     // A locality missing from the list leaves the county empty: -1, the blank.
     t.Field("IdJudet", &D::IdJudet).Blank(-1).NullAsBlank().Resets("IdLocalitate", -1);
     t.Field("IdLocalitate", &D::IdLocalitate)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(kLocalitate, [](const D& d) { return d.IdLocalitate == -1; });
-    t.Field("Strada", &D::Strada).Stored().NullWhen("").NullAsBlank();
-    t.Field("NrStrada", &D::NrStrada).Stored().NullWhen("").NullAsBlank();
+        .RequiredChoice(kLocalitate);
+    t.Field("Strada", &D::Strada).Logged(HistoryKind::Text).Stored().NullWhen("").NullAsBlank();
+    t.Field("NrStrada", &D::NrStrada).Logged(HistoryKind::Text).Stored().NullWhen("").NullAsBlank();
 }
 
 template <class D>
@@ -128,11 +136,12 @@ void DescribeSex(FieldTable<D>& t) {
     using automation::Variant;
     // Stored as Yes/No: True for 1, False for every other code (the blank -1 too).
     t.Field("Sex", &D::Sex)
+        .Logged(HistoryKind::YesNoCode)
         .NullAsBlank()
         .Blank(-1)
         .StoredAs("Sex", [](const D& d) -> std::optional<Variant> { return Variant(d.Sex == 1); })
         .From("Sex", SexCode)
-        .Rule(kSex, [](const D& d) { return d.Sex == -1; });
+        .RequiredChoice(kSex);
 }
 
 // Citizenship, then the insurance: the status resets the type, the type resets the house
@@ -144,23 +153,27 @@ void DescribeCitizenshipAndInsurance(FieldTable<D>& t) {
         return d.IdTipAsigurareCNAS == 1 || d.IdTipAsigurareCNAS == 2;
     };
     t.Field("IdTipCetatenie", &D::IdTipCetatenie)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Resets("IdCetatenie", -1);
     t.Field("IdCetatenie", &D::IdCetatenie)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
         .NullAsBlank()
         .Rule(kCetatenie, [](const D& d) { return d.IdCetatenie == -1 && d.IdTipCetatenie != 1; });
     t.Field("IdStatutAsigurat", &D::IdStatutAsigurat)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
         .Resets("IdTipAsigurareCNAS", -1)
-        .Rule(kStatutAsigurat, [](const D& d) { return d.IdStatutAsigurat == -1; });
+        .RequiredChoice(kStatutAsigurat);
     t.Field("IdTipAsigurareCNAS", &D::IdTipAsigurareCNAS)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
@@ -172,12 +185,14 @@ void DescribeCitizenshipAndInsurance(FieldTable<D>& t) {
                    d.IdTipAsigurareCNAS == -1;
         });
     t.Field("IdCAS", &D::IdCAS)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
         .NullAsBlank()
         .Rule(kCAS, [](const D& d) { return needsHouse(d) && d.IdCAS == -1; });
     t.Field("IdCategorieAsiguratCNAS", &D::IdCategorieAsiguratCNAS)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
@@ -191,6 +206,7 @@ void DescribeCitizenshipAndInsurance(FieldTable<D>& t) {
 template <class D>
 void DescribeAttendingDoctor(FieldTable<D>& t, std::string_view column) {
     t.Field("IdMedicCurant", &D::IdMedicCurant)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .NullAsBlank()
         .Blank(-1)
         .Stored(column)
@@ -198,20 +214,26 @@ void DescribeAttendingDoctor(FieldTable<D>& t, std::string_view column) {
         .Derives([](D& d) {
             d.IdSpecialitate = d.IdMedicCurant == -1 ? -1 : GetMedicSpecialitate(d.IdMedicCurant);
         })
-        .Rule(kMedicCurant, [](const D& d) { return d.IdMedicCurant == -1; });
+        .RequiredChoice(kMedicCurant);
 }
 
 // The two codes of the main diagnosis: the first resets the second, after its rule.
 template <class D>
 void DescribeMainDiagnoses(FieldTable<D>& t) {
     t.Field("IdDP1", &D::IdDP1)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
         .RulesFirst()
         .Resets("IdDP2", -1)
-        .Rule(kDP1, [](const D& d) { return d.IdDP1 == -1; });
-    t.Field("IdDP2", &D::IdDP2).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+        .RequiredChoice(kDP1);
+    t.Field("IdDP2", &D::IdDP2)
+        .Logged(HistoryKind::IdentifierWithBlank)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank();
 }
 
 }  // namespace tarvelin::patient_block

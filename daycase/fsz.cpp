@@ -104,20 +104,30 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Blank(-1)
         .Stored()
         .Resets("IdSectie", -1)
-        .Rule(kSpital, [](const D& d) { return d.IdSpital == -1; });
+        .RequiredChoice(kSpital);
     t.Field("IdSectie", &D::IdSectie)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(kSectie, [](const D& d) { return d.IdSectie == -1; });
+        .RequiredChoice(kSectie);
     t.Field("IdTipServiciu", &D::IdTipServiciu)
+        .Integer()
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored("IdTipFinantare")
         .From("IdTipServiciu")
-        .Rule(kTipServiciu, [](const D& d) { return d.IdTipServiciu == -1; });
-    t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+        .RequiredChoice(kTipServiciu);
+    t.Field("IdAccident", &D::IdAccident)
+        .Integer()
+        .Logged(HistoryKind::IdentifierWithBlank)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank();
     t.Field("DataDeschidereFisa", &D::DataDeschidereFisa)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Rule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); })
@@ -125,6 +135,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Rule(kNastereDeschidere, NastereAfterDeschidere)
         .Rule(kDeschidereCurenta, [](const D& d) { return AfterNow(d.DataDeschidereFisa); });
     t.Field("DataInchidereFisa", &D::DataInchidereFisa)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Rule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); })
@@ -132,11 +143,14 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Rule(kInchidereCurenta, [](const D& d) { return AfterNow(d.DataInchidereFisa); });
     patient_block::DescribeNumber(t, RefuseTakenNumber);
     patient_block::DescribeIdentity(t);
+    // This sheet's county and sex are Integer properties (the inpatient sheet's Long).
+    t.Named("IdJudet").Integer();
     // The whole value counts, time of day included: the inpatient sheet compares the
     // stored number instead, and its birth date also drops the mother data; its education
     // level is stored and read as the occupation is (0 as Null), this sheet's as a plain
     // identifier. The rest of the patient block is the same for both sheets.
     t.Field("DataNastere", &D::DataNastere)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Rule(kNastere,
@@ -146,22 +160,67 @@ void FSZ::Describe(FieldTable<D>& t) {
               })
         .Rule(kNastereDeschidere, NastereAfterDeschidere);
     patient_block::DescribeSex(t);
-    t.Field("IdNivelInstruire", &D::IdNivelInstruire).NullAsBlank().Blank(-1).Stored();
+    t.Named("Sex").Integer();
+    t.Field("IdNivelInstruire", &D::IdNivelInstruire)
+        .Integer()
+        .Logged(HistoryKind::Plain)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored();
     // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
     t.Field("IdOcupatie", &D::IdOcupatie)
+        .Integer()
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(0)
         .From("IdOcupatie", NullAsZero);
     patient_block::DescribeCitizenshipAndInsurance(t);
     patient_block::DescribeAttendingDoctor(t, "IdMedic");
-    t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly).Blank(-1).NullAsBlank();
+    // The list leaves it to the doctor's let, which looks it up.
+    t.Field("IdSpecialitate", &D::IdSpecialitate, FieldKind::ReadOnly)
+        .Blank(-1)
+        .NullAsBlank()
+        .NotReadBy(LoadQuery::LoadList);
     patient_block::DescribeMainDiagnoses(t);
-    t.Field("IdStareRecord", &D::IdStareRecord).NullAsBlank().Blank(-1).Stored();
+    t.Field("IdStareRecord", &D::IdStareRecord)
+        .Integer()
+        .Logged(HistoryKind::Plain)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored();
     t.Field("SelectieExport", &D::SelectieExport).NullAsBlank().Stored();
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
-    t.Field("IdUtilizator", &D::IdUtilizator).NullAsBlank().Blank(-1).Stored();
+    // Not written by name: the user is the front end's login.
+    t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
     t.Identifier("IdPacientFisa");
+    // The order a finalised sheet compares its fields in.
+    t.HistoryOrder({"IdSectie",
+                    "NFO",
+                    "DataDeschidereFisa",
+                    "DataInchidereFisa",
+                    "CNP",
+                    "Nume",
+                    "Prenume",
+                    "IdLocalitate",
+                    "Strada",
+                    "NrStrada",
+                    "DataNastere",
+                    "Sex",
+                    "IdNivelInstruire",
+                    "IdOcupatie",
+                    "IdTipCetatenie",
+                    "IdCetatenie",
+                    "IdStatutAsigurat",
+                    "IdTipAsigurareCNAS",
+                    "IdCAS",
+                    "IdCategorieAsiguratCNAS",
+                    "IdMedicCurant",
+                    "IdDP1",
+                    "IdDP2",
+                    "IdAccident",
+                    "IdStareRecord",
+                    "IdTipServiciu"});
     t.Control("ctlCazID", "CazID")
         .Control("cmbSpital", "IdSpital")
         .Control("cmbSectie", "IdSectie")
@@ -256,56 +315,8 @@ bool FSZ::NFOFound(const std::string& pCazID) const {
 
 // ---- Row interface ----
 
-bool FSZ::LetFieldByName(std::string_view name, const Variant& value) {
-    using L = void (*)(FSZ&, const Variant&);
-    struct Let {
-        std::string_view name;
-        L let;
-    };
-    static const Let lets[] = {
-        {"IdSpital", [](FSZ& s, const Variant& v) { s.IdSpital(v.ToLong()); }},
-        {"IdSectie", [](FSZ& s, const Variant& v) { s.IdSectie(v.ToLong()); }},
-        {"IdTipServiciu", [](FSZ& s, const Variant& v) { s.IdTipServiciu(v.ToInteger()); }},
-        {"IdAccident", [](FSZ& s, const Variant& v) { s.IdAccident(v.ToInteger()); }},
-        {"DataDeschidereFisa", [](FSZ& s, const Variant& v) { s.DataDeschidereFisa(v.ToDate()); }},
-        {"DataInchidereFisa", [](FSZ& s, const Variant& v) { s.DataInchidereFisa(v.ToDate()); }},
-        {"NFO", [](FSZ& s, const Variant& v) { s.NFO(v.ToLong()); }},
-        {"CNP", [](FSZ& s, const Variant& v) { s.CNP(v.ToString()); }},
-        {"CNPValid", [](FSZ& s, const Variant& v) { s.SetCNPValid(v.ToBoolean()); }},
-        {"Nume", [](FSZ& s, const Variant& v) { s.Nume(v.ToString()); }},
-        {"Prenume", [](FSZ& s, const Variant& v) { s.Prenume(v.ToString()); }},
-        {"IdJudet", [](FSZ& s, const Variant& v) { s.IdJudet(v.ToInteger()); }},
-        {"IdLocalitate", [](FSZ& s, const Variant& v) { s.IdLocalitate(v.ToLong()); }},
-        {"Strada", [](FSZ& s, const Variant& v) { s.Strada(v.ToString()); }},
-        {"NrStrada", [](FSZ& s, const Variant& v) { s.NrStrada(v.ToString()); }},
-        {"DataNastere", [](FSZ& s, const Variant& v) { s.DataNastere(v.ToDate()); }},
-        {"Sex", [](FSZ& s, const Variant& v) { s.Sex(v.ToInteger()); }},
-        {"IdNivelInstruire", [](FSZ& s, const Variant& v) { s.IdNivelInstruire(v.ToInteger()); }},
-        {"IdOcupatie", [](FSZ& s, const Variant& v) { s.IdOcupatie(v.ToInteger()); }},
-        {"IdTipCetatenie", [](FSZ& s, const Variant& v) { s.IdTipCetatenie(v.ToLong()); }},
-        {"IdCetatenie", [](FSZ& s, const Variant& v) { s.IdCetatenie(v.ToLong()); }},
-        {"IdStatutAsigurat", [](FSZ& s, const Variant& v) { s.IdStatutAsigurat(v.ToLong()); }},
-        {"IdTipAsigurareCNAS", [](FSZ& s, const Variant& v) { s.IdTipAsigurareCNAS(v.ToLong()); }},
-        {"IdCAS", [](FSZ& s, const Variant& v) { s.IdCAS(v.ToLong()); }},
-        {"IdCategorieAsiguratCNAS",
-         [](FSZ& s, const Variant& v) { s.IdCategorieAsiguratCNAS(v.ToLong()); }},
-        {"IdMedicCurant", [](FSZ& s, const Variant& v) { s.IdMedicCurant(v.ToLong()); }},
-        {"IdDP1", [](FSZ& s, const Variant& v) { s.IdDP1(v.ToLong()); }},
-        {"IdDP2", [](FSZ& s, const Variant& v) { s.IdDP2(v.ToLong()); }},
-        {"IdStareRecord", [](FSZ& s, const Variant& v) { s.IdStareRecord(v.ToInteger()); }},
-        {"SelectieExport", [](FSZ& s, const Variant& v) { s.SelectieExport(v.ToBoolean()); }},
-        {"Finalizat", [](FSZ& s, const Variant& v) { s.Finalizat(v.ToBoolean()); }},
-    };
-    for (const Let& l : lets)
-        if (l.name == name) {
-            l.let(*this, value);
-            return true;
-        }
-    return false;  // CazID and every other name change nothing
-}
-
 void FSZ::SetDataByName(const std::string& name, const Variant& value, bool) {
-    LetFieldByName(name, value);
+    LetFieldByName(name, value);  // CazID and every name not written by name change nothing
 }
 
 Variant FSZ::GetData(int32_t) {

@@ -245,7 +245,6 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     // The thirteen required-field rules, the visit rule last (ReSetBrokenRule then reaches
     // every row's).
     void ResetFieldRules(bool broken) override;
-    bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
     void ReadRow(ado::Recordset& rs) override;
     void CheckBeforeSave() override;
     void BeforeInsert() override;
@@ -257,11 +256,6 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     void LetAsListed(int32_t i, const automation::Variant& value) override;
 
   private:
-    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    void SetCazID(const std::string& value) { d_.CazID = value; }
-    void SetCNPValid(bool value) { d_.CNPValid = value; }
-    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
-
     // The let of NFO refuses a number another stored sheet of the hospital and opening
     // year carries (not when the caller leaves IsDirty alone).
     static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);

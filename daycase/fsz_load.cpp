@@ -43,14 +43,7 @@ void FSZ::ReadRow(ado::Recordset& rs) {
 }
 
 void FSZ::LetAsListed(int32_t i, const Variant& value) {
-    const FieldDef<D>& f = Particulars().At(i);
-    if (f.name == "NFO") return NFO(value.ToLong(), true);
-    if (f.kind == FieldKind::ReadOnly) {
-        // The specialty is what the doctor's setter derived; the identifiers directly.
-        if (f.name != "IdSpecialitate" && f.name != "CNPValid") f.Set(d_, value);
-        return;
-    }
-    LetFieldByName(f.name, value);
+    SetAsListed(i, value);
 }
 
 std::shared_ptr<FSZs> FSZ::LoadList(const std::string& SQLWhereClause) const {
@@ -59,12 +52,7 @@ std::shared_ptr<FSZs> FSZ::LoadList(const std::string& SQLWhereClause) const {
 
 std::shared_ptr<FSZ> FSZ::CopyMe() const {
     auto copy = std::make_shared<FSZ>();
-    // The values and the baseline first; then every field again through its own setter,
-    // in the table's order, so that the copy's cascades and rules are those of a sheet.
-    CopyFieldsTo(*copy);
-    const FieldTable<D>& t = Particulars();
-    for (int32_t i = 0; i < t.Count(); ++i) copy->LetAsListed(i, t.At(i).Get(d_));
-    copy->SetIdSpecialitate(d_.IdSpecialitate);
+    CopyAsListedTo(*copy);
     CopyStateTo(*copy);
     copy->headerChanged_ = headerChanged_;
     return copy;

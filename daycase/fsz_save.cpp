@@ -24,47 +24,6 @@ using automation::Variant;
 
 constexpr std::string_view kTabela = "Pacient_Fisa___SZ";
 
-// A logged field: the name written to CampModificat (the stored column), the property
-// compared, and how.
-struct LoggedField {
-    HistoryField history;
-    std::string_view property;
-};
-
-// The 26 fields a finalised sheet logs, in the order it compares them.
-const std::vector<LoggedField>& LoggedFields() {
-    using K = HistoryKind;
-    static const std::vector<LoggedField> fields{
-        {{"IdSectie", K::Plain, {}}, "IdSectie"},
-        {{"NFO", K::Plain, {}}, "NFO"},
-        {{"DataDeschidereFisa", K::Plain, {}}, "DataDeschidereFisa"},
-        {{"DataInchidereFisa", K::Plain, {}}, "DataInchidereFisa"},
-        {{"CNP", K::Text, "0"}, "CNP"},
-        {{"Nume", K::Text, ""}, "Nume"},
-        {{"Prenume", K::Text, ""}, "Prenume"},
-        {{"IdLocalitate", K::Plain, {}}, "IdLocalitate"},
-        {{"Strada", K::Text, ""}, "Strada"},
-        {{"NrStrada", K::Text, ""}, "NrStrada"},
-        {{"DataNastere", K::Plain, {}}, "DataNastere"},
-        {{"Sex", K::YesNoCode, {}}, "Sex"},
-        {{"IdNivelInstruire", K::Plain, {}}, "IdNivelInstruire"},
-        {{"IdOcupatie", K::IdentifierWithBlank, -1}, "IdOcupatie"},
-        {{"IdTipCetatenie", K::Plain, {}}, "IdTipCetatenie"},
-        {{"IdCetatenie", K::IdentifierWithBlank, -1}, "IdCetatenie"},
-        {{"IdStatutAsigurat", K::Plain, {}}, "IdStatutAsigurat"},
-        {{"IdTipAsigurareCNAS", K::IdentifierWithBlank, -1}, "IdTipAsigurareCNAS"},
-        {{"IdCAS", K::IdentifierWithBlank, -1}, "IdCAS"},
-        {{"IdCategorieAsiguratCNAS", K::IdentifierWithBlank, -1}, "IdCategorieAsiguratCNAS"},
-        {{"IdMedic", K::IdentifierWithBlank, -1}, "IdMedicCurant"},
-        {{"IdDP1", K::Plain, {}}, "IdDP1"},
-        {{"IdDP2", K::IdentifierWithBlank, -1}, "IdDP2"},
-        {{"IdAccident", K::IdentifierWithBlank, -1}, "IdAccident"},
-        {{"IdStareRecord", K::Plain, {}}, "IdStareRecord"},
-        {{"IdTipFinantare", K::Plain, {}}, "IdTipServiciu"},
-    };
-    return fields;
-}
-
 }  // namespace
 
 void FSZ::CheckBeforeSave() {
@@ -82,21 +41,14 @@ void FSZ::BeforeDeleteOwnRow(ado::Recordset& rs) {
 void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
     // A row just added holds no True: a new sheet logs nothing.
     if (write != RowWrite::Update || !patient_block::StoredTrue(rs, "Finalizat")) return;
-    const FieldTable<D>& t = Particulars();
-    for (const LoggedField& f : LoggedFields()) {
-        const int32_t i = t.IndexOf(f.property);
-        const Variant column = rs.Fields(f.history.column).Value();
-        // A field this save leaves alone is not logged when another save changed its
-        // column since the load.
-        if (!WillWrite(i)) {
-            const std::optional<Variant> raw = BaselineRaw(i);
-            if (raw && !SameColumnValue(column, *raw)) continue;
-        }
-        if (auto e = CompareForHistory(f.history, column, t.At(i).Get(d_)))
-            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa,
-                                         f.history.column, IstoricModificari::kChanged, e->oldText,
-                                         e->newText, d_.IdUtilizator);
-    }
+    LogChangedFields<D>(
+        Particulars(), d_, rs,
+        [this](int32_t i, const Variant& column) { return ChangedElsewhere(i, column); },
+        [&](std::string_view column, const HistoryEntry& e) {
+            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, column,
+                                         IstoricModificari::kChanged, e.oldText, e.newText,
+                                         d_.IdUtilizator);
+        });
 }
 
 bool FSZ::SaveRow(RowBase& row) {

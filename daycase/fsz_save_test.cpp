@@ -144,6 +144,9 @@ TEST_F(DaycaseSaveTest, SaveAndLoadGiveBackTheSheetAndItsRows) {
     auto item = list->Item(":" + std::to_string(s->IdPacientFisa()));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Nume(), "Popescu");
+    // The user too, which the row interface does not write by name: a listed sheet saved
+    // again keeps it.
+    EXPECT_EQ(item->IdUtilizator(), 7);
     EXPECT_FALSE(item->IsDirty());
     EXPECT_EQ(item->FSZ_Vizite()->Count(), 0);
     EXPECT_FALSE(item->IsValid());  // the visit rule of its construction

@@ -5,7 +5,6 @@
 #include "inpatient/focg_diagnostice.h"
 #include "inpatient/focg_proceduri.h"
 #include "inpatient/focg_rules.h"
-#include "inpatient/focg_setters.h"
 #include "inpatient/focg_transferuri.h"
 #include "inpatient/focgs.h"
 #include "platform/automation/automation_error.h"
@@ -56,6 +55,13 @@ void DropMotherData(D& d) {
 }
 // The birth date drops them through their lets, which may make the sheet dirty whatever
 // the caller asked.
+// Tested by its own let only, and only when the value changed and the caller makes the
+// sheet dirty: a change of the readmission flag or the validation leaves it.
+void TestCommissionApproval(FieldLets<D>& s, const LetCall& call) {
+    if (!call.changed || call.bNotMakeDirty) return;
+    const D& d = s.Record();
+    s.TestRule(r::kAvizComisie, !(d.ReinternatTransfer && d.IdStareValidare == 1) && d.AvizComisie);
+}
 void ResetMotherData(FieldLets<D>& s, const LetCall&) {
     if (!PastNewbornAge(s.Record())) return;
     s.Let(&D::CNPMama, "0", false);
@@ -95,9 +101,10 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .Resets("IdSectieInternare", -1)
         .Resets("IdSectieExternare", -1)
-        .Rule(r::kSpital, [](const D& d) { return d.IdSpital == -1; });
+        .RequiredChoice(r::kSpital);
     patient_block::DescribeNumber(t, RefuseTakenNumber);
     t.Field("DataInternare", &D::DataInternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Derives(RecountDays)
@@ -109,22 +116,26 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Rule(r::kGreutate, r::GreutateMissing)
         .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
     t.Field("IdTipInternare", &D::IdTipInternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(r::kTipInternare, [](const D& d) { return d.IdTipInternare == -1; });
+        .RequiredChoice(r::kTipInternare);
     t.Field("IdCriteriuInternare", &D::IdCriteriuInternare)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
         .NullAsBlank();
     t.Field("IdSectieInternare", &D::IdSectieInternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(r::kSectieInternare, [](const D& d) { return d.IdSectieInternare == -1; });
+        .RequiredChoice(r::kSectieInternare);
     t.Field("SectieInternare", &D::SectieInternare, FieldKind::ReadOnly).NullAsBlank();
     t.Field("DataExternare", &D::DataExternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Derives(RecountDays)
@@ -136,23 +147,27 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .From("NrZileSpitalizare", DayCount);
     t.Field("IdTipExternare", &D::IdTipExternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(r::kTipExternare, [](const D& d) { return d.IdTipExternare == -1; });
+        .RequiredChoice(r::kTipExternare);
     t.Field("IdStareExternare", &D::IdStareExternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(r::kStareExternare, [](const D& d) { return d.IdStareExternare == -1; });
+        .RequiredChoice(r::kStareExternare);
     t.Field("IdSectieExternare", &D::IdSectieExternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored()
-        .Rule(r::kSectieExternare, [](const D& d) { return d.IdSectieExternare == -1; });
+        .RequiredChoice(r::kSectieExternare);
     t.Field("SectieExternare", &D::SectieExternare, FieldKind::ReadOnly).NullAsBlank();
     patient_block::DescribeIdentity(t);
     t.Field("DataNastere", &D::DataNastere)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Then(ResetMotherData)
@@ -161,6 +176,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Rule(r::kGreutate, r::GreutateMissing);
     patient_block::DescribeSex(t);
     t.Field("GreutateInternare", &D::GreutateInternare)
+        .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
         .Rule(r::kGreutate, r::GreutateMissing);
@@ -170,7 +186,10 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullWhen("0")
         .NullAsBlank()
         .Derives([](D& d) { d.CNPMamaValid = patient_block::CnpPassesCheck(d.CNPMama); });
-    t.Field("CNPMamaValid", &D::CNPMamaValid, FieldKind::ReadOnly).NotLoaded();
+    t.Field("CNPMamaValid", &D::CNPMamaValid, FieldKind::ReadOnly)
+        .NotLoaded()
+        .StoredByName()
+        .DerivedByLet();
     t.Field("NFOMama", &D::NFOMama)
         .Stored()
         .NullWhen(0)
@@ -178,11 +197,13 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Rule(r::kNFOMama, [](const D& d) { return patient_block::MoreThanSixDigits(d.NFOMama); });
     // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
     t.Field("IdNivelInstruire", &D::IdNivelInstruire)
+        .Logged(HistoryKind::Plain)
         .Blank(-1)
         .Stored()
         .NullWhen(0)
         .From("IdNivelInstruire", NullAsZero);
     t.Field("IdOcupatie", &D::IdOcupatie)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(0)
@@ -194,34 +215,63 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Blank(-1)
         .NullAsBlank()
         .NotReadBy(LoadQuery::LoadList);
-    t.Field("SerieBilet", &D::SerieBilet).Stored().NullWhen("").NullAsBlank();
-    t.Field("NumarBilet", &D::NumarBilet).Stored().NullWhen("").NullAsBlank();
-    t.Field("IdDI", &D::IdDI).NullAsBlank().Blank(-1).Stored().Rule(r::kDI, [](const D& d) {
-        return d.IdDI == -1;
-    });
+    t.Field("SerieBilet", &D::SerieBilet)
+        .Logged(HistoryKind::Text)
+        .Stored()
+        .NullWhen("")
+        .NullAsBlank();
+    t.Field("NumarBilet", &D::NumarBilet)
+        .Logged(HistoryKind::Text)
+        .Stored()
+        .NullWhen("")
+        .NullAsBlank();
+    t.Field("IdDI", &D::IdDI)
+        .Logged(HistoryKind::Plain)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored()
+        .RequiredChoice(r::kDI);
     patient_block::DescribeMainDiagnoses(t);
-    t.Field("IdICP", &D::IdICP).Stored().NullWhen(0).NullAsBlank().Rule(r::kICP, r::ICPIncomplete);
+    t.Field("IdICP", &D::IdICP)
+        .Logged(HistoryKind::IdentifierWithBlank)
+        .Stored()
+        .NullWhen(0)
+        .NullAsBlank()
+        .Rule(r::kICP, r::ICPIncomplete);
     t.Field("IdMedicOperator", &D::IdMedicOperator)
+        .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
         .NullAsBlank()
         .Rule(r::kICP, r::ICPIncomplete);
     t.Field("DataICP", &D::DataICP)
+        .Logged(HistoryKind::ZeroDate)
         .Stored()
         .NullWhen(automation::OleDate{})
         .NullAsBlank()
         .Rule(r::kICPInterval, r::DataICPOutOfRange)
         .Rule(r::kICPSpitalizare, r::ICPOutsideStay)
         .Rule(r::kICP, r::ICPIncomplete);
-    t.Field("IdAccident", &D::IdAccident).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-    t.Field("IdStareRecord", &D::IdStareRecord).NullAsBlank().Blank(-1).Stored();
+    t.Field("IdAccident", &D::IdAccident)
+        .Logged(HistoryKind::IdentifierWithBlank)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(-1)
+        .NullAsBlank();
+    t.Field("IdStareRecord", &D::IdStareRecord)
+        .Logged(HistoryKind::Plain)
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored();
     t.Field("IdStareValidare", &D::IdStareValidare, FieldKind::ReadOnly)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
         .NullAsBlank();
+    // Not written by name: the financing type comes with the ward.
     t.Field("IdTipFinantareSectie", &D::IdTipFinantareSectie)
+        .NotByName()
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
@@ -229,7 +279,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("SelectieExport", &D::SelectieExport).NullAsBlank().Stored();
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
     t.Field("ReinternatTransfer", &D::ReinternatTransfer).NullAsBlank().Stored();
-    t.Field("AvizComisie", &D::AvizComisie).NullAsBlank().Stored();
+    t.Field("AvizComisie", &D::AvizComisie).NullAsBlank().Stored().Then(TestCommissionApproval);
     t.Field("IdDRG", &D::IdDRG, FieldKind::Plain).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
     t.Field("IdMDC", &D::IdMDC, FieldKind::Plain).Blank(-1).NullAsBlank();
     t.Field("MC", &D::MC, FieldKind::Plain).NullAsBlank();
@@ -242,7 +292,8 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .NullWhen("")
         .NullAsBlank();
-    t.Field("IdUtilizator", &D::IdUtilizator).NullAsBlank().Blank(-1).Stored();
+    // Not written by name: the user is the front end's login.
+    t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
     t.Identifier("IdPacientFisa");
     // The front end's controls of the sheet form; the 52nd names no control.
     t.Control("cmbSpital", "IdSpital")
@@ -366,11 +417,7 @@ void FOCG::FOCG_Transferuri(std::shared_ptr<tarvelin::FOCG_Transferuri> value) {
 }
 
 void FOCG::SetDataByName(const std::string& name, const Variant& value, bool) {
-    focg_setters::LetByName(*this, name, value);
-}
-
-bool FOCG::LetFieldByName(std::string_view name, const Variant& value) {
-    return focg_setters::LetByName(*this, name, value);
+    LetFieldByName(name, value);
 }
 
 Variant FOCG::GetData(int32_t) {

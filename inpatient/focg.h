@@ -297,19 +297,11 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     bool SaveRow(RowBase& row) override;
     void ReloadRows() override;
     void LetAsListed(int32_t i, const automation::Variant& value) override;
-    bool LetFieldByName(std::string_view name, const automation::Variant& value) override;
 
   private:
     // Read-only fields: set by the library's own dispatch (inpatient/internal).
     friend struct FocgInternalAccess;
-    void SetIdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    void SetCazID(const std::string& value) { d_.CazID = value; }
-    void SetCNPValid(bool value) { d_.CNPValid = value; }
-    void SetCNPMamaValid(bool value) { d_.CNPMamaValid = value; }
-    void SetIdSpecialitate(int32_t value) { d_.IdSpecialitate = value; }
     void SetIdStareValidare(int32_t value, bool bNotMakeDirty = false);
-    void SetSectieInternare(const std::string& value) { d_.SectieInternare = value; }
-    void SetSectieExternare(const std::string& value) { d_.SectieExternare = value; }
 
     // The let of NFO refuses a number another stored sheet of the hospital and admission
     // year carries (not when the caller leaves IsDirty alone).

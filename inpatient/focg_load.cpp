@@ -10,7 +10,6 @@
 #include "core/queries.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_queries.h"
-#include "inpatient/focg_setters.h"
 #include "inpatient/focgs.h"
 
 namespace tarvelin {
@@ -45,21 +44,12 @@ std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
 }
 
 void FOCG::LetAsListed(int32_t i, const automation::Variant& value) {
-    focg_setters::LetAsListed(*this, i, value);
+    SetAsListed(i, value);
 }
 
 std::shared_ptr<FOCG> FOCG::CopyMe() const {
     auto copy = std::make_shared<FOCG>();
-    // The values and the baseline first; then every field again through its own setter,
-    // in the table's order, so that the copy's cascades and rules are those of a sheet.
-    CopyFieldsTo(*copy);
-    const FieldTable<D>& t = Particulars();
-    for (int32_t i = 0; i < t.Count(); ++i) {
-        const FieldDef<D>& f = t.At(i);
-        // The labels stay empty; the validity flags are what the copy's setters work out.
-        if (IsLabel(f.name) || f.name == "CNPValid" || f.name == "CNPMamaValid") continue;
-        focg_setters::LetAsListed(*copy, i, f.Get(d_));
-    }
+    CopyAsListedTo(*copy);
     CopyStateTo(*copy);
     copy->headerChanged_ = headerChanged_;
     return copy;

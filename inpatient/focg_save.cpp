@@ -24,51 +24,6 @@ using automation::Variant;
 
 constexpr std::string_view kTabela = "Pacient_Fisa";
 
-// The 37 fields a finalised sheet logs, in the order it compares them.
-const std::vector<HistoryField>& LoggedFields() {
-    using K = HistoryKind;
-    static const std::vector<HistoryField> fields{
-        {"NFO", K::Plain, {}},
-        {"DataInternare", K::Plain, {}},
-        {"IdTipInternare", K::Plain, {}},
-        {"IdCriteriuInternare", K::IdentifierWithBlank, -1},
-        {"IdSectieInternare", K::Plain, {}},
-        {"DataExternare", K::Plain, {}},
-        {"IdTipExternare", K::Plain, {}},
-        {"IdStareExternare", K::Plain, {}},
-        {"IdSectieExternare", K::Plain, {}},
-        {"CNP", K::Text, "0"},
-        {"Nume", K::Text, ""},
-        {"Prenume", K::Text, ""},
-        {"IdLocalitate", K::Plain, {}},
-        {"Strada", K::Text, ""},
-        {"NrStrada", K::Text, ""},
-        {"DataNastere", K::Plain, {}},
-        {"Sex", K::YesNoCode, {}},
-        {"GreutateInternare", K::Plain, {}},
-        {"IdNivelInstruire", K::Plain, {}},
-        {"IdOcupatie", K::IdentifierWithBlank, -1},
-        {"IdTipCetatenie", K::Plain, {}},
-        {"IdCetatenie", K::IdentifierWithBlank, -1},
-        {"IdStatutAsigurat", K::Plain, {}},
-        {"IdTipAsigurareCNAS", K::IdentifierWithBlank, -1},
-        {"IdCAS", K::IdentifierWithBlank, -1},
-        {"IdCategorieAsiguratCNAS", K::IdentifierWithBlank, -1},
-        {"IdMedicCurant", K::IdentifierWithBlank, -1},
-        {"SerieBilet", K::Text, ""},
-        {"NumarBilet", K::Text, ""},
-        {"IdDI", K::Plain, {}},
-        {"IdDP1", K::Plain, {}},
-        {"IdDP2", K::IdentifierWithBlank, -1},
-        {"IdICP", K::IdentifierWithBlank, 0},
-        {"IdMedicOperator", K::IdentifierWithBlank, -1},
-        {"DataICP", K::ZeroDate, {}},
-        {"IdAccident", K::IdentifierWithBlank, -1},
-        {"IdStareRecord", K::Plain, {}},
-    };
-    return fields;
-}
-
 }  // namespace
 
 void FOCG::CheckBeforeSave() {
@@ -90,19 +45,14 @@ void FOCG::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
 }
 
 void FOCG::LogHeaderChanges(ado::Recordset& stored) {
-    // A field this save leaves alone is not logged when another save changed its column
-    // since the load.
-    const auto changedElsewhere = [&](int32_t field, const Variant& column) {
-        if (WillWrite(field)) return false;
-        const std::optional<Variant> raw = BaselineRaw(field);
-        return raw && !SameColumnValue(column, *raw);
-    };
-    LogChangedFields<D>(Particulars(), LoggedFields(), d_, stored, changedElsewhere,
-                        [&](std::string_view column, const HistoryEntry& e) {
-                            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa,
-                                                         column, IstoricModificari::kChanged,
-                                                         e.oldText, e.newText, d_.IdUtilizator);
-                        });
+    LogChangedFields<D>(
+        Particulars(), d_, stored,
+        [this](int32_t i, const Variant& column) { return ChangedElsewhere(i, column); },
+        [&](std::string_view column, const HistoryEntry& e) {
+            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, column,
+                                         IstoricModificari::kChanged, e.oldText, e.newText,
+                                         d_.IdUtilizator);
+        });
 }
 
 bool FOCG::SaveRow(RowBase& row) {

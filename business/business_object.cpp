@@ -28,11 +28,11 @@ bool BusinessObject::IsValid() const {
 }
 
 void BusinessObject::Delete() {
-    SetIsDeleted(true);
+    MarkDeleted(true);
 }
 
 void BusinessObject::UnDelete() {
-    SetIsDeleted(false);
+    MarkDeleted(false);
 }
 
 std::string BusinessObject::GetFieldName(int32_t field) {
@@ -52,9 +52,14 @@ void BusinessObject::UnDelete(int32_t) {
     UnDelete();
 }
 
-void BusinessObject::SetIsDeleted(bool value, bool bNotRaiseDirty) {
-    flags_.isDeleted = value;
-    if (!bNotRaiseDirty) MarkDirty();
+void BusinessObject::MarkDeleted(bool deleted) {
+    flags_.MarkDeleted(deleted);
+    MarkDirty();
+}
+
+void BusinessObject::MarkDirty(bool dirty, bool quiet) {
+    const bool changed = flags_.MarkDirty(dirty);
+    if (!quiet) DirtyMarked(dirty, changed);
 }
 
 std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
@@ -90,16 +95,6 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
 
 bool BusinessObject::LocateOwnRow(ado::Recordset& rs) {
     return !rs.Eof();
-}
-
-void BusinessObject::MarkStored() {
-    flags_ = Flags{false, false, false, false};
-}
-
-void BusinessObject::MarkSaved() {
-    const bool deleted = flags_.isDeleted;
-    MarkStored();
-    flags_.deletedBySave = deleted;
 }
 
 void BusinessObject::CheckStoredRowExists() {

@@ -8,6 +8,23 @@
 // protected hooks below from the class's FieldTable; HeaderBase and RowBase add what a
 // header and a row do differently (dirty marking, events, Save and Load).
 //
+// The life cycle (N IsNew, D IsDirty, X IsDeleted; = as before; checked by
+// business/life_cycle_test.cpp):
+//
+//   operation     before                after      remarks
+//   Clear         any                   T F F      every rule broken; no OnDirty
+//   Load          any                   F F F      nothing found: as Clear leaves it
+//   listed load   T F F (just made)     F F F      LoadList, LoadRelated
+//   CopyMe        N D X                 N D X      the copy; the original unchanged
+//   Save          any                   F F F      also when nothing was due
+//   failed Save   N D X (a write due)   N D X      with its transaction rolled back
+//   Delete        N D X                 N T T      the rows of a header too
+//   UnDelete      N D X                 N T F      the rows of a header too
+//
+// A row saved inside its case sheet's Save keeps its flags until the sheet, once
+// committed, loads its rows again. Every change goes through the named transitions
+// (MarkNew, MarkStored, MarkDeleted, MarkDirty); objects clear themselves once, when made.
+//
 // An object owns its BrokenRules (replaced whenever it clears itself). Objects are used on
 // the thread that created them; events are raised synchronously on that thread.
 #pragma once
@@ -18,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/life_cycle.h"
 #include "core/broken_rules.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
@@ -41,9 +59,9 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // Raised with False when a rule becomes broken, with True when the last one clears.
     automation::Event<bool> Valid;
 
-    bool IsNew() const { return flags_.isNew; }
-    bool IsDirty() const { return flags_.isDirty; }
-    bool IsDeleted() const { return flags_.isDeleted; }
+    bool IsNew() const { return flags_.IsNew(); }
+    bool IsDirty() const { return flags_.IsDirty(); }
+    bool IsDeleted() const { return flags_.IsDeleted(); }
     bool IsValid() const;
     std::shared_ptr<BrokenRules> Errors() const {
         errorsShared_ = true;
@@ -64,29 +82,39 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     int32_t GetFieldCount() override;
     void Delete(int32_t x) override;
     void UnDelete(int32_t x) override;
-    bool IsDeleted() override { return flags_.isDeleted; }
+    bool IsDeleted() override { return flags_.IsDeleted(); }
 
     // The stored identifier (the table's AutoNumber; 0 while new).
     virtual int32_t Identifier() const = 0;
 
   protected:
-    // Tests set flags directly (business/pattern_test_util.h).
+    // Tests put objects in states of their life cycle directly (business/pattern_test_util.h).
     friend struct PatternTestAccess;
-
-    struct Flags {
-        bool isNew = true;
-        bool isDirty = false;
-        bool isDeleted = false;
-        // The last Save deleted the stored row: a save after a change adds it again.
-        bool deletedBySave = false;
-    };
 
     BusinessObject();
 
-    // The flag setters of the library, which the front end cannot reach.
-    void SetIsNew(bool value) { flags_.isNew = value; }
-    // Stores the flag; unless bNotRaiseDirty, marks the object dirty.
-    void SetIsDeleted(bool value, bool bNotRaiseDirty = false);
+    // ---- The life cycle: the only writers of the flags ----
+    // New, clean, not deleted (Clear).
+    void MarkNew() { flags_.MarkNew(); }
+    // Stored and clean, silently (a load, a save); a save that deleted the object
+    // remembers it (StoredRowExpected).
+    void MarkStored() { flags_.MarkStored(); }
+    // The deletion mark, set or taken away: an edit of the object (MarkDirty()).
+    void MarkDeleted(bool deleted);
+    // An edit of the object's own data (a let that changed a value, Delete, UnDelete):
+    // dirty, its followers told. A class that tells its own edits apart from a dirty state
+    // its rows or its caller set overrides it.
+    virtual void MarkDirty() { MarkDirty(true, false); }
+    // The dirty flag as such (the IsDirty let, a row's change reaching its owner); unless
+    // quiet, DirtyMarked tells the followers.
+    void MarkDirty(bool dirty, bool quiet);
+    // What a header and a row tell when their dirty flag is marked: `changed` whether it
+    // changed.
+    virtual void DirtyMarked(bool dirty, bool changed) = 0;
+    // The flags as they are, and putting them back: not a step of the life cycle but its
+    // undoing, for a save that rolls back.
+    const LifeCycle& Flags() const { return flags_; }
+    void RestoreFlags(const LifeCycle& flags) { flags_ = flags; }
     // The copy takes this object's flags as they are, silently (CopyMe).
     void CopyFlagsTo(BusinessObject& copy) const { copy.flags_ = flags_; }
 
@@ -100,8 +128,6 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // the rule collection without a copy.
     void RuleBroken(std::string_view rule, bool broken);
     void RuleBroken(std::string_view rule, size_t foldedHash, bool broken);
-    // The dirty marking of a let that changed a value (header and row differ).
-    virtual void MarkDirty() = 0;
 
     // The one write path of a stored row, shared by headers and rows: the own row opened
     // and located; not found: nothing for a deleted object, the gone-row error for one
@@ -112,10 +138,6 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // object's baseline written. The change history (BeforeWriteColumns) comes before any
     // column. Answers the recordset when a delete is left to the caller, else nullptr.
     std::shared_ptr<ado::Recordset> WriteOwnRow(bool deleteLater);
-    // Stored and clean, silently: not new, not dirty, not deleted.
-    void MarkStored();
-    // As MarkStored, after a Save: one that deleted the object remembers it.
-    void MarkSaved();
     // A stored object (not deleted) whose stored row is gone refuses to write anything
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
     void CheckStoredRowExists();
@@ -128,7 +150,7 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // Whether the object's row must still be stored under the key it was loaded or last
     // saved with. A row another user removed (or an import replaced) is never added again
     // under a new identity; a new object, or one saved after its own deleting Save, adds it.
-    virtual bool StoredRowExpected() const { return !flags_.isNew && !flags_.deletedBySave; }
+    virtual bool StoredRowExpected() const { return !flags_.IsNew() && !flags_.DeletedBySave(); }
     // A check before a new row is added; raises to refuse.
     virtual void BeforeInsert() {}
     // The stored row of a deleted object, found, before it is deleted.
@@ -169,9 +191,8 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual automation::Variant Cell(int32_t index) const = 0;
     virtual void SetCell(int32_t index, const automation::Variant& value) = 0;
 
-    Flags flags_;
-
   private:
+    LifeCycle flags_;
     std::shared_ptr<BrokenRules> rules_;
     mutable bool errorsShared_ = false;
     automation::Event<>::Subscription onBroken_;

@@ -32,18 +32,18 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     // when a row answered false, everything then as before the call.
     bool Save(bool bolStartTran = true) override {
         if (OwnRowDue()) {
-            this->flags_.isDirty = true;  // the sheet's own row is written
+            this->MarkDirty(true, true);  // the sheet's own row is written
             if (!HeaderBase::Save(bolStartTran)) return false;
         } else {
             // Only rows to write (or nothing): the sheet's own row and its checks are left
             // alone, and the rows still go in one transaction.
             TransactionScope tx(bolStartTran && this->AnyOwnedRowToSave());
             tx.OnRollback(this->Snapshot());
-            const bool wasDirty = this->flags_.isDirty;
-            this->flags_.isDirty = false;
+            const bool wasDirty = this->IsDirty();
+            this->MarkDirty(false, true);
             if (!HeaderBase::Save(false)) {
                 tx.Rollback();
-                this->flags_.isDirty = wasDirty;
+                this->MarkDirty(wasDirty, true);
                 return false;
             }
             tx.Commit();
@@ -63,6 +63,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         : EditableHeader<Derived, D, List>(
               typename EditableHeader<Derived, D, List>::ClearedByClass{}) {}
 
+    using HeaderBase::MarkDirty;
     void MarkDirty() override {
         headerChanged_ = true;
         HeaderBase::MarkDirty();
@@ -121,8 +122,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                         throw;
                     }
                 }
-                item->IsDirty(false);
-                item->SetIsNew(false);
+                item->MarkStored();
                 item->headerChanged_ = false;
                 // After the setters, the stored columns: the item's baseline.
                 item->TakeBaseline(map, [&row](int32_t c) { return row[static_cast<size_t>(c)]; });

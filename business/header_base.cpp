@@ -11,12 +11,15 @@
 namespace tarvelin {
 
 void HeaderBase::IsDirty(bool value, bool bNotRaiseEvent) {
-    flags_.isDirty = value;
-    if (!bNotRaiseEvent) OnDirty.Raise(value);
+    MarkDirty(value, bNotRaiseEvent);
+}
+
+void HeaderBase::DirtyMarked(bool dirty, bool) {
+    OnDirty.Raise(dirty);
 }
 
 void HeaderBase::Reset(bool renewCollections) {
-    flags_ = Flags{};
+    MarkNew();
     ClearFields();
     if (renewCollections) collections_.Renew();
     RenewErrors();
@@ -30,12 +33,12 @@ void HeaderBase::ReSetBrokenRule(bool BrokenAll) {
 
 void HeaderBase::Delete() {
     collections_.DeleteAll();
-    SetIsDeleted(true);
+    MarkDeleted(true);
 }
 
 void HeaderBase::UnDelete() {
     collections_.UnDeleteAll();
-    SetIsDeleted(false);
+    MarkDeleted(false);
 }
 
 bool HeaderBase::Save(bool bolStartTran) {
@@ -62,7 +65,7 @@ bool HeaderBase::Save(bool bolStartTran) {
             tx.Commit();
             // Settled before the reload: a reload that fails after the commit must not
             // make a retry insert the header again.
-            MarkSaved();
+            MarkStored();
             ReloadRows();
             return true;
         },
@@ -136,8 +139,8 @@ bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
 std::function<void()> HeaderBase::Snapshot() const {
     std::vector<std::function<void()>> parts{SnapshotFields()};
     for (auto& part : collections_.Snapshot()) parts.push_back(std::move(part));
-    return [self = const_cast<HeaderBase*>(this), flags = flags_, parts = std::move(parts)] {
-        self->flags_ = flags;
+    return [self = const_cast<HeaderBase*>(this), flags = Flags(), parts = std::move(parts)] {
+        self->RestoreFlags(flags);
         for (const auto& restore : parts) restore();
     };
 }

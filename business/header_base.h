@@ -113,7 +113,8 @@ class HeaderBase : public BusinessObject {
     // After the commit: the owned collections loaded again (default: in slot order).
     virtual void ReloadRows();
 
-    void MarkDirty() override { IsDirty(true); }
+    // The IsDirty let's event, raised also when the flag does not change.
+    void DirtyMarked(bool dirty, bool changed) override;
     // A function that puts the header, its collections and their rows back as they are now.
     std::function<void()> Snapshot() const;
 

@@ -76,7 +76,7 @@ class OwningRow : public SheetRow<Derived, D> {
                 const bool owned = tx.Began();
                 tx.Commit();
                 if (bolSaveChild && owned) {
-                    this->MarkSaved();
+                    this->MarkStored();
                     collections_.LoadRelated(this->Identifier());
                 }
                 return true;
@@ -100,11 +100,11 @@ class OwningRow : public SheetRow<Derived, D> {
     using RowBase::Delete;
     using RowBase::UnDelete;
     void Delete() override {
-        this->SetIsDeleted(true);
+        this->MarkDeleted(true);
         collections_.DeleteAll();
     }
     void UnDelete() override {
-        this->SetIsDeleted(false);
+        this->MarkDeleted(false);
         collections_.UnDeleteAll();
     }
 
@@ -138,7 +138,7 @@ class OwningRow : public SheetRow<Derived, D> {
     // of its rows causes is told to this row's own collection. Answers the slot.
     size_t OwnCollection(std::function<std::shared_ptr<RowCollectionBase>()> make, bool passOn) {
         return collections_.Add({}, std::move(make), [this, quiet = !passOn](bool newValue) {
-            this->SetIsDirty(newValue, quiet);
+            this->MarkDirty(newValue, quiet);
         });
     }
     const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const {

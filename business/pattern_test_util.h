@@ -14,9 +14,9 @@
 namespace tarvelin {
 
 struct PatternTestAccess {
-    static void SetIsNew(BusinessObject& object, bool value) { object.SetIsNew(value); }
-    static void SetIsDirty(RowBase& row, bool value, bool bNotRaiseEvent = false) {
-        row.SetIsDirty(value, bNotRaiseEvent);
+    static void MarkStored(BusinessObject& object) { object.MarkStored(); }
+    static void MarkDirty(BusinessObject& object, bool dirty, bool quiet = false) {
+        object.MarkDirty(dirty, quiet);
     }
     static void ChildEvent(RowCollectionBase& rows, int32_t EventIndex, const std::string& Key) {
         rows.ChildEvent(EventIndex, Key);

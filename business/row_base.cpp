@@ -11,7 +11,7 @@ namespace tarvelin {
 
 void RowBase::Clear() {
     cheie_.clear();
-    flags_ = Flags{};
+    MarkNew();
     ClearFields();
     RenewErrors();
     ReSetBrokenRule(true);
@@ -24,7 +24,7 @@ void RowBase::ReSetBrokenRule(bool BrokenAll) {
 bool RowBase::Save(bool bolStartTran) {
     if (IsDirty()) SaveOwnRow(bolStartTran);
     // A clean row writes nothing; both end stored and clean, silently.
-    MarkSaved();
+    MarkStored();
     return true;
 }
 
@@ -56,10 +56,8 @@ automation::Variant RowBase::GetDataByName(const std::string&) {
     return {};
 }
 
-void RowBase::SetIsDirty(bool value, bool bNotRaiseEvent) {
-    const bool changed = flags_.isDirty != value;
-    flags_.isDirty = value;
-    if (changed && !bNotRaiseEvent) NotifyParent(ChildModified);
+void RowBase::DirtyMarked(bool, bool changed) {
+    if (changed) NotifyParent(ChildModified);
 }
 
 void RowBase::ParentAddress(const RowCollectionBase* collection) {
@@ -68,10 +66,10 @@ void RowBase::ParentAddress(const RowCollectionBase* collection) {
 }
 
 std::function<void()> RowBase::Snapshot() const {
-    return [self = const_cast<RowBase*>(this), fields = SnapshotFields(), flags = flags_,
+    return [self = const_cast<RowBase*>(this), fields = SnapshotFields(), flags = Flags(),
             cheie = cheie_] {
         fields();
-        self->flags_ = flags;
+        self->RestoreFlags(flags);
         self->cheie_ = cheie;
     };
 }

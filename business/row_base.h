@@ -64,8 +64,6 @@ class RowBase : public BusinessObject {
 
     RowBase() = default;
 
-    // Stores the flag; when it changed and bNotRaiseEvent is false, tells the collection.
-    void SetIsDirty(bool value, bool bNotRaiseEvent = false);
     // The header's identifier, set before the header saves a dirty row.
     virtual void SetParentIdentifier(int32_t value) = 0;
     // An independent copy (CopyMe of the class), for the owner's CopyMe.
@@ -79,7 +77,8 @@ class RowBase : public BusinessObject {
     // its flags (the sheets' rows, which their sheet reloads).
     void SaveOwnRow(bool bolStartTran);
 
-    void MarkDirty() override { SetIsDirty(true); }
+    // A change of the dirty flag is told to the collection.
+    void DirtyMarked(bool dirty, bool changed) override;
     // The collection, while it is alive; nullptr otherwise (never a reference counted).
     RowCollectionBase* ParentObject() const;
     void NotifyParent(int32_t EventIndex);

@@ -9,8 +9,7 @@
 namespace tarvelin {
 
 void SearchLine::ClearLine() {
-    isNew_ = false;
-    isDirty_ = false;
+    flags_.MarkStored();
     idPacientFisa_ = 0;
     cazID_.clear();
     nfo_ = 0;
@@ -18,12 +17,12 @@ void SearchLine::ClearLine() {
 }
 
 void SearchLine::SelectieExport(bool value, bool bNotMakeDirty) {
-    if (value != selectieExport_ && !bNotMakeDirty) isDirty_ = true;
+    if (value != selectieExport_ && !bNotMakeDirty) flags_.MarkDirty(true);
     selectieExport_ = value;
 }
 
 bool SearchLine::Save(bool bolStartTran) {
-    if (isDirty_ && !readOnly_) {
+    if (flags_.IsDirty() && !readOnly_) {
         WithHandler([&] {
             TransactionScope scope(bolStartTran);
             // Only the mark of an existing sheet is written: a vanished sheet (or a line
@@ -38,8 +37,7 @@ bool SearchLine::Save(bool bolStartTran) {
             scope.Commit();
         });
     }
-    isNew_ = false;
-    isDirty_ = false;
+    flags_.MarkStored();
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "business/life_cycle.h"
 #include "platform/automation/variant.h"
 #include "platform/lintemor/model_linie.h"
 
@@ -25,9 +26,9 @@ namespace tarvelin {
 
 class SearchLine : public automation::Object, public lintemor::ModelLinie {
   public:
-    bool IsNew() const { return isNew_; }
-    bool IsDirty() const { return isDirty_; }
-    void IsDirty(bool value, bool /*bNotRaiseEvent*/ = false) { isDirty_ = value; }
+    bool IsNew() const { return flags_.IsNew(); }
+    bool IsDirty() const { return flags_.IsDirty(); }
+    void IsDirty(bool value, bool /*bNotRaiseEvent*/ = false) { flags_.MarkDirty(value); }
     bool IsDeleted() override { return false; }
     int32_t IdPacientFisa() const { return idPacientFisa_; }
     void IdPacientFisa(int32_t value) { idPacientFisa_ = value; }
@@ -65,15 +66,15 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     bool ReadOnly() const { return readOnly_; }
 
   protected:
-    // Library-internal: the kind of line sets them while it lists.
-    void SetIsNew(bool value) { isNew_ = value; }
-    void SetIsDeleted(bool /*bNotRaiseDirty*/, bool /*value*/) {}
+    // Library-internal: the kind of line sets it while it lists.
     void SetReadOnly(bool value) { readOnly_ = value; }
 
     // `sheetTable` names the table whose SelectieExport the line writes; both views must
     // outlive the line (static texts).
     SearchLine(std::string_view sheetTable, std::span<const std::string_view> names)
-        : sheetTable_(sheetTable), names_(names) {}
+        : sheetTable_(sheetTable), names_(names) {
+        flags_.MarkStored();
+    }
     ~SearchLine() override = default;
 
     // The kind's display text of field 4 and on (field within the names).
@@ -84,8 +85,9 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
   private:
     std::string_view sheetTable_;
     std::span<const std::string_view> names_;
-    bool isNew_ = false;
-    bool isDirty_ = false;
+    // The life cycle's transitions, as business objects have them: a line is stored from
+    // the start and never deleted (nothing marks it so).
+    LifeCycle flags_;
     bool readOnly_ = false;
     int32_t idPacientFisa_ = 0;
     std::string cazID_;

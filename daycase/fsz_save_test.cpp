@@ -233,7 +233,7 @@ TEST_F(DaycaseSaveTest, ARowTurningCleanDoesNotHideTheSheetsOwnEdits) {
     s->Nume("Ionescu");
     auto row = s->FSZ_Diagnostice()->Add(0, s->IdPacientFisa(), kDiagnostic, ":2");
     // OnDirtyGrid(False) of the row: the sheet reads clean.
-    tarvelin::PatternTestAccess::SetIsDirty(*row, false);
+    tarvelin::PatternTestAccess::MarkDirty(*row, false);
     EXPECT_FALSE(s->IsDirty());
     ASSERT_TRUE(s->Save());
     EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa___SZ").ToString(), "Ionescu");

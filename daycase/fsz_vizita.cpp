@@ -88,8 +88,7 @@ bool FSZ_Vizita::Load(int32_t vlngIdPacientVizita, bool GetChildren) {
         rs->Close();
         if (GetChildren) AfterReadRelated();
         ReSetBrokenRule(false);
-        SetIsNew(false);
-        SetIsDirty(false, true);
+        MarkStored();
         return true;
     });
 }

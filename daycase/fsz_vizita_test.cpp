@@ -91,18 +91,17 @@ TEST_F(DaycaseTest, AChangedProcedureResetsItsQuantityAndDirtiesTheVisitAlone) {
     auto p = v->FSZ_Proceduri()->Add(0, 0, kProcedura, 5, ":1");
     int told = 0;
     auto sub = visits.OnDirtyGrid.Connect([&](bool, const std::string&) { ++told; });
-    tarvelin::PatternTestAccess::SetIsNew(*v, false);
-    tarvelin::PatternTestAccess::SetIsDirty(*v, false, true);
-    tarvelin::PatternTestAccess::SetIsDirty(*p, false, true);
+    tarvelin::PatternTestAccess::MarkStored(*v);
+    tarvelin::PatternTestAccess::MarkDirty(*p, false, true);
 
     p->IdProcedura(kProcedura2);
     EXPECT_EQ(p->Cantitate(), 1);
     EXPECT_TRUE(v->IsDirty());
     EXPECT_EQ(told, 0);  // a procedure edit does not reach the sheet
 
-    tarvelin::PatternTestAccess::SetIsDirty(*v, false, true);
+    tarvelin::PatternTestAccess::MarkDirty(*v, false, true);
     auto a = v->FSZ_Analize()->Add(0, 0, kAnaliza, 2, ":1");
-    tarvelin::PatternTestAccess::SetIsDirty(*a, false, true);
+    tarvelin::PatternTestAccess::MarkDirty(*a, false, true);
     a->IdAnaliza(kAnaliza2);
     EXPECT_TRUE(v->IsDirty());
     EXPECT_EQ(told, 1);  // an analysis edit does

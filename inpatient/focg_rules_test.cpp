@@ -410,7 +410,7 @@ TEST_F(InpatientTest, RowsDriveTheDirtyFlagAndProceduresAskForTheSex) {
     int dirtyEvents = 0;
     auto sub = s.OnDirty.Connect([&](bool) { ++dirtyEvents; });
     s.IsDirty(false, true);
-    tarvelin::PatternTestAccess::SetIsDirty(*fresh, false, true);
+    tarvelin::PatternTestAccess::MarkDirty(*fresh, false, true);
     s.Delete();
     EXPECT_TRUE(s.IsDeleted());
     EXPECT_TRUE(fresh->IsDeleted());
@@ -425,9 +425,9 @@ TEST_F(InpatientTest, RowTurningCleanDoesNotHideHeaderEdits) {
     ASSERT_TRUE(s->Save());
     s->Nume("Ionescu");
     auto row = s->FOCG_Diagnostice()->Add(0, s->IdPacientFisa(), kDiagnostic, false, ":1");
-    tarvelin::PatternTestAccess::SetIsDirty(*row, true);
-    tarvelin::PatternTestAccess::SetIsDirty(*row,
-                                            false);  // OnDirtyGrid(False): the sheet reads clean
+    tarvelin::PatternTestAccess::MarkDirty(*row, true);
+    tarvelin::PatternTestAccess::MarkDirty(*row,
+                                           false);  // OnDirtyGrid(False): the sheet reads clean
     EXPECT_FALSE(s->IsDirty());
     ASSERT_TRUE(s->Save());
     EXPECT_EQ(Scalar("SELECT Nume FROM Pacient_Fisa"), Variant("Ionescu"));

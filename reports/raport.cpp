@@ -31,9 +31,7 @@ void Raport::Clear() {
     TipRaport_.clear();
     Parametrii_.clear();
     Locatie_.clear();
-    IsNew_ = true;
-    IsDirty_ = false;
-    IsDeleted_ = false;
+    flags_.MarkNew();
 }
 
 bool Raport::Load(int32_t vIdRaport) {
@@ -54,8 +52,7 @@ bool Raport::Load(int32_t vIdRaport) {
                          });
         if (!found) return false;
         *this = read;
-        IsNew_ = false;
-        IsDirty_ = false;
+        flags_.MarkStored();
         return true;
     });
 }
@@ -71,8 +68,7 @@ std::shared_ptr<Rapoarte> Raport::LoadList(const std::string& SQLWhereClause) co
                 item.TipRaport(TextOrEmpty(rs.Fields("TipRaport").Value()));
                 item.Parametrii(TextOrEmpty(rs.Fields("Parametrii").Value()));
                 item.Locatie(TextOrEmpty(rs.Fields("Locatie").Value()));
-                item.IsDirty(false);
-                item.SetIsNew(false);
+                item.flags_.MarkStored();
             },
             &Raport::IdRaport);
     });
@@ -82,9 +78,7 @@ std::shared_ptr<Raport> Raport::CopyMe() const {
     auto copy = std::make_shared<Raport>();
     copy->SetIdRaport(IdRaport_);
     copy->DenRaport_ = DenRaport_;
-    copy->IsDirty_ = IsDirty_;
-    copy->IsNew_ = IsNew_;
-    copy->IsDeleted_ = IsDeleted_;
+    copy->flags_ = flags_;
     return copy;
 }
 

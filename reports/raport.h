@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "business/life_cycle.h"
 #include "platform/automation/variant.h"
 
 namespace tarvelin {
@@ -22,10 +23,10 @@ class Raport : public automation::Object {
   public:
     Raport() { Clear(); }
 
-    bool IsNew() const { return IsNew_; }
-    bool IsDirty() const { return IsDirty_; }
-    void IsDirty(bool value) { IsDirty_ = value; }
-    bool IsDeleted() const { return IsDeleted_; }
+    bool IsNew() const { return flags_.IsNew(); }
+    bool IsDirty() const { return flags_.IsDirty(); }
+    void IsDirty(bool value) { flags_.MarkDirty(value); }
+    bool IsDeleted() const { return flags_.IsDeleted(); }
 
     int32_t IdRaport() const { return IdRaport_; }
     const std::string& DenRaport() const { return DenRaport_; }
@@ -57,13 +58,12 @@ class Raport : public automation::Object {
 
   private:
     // Set only by the definition's own load and copy.
-    void SetIsNew(bool value) { IsNew_ = value; }
     void SetIdRaport(int32_t value) { IdRaport_ = value; }
     void SetIdParinte(int32_t value) { IdParinte_ = value; }
     // Stores the flag and marks the definition dirty, whatever the value.
     void SetIsDeleted(bool value) {
-        IsDeleted_ = value;
-        IsDirty_ = true;
+        flags_.MarkDeleted(value);
+        flags_.MarkDirty(true);
     }
 
     int32_t IdRaport_ = 0;
@@ -72,9 +72,8 @@ class Raport : public automation::Object {
     std::string TipRaport_;
     std::string Parametrii_;
     std::string Locatie_;
-    bool IsNew_ = true;
-    bool IsDirty_ = false;
-    bool IsDeleted_ = false;
+    // The life cycle's transitions, as business objects have them, without their events.
+    LifeCycle flags_;
 };
 
 }  // namespace tarvelin

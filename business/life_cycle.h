@@ -1,0 +1,45 @@
+// LifeCycle: the flags IsNew, IsDirty and IsDeleted of an editable object, changed only
+// through its named transitions, so that every state an object can be in is one that a
+// step of its life cycle leads to (the table in business_object.h). Business objects,
+// report definitions and search lines each hold one; what an object tells others when a
+// flag changes (events, its collection) is the object's own affair.
+//
+// A plain value: copying it is how a copy takes its original's flags and how a save that
+// rolls back puts them back.
+#pragma once
+
+namespace tarvelin {
+
+class LifeCycle {
+  public:
+    bool IsNew() const { return isNew_; }
+    bool IsDirty() const { return isDirty_; }
+    bool IsDeleted() const { return isDeleted_; }
+    // The last save deleted the stored row: a save after a change adds it again.
+    bool DeletedBySave() const { return deletedBySave_; }
+
+    // New, clean, not deleted: a blank object (Clear).
+    void MarkNew() { *this = LifeCycle{}; }
+    // Stored, clean, not deleted (a load, a save); one that was marked deleted remembers
+    // that its stored row went.
+    void MarkStored() {
+        deletedBySave_ = isDeleted_;
+        isNew_ = isDirty_ = isDeleted_ = false;
+    }
+    // The deletion mark, set or taken away; the object decides whether that makes it dirty.
+    void MarkDeleted(bool deleted) { isDeleted_ = deleted; }
+    // The dirty flag; answers whether it changed.
+    bool MarkDirty(bool dirty) {
+        const bool changed = isDirty_ != dirty;
+        isDirty_ = dirty;
+        return changed;
+    }
+
+  private:
+    bool isNew_ = true;
+    bool isDirty_ = false;
+    bool isDeleted_ = false;
+    bool deletedBySave_ = false;
+};
+
+}  // namespace tarvelin

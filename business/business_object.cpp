@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "business/owned_collections.h"
+#include "business/row_base.h"
+#include "core/error_handler.h"
+#include "core/transaction_scope.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/collection.h"
@@ -62,14 +66,15 @@ void BusinessObject::MarkDirty(bool dirty, bool quiet) {
     if (!quiet) DirtyMarked(dirty, changed);
 }
 
-std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
+std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater,
+                                                            const SaveContext& context) {
     std::shared_ptr<ado::Recordset> rs = OpenOwnRow();
     if (!LocateOwnRow(*rs)) {
         if (!IsDeleted()) {
             if (StoredRowExpected()) RaiseRowGone();
             BeforeInsert();
             PlanColumns(*rs, true);
-            BeforeWriteColumns(*rs, RowWrite::Insert);
+            BeforeWriteColumns(*rs, RowWrite::Insert, context);
             rs->AddNew();
             WriteRow(*rs, true);
             rs->Update();
@@ -78,12 +83,12 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
         }
     } else if (IsDeleted()) {
         BeforeDeleteOwnRow(*rs);
-        BeforeWriteColumns(*rs, RowWrite::Delete);
+        BeforeWriteColumns(*rs, RowWrite::Delete, context);
         if (deleteLater) return rs;
         rs->Delete();
     } else {
         PlanColumns(*rs, false);
-        BeforeWriteColumns(*rs, RowWrite::Update);
+        BeforeWriteColumns(*rs, RowWrite::Update, context);
         WriteRow(*rs, false);
         rs->Update();
         ReadBack(*rs);
@@ -91,6 +96,43 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater) {
     }
     rs->Close();
     return nullptr;
+}
+
+bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps,
+                                  const SaveContext& context) {
+    return WithHandler(
+        [&] {
+            if (steps.ownRow) CheckBeforeSave();
+            TransactionScope tx(steps.transaction);
+            tx.OnRollback(Snapshot());
+            std::shared_ptr<ado::Recordset> deleteAfterRows;
+            if (steps.ownRow)
+                deleteAfterRows = WriteOwnRow(true, context);
+            else if (steps.rows && rows.AnyToSave())
+                CheckStoredRowExists();  // no row goes under an owner that is gone
+            if (steps.rows &&
+                !rows.SaveRows(Identifier(), [&](RowBase& row) { return SaveRow(row, context); })) {
+                tx.Rollback();
+                return false;
+            }
+            if (deleteAfterRows) {
+                deleteAfterRows->Delete();
+                deleteAfterRows->Close();
+            }
+            tx.Commit();
+            if (steps.settle) {
+                // Settled before the reload: a reload that fails after the commit must not
+                // make a retry insert the object again.
+                MarkStored();
+                ReloadRows();
+            }
+            return true;
+        },
+        [this](int32_t, const std::string& description) { return SaveMessage(description); });
+}
+
+bool BusinessObject::SaveRow(RowBase& row, const SaveContext& context) {
+    return row.SaveInOwner(context);
 }
 
 bool BusinessObject::LocateOwnRow(ado::Recordset& rs) {

@@ -47,6 +47,16 @@ class Recordset;
 
 namespace tarvelin {
 
+class OwnedCollections;
+class RowBase;
+
+// What a case sheet tells the rows it saves (their change history): whether it is
+// finalised and who saves it. Other owners tell nothing.
+struct SaveContext {
+    bool finalised = false;
+    int32_t user = -1;
+};
+
 class BusinessObject : public automation::Object, public lintemor::ModelLinie {
   public:
     BusinessObject(const BusinessObject&) = delete;
@@ -137,7 +147,22 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // delete after the rows that depend on it; otherwise the columns that differ from the
     // object's baseline written. The change history (BeforeWriteColumns) comes before any
     // column. Answers the recordset when a delete is left to the caller, else nullptr.
-    std::shared_ptr<ado::Recordset> WriteOwnRow(bool deleteLater);
+    std::shared_ptr<ado::Recordset> WriteOwnRow(bool deleteLater, const SaveContext& context = {});
+
+    // What one Save of an object owning rows (a header, a day-case visit) does.
+    struct SaveSteps {
+        bool ownRow;       // its own row is due: the class's checks, then the write
+        bool rows;         // the owned rows are written after it
+        bool transaction;  // a transaction of this save's own is begun and ended
+        bool settle;       // after the commit: stored and clean, the rows loaded again
+    };
+    // The one Save of an owner: its checks (ownRow), the transaction, a snapshot that a
+    // rollback puts back, its own row (a deleted one's row deleted after its rows, which
+    // may depend on it; with no own row due, a gone stored row refuses the rows), the
+    // rows of every collection by position (SaveRow, with `context`), the commit, then
+    // (settle) MarkStored and ReloadRows. False when a row's save answered false (its
+    // transaction then rolled back). Database errors leave with the class's messages.
+    bool SaveWithRows(OwnedCollections& rows, const SaveSteps& steps, const SaveContext& context);
     // A stored object (not deleted) whose stored row is gone refuses to write anything
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
     void CheckStoredRowExists();
@@ -151,13 +176,19 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // saved with. A row another user removed (or an import replaced) is never added again
     // under a new identity; a new object, or one saved after its own deleting Save, adds it.
     virtual bool StoredRowExpected() const { return !flags_.IsNew() && !flags_.DeletedBySave(); }
+    // Saves one owned row inside the owner's Save (default: the row's own SaveInOwner).
+    virtual bool SaveRow(RowBase& row, const SaveContext& context);
+    // After the commit of a settling save: the owned rows loaded again.
+    virtual void ReloadRows() {}
+    // A function that puts the object, its collections and their rows back as they are now.
+    virtual std::function<void()> Snapshot() const = 0;
     // A check before a new row is added; raises to refuse.
     virtual void BeforeInsert() {}
     // The stored row of a deleted object, found, before it is deleted.
     virtual void BeforeDeleteOwnRow(ado::Recordset&) {}
     // The change history of a write, before any column is written (WillWrite tells which
-    // fields an insert or update writes).
-    virtual void BeforeWriteColumns(ado::Recordset&, RowWrite) {}
+    // fields an insert or update writes); `context` as the owner's Save passed it.
+    virtual void BeforeWriteColumns(ado::Recordset&, RowWrite, const SaveContext&) {}
 
     // ---- The field layer (field_record.h) fills these in from the class's table ----
     virtual void ClearFields() = 0;

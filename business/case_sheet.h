@@ -20,7 +20,6 @@
 #include "business/editable_header.h"
 #include "business/sheet_load_scope.h"
 #include "core/read_snapshot.h"
-#include "core/transaction_scope.h"
 #include "platform/com/case_id_generator.h"
 
 namespace tarvelin {
@@ -31,23 +30,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     // Writes the sheet's row (when due, after the class's checks), then its rows; false
     // when a row answered false, everything then as before the call.
     bool Save(bool bolStartTran = true) override {
-        if (OwnRowDue()) {
-            this->MarkDirty(true, true);  // the sheet's own row is written
-            if (!HeaderBase::Save(bolStartTran)) return false;
-        } else {
-            // Only rows to write (or nothing): the sheet's own row and its checks are left
-            // alone, and the rows still go in one transaction.
-            TransactionScope tx(bolStartTran && this->AnyOwnedRowToSave());
-            tx.OnRollback(this->Snapshot());
-            const bool wasDirty = this->IsDirty();
-            this->MarkDirty(false, true);
-            if (!HeaderBase::Save(false)) {
-                tx.Rollback();
-                this->MarkDirty(wasDirty, true);
-                return false;
-            }
-            tx.Commit();
-        }
+        if (!HeaderBase::Save(bolStartTran)) return false;
         headerChanged_ = false;
         return true;
     }
@@ -139,11 +122,17 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     // by a row; cleared by Clear, a load and a save.
     bool headerChanged_ = false;
 
-  private:
-    bool OwnRowDue() const {
+    // The sheet's own row: when its own fields were edited, or it is new or deleted and
+    // dirty. Only rows to write (or nothing): the own row and its checks are left alone,
+    // and the rows still go in one transaction.
+    bool OwnRowDue() const override {
         return headerChanged_ ||
                (this->IsDirty() && (this->IsNew() || this->BusinessObject::IsDeleted()));
     }
+    // The rows' history follows the sheet's finalised state and user.
+    SaveContext RowContext() const override { return {this->d_.Finalizat, this->d_.IdUtilizator}; }
+
+  private:
     static std::shared_ptr<com::CaseIdGenerator>& Generator() {
         static std::shared_ptr<com::CaseIdGenerator> generator =
             std::make_shared<com::CaseIdGenerator>();

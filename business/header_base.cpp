@@ -4,7 +4,6 @@
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "core/read_snapshot.h"
-#include "core/transaction_scope.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
 
@@ -42,38 +41,9 @@ void HeaderBase::UnDelete() {
 }
 
 bool HeaderBase::Save(bool bolStartTran) {
-    return WithHandler(
-        [&] {
-            if (IsDirty()) CheckBeforeSave();
-            TransactionScope tx(bolStartTran && IsDirty());
-            tx.OnRollback(Snapshot());
-            // A deleted header's row goes after its rows, which may depend on it.
-            std::shared_ptr<ado::Recordset> deleteAfterRows;
-            if (IsDirty())
-                deleteAfterRows = WriteOwnRow(true);
-            else if (collections_.AnyToSave())
-                CheckStoredRowExists();  // no row goes under a header that is gone
-            if (!collections_.SaveRows(Identifier(),
-                                       [this](RowBase& row) { return SaveRow(row); })) {
-                tx.Rollback();
-                return false;
-            }
-            if (deleteAfterRows) {
-                deleteAfterRows->Delete();
-                deleteAfterRows->Close();
-            }
-            tx.Commit();
-            // Settled before the reload: a reload that fails after the commit must not
-            // make a retry insert the header again.
-            MarkStored();
-            ReloadRows();
-            return true;
-        },
-        [this](int32_t, const std::string& description) { return SaveMessage(description); });
-}
-
-bool HeaderBase::SaveRow(RowBase& row) {
-    return row.Save(false);
+    const bool ownRow = OwnRowDue();
+    const bool transaction = bolStartTran && (ownRow || collections_.AnyToSave());
+    return SaveWithRows(collections_, {ownRow, true, transaction, true}, RowContext());
 }
 
 void HeaderBase::ReloadRows() {

@@ -8,7 +8,7 @@
 // query; inserted, updated, or deleted after its rows), then the rows of every owned
 // collection by position (deleted rows saved and taken out, dirty rows given the header's
 // identifier), commit, and the collections loaded again so that their keys run ":1" to
-// ":n". A transaction is begun only when the caller asks and the header is dirty; when
+// ":n". A transaction is begun only when the caller asks and something is due; when
 // it rolls back, the header and its rows are put back exactly as before the call, so a
 // retry writes everything again and never reuses a rolled-back identifier. Database
 // errors leave with the class's own messages in place of the database's texts.
@@ -108,15 +108,16 @@ class HeaderBase : public BusinessObject {
     virtual void ReadRow(ado::Recordset& rs) = 0;
 
     // Particulars of Save beyond those of the write path (business_object.h).
-    // Saves one owned row inside the header's Save.
-    virtual bool SaveRow(RowBase& row);
+    // Whether Save writes the header's own row (default: when dirty).
+    virtual bool OwnRowDue() const { return IsDirty(); }
+    // What the header tells the rows it saves (default: nothing).
+    virtual SaveContext RowContext() const { return {}; }
     // After the commit: the owned collections loaded again (default: in slot order).
-    virtual void ReloadRows();
+    void ReloadRows() override;
 
     // The IsDirty let's event, raised also when the flag does not change.
     void DirtyMarked(bool dirty, bool changed) override;
-    // A function that puts the header, its collections and their rows back as they are now.
-    std::function<void()> Snapshot() const;
+    std::function<void()> Snapshot() const override;
 
   private:
     void Reset(bool renewCollections);

@@ -67,7 +67,7 @@ class ProbeRow : public tarvelin::EditableRow<ProbeRow, ProbeRowFields> {
         if (refuseInsert) automation::RaiseError(5, "refused");
     }
     void BeforeDeleteOwnRow(ado::Recordset&) override { journal.push_back("row before delete"); }
-    void BeforeWriteColumns(ado::Recordset&, RowWrite w) override {
+    void BeforeWriteColumns(ado::Recordset&, RowWrite w, const tarvelin::SaveContext&) override {
         journal.push_back("row history " + WriteName(w));
     }
 };
@@ -134,12 +134,12 @@ class Probe : public tarvelin::EditableHeader<Probe, ProbeFields, Probes> {
     }
     void BeforeInsert() override { journal.push_back("before insert"); }
     void BeforeDeleteOwnRow(ado::Recordset&) override { journal.push_back("before delete"); }
-    void BeforeWriteColumns(ado::Recordset&, RowWrite w) override {
+    void BeforeWriteColumns(ado::Recordset&, RowWrite w, const tarvelin::SaveContext&) override {
         journal.push_back("history " + WriteName(w));
     }
-    bool SaveRow(tarvelin::RowBase& row) override {
+    bool SaveRow(tarvelin::RowBase& row, const tarvelin::SaveContext& context) override {
         journal.push_back("save row");
-        return HeaderBase::SaveRow(row);
+        return HeaderBase::SaveRow(row, context);
     }
     void ReloadRows() override {
         journal.push_back("reload");

@@ -31,9 +31,6 @@
 #include "business/owned_collections.h"
 #include "business/row_collection_base.h"
 #include "business/sheet_row.h"
-#include "core/error_handler.h"
-#include "core/transaction_scope.h"
-#include "platform/ado/recordset.h"
 
 namespace tarvelin {
 
@@ -46,44 +43,11 @@ class OwningRow : public SheetRow<Derived, D> {
     // as bolStartTran).
     bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolSaveChild = true,
               bool bolStartTran = true) {
-        return WithHandler(
-            [&] {
-                TransactionScope tx(bolStartTran && (this->IsDirty() || bolSaveChild));
-                tx.OnRollback(Snapshot());
-                this->finalizat_ = FOCG_Finalizat;
-                this->user_ = pIdUtilizator;
-                struct Reset {
-                    OwningRow* row;
-                    ~Reset() { row->finalizat_ = false; }
-                } reset{this};
-                std::shared_ptr<ado::Recordset> deleteAfterRows;
-                if (this->IsDirty()) {
-                    this->CheckBeforeSave();
-                    deleteAfterRows = this->WriteOwnRow(true);
-                } else if (bolSaveChild && collections_.AnyToSave()) {
-                    this->CheckStoredRowExists();  // no row goes under a row that is gone
-                }
-                if (bolSaveChild && !collections_.SaveRows(this->Identifier(), [&](RowBase& row) {
-                        return SaveRow(row, FOCG_Finalizat, pIdUtilizator);
-                    })) {
-                    tx.Rollback();
-                    return false;
-                }
-                if (deleteAfterRows) {
-                    deleteAfterRows->Delete();
-                    deleteAfterRows->Close();
-                }
-                const bool owned = tx.Began();
-                tx.Commit();
-                if (bolSaveChild && owned) {
-                    this->MarkStored();
-                    collections_.LoadRelated(this->Identifier());
-                }
-                return true;
-            },
-            [this](int32_t, const std::string& description) {
-                return this->SaveMessage(description);
-            });
+        const bool ownRow = this->IsDirty();
+        const bool transaction = bolStartTran && (ownRow || bolSaveChild);
+        return this->SaveWithRows(collections_,
+                                  {ownRow, bolSaveChild, transaction, bolSaveChild && transaction},
+                                  {FOCG_Finalizat, pIdUtilizator});
     }
 
     // New and blank with new, empty collections, every rule broken; the collection address
@@ -122,9 +86,11 @@ class OwningRow : public SheetRow<Derived, D> {
 
     std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
     // Inside its sheet's Save: the row and what was edited under it.
-    bool SaveInOwner(bool FOCG_Finalizat, int32_t pIdUtilizator) override {
-        return Save(FOCG_Finalizat, pIdUtilizator, true, false);
+    bool SaveInOwner(const SaveContext& context) override {
+        return Save(context.finalised, context.user, true, false);
     }
+    // After a save that ran its own transaction.
+    void ReloadRows() override { collections_.LoadRelated(this->Identifier()); }
     // The row's data, flags and key, its collections and their rows, as they are now.
     std::function<void()> Snapshot() const override {
         std::vector<std::function<void()>> parts{RowBase::Snapshot()};
@@ -152,13 +118,6 @@ class OwningRow : public SheetRow<Derived, D> {
   private:
     template <class, class>
     friend class OwningRow;
-
-    // A row of one of the collections, saved inside this row's Save (a sheet row with the
-    // sheet's arguments).
-    static bool SaveRow(RowBase& row, bool FOCG_Finalizat, int32_t pIdUtilizator) {
-        auto* sheetRow = dynamic_cast<SheetRowSave*>(&row);
-        return sheetRow ? sheetRow->SaveInOwner(FOCG_Finalizat, pIdUtilizator) : row.Save(false);
-    }
 
     OwnedCollections collections_;
 };

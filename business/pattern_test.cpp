@@ -381,6 +381,20 @@ TEST_F(PatternTest, AFailedSaveLeavesTheUnitAndItsRoomsAsTheyWere) {
     EXPECT_EQ(CountOf("Camera"), 2);
 }
 
+// Rows added (by Add, which tells nobody) under a clean stored unit: a refused one takes
+// the others back with it.
+TEST_F(PatternTest, RowsSavedUnderACleanUnitGoInOneTransaction) {
+    auto h = NewUnit("123");
+    ASSERT_TRUE(h->Save());
+    AddRoom(*h, 1, 1);
+    AddRoom(*h, 1, 1);  // the same code and number: the second insert is refused
+    ASSERT_FALSE(h->IsDirty());
+    EXPECT_EQ(RaisedBy([&] { h->Save(); }).description, kDuplicateRoom);
+    EXPECT_EQ(CountOf("Camera"), 0);
+    EXPECT_EQ(Keys(*h->Camere()), (std::vector<std::string>{":1", ":2"}));
+    EXPECT_TRUE(h->Camere()->Item(Variant(":1"))->IsNew());
+}
+
 TEST_F(PatternTest, ADatabaseRefusalComesBackInTheClassWords) {
     ASSERT_TRUE(NewUnit("123")->Save());
     const Raised duplicate = RaisedBy([&] { NewUnit("123")->Save(); });

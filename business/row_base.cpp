@@ -28,13 +28,13 @@ bool RowBase::Save(bool bolStartTran) {
     return true;
 }
 
-void RowBase::SaveOwnRow(bool bolStartTran) {
+void RowBase::SaveOwnRow(bool bolStartTran, const SaveContext& context) {
     WithHandler(
         [&] {
             CheckBeforeSave();
             TransactionScope tx(bolStartTran);
             tx.OnRollback(SnapshotFields());
-            WriteOwnRow(false);
+            WriteOwnRow(false, context);
             tx.Commit();
         },
         [this](int32_t, const std::string& description) { return SaveMessage(description); });

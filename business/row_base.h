@@ -60,6 +60,7 @@ class RowBase : public BusinessObject {
     template <class>
     friend class RowCollection;
     friend class OwnedCollections;
+    friend class BusinessObject;  // its owner's Save (SaveInOwner)
     friend struct PatternTestAccess;
 
     RowBase() = default;
@@ -70,12 +71,14 @@ class RowBase : public BusinessObject {
     virtual std::shared_ptr<RowBase> CopyRow() const = 0;
     // A function that puts the row's data, flags and key back as they are now (and, for
     // a row owning rows, its collections).
-    virtual std::function<void()> Snapshot() const;
+    std::function<void()> Snapshot() const override;
+    // Saves the row inside its owner's Save, in the owner's transaction (default: Save).
+    virtual bool SaveInOwner(const SaveContext&) { return Save(false); }
 
     // The row written (inserted, updated or deleted at once) in a transaction of its own
     // when asked, with the class's messages; flags untouched. For rows whose Save keeps
     // its flags (the sheets' rows, which their sheet reloads).
-    void SaveOwnRow(bool bolStartTran);
+    void SaveOwnRow(bool bolStartTran, const SaveContext& context = {});
 
     // A change of the dirty flag is told to the collection.
     void DirtyMarked(bool dirty, bool changed) override;

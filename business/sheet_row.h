@@ -8,8 +8,8 @@
 // column: the sheet, or the visit of a day-case visit's rows).
 //
 // A row class states its history table name and its logged columns (`Tabela()`,
-// `LoggedColumns()`: column name and the property behind it). The sheet reaches the
-// save through the SheetRowSave interface, whatever the row class.
+// `LoggedColumns()`: column name and the property behind it). Inside its sheet's Save
+// the row is told the sheet's context (SaveInOwner).
 //
 // Rows are handed around as std::shared_ptr. Used on the thread that created them.
 #pragma once
@@ -32,42 +32,30 @@
 
 namespace tarvelin {
 
-class SheetRowSave {
-  public:
-    virtual ~SheetRowSave() = default;
-    // Saves the row inside its owner's transaction as the owner's Save does: the row when it
-    // is dirty (with its history when FOCG_Finalizat) and what was edited under it; true.
-    virtual bool SaveInOwner(bool FOCG_Finalizat, int32_t pIdUtilizator) = 0;
-};
-
 struct LoggedColumn {
     std::string_view column;    // CampModificat, the stored column
     std::string_view property;  // the field holding the row's value
 };
 
 template <class Derived, class D>
-class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
+class SheetRow : public EditableRow<Derived, D> {
   public:
     // Writes the row when it is dirty; the flags stay as they are (the sheet reloads its
     // rows after its own save). The only Save a sheet row offers: the pattern's
     // RowBase::Save(bool) would write it without its history.
     bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) {
-        if (!this->IsDirty()) return true;
-        finalizat_ = FOCG_Finalizat;
-        user_ = pIdUtilizator;
-        struct Reset {
-            SheetRow* row;
-            ~Reset() { row->finalizat_ = false; }
-        } reset{this};
-        this->SaveOwnRow(bolStartTran);
+        if (this->IsDirty()) this->SaveOwnRow(bolStartTran, {FOCG_Finalizat, pIdUtilizator});
         return true;
     }
 
   protected:
     SheetRow() = default;
 
-    bool SaveInOwner(bool FOCG_Finalizat, int32_t pIdUtilizator) override {
-        return Save(FOCG_Finalizat, pIdUtilizator, false);
+    // Inside its sheet's Save: the row when it is dirty, with its history when the sheet is
+    // finalised; flags untouched.
+    bool SaveInOwner(const SaveContext& context) override {
+        if (this->IsDirty()) this->SaveOwnRow(false, context);
+        return true;
     }
 
     // A duplicate's refusal: the class's message followed by the row's display text or,
@@ -95,26 +83,24 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
     virtual bool LogsEveryWrite() const { return true; }
 
     // Every logged column on every write of a dirty row, changed or not.
-    void BeforeWriteColumns(ado::Recordset& rs, BusinessObject::RowWrite write) override {
-        if (!finalizat_) return;
+    void BeforeWriteColumns(ado::Recordset& rs, BusinessObject::RowWrite write,
+                            const SaveContext& context) override {
+        if (!context.finalised) return;
         using W = BusinessObject::RowWrite;
         for (const LoggedColumn& c : LoggedColumns()) {
             const std::string stored =
                 write == W::Insert ? std::string()
                                    : IstoricModificari::ValueText(rs.Fields(c.column).Value());
             if (write == W::Delete)
-                Log(IstoricModificari::kDeleted, c.column, stored, {});
+                Log(IstoricModificari::kDeleted, c.column, stored, {}, context.user);
             else if (write == W::Update && !LogsEveryWrite() && !ChangedHere(rs, c))
                 continue;
             else
                 Log(this->IsNew() ? IstoricModificari::kNew : IstoricModificari::kChanged, c.column,
                     this->IsNew() ? std::string() : stored,
-                    IstoricModificari::ValueText(Value(c.property)));
+                    IstoricModificari::ValueText(Value(c.property)), context.user);
         }
     }
-
-    bool finalizat_ = false;
-    int32_t user_ = -1;
 
   private:
     bool ChangedHere(ado::Recordset& rs, const LoggedColumn& c) const {
@@ -131,11 +117,11 @@ class SheetRow : public EditableRow<Derived, D>, public SheetRowSave {
         return t.At(t.IndexOf(property)).Get(this->d_);
     }
     void Log(int32_t code, std::string_view column, const std::string& oldText,
-             const std::string& newText) {
+             const std::string& newText, int32_t user) {
         const auto& t = Derived::Particulars();
         const int32_t sheet = t.At(t.ParentIndex()).Get(this->d_).ToLong();
         IstoricModificari::LogChange(Tabela(), t.At(t.ParentIndex()).name, sheet, column, code,
-                                     oldText, newText, user_);
+                                     oldText, newText, user);
     }
 };
 

@@ -250,8 +250,7 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     void CheckBeforeSave() override;
     void BeforeInsert() override;
     void BeforeDeleteOwnRow(ado::Recordset& rs) override;
-    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write) override;
-    bool SaveRow(RowBase& row) override;
+    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) override;
     // The setters, NFO without its query, the identifiers directly, the derived values
     // left to their setters.
     void LetAsListed(int32_t i, const automation::Variant& value) override;

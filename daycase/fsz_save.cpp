@@ -38,7 +38,7 @@ void FSZ::BeforeDeleteOwnRow(ado::Recordset& rs) {
     patient_block::LogFinalisedDeletion(rs, kTabela, d_.IdPacientFisa, d_.IdUtilizator);
 }
 
-void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
+void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) {
     // A row just added holds no True: a new sheet logs nothing.
     if (write != RowWrite::Update || !patient_block::StoredTrue(rs, "Finalizat")) return;
     LogChangedFields<D>(
@@ -49,13 +49,6 @@ void FSZ::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
                                          IstoricModificari::kChanged, e.oldText, e.newText,
                                          d_.IdUtilizator);
         });
-}
-
-bool FSZ::SaveRow(RowBase& row) {
-    // A visit writes what was edited under it too.
-    if (auto* sheetRow = dynamic_cast<SheetRowSave*>(&row))
-        return sheetRow->SaveInOwner(d_.Finalizat, d_.IdUtilizator);
-    return row.Save(false);
 }
 
 }  // namespace tarvelin

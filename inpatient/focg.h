@@ -294,8 +294,7 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     void CheckBeforeSave() override;
     void BeforeInsert() override;
     void BeforeDeleteOwnRow(ado::Recordset& rs) override;
-    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write) override;
-    bool SaveRow(RowBase& row) override;
+    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) override;
     void ReloadRows() override;
     void LetAsListed(int32_t i, const automation::Variant& value) override;
 

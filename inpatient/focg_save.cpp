@@ -38,7 +38,7 @@ void FOCG::BeforeDeleteOwnRow(ado::Recordset& rs) {
     patient_block::LogFinalisedDeletion(rs, kTabela, d_.IdPacientFisa, d_.IdUtilizator);
 }
 
-void FOCG::BeforeWriteColumns(ado::Recordset& rs, RowWrite write) {
+void FOCG::BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) {
     // A row just added holds no True: a new sheet logs nothing.
     if (write == RowWrite::Update && patient_block::StoredTrue(rs, "Finalizat"))
         LogHeaderChanges(rs);
@@ -53,12 +53,6 @@ void FOCG::LogHeaderChanges(ado::Recordset& stored) {
                                          IstoricModificari::kChanged, e.oldText, e.newText,
                                          d_.IdUtilizator);
         });
-}
-
-bool FOCG::SaveRow(RowBase& row) {
-    if (auto* sheetRow = dynamic_cast<SheetRowSave*>(&row))
-        return sheetRow->SaveInOwner(d_.Finalizat, d_.IdUtilizator);
-    return row.Save(false);
 }
 
 void FOCG::ReloadRows() {

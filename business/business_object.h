@@ -98,8 +98,11 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual int32_t Identifier() const = 0;
 
   protected:
-    // Tests put objects in states of their life cycle directly (business/pattern_test_util.h).
+    // Tests put objects in states of their life cycle directly (business/pattern_test_util.h);
+    // a collection's slot makes a row's dirty change its owner's.
     friend struct PatternTestAccess;
+    template <class>
+    friend class ChildSlot;
 
     BusinessObject();
 

@@ -48,7 +48,7 @@ bool HeaderBase::Save(bool bolStartTran) {
 
 void HeaderBase::ReloadRows() {
     // So that the keys run ":1" to ":n" in position order again.
-    collections_.LoadRelated(Identifier());
+    collections_.Reload(Identifier());
 }
 
 void HeaderBase::SetData(int32_t, const automation::Variant&, bool) {}
@@ -73,13 +73,6 @@ automation::Variant HeaderBase::GetDataByName(const std::string& name) {
     automation::Variant value = FieldByName(name, found);
     if (!found) automation::RaiseError(automation::errors::kMemberNotFound);
     return value;
-}
-
-size_t HeaderBase::OwnCollection(
-    std::string_view property, std::function<std::shared_ptr<RowCollectionBase>()> make,
-    std::function<void(const std::shared_ptr<RowCollectionBase>&)> onSet) {
-    return collections_.Add(
-        property, std::move(make), [this](bool newValue) { IsDirty(newValue); }, std::move(onSet));
 }
 
 void HeaderBase::CopyStateTo(HeaderBase& copy) const {

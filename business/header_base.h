@@ -72,28 +72,11 @@ class HeaderBase : public BusinessObject {
     HeaderBase() = default;
 
     // Clear in the constructor of a class that clears itself once its collections are
-    // declared: the collections just made are kept, everything else is cleared.
+    // declared (its ChildSlot members): the collections just made are kept, everything
+    // else is cleared.
     void ClearOnConstruction() { Reset(false); }
-    // Declares an owned row collection (in the derived constructor, before its Clear);
-    // `property` is the name of its public property. Answers its slot.
-    // `onSet` is told every collection the slot takes (made when first needed, or set).
-    size_t OwnCollection(std::string_view property,
-                         std::function<std::shared_ptr<RowCollectionBase>()> make,
-                         std::function<void(const std::shared_ptr<RowCollectionBase>&)> onSet = {});
-    const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const {
-        return collections_.Get(slot);
-    }
-    // The collection's set: the header handles the new collection's OnDirtyGrid from now on.
-    void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection) {
-        collections_.Set(slot, std::move(collection));
-    }
-    size_t OwnedCollectionCount() const { return collections_.Count(); }
-    // Whether a Save of a row of an owned collection would write anything.
-    bool AnyOwnedRowToSave() const { return collections_.AnyToSave(); }
-    // The row at a 1-based position of an owned collection; nullptr outside.
-    RowBase* OwnedRow(size_t slot, int32_t position) const {
-        return collections_.RowAt(slot, position);
-    }
+    // The owned collections, declared by the class's ChildSlot members.
+    OwnedCollections& Children() { return collections_; }
     // CopyMe: the copy takes this header's flags (silently) and a copy of every row of
     // every owned collection, under the row's key.
     void CopyStateTo(HeaderBase& copy) const;
@@ -112,7 +95,7 @@ class HeaderBase : public BusinessObject {
     virtual bool OwnRowDue() const { return IsDirty(); }
     // What the header tells the rows it saves (default: nothing).
     virtual SaveContext RowContext() const { return {}; }
-    // After the commit: the owned collections loaded again (default: in slot order).
+    // After the commit: the owned collections loaded again, in their declared reload order.
     void ReloadRows() override;
 
     // The IsDirty let's event, raised also when the flag does not change.

@@ -1,7 +1,7 @@
 // The extension points of the pattern, seen through a small header and row class of the
-// test's own tables: the order in which Save meets each hook, the restore after a
-// rollback, the row's questions to its header, the list's DeleteAll and UnDeleteAll, a
-// value stored as Null, and the identifier's setter.
+// test's own tables: the order in which Save meets each hook, the collections' load and reload
+// order, the restore after a rollback, the row's questions to its header, the list's DeleteAll and
+// UnDeleteAll, a value stored as Null, and the identifier's setter.
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +154,32 @@ class Probe : public tarvelin::EditableHeader<Probe, ProbeFields, Probes> {
     tarvelin::ChildSlot<ProbeRows> rows_{*this, "Rows"};
 };
 
+// Rows whose loads are journaled under a number.
+template <int N>
+class NumberedRows : public ProbeRows {
+  protected:
+    std::string RelatedSql() const override {
+        journal.push_back("load " + std::to_string(N));
+        return ProbeRows::RelatedSql();
+    }
+};
+
+class Ordered;
+class OrderedList : public tarvelin::ListCollection<Ordered> {};
+
+// Two collections, the second declared to load again first after a save.
+class Ordered : public tarvelin::EditableHeader<Ordered, ProbeFields, OrderedList> {
+  public:
+    static void Describe(FieldTable<ProbeFields>& t) { Probe::Describe(t); }
+    int32_t IdProbe() const { return d_.IdProbe; }
+    void Nume(const std::string& value) { Let(&Data::Nume, value); }
+    bool Load(int32_t id) { return LoadByIdentifier(id, true); }
+
+  private:
+    tarvelin::ChildSlot<NumberedRows<1>> one_{*this, "One"};
+    tarvelin::ChildSlot<NumberedRows<2>> two_{*this, "Two", {.reloadRank = -1}};
+};
+
 class HooksTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
@@ -243,6 +269,17 @@ TEST_F(HooksTest, TheIdentifiersSetterAndTheListsDeleteAll) {
     for (const auto& item : *list) EXPECT_TRUE(item->IsDeleted() && item->IsDirty());
     list->UnDeleteAll();
     for (const auto& item : *list) EXPECT_FALSE(item->IsDeleted());
+}
+
+TEST_F(HooksTest, ALoadTakesTheCollectionsInOrderAndTheReloadAfterASaveByRank) {
+    Ordered o;
+    o.Nume("Proba");
+    ASSERT_TRUE(o.Save());
+    EXPECT_EQ(journal, (std::vector<std::string>{"load 2", "load 1"}));
+
+    journal.clear();
+    ASSERT_TRUE(Ordered().Load(o.IdProbe()));
+    EXPECT_EQ(journal, (std::vector<std::string>{"load 1", "load 2"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "business/owned_collections.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -8,10 +10,15 @@
 namespace tarvelin {
 
 size_t OwnedCollections::Add(std::string_view property, Make make, OnRowDirty onRowDirty,
-                             OnSet onSet) {
+                             int reloadRank, OnSet onSet) {
     if (slots_.empty()) slots_.reserve(4);  // owners declare a few, one after another
-    slots_.push_back(
-        Slot{property, std::move(make), std::move(onRowDirty), std::move(onSet), nullptr, {}});
+    slots_.push_back(Slot{property,
+                          std::move(make),
+                          std::move(onRowDirty),
+                          reloadRank,
+                          std::move(onSet),
+                          nullptr,
+                          {}});
     return slots_.size() - 1;
 }
 
@@ -119,6 +126,15 @@ bool OwnedCollections::AnyToSave() const {
 
 void OwnedCollections::LoadRelated(int32_t ownerId) {
     for (size_t slot = 0; slot < slots_.size(); ++slot) Get(slot)->LoadRelated(ownerId);
+}
+
+void OwnedCollections::Reload(int32_t ownerId) {
+    std::vector<size_t> order(slots_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return slots_[a].reloadRank < slots_[b].reloadRank;
+    });
+    for (size_t slot : order) Get(slot)->LoadRelated(ownerId);
 }
 
 }  // namespace tarvelin

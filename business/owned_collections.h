@@ -4,10 +4,11 @@
 // them for CopyMe, snapshot them for a Save that rolls back, save their rows by position
 // and load them again.
 //
-// Each collection sits in a slot declared once by the owner's constructor, with the
-// name of its public property, how to make a new, empty one, and what a row's change of
-// dirty state (the collection's OnDirtyGrid) does to the owner; the slot keeps that
-// handler connected to whichever collection it holds.
+// Each collection sits in a slot declared once by the owner's class (a ChildSlot member,
+// child_slot.h), with the name of its public property, how to make a new, empty one,
+// what a row's change of dirty state (the collection's OnDirtyGrid) does to the owner, and
+// its rank in the reload after a save; the slot keeps that handler connected to whichever
+// collection it holds.
 //
 // A member of its owner, which owns the collections through it; used on the owner's
 // thread.
@@ -41,7 +42,8 @@ class OwnedCollections {
     // Declares a collection, made when it is first needed (most listed objects never
     // touch their rows); answers its slot. `onSet` is told every collection the slot
     // takes from then on.
-    size_t Add(std::string_view property, Make make, OnRowDirty onRowDirty, OnSet onSet = {});
+    size_t Add(std::string_view property, Make make, OnRowDirty onRowDirty, int reloadRank,
+               OnSet onSet);
     size_t Count() const { return slots_.size(); }
     // The slot's collection, a new, empty one made when it has none yet.
     const std::shared_ptr<RowCollectionBase>& Get(size_t slot) const;
@@ -70,14 +72,17 @@ class OwnedCollections {
     bool SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save);
     // Whether a Save of a row of a collection would write anything (RowBase::NeedsSave).
     bool AnyToSave() const;
-    // Every collection loaded again with the owner's rows (keys ":1" to ":n").
+    // Every collection loaded with the owner's rows (keys ":1" to ":n"), in slot order.
     void LoadRelated(int32_t ownerId);
+    // The same after a save, by reload rank, then in slot order.
+    void Reload(int32_t ownerId);
 
   private:
     struct Slot {
         std::string_view property;
         Make make;
         OnRowDirty onRowDirty;
+        int reloadRank;
         OnSet onSet;
         std::shared_ptr<RowCollectionBase> collection;  // null until needed
         automation::Event<bool, std::string>::Subscription onDirtyGrid;

@@ -13,7 +13,7 @@
 // reloads its rows after its own commit. Saved by its sheet, the collections are always
 // saved.
 //
-// A class declares its collections in its constructor (OwnCollection; the row is already
+// A class declares its collections as ChildSlot members (child_slot.h; the row is already
 // clear, and a collection is made when first used), saying whether a row change in that
 // collection is passed on to this row's own collection (a visit tells its sheet of an
 // analysis edit but not of a procedure edit).
@@ -90,7 +90,7 @@ class OwningRow : public SheetRow<Derived, D> {
         return Save(context.finalised, context.user, true, false);
     }
     // After a save that ran its own transaction.
-    void ReloadRows() override { collections_.LoadRelated(this->Identifier()); }
+    void ReloadRows() override { collections_.Reload(this->Identifier()); }
     // The row's data, flags and key, its collections and their rows, as they are now.
     std::function<void()> Snapshot() const override {
         std::vector<std::function<void()>> parts{RowBase::Snapshot()};
@@ -100,24 +100,14 @@ class OwningRow : public SheetRow<Derived, D> {
         };
     }
 
-    // Declares an owned collection; `passOn`: a change of this row's dirty state that one
-    // of its rows causes is told to this row's own collection. Answers the slot.
-    size_t OwnCollection(std::function<std::shared_ptr<RowCollectionBase>()> make, bool passOn) {
-        return collections_.Add({}, std::move(make), [this, quiet = !passOn](bool newValue) {
-            this->MarkDirty(newValue, quiet);
-        });
-    }
-    const std::shared_ptr<RowCollectionBase>& OwnedCollection(size_t slot) const {
-        return collections_.Get(slot);
-    }
-    // The collection's set: this row handles the new collection's OnDirtyGrid from now on.
-    void SetOwnedCollection(size_t slot, std::shared_ptr<RowCollectionBase> collection) {
-        collections_.Set(slot, std::move(collection));
-    }
+    // The owned collections, declared by the class's ChildSlot members.
+    OwnedCollections& Children() { return collections_; }
 
   private:
     template <class, class>
     friend class OwningRow;
+    template <class>
+    friend class ChildSlot;
 
     OwnedCollections collections_;
 };

@@ -256,10 +256,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Control("chkFinalizat", "Finalizat");
 }
 
-FSZ::FSZ() {
-    // Visits before diagnoses: their rules, deletions, copies and saves go in this order.
-    OwnCollection("FSZ_Vizite", [] { return std::make_shared<tarvelin::FSZ_Vizite>(); });
-    OwnCollection("FSZ_Diagnostice", [] { return std::make_shared<tarvelin::FSZ_Diagnostice>(); });
+FSZ::FSZ() : vizite_(*this, "FSZ_Vizite"), diagnostice_(*this, "FSZ_Diagnostice") {
     ClearOnConstruction();
 }
 
@@ -283,16 +280,16 @@ void FSZ::ResetFieldRules(bool broken) {
 }
 
 std::shared_ptr<FSZ_Vizite> FSZ::FSZ_Vizite() const {
-    return std::static_pointer_cast<tarvelin::FSZ_Vizite>(OwnedCollection(0));
+    return vizite_.Get();
 }
 void FSZ::FSZ_Vizite(std::shared_ptr<tarvelin::FSZ_Vizite> value) {
-    SetOwnedCollection(0, std::move(value));
+    vizite_.Set(std::move(value));
 }
 std::shared_ptr<FSZ_Diagnostice> FSZ::FSZ_Diagnostice() const {
-    return std::static_pointer_cast<tarvelin::FSZ_Diagnostice>(OwnedCollection(1));
+    return diagnostice_.Get();
 }
 void FSZ::FSZ_Diagnostice(std::shared_ptr<tarvelin::FSZ_Diagnostice> value) {
-    SetOwnedCollection(1, std::move(value));
+    diagnostice_.Set(std::move(value));
 }
 
 // ---- The sheet number ----

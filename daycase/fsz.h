@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "business/case_sheet.h"
+#include "business/child_slot.h"
 #include "platform/automation/variant.h"
 
 namespace com {
@@ -260,6 +261,11 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     // year carries (not when the caller leaves IsDirty alone).
     static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);
     static bool NumberFound(const D& d, const std::string& pCazID);
+
+    // Visits before diagnoses: their rules, deletions, copies, saves and loads go in this
+    // order.
+    ChildSlot<tarvelin::FSZ_Vizite> vizite_;
+    ChildSlot<tarvelin::FSZ_Diagnostice> diagnostice_;
 };
 
 }  // namespace tarvelin

@@ -12,15 +12,13 @@ namespace tarvelin {
 namespace {
 using D = FSZ_VizitaFields;
 
-enum Slot : size_t { kProceduri, kAnalize, kServicii };
 }  // namespace
 
-FSZ_Vizita::FSZ_Vizita() {
-    // A procedure edit marks the visit alone; an analysis or service edit reaches the sheet.
-    OwnCollection([] { return std::make_shared<tarvelin::FSZ_Proceduri>(); }, false);
-    OwnCollection([] { return std::make_shared<tarvelin::FSZ_Analize>(); }, true);
-    OwnCollection([] { return std::make_shared<tarvelin::FSZ_Servicii>(); }, true);
-}
+// A procedure edit marks the visit alone; an analysis or service edit reaches the sheet.
+FSZ_Vizita::FSZ_Vizita()
+    : proceduri_(*this, "FSZ_Proceduri", {.passOn = false}),
+      analize_(*this, "FSZ_Analize"),
+      servicii_(*this, "FSZ_Servicii") {}
 
 void FSZ_Vizita::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Vizita";
@@ -43,22 +41,22 @@ void FSZ_Vizita::Describe(FieldTable<D>& t) {
 }
 
 std::shared_ptr<FSZ_Proceduri> FSZ_Vizita::FSZ_Proceduri() const {
-    return std::static_pointer_cast<tarvelin::FSZ_Proceduri>(OwnedCollection(kProceduri));
+    return proceduri_.Get();
 }
 void FSZ_Vizita::FSZ_Proceduri(std::shared_ptr<tarvelin::FSZ_Proceduri> value) {
-    SetOwnedCollection(kProceduri, std::move(value));
+    proceduri_.Set(std::move(value));
 }
 std::shared_ptr<FSZ_Analize> FSZ_Vizita::FSZ_Analize() const {
-    return std::static_pointer_cast<tarvelin::FSZ_Analize>(OwnedCollection(kAnalize));
+    return analize_.Get();
 }
 void FSZ_Vizita::FSZ_Analize(std::shared_ptr<tarvelin::FSZ_Analize> value) {
-    SetOwnedCollection(kAnalize, std::move(value));
+    analize_.Set(std::move(value));
 }
 std::shared_ptr<FSZ_Servicii> FSZ_Vizita::FSZ_Servicii() const {
-    return std::static_pointer_cast<tarvelin::FSZ_Servicii>(OwnedCollection(kServicii));
+    return servicii_.Get();
 }
 void FSZ_Vizita::FSZ_Servicii(std::shared_ptr<tarvelin::FSZ_Servicii> value) {
-    SetOwnedCollection(kServicii, std::move(value));
+    servicii_.Set(std::move(value));
 }
 
 const std::vector<LoggedColumn>& FSZ_Vizita::LoggedColumns() const {
@@ -94,8 +92,7 @@ bool FSZ_Vizita::Load(int32_t vlngIdPacientVizita, bool GetChildren) {
 }
 
 void FSZ_Vizita::AfterReadRelated() {
-    for (size_t slot : {kProceduri, kAnalize, kServicii})
-        OwnedCollection(slot)->LoadRelated(d_.IdPacientVizita);
+    Children().LoadRelated(d_.IdPacientVizita);
 }
 
 }  // namespace tarvelin

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "business/child_slot.h"
 #include "business/owning_row.h"
 #include "platform/automation/variant.h"
 
@@ -72,6 +73,11 @@ class FSZ_Vizita : public OwningRow<FSZ_Vizita, FSZ_VizitaFields> {
     // The collection builds its rows with their stored identifiers and display texts.
     friend class FSZ_Vizite;
     void SetIdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
+
+    // The visit's rows, in the order of their rules, deletions, copies, saves and loads.
+    ChildSlot<tarvelin::FSZ_Proceduri> proceduri_;
+    ChildSlot<tarvelin::FSZ_Analize> analize_;
+    ChildSlot<tarvelin::FSZ_Servicii> servicii_;
 };
 
 }  // namespace tarvelin

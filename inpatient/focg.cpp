@@ -358,16 +358,13 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Control("chkCodValiditateICP", "CodValiditateICP");
 }
 
-FOCG::FOCG() {
-    OwnCollection("FOCG_Diagnostice",
-                  [] { return std::make_shared<tarvelin::FOCG_Diagnostice>(); });
-    OwnCollection(
-        "FOCG_Proceduri", [] { return std::make_shared<tarvelin::FOCG_Proceduri>(); },
-        [this](const std::shared_ptr<RowCollectionBase>& procedures) {
-            AnswerProcedureQuestions(static_cast<tarvelin::FOCG_Proceduri&>(*procedures));
-        });
-    OwnCollection("FOCG_Transferuri",
-                  [] { return std::make_shared<tarvelin::FOCG_Transferuri>(); });
+FOCG::FOCG()
+    : diagnostice_(*this, "FOCG_Diagnostice"),
+      // Loaded again first after a save.
+      proceduri_(*this, "FOCG_Proceduri",
+                 {.reloadRank = -1,
+                  .onSet = [this](tarvelin::FOCG_Proceduri& p) { AnswerProcedureQuestions(p); }}),
+      transferuri_(*this, "FOCG_Transferuri") {
     ClearOnConstruction();
 }
 
@@ -392,16 +389,16 @@ void FOCG::ResetFieldRules(bool broken) {
 }
 
 std::shared_ptr<FOCG_Diagnostice> FOCG::FOCG_Diagnostice() const {
-    return std::static_pointer_cast<tarvelin::FOCG_Diagnostice>(OwnedCollection(0));
+    return diagnostice_.Get();
 }
 void FOCG::FOCG_Diagnostice(std::shared_ptr<tarvelin::FOCG_Diagnostice> value) {
-    SetOwnedCollection(0, std::move(value));
+    diagnostice_.Set(std::move(value));
 }
 std::shared_ptr<FOCG_Proceduri> FOCG::FOCG_Proceduri() const {
-    return std::static_pointer_cast<tarvelin::FOCG_Proceduri>(OwnedCollection(1));
+    return proceduri_.Get();
 }
 void FOCG::FOCG_Proceduri(std::shared_ptr<tarvelin::FOCG_Proceduri> value) {
-    SetOwnedCollection(1, std::move(value));
+    proceduri_.Set(std::move(value));
 }
 
 void FOCG::AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures) {
@@ -410,10 +407,10 @@ void FOCG::AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures) {
     });
 }
 std::shared_ptr<FOCG_Transferuri> FOCG::FOCG_Transferuri() const {
-    return std::static_pointer_cast<tarvelin::FOCG_Transferuri>(OwnedCollection(2));
+    return transferuri_.Get();
 }
 void FOCG::FOCG_Transferuri(std::shared_ptr<tarvelin::FOCG_Transferuri> value) {
-    SetOwnedCollection(2, std::move(value));
+    transferuri_.Set(std::move(value));
 }
 
 void FOCG::SetDataByName(const std::string& name, const Variant& value, bool) {

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "business/case_sheet.h"
+#include "business/child_slot.h"
 #include "platform/automation/variant.h"
 
 namespace com {
@@ -295,7 +296,6 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     void BeforeInsert() override;
     void BeforeDeleteOwnRow(ado::Recordset& rs) override;
     void BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) override;
-    void ReloadRows() override;
     void LetAsListed(int32_t i, const automation::Variant& value) override;
 
   private:
@@ -313,6 +313,10 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     void AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures);
 
     automation::Event<std::string, automation::Variant&>::Subscription answerSex_;
+    // The sheet's rows, in the order of their rules, deletions, copies and saves.
+    ChildSlot<tarvelin::FOCG_Diagnostice> diagnostice_;
+    ChildSlot<tarvelin::FOCG_Proceduri> proceduri_;
+    ChildSlot<tarvelin::FOCG_Transferuri> transferuri_;
 };
 
 }  // namespace tarvelin

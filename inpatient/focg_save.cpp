@@ -55,11 +55,4 @@ void FOCG::LogHeaderChanges(ado::Recordset& stored) {
         });
 }
 
-void FOCG::ReloadRows() {
-    // Procedures first, then diagnoses, then stays.
-    OwnedCollection(1)->LoadRelated(d_.IdPacientFisa);
-    OwnedCollection(0)->LoadRelated(d_.IdPacientFisa);
-    OwnedCollection(2)->LoadRelated(d_.IdPacientFisa);
-}
-
 }  // namespace tarvelin

@@ -4,14 +4,14 @@
 // event, the owned collections (whose `OnDirtyGrid` it turns into its own dirty state),
 // and the skeletons of Save and Load that every header follows:
 //
-// Save(bolStartTran): only when dirty, its own row (looked up by the class's own-row
-// query; inserted, updated, or deleted after its rows), then the rows of every owned
-// collection by position (deleted rows saved and taken out, dirty rows given the header's
-// identifier), commit, and the collections loaded again so that their keys run ":1" to
-// ":n". A transaction is begun only when the caller asks and something is due; when
-// it rolls back, the header and its rows are put back exactly as before the call, so a
-// retry writes everything again and never reuses a rolled-back identifier. Database
-// errors leave with the class's own messages in place of the database's texts.
+// Save(bolStartTran), the skeleton of business_object.h: when due (OwnRowDue: dirty, by
+// default), its own row (looked up by the class's own-row query; inserted, updated, or
+// deleted after its rows), then the rows of every owned collection by position (deleted
+// rows saved and taken out, dirty rows given the header's identifier), commit, and the
+// collections loaded again so that their keys run ":1" to ":n". A transaction is begun only when
+// the caller asks and something is due; when it rolls back, the header and its rows are put back
+// exactly as before the call, so a retry writes everything again and never reuses a rolled-back
+// identifier. Database errors leave with the class's own messages in place of the database's texts.
 //
 // A header owns its rule collection and its row collections (Clear gives them up; each is
 // made again when next used). Used on the thread that created it, with that thread's

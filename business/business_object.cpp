@@ -123,7 +123,7 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
             if (steps.settle) {
                 // Settled before the reload: a reload that fails after the commit must not
                 // make a retry insert the object again.
-                MarkStored();
+                MarkStored(steps.ownRow);
                 ReloadRows();
             }
             return true;

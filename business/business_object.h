@@ -16,7 +16,9 @@
 //   Load          any                   F F F      nothing found: as Clear leaves it
 //   listed load   T F F (just made)     F F F      LoadList, LoadRelated
 //   CopyMe        N D X                 N D X      the copy; the original unchanged
-//   Save          any                   F F F      also when nothing was due
+//   Save          any                   F F F      also when nothing was due (a new
+//                                                  object then adds its row at the next
+//                                                  save after a change)
 //   failed Save   N D X (a write due)   N D X      with its transaction rolled back
 //   Delete        N D X                 N T T      the rows of a header too
 //   UnDelete      N D X                 N T F      the rows of a header too
@@ -109,9 +111,10 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // ---- The life cycle: the only writers of the flags ----
     // New, clean, not deleted (Clear).
     void MarkNew() { flags_.MarkNew(); }
-    // Stored and clean, silently (a load, a save); a save that deleted the object
-    // remembers it (StoredRowExpected).
-    void MarkStored() { flags_.MarkStored(); }
+    // Stored and clean, silently (a load, a save). `rowWritten` False: a save that wrote
+    // nothing of the object's own row, which then stands only if it stood before
+    // (StoredRowExpected).
+    void MarkStored(bool rowWritten = true) { flags_.MarkStored(rowWritten); }
     // The deletion mark, set or taken away: an edit of the object (MarkDirty()).
     void MarkDeleted(bool deleted);
     // An edit of the object's own data (a let that changed a value, Delete, UnDelete):
@@ -177,8 +180,9 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual bool LocateOwnRow(ado::Recordset& rs);
     // Whether the object's row must still be stored under the key it was loaded or last
     // saved with. A row another user removed (or an import replaced) is never added again
-    // under a new identity; a new object, or one saved after its own deleting Save, adds it.
-    virtual bool StoredRowExpected() const { return !flags_.IsNew() && !flags_.DeletedBySave(); }
+    // under a new identity; a new object, one saved while nothing of it was due, or one
+    // saved after its own deleting Save, adds it.
+    virtual bool StoredRowExpected() const { return flags_.RowStored(); }
     // Saves one owned row inside the owner's Save (default: the row's own SaveInOwner).
     virtual bool SaveRow(RowBase& row, const SaveContext& context);
     // After the commit of a settling save: the owned rows loaded again.

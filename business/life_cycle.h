@@ -15,15 +15,18 @@ class LifeCycle {
     bool IsNew() const { return isNew_; }
     bool IsDirty() const { return isDirty_; }
     bool IsDeleted() const { return isDeleted_; }
-    // The last save deleted the stored row: a save after a change adds it again.
-    bool DeletedBySave() const { return deletedBySave_; }
+    // A stored row stands behind the object: it was loaded, or a save wrote or kept its
+    // row. Not for a blank object, one whose own save deleted its row, or a new one saved
+    // while nothing was due: the next save after a change adds the row.
+    bool RowStored() const { return rowStored_; }
 
     // New, clean, not deleted: a blank object (Clear).
     void MarkNew() { *this = LifeCycle{}; }
-    // Stored, clean, not deleted (a load, a save); one that was marked deleted remembers
-    // that its stored row went.
-    void MarkStored() {
-        deletedBySave_ = isDeleted_;
+    // Stored, clean, not deleted (a load, a save). `rowWritten`: the row was read or
+    // written now; a save that wrote nothing keeps what stood before, and one that was
+    // marked deleted leaves no row behind.
+    void MarkStored(bool rowWritten = true) {
+        rowStored_ = !isDeleted_ && (rowWritten || rowStored_);
         isNew_ = isDirty_ = isDeleted_ = false;
     }
     // The deletion mark, set or taken away; the object decides whether that makes it dirty.
@@ -39,7 +42,7 @@ class LifeCycle {
     bool isNew_ = true;
     bool isDirty_ = false;
     bool isDeleted_ = false;
-    bool deletedBySave_ = false;
+    bool rowStored_ = false;
 };
 
 }  // namespace tarvelin

@@ -464,6 +464,29 @@ TEST_F(PatternTest, AUnitSavedAgainAfterItsOwnDeletingSaveIsInsertedAnew) {
     EXPECT_EQ(RaisedBy([&] { h->Save(); }).number, automation::errors::kBusiness);
 }
 
+// A new unit saved before anything was entered wrote nothing: once filled in, its save
+// adds its row instead of taking it for one another user removed.
+TEST_F(PatternTest, ANewUnitSavedWithNothingDueAddsItsRowOnceFilledIn) {
+    auto h = std::make_shared<Unitate>();
+    ASSERT_TRUE(h->Save());
+    EXPECT_FALSE(h->IsNew());
+    EXPECT_EQ(CountOf("Unitate"), 0);
+    h->Cod("125");
+    h->Denumire("Unitatea 125");
+    h->CUI("RO125");
+    h->IdJudet(12);
+    h->NumarPaturi(100);
+    AddRoom(*h, 1, 1);
+    ASSERT_TRUE(h->Save());
+    EXPECT_EQ(CountOf("Unitate"), 1);
+    EXPECT_EQ(CountOf("Camera"), 1);
+    // Stored now: its row is expected from here on.
+    Exec("DELETE FROM Camera");
+    Exec("DELETE FROM Unitate");
+    h->Denumire("Schimbat");
+    EXPECT_EQ(RaisedBy([&] { h->Save(); }).number, automation::errors::kBusiness);
+}
+
 TEST_F(PatternTest, TheHeadersRowInterfaceWorksByPropertyName) {
     Unitate h;
     lintemor::ModelLinie& line = h;

@@ -22,9 +22,10 @@ void RowBase::ReSetBrokenRule(bool BrokenAll) {
 }
 
 bool RowBase::Save(bool bolStartTran) {
-    if (IsDirty()) SaveOwnRow(bolStartTran);
+    const bool write = IsDirty();
+    if (write) SaveOwnRow(bolStartTran);
     // A clean row writes nothing; both end stored and clean, silently.
-    MarkStored();
+    MarkStored(write);
     return true;
 }
 

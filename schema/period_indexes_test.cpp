@@ -60,7 +60,7 @@ std::string PlanOfJet(ado::Connection& c, const std::string& jetSql,
                       std::vector<Variant> params = {}) {
     auto t = c.Translate(jetSql);
     if (params.empty()) params.resize(static_cast<size_t>(t->parameterCount));
-    ado::Statement st = c.Prepare(*t, "EXPLAIN QUERY PLAN " + t->sql, params);
+    ado::Statement st = c.PrepareTranslated(*t, "EXPLAIN QUERY PLAN " + t->sql, params);
     return Details(st);
 }
 

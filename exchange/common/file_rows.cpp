@@ -18,7 +18,7 @@ using automation::Variant;
 int32_t CountOf(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
                 const std::vector<Variant>& params) {
     const auto translation = source->Translate(sql);
-    ado::Statement st = source->Prepare(*translation, translation->sql, params);
+    ado::Statement st = source->PrepareTranslated(*translation, translation->sql, params);
     return st.Step() ? sqlite3_column_int(st.Handle(), 0) : 0;
 }
 
@@ -27,7 +27,7 @@ int32_t CountOf(const std::shared_ptr<ado::Connection>& source, const std::strin
 FileCursor::FileCursor(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
                        const std::vector<Variant>& params)
     : source_(source), translation_(source->Translate(sql)) {
-    statement_.emplace(source_->Prepare(*translation_, translation_->sql, params));
+    statement_.emplace(source_->PrepareTranslated(*translation_, translation_->sql, params));
 }
 
 bool FileCursor::Next() {

@@ -92,8 +92,8 @@ class Query {
   public:
     Query(ado::Connection& c, std::string_view jetSql)
         : translation_(c.Translate(jetSql)),
-          statement_(c.Prepare(*translation_, translation_->sql,
-                               std::vector<Variant>(translation_->parameterCount))) {}
+          statement_(c.PrepareTranslated(*translation_, translation_->sql,
+                                         std::vector<Variant>(translation_->parameterCount))) {}
     void Run(const std::vector<Variant>& params) {
         statement_.Reset();
         statement_.BindAll(params);

@@ -366,6 +366,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     }
     jet_sql::RegisterFunctions(db);
     if (options.applicationDatabase && !jetCopy) AddPeriodIndexes(db);
+    if (mode_ == adModeRead) Exec(db, "PRAGMA query_only=ON");
     const char* name = sqlite3_db_filename(db, "main");
     dataSourceName_ = name && *name && !jetCopy ? name : std::filesystem::absolute(path).string();
     FileId id = StatFile(dataSourceName_);
@@ -476,6 +477,17 @@ void Connection::CursorLocation(int32_t value) {
     cursorLocation_ = value;
 }
 
+int32_t Connection::Mode() const {
+    return mode_;
+}
+
+void Connection::Mode(int32_t value) {
+    if (value != adModeUnknown && value != adModeRead && value != adModeReadWrite)
+        RaiseAdoError(errors::kInvalidArgument);
+    if (db_) RaiseAdoError(errors::kObjectOpen);
+    mode_ = value;
+}
+
 void Connection::RegisterFunction(const std::string& name, int32_t arguments,
                                   ScalarFunction function) {
     RequireOpen();
@@ -498,7 +510,7 @@ int32_t Connection::Execute(std::string_view jetSql,
         if (TableEditor(*this).ExecuteAlterTable(jetSql)) return 0;
     }
     std::shared_ptr<const jet_sql::Translation> translation = Translate(jetSql);
-    Statement st = Prepare(*translation, translation->sql, params);
+    Statement st = PrepareTranslated(*translation, translation->sql, params);
     int64_t before = sqlite3_total_changes64(db_);
     while (st.Step()) {
     }
@@ -593,7 +605,8 @@ void Connection::ClearCaches() {
 
 int32_t Connection::ExecuteNative(std::string_view sql,
                                   const std::vector<automation::Variant>& params) {
-    Statement st = PrepareNative(sql, params);
+    Statement st = PrepareNative(sql);
+    st.BindAll(params);
     int64_t before = sqlite3_total_changes64(db_);
     while (st.Step()) {
     }
@@ -602,19 +615,34 @@ int32_t Connection::ExecuteNative(std::string_view sql,
     return static_cast<int32_t>(sqlite3_changes64(db_));
 }
 
-Statement Connection::PrepareNative(std::string_view sql,
-                                    const std::vector<automation::Variant>& params) {
+Statement Connection::PrepareNative(std::string_view sql) {
     RequireOpen();
     // Only the statements that read and write rows are kept; others run once.
     const std::string verb = FirstWord(sql);
     const bool keep = verb == "SELECT" || verb == "INSERT" || verb == "UPDATE" || verb == "DELETE";
-    Statement st = keep ? Statement(db_, sql, statements_) : Statement(db_, sql);
+    return keep ? Statement(db_, sql, statements_) : Statement(db_, sql);
+}
+
+int64_t Connection::LastInsertedKey() const {
+    RequireOpen();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+Statement Connection::Prepare(std::string_view jetSql) {
+    std::shared_ptr<const jet_sql::Translation> translation = Translate(jetSql);
+    return PrepareUnbound(*translation, translation->sql);
+}
+
+Statement Connection::PrepareTranslated(const jet_sql::Translation& translation,
+                                        const std::string& sql,
+                                        const std::vector<automation::Variant>& params) {
+    Statement st = PrepareUnbound(translation, sql);
     st.BindAll(params);
     return st;
 }
 
-Statement Connection::Prepare(const jet_sql::Translation& translation, const std::string& sql,
-                              const std::vector<automation::Variant>& params) {
+Statement Connection::PrepareUnbound(const jet_sql::Translation& translation,
+                                     const std::string& sql) {
     RequireOpen();
     AttachAll(translation.attachments);
     std::string text = sql;
@@ -623,9 +651,7 @@ Statement Connection::Prepare(const jet_sql::Translation& translation, const std
         if (it != attached_.end() && it->second.sameAsMain)
             text = ReplaceIdentifier(text, a.schema, "main");
     }
-    Statement st(db_, text, statements_);
-    st.BindAll(params);
-    return st;
+    return Statement(db_, text, statements_);
 }
 
 void Connection::EnsureAttached(const std::vector<jet_sql::Attachment>& attachments) {

@@ -86,6 +86,7 @@ enum LockTypeEnum : int32_t {
     adLockOptimistic = 3,
     adLockBatchOptimistic = 4
 };
+enum ConnectModeEnum : int32_t { adModeUnknown = 0, adModeRead = 1, adModeReadWrite = 3 };
 enum ObjectStateEnum : int32_t { adStateClosed = 0, adStateOpen = 1 };
 enum StringFormatEnum : int32_t { adClipString = 2 };
 enum EditModeEnum : int32_t {
@@ -131,10 +132,30 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     ObjectStateEnum State() const;
     int32_t CursorLocation() const;
     void CursorLocation(int32_t value);  // adUseServer or adUseClient; 3001 otherwise
+    // How the next Open uses the file: adModeRead only reads it (every write, and every
+    // change of its schema, then fails; the open's own setup of the file is done first);
+    // adModeUnknown (the default) and adModeReadWrite read and write it. 3001 for another
+    // value, 3705 while open.
+    int32_t Mode() const;
+    void Mode(int32_t value);
 
     // Runs one Jet SQL statement; answers the records affected (0 for a SELECT).
     int32_t Execute(std::string_view jetSql);
     int32_t Execute(std::string_view jetSql, const std::vector<automation::Variant>& params);
+    // Prepares one Jet SQL statement, translated as Execute translates it (attaching the
+    // files its IN clauses name), through the statement cache. Bind its parameters
+    // (Statement::Bind, BindAll) before stepping it; run it again after Reset.
+    Statement Prepare(std::string_view jetSql);
+    // Runs SQLite SQL as it is (one statement, no translation); answers changes().
+    int32_t ExecuteNative(std::string_view sql,
+                          const std::vector<automation::Variant>& params = {});
+    // Prepares SQLite SQL as it is (one statement) through the statement cache, so that a
+    // statement prepared again, or kept for a run and stepped for each row, is parsed once.
+    // Bind its parameters before stepping it.
+    Statement PrepareNative(std::string_view sql);
+    // The rowid of the row that the last INSERT on this connection added (0 when none).
+    // 3704 when closed.
+    int64_t LastInsertedKey() const;
 
     // Begin on a closed connection raises 3704; a nested Begin is a savepoint; Commit or
     // Rollback without a transaction raises kProviderError.
@@ -175,8 +196,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void RequireOpen() const;
     // Prepares `sql` (the translation's SQL or a variant of it), attaching the databases
     // the translation needs and binding `params`.
-    Statement Prepare(const jet_sql::Translation& translation, const std::string& sql,
-                      const std::vector<automation::Variant>& params);
+    Statement PrepareTranslated(const jet_sql::Translation& translation, const std::string& sql,
+                                const std::vector<automation::Variant>& params);
     // Attaches what is not attached yet (after an eviction, or a file replaced since).
     void EnsureAttached(const std::vector<jet_sql::Attachment>& attachments);
     // The schema name the SQL must use for an attachment's schema (an attachment that is
@@ -185,13 +206,6 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // The translation of a Jet SQL statement typed by the columns of this connection's
     // files as they are now, attaching the files its IN clauses name.
     std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);
-    // Runs SQLite SQL as it is (one statement, no translation); answers changes().
-    int32_t ExecuteNative(std::string_view sql,
-                          const std::vector<automation::Variant>& params = {});
-    // Prepares SQLite SQL as it is (one statement) through the statement cache, binding
-    // `params`.
-    Statement PrepareNative(std::string_view sql,
-                            const std::vector<automation::Variant>& params = {});
     // Whether a forward-only, read-only recordset may read its rows as it moves: the
     // application database (write-ahead log, where a reader holds no lock that blocks a
     // writer of another connection); false when closed.
@@ -212,6 +226,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::vector<std::string> JetTablesOf(const std::string& path) const;
     void ProtectJetCopy(const std::string& schema, const std::string& jetPath);
     void CloseNoThrow() noexcept;
+    // Prepares `sql` for `translation` without binding it.
+    Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
     void Attach(const jet_sql::Attachment& attachment,
                 const std::vector<jet_sql::Attachment>& needed);
@@ -226,6 +242,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
 
     sqlite3* db_ = nullptr;
     int32_t cursorLocation_ = adUseServer;
+    int32_t mode_ = adModeUnknown;
     int32_t level_ = 0;
     std::string connectionString_;
     std::string dataSourceName_;

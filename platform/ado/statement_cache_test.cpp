@@ -62,6 +62,24 @@ TEST_F(StatementCacheTest, RepeatedStatementsArePreparedOnceAndIdleOnesAreBounde
     EXPECT_LE(LiveStatements(*conn), static_cast<int>(StatementCache::kCapacity));
 }
 
+TEST_F(StatementCacheTest, StatementsPreparedByTheCallerGoBackToTheCache) {
+    const std::string jet = "SELECT a.DenMedic FROM Medici a WHERE a.IdMedic = ?";
+    const std::string native = "UPDATE Medici SET Grad = ? WHERE IdMedic = 3";
+    int afterFirst = 0;
+    for (int i = 0; i < 20; ++i) {
+        // The first run reads the schema's version with a statement of its own.
+        if (i == 2) afterFirst = LiveStatements(*conn);
+        Statement read = conn->Prepare(jet);
+        read.BindAll({Variant(1)});
+        ASSERT_TRUE(read.Step());
+        EXPECT_EQ(read.Value(0).ToString(), "Alba");
+        Statement write = conn->PrepareNative(native);
+        write.BindAll({Variant(i)});
+        write.Step();
+    }
+    EXPECT_EQ(LiveStatements(*conn), afterFirst);
+}
+
 TEST_F(StatementCacheTest, TwoUsersOfOneTextGetTheirOwnStatement) {
     const std::string sql = "SELECT IdMedic FROM Medici ORDER BY IdMedic";
     {

@@ -524,21 +524,24 @@ namespace {
 // The declared types of the columns of a connection's files (main and attached).
 class SchemaColumnTypes : public jet_sql::ColumnTypeSource {
   public:
-    explicit SchemaColumnTypes(const Connection& connection) : connection_(connection) {}
+    using SchemaResolver = std::function<std::string(std::string_view)>;
+    SchemaColumnTypes(sqlite3* db, SchemaResolver resolveSchema)
+        : db_(db), resolveSchema_(std::move(resolveSchema)) {}
     std::optional<JetType> ColumnType(std::string_view schema, std::string_view table,
                                       std::string_view column) const override {
-        const std::string db = connection_.ResolveSchema(schema);
+        const std::string db = resolveSchema_(schema);
         const std::string tableName(table), columnName(column);
         const char* declared = nullptr;
-        if (sqlite3_table_column_metadata(connection_.Handle(), db.c_str(), tableName.c_str(),
-                                          columnName.c_str(), &declared, nullptr, nullptr, nullptr,
+        if (sqlite3_table_column_metadata(db_, db.c_str(), tableName.c_str(), columnName.c_str(),
+                                          &declared, nullptr, nullptr, nullptr,
                                           nullptr) != SQLITE_OK)
             return std::nullopt;
         return declared ? JetTypeFromDeclared(declared) : JetType::Unknown;
     }
 
   private:
-    const Connection& connection_;
+    sqlite3* db_;
+    SchemaResolver resolveSchema_;
 };
 
 }  // namespace
@@ -555,8 +558,9 @@ std::shared_ptr<const jet_sql::Translation> Connection::Translate(std::string_vi
         if (it != typed_.end()) return it->second;
     }
     AttachAll(untyped->attachments);
-    std::shared_ptr<const jet_sql::Translation> typed =
-        jet_sql::Translate(jetSql, SchemaColumnTypes(*this));
+    std::shared_ptr<const jet_sql::Translation> typed = jet_sql::Translate(
+        jetSql,
+        SchemaColumnTypes(db_, [this](std::string_view schema) { return ResolveSchema(schema); }));
     if (keep) {
         // Statements with values written into them make new texts all the time.
         if (typed_.size() >= kTypedTranslationLimit) typed_.clear();

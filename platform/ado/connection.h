@@ -63,6 +63,11 @@ struct Translation;
 }  // namespace jet_sql
 }  // namespace ado
 
+namespace adox {
+class Catalog;
+class Table;
+}  // namespace adox
+
 namespace jet {
 class JetCopy;
 class ReadOnlyGuard;
@@ -189,9 +194,20 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // the statement that reads the file; a copy made with other tables is dropped (and
     // detached outside a transaction), and the next use makes one anew.
     void JetTables(const std::string& jetPath, std::vector<std::string> tables);
-    sqlite3* Handle() const;  // for the layer itself
+    // The translation of a Jet SQL statement typed by the columns of this connection's
+    // files as they are now, attaching the files its IN clauses name.
+    std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);
 
-    // ---- For the layer itself (recordsets, catalog) ----
+  private:
+    // The layer's own classes reach the handle and the members below; nothing above the
+    // layer does (tests through ConnectionTestAccess).
+    friend class Recordset;
+    friend class TableEditor;
+    friend class adox::Catalog;
+    friend class adox::Table;
+    friend struct ConnectionTestAccess;
+
+    sqlite3* Handle() const;
     // Raises 3704 unless open.
     void RequireOpen() const;
     // Prepares `sql` (the translation's SQL or a variant of it), attaching the databases
@@ -203,15 +219,11 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // The schema name the SQL must use for an attachment's schema (an attachment that is
     // the main file itself is read as "main").
     std::string ResolveSchema(std::string_view schema) const;
-    // The translation of a Jet SQL statement typed by the columns of this connection's
-    // files as they are now, attaching the files its IN clauses name.
-    std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);
     // Whether a forward-only, read-only recordset may read its rows as it moves: the
     // application database (write-ahead log, where a reader holds no lock that blocks a
     // writer of another connection); false when closed.
     bool ReadsStepwise() const;
 
-  private:
     struct Attached {
         std::string path;
         uint64_t device = 0, inode = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
@@ -24,8 +25,8 @@ using test_support::DatabaseTest;
 
 int LiveStatements(Connection& c) {
     int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(c.Handle(), nullptr); s;
-         s = sqlite3_next_stmt(c.Handle(), s))
+    for (sqlite3_stmt* s = sqlite3_next_stmt(ConnectionTestAccess::Handle(c), nullptr); s;
+         s = sqlite3_next_stmt(ConnectionTestAccess::Handle(c), s))
         ++n;
     return n;
 }

@@ -43,14 +43,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/ado/text_key.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3;
@@ -68,15 +65,12 @@ class Catalog;
 class Table;
 }  // namespace adox
 
-namespace jet {
-class JetCopy;
-class ReadOnlyGuard;
-}  // namespace jet
-
 namespace ado {
 
+class OutsideFiles;
 class Statement;
 class StatementCache;
+class TranslationCache;
 
 enum CursorLocationEnum : int32_t { adUseServer = 2, adUseClient = 3 };
 enum CursorTypeEnum : int32_t {
@@ -224,32 +218,13 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // writer of another connection); false when closed.
     bool ReadsStepwise() const;
 
-    struct Attached {
-        std::string path;
-        uint64_t device = 0, inode = 0;
-        uint64_t lastUse = 0;
-        bool sameAsMain = false;
-    };
-
     void OpenChecked(const ConnectionOptions& options, const std::string& connectionString);
-    // The copy of `path` when it is a Jet file (made at the first use, kept until Close),
-    // else null.
-    std::shared_ptr<jet::JetCopy> JetCopyOf(const std::string& path);
-    std::vector<std::string> JetTablesOf(const std::string& path) const;
-    void ProtectJetCopy(const std::string& schema, const std::string& jetPath);
     void CloseNoThrow() noexcept;
     // Prepares `sql` for `translation` without binding it.
     Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
-    void Attach(const jet_sql::Attachment& attachment,
-                const std::vector<jet_sql::Attachment>& needed);
-    bool TryDetach(const std::string& schema);
-    void DetachIdle();
-    [[noreturn]] void RaiseTooManyAttached(int limit,
-                                           const std::vector<jet_sql::Attachment>& needed) const;
     void SyncTransactionState();
-    // Starts the caches again when the main file's schema changed since they were filled.
-    void CheckSchemaVersion();
+    // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
     sqlite3* db_ = nullptr;
@@ -258,24 +233,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     int32_t level_ = 0;
     std::string connectionString_;
     std::string dataSourceName_;
-    uint64_t mainDevice_ = 0, mainInode_ = 0;
-    uint64_t useCounter_ = 0;
-    std::map<std::string, Attached> attached_;  // by schema name
-    // Copies of Jet files by the file's path, and the guard that keeps them unwritten.
-    std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;
-    std::map<std::string, std::vector<std::string>> jetTables_;  // by the file's path
-    std::unique_ptr<jet::ReadOnlyGuard> readOnly_;
-    bool jetMain_ = false;
     bool readsStepwise_ = false;
+    // The attached files, the copies of Jet files and their guard (internal/outside_files.h).
+    std::unique_ptr<OutsideFiles> files_;
     std::shared_ptr<StatementCache> statements_;
-    // Typed translations of statements that read the main file only, by Jet text, valid
-    // while the main file's schema version is typedSchemaVersion_.
-    std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>, TextKeyHash,
-                       TextKeyEqual>
-        typed_;
-    int64_t typedSchemaVersion_ = -1;
-    int32_t schemaPins_ = 0;
-    bool pinnedVersionRead_ = false;
+    // Typed translations and the schema pin (internal/translation_cache.h).
+    std::unique_ptr<TranslationCache> translations_;
 };
 
 }  // namespace ado

@@ -14,6 +14,7 @@
 
 #include "exchange/inpatient/grouping_result_file.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/outside_file.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
@@ -57,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ado::ConnectionOptions options;
         options.dataSource = InputFile();
         options.busyTimeoutMs = 0;
+        c->Mode(ado::adModeRead);
         c->Open(options);
         int steps = 0;
-        sqlite3_progress_handler(c->Handle(), 1000, StopLongWork, &steps);
-        c->ExecuteNative("PRAGMA query_only = ON");
+        sqlite3_progress_handler(ado::ConnectionTestAccess::Handle(*c), 1000, StopLongWork, &steps);
         const auto results = tarvelin::StreamGroupingResults(c);
         int32_t rows = 0;
         while (results->Next()) {

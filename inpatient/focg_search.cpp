@@ -53,8 +53,8 @@ std::shared_ptr<ado::Connection> OpenExchangeFile(const std::string& file,
     options.password = settings.WorkgroupDefaultPassword();
     auto connection = std::make_shared<ado::Connection>();
     connection->CursorLocation(ado::adUseClient);
+    connection->Mode(ado::adModeRead);
     connection->Open(options);
-    connection->ExecuteNative("PRAGMA query_only = ON");
     return connection;
 }
 

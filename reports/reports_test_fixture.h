@@ -158,7 +158,7 @@ class ReportsTest : public test_support::SharedDatabaseTest {
             {Variant(s.hospital), Variant(s.record), Variant(s.in), Variant(s.out), orNull(s.born),
              Variant(s.man ? -1 : 0), Variant(s.state), Variant(s.locality), Variant(s.dp1),
              orNull(s.dp2), orNull(s.icp), orNull(s.icpDate)});
-        const int32_t id = static_cast<int32_t>(sqlite3_last_insert_rowid(conn->Handle()));
+        const int32_t id = static_cast<int32_t>(conn->LastInsertedKey());
         for (int32_t diagnosis : s.secondary)
             conn->ExecuteNative(
                 "INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, IdDiagnosticSecundar) "

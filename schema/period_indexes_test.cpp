@@ -18,6 +18,7 @@
 #include "exchange/inpatient/export_statements.h"
 #include "inpatient/focg_search.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/statement.h"
 #include "reports/summary_statement.h"
@@ -30,7 +31,8 @@ using automation::Variant;
 
 // The column names of an index of the connection's main file, in order ("" when none).
 std::string IndexColumns(ado::Connection& c, std::string_view name) {
-    ado::Statement st(c.Handle(), "SELECT name FROM pragma_index_info(?)");
+    ado::Statement st(ado::ConnectionTestAccess::Handle(c),
+                      "SELECT name FROM pragma_index_info(?)");
     st.Bind(1, Variant(std::string(name)));
     std::string out;
     while (st.Step()) {
@@ -60,7 +62,8 @@ std::string PlanOfJet(ado::Connection& c, const std::string& jetSql,
                       std::vector<Variant> params = {}) {
     auto t = c.Translate(jetSql);
     if (params.empty()) params.resize(static_cast<size_t>(t->parameterCount));
-    ado::Statement st = c.Prepare(*t, "EXPLAIN QUERY PLAN " + t->sql, params);
+    ado::Statement st =
+        ado::ConnectionTestAccess::PrepareTranslated(c, *t, "EXPLAIN QUERY PLAN " + t->sql, params);
     return Details(st);
 }
 
@@ -92,7 +95,7 @@ class PeriodIndexTest : public inpatient_test::InpatientTest {
     // connection; at least one.
     std::vector<std::string> PeriodStatements(const std::function<void()>& run) {
         std::vector<std::string> texts;
-        sqlite3* db = tarvelin::SharedConnection()->Handle();
+        sqlite3* db = ado::ConnectionTestAccess::Handle(*tarvelin::SharedConnection());
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Collect, &texts);
         run();
         sqlite3_trace_v2(db, 0, nullptr, nullptr);
@@ -152,7 +155,7 @@ TEST_F(PeriodIndexTest, ListsAndSearchListsByPeriodReadThroughAnIndex) {
              e.ExecutaExportGrupare();
          }},
     };
-    sqlite3* shared = tarvelin::SharedConnection()->Handle();
+    sqlite3* shared = ado::ConnectionTestAccess::Handle(*tarvelin::SharedConnection());
     for (const auto& [name, run] : runs) {
         SCOPED_TRACE(name);
         for (const std::string& sql : PeriodStatements(run)) {

@@ -1,6 +1,9 @@
 // The layers of the source tree: every `#include "folder/..."` of a library source points
 // at its own layer or a lower one. Test sources and fixtures (testing/ builds the fixture
 // databases from the schema) may include any layer; no library source includes them.
+// The database engine is the platform layer's alone: no library source above it includes
+// <sqlite3.h>. Tests, fixtures, benchmarks, fuzzers and the kill paths of reliability/ look
+// at the engine directly and may.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,15 +63,26 @@ std::string TopFolder(const std::string& relative) {
     return relative.substr(0, relative.find('/'));
 }
 
+// Whether a library source of `folder` may include the engine's header: the platform and
+// the folders that stand outside the libraries (tests, benchmarks, tools).
+bool MayUseTheEngine(const std::string& folder) {
+    const auto layer = LayerOf(folder);
+    return !layer || folder == "platform" || layer->rank >= 100;
+}
+
 // Every violation in one file, each as "file:line includes header (layer on layer)".
 std::vector<std::string> Violations(const fs::path& root, const fs::path& file) {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    static const std::regex engine(R"(^\s*#\s*include\s*<sqlite3\.h>)");
     const std::string relative = fs::relative(file, root).generic_string();
     const std::string from = TopFolder(relative);
     std::vector<std::string> found;
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
+        if (std::regex_search(line, engine) && !MayUseTheEngine(from))
+            found.push_back(relative + ":" + std::to_string(number) +
+                            " includes <sqlite3.h> (only platform may use the engine)");
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
         const std::string header = m[1];
@@ -146,6 +160,26 @@ TEST(IncludeLayers, AWrongDirectionIncludeIsNamed) {
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_EQ(violations[0],
               "core/bad.cpp:3 includes business/x.h (core may not include business)");
+}
+
+// The engine's header in a library source above the platform is named; in the platform,
+// a test, a benchmark or the kill paths it is not.
+TEST(IncludeLayers, OnlyThePlatformIncludesTheEngine) {
+    const fs::path root =
+        fs::temp_directory_path() / ("include_engine_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    for (const char* folder : {"exchange/common", "platform/ado", "bench", "reliability"})
+        fs::create_directories(root / folder);
+    const char* kEngine = "#include <string>\n#include <sqlite3.h>\n";
+    for (const char* file :
+         {"exchange/common/raw.cpp", "exchange/common/raw_test.cpp", "platform/ado/connection.cpp",
+          "bench/raw_bench.cpp", "reliability/workspace.cpp"})
+        std::ofstream(root / file) << kEngine;
+    const std::vector<std::string> violations = TreeViolations(root);
+    fs::remove_all(root);
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0],
+              "exchange/common/raw.cpp:2 includes <sqlite3.h> (only platform may use the engine)");
 }
 
 }  // namespace

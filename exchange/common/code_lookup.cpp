@@ -1,7 +1,5 @@
 #include "exchange/common/code_lookup.h"
 
-#include <sqlite3.h>
-
 #include "core/global_bl.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/quoted_text.h"
@@ -12,18 +10,16 @@ namespace {
 
 using automation::Variant;
 
-sqlite3* SharedHandle() {
-    auto connection = SharedConnection();
-    connection->RequireOpen();
-    return connection->Handle();
+// Prepared on the thread's connection, kept for the look-up's life and bound per code.
+ado::Statement Prepare(const std::string& sql) {
+    return SharedConnection()->PrepareNative(sql);
 }
 
 // The first column of the statement's first row as a Long; `none` without a row or
 // when it is Null.
 int32_t FirstId(ado::Statement& statement, int32_t none) {
     int32_t id = none;
-    if (statement.Step() && sqlite3_column_type(statement.Handle(), 0) != SQLITE_NULL)
-        id = static_cast<int32_t>(sqlite3_column_int64(statement.Handle(), 0));
+    if (statement.Step() && !statement.IsNull(0)) id = static_cast<int32_t>(statement.Integer(0));
     statement.Reset();
     return id;
 }
@@ -32,9 +28,9 @@ int32_t FirstId(ado::Statement& statement, int32_t none) {
 
 CodeLookup::CodeLookup(const std::string& table, const std::string& idField,
                        const std::string& codeField)
-    : statement_(SharedHandle(), "SELECT " + ado::QuoteIdentifier(idField) + " FROM " +
-                                     ado::QuoteIdentifier(table) + " WHERE " +
-                                     ado::QuoteIdentifier(codeField) + " = ?") {}
+    : statement_(Prepare("SELECT " + ado::QuoteIdentifier(idField) + " FROM " +
+                         ado::QuoteIdentifier(table) + " WHERE " + ado::QuoteIdentifier(codeField) +
+                         " = ?")) {}
 
 int32_t CodeLookup::operator()(const std::string& code) {
     statement_.Reset();  // a failed step leaves the statement to be reset before a bind
@@ -44,9 +40,9 @@ int32_t CodeLookup::operator()(const std::string& code) {
 
 WardLookup::WardLookup(int32_t IdSpital, const std::string& column)
     : IdSpital_(IdSpital),
-      statement_(SharedHandle(), "SELECT " + ado::QuoteIdentifier(column) +
-                                     " FROM Lista_Sectii___Filtrat WHERE IdSpital = ? AND "
-                                     "CodSectie = ? AND NumarSectie = ?") {}
+      statement_(Prepare("SELECT " + ado::QuoteIdentifier(column) +
+                         " FROM Lista_Sectii___Filtrat WHERE IdSpital = ? AND "
+                         "CodSectie = ? AND NumarSectie = ?")) {}
 
 int32_t WardLookup::operator()(const std::string& CodSectie, int32_t NumarSectie, int32_t none) {
     statement_.Reset();

@@ -1,10 +1,7 @@
 #include "exchange/common/file_rows.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
-#include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -17,17 +14,17 @@ using automation::Variant;
 // The first column of the first row of a Jet query.
 int32_t CountOf(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
                 const std::vector<Variant>& params) {
-    const auto translation = source->Translate(sql);
-    ado::Statement st = source->Prepare(*translation, translation->sql, params);
-    return st.Step() ? sqlite3_column_int(st.Handle(), 0) : 0;
+    ado::Statement st = source->Prepare(sql);
+    st.BindAll(params);
+    return st.Step() ? static_cast<int32_t>(st.Integer(0)) : 0;
 }
 
 }  // namespace
 
 FileCursor::FileCursor(const std::shared_ptr<ado::Connection>& source, const std::string& sql,
                        const std::vector<Variant>& params)
-    : source_(source), translation_(source->Translate(sql)) {
-    statement_.emplace(source_->Prepare(*translation_, translation_->sql, params));
+    : source_(source), statement_(source->Prepare(sql)) {
+    statement_->BindAll(params);
 }
 
 bool FileCursor::Next() {
@@ -37,11 +34,10 @@ bool FileCursor::Next() {
         statement_.reset();  // the file's read lock goes with it
         return false;
     }
-    sqlite3_stmt* stmt = statement_->Handle();
-    position_ = sqlite3_column_int64(stmt, 0);
+    position_ = statement_->Integer(0);
     const int32_t columns = statement_->ColumnCount();
     row_.reserve(static_cast<size_t>(columns - 1));
-    for (int32_t c = 1; c < columns; ++c) row_.push_back(ado::ColumnValue(stmt, c));
+    for (int32_t c = 1; c < columns; ++c) row_.push_back(statement_->Value(c));
     return true;
 }
 

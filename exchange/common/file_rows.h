@@ -20,10 +20,6 @@
 #include "platform/ado/statement.h"
 #include "platform/automation/variant.h"
 
-namespace ado::jet_sql {
-struct Translation;
-}
-
 namespace tarvelin {
 
 using FileRow = std::vector<automation::Variant>;
@@ -41,7 +37,6 @@ class FileCursor {
 
   private:
     std::shared_ptr<ado::Connection> source_;
-    std::shared_ptr<const ado::jet_sql::Translation> translation_;
     std::optional<ado::Statement> statement_;
     int64_t position_ = 0;
     FileRow row_;

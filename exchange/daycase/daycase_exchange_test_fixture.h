@@ -11,6 +11,7 @@
 
 #include "daycase/daycase_test_fixture.h"
 #include "exchange/daycase/daycase_exchange_file.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/statement.h"
 
 namespace daycase_exchange_test {
@@ -79,7 +80,7 @@ class DaycaseExchangeTest : public daycase_test::DaycaseTest {
         ado::Connection c;
         c.Open(tarvelin::DaycaseExchangeConnectionString(file, db->WorkgroupPath()));
         std::vector<std::string> rows;
-        ado::Statement st(c.Handle(), sql);
+        ado::Statement st(ado::ConnectionTestAccess::Handle(c), sql);
         while (st.Step()) {
             std::string row;
             for (int i = 0; i < st.ColumnCount(); ++i) {

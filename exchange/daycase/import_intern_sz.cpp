@@ -1,7 +1,5 @@
 #include "exchange/daycase/import_intern_sz.h"
 
-#include <sqlite3.h>
-
 #include <vector>
 
 #include "core/caller_file.h"
@@ -54,7 +52,7 @@ Variant Run(ado::Statement& st, const std::vector<Variant>& params) {
     st.Reset();
     st.BindAll(params);
     Variant first;
-    if (st.Step()) first = ado::ColumnValue(st.Handle(), 0);
+    if (st.Step()) first = st.Value(0);
     st.Reset();
     return first;
 }
@@ -95,26 +93,26 @@ bool NextSheet(DaycaseFileReader& reader) {
 struct ImportInternSZ::Writer {
     Writer(std::shared_ptr<ado::Connection> c, int32_t IdSpital)
         : connection(std::move(c)),
-          findSheet(Db(), "SELECT IdPacientFisa FROM Pacient_Fisa___SZ WHERE CazID = ? LIMIT 1"),
-          deleteSheet(Db(), "DELETE FROM Pacient_Fisa___SZ WHERE IdPacientFisa = ?"),
-          insertSheet(Db(), Local().sheet.InsertSql()),
-          insertDiagnosis(Db(), Local().diagnosis.InsertSql()),
-          insertVisit(Db(), Local().visit.InsertSql()),
-          insertAnalysis(Db(), Local().analysis.InsertSql()),
-          insertProcedure(Db(), Local().procedure.InsertSql()),
-          insertService(Db(), Local().service.InsertSql()),
+          findSheet(Prepare("SELECT IdPacientFisa FROM Pacient_Fisa___SZ WHERE CazID = ? LIMIT 1")),
+          deleteSheet(Prepare("DELETE FROM Pacient_Fisa___SZ WHERE IdPacientFisa = ?")),
+          insertSheet(Prepare(Local().sheet.InsertSql())),
+          insertDiagnosis(Prepare(Local().diagnosis.InsertSql())),
+          insertVisit(Prepare(Local().visit.InsertSql())),
+          insertAnalysis(Prepare(Local().analysis.InsertSql())),
+          insertProcedure(Prepare(Local().procedure.InsertSql())),
+          insertService(Prepare(Local().service.InsertSql())),
           doctor("Lista_Medici", "IdMedic", "CodParafa"),
           diagnosis("Lista_Diagnostice", "IdDiagnostic", "CodDiagnostic"),
           analysis("Lista_Analize", "IdAnaliza", "CodAnaliza"),
           procedure("Lista_Proceduri", "IdProcedura", "CodProcedura2011"),
           ward(IdSpital) {}
 
-    sqlite3* Db() const { return connection->Handle(); }
+    ado::Statement Prepare(std::string_view sql) const { return connection->PrepareNative(sql); }
 
     // Runs an insert; answers the new row's key.
     int64_t Insert(ado::Statement& st, const std::vector<Variant>& params) {
         Run(st, params);
-        return sqlite3_last_insert_rowid(Db());
+        return connection->LastInsertedKey();
     }
 
     std::shared_ptr<ado::Connection> connection;

@@ -8,6 +8,7 @@
 
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
 #include "exchange/daycase/export_sz.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 #include "schema/application_database.h"
@@ -106,7 +107,7 @@ class ImportInternSZTest : public daycase_exchange_test::DaycaseExchangeTest {
     }
     Rows AppRows(const std::string& sql) {
         Rows rows;
-        ado::Statement st(SharedConnection()->Handle(), sql);
+        ado::Statement st(ado::ConnectionTestAccess::Handle(*SharedConnection()), sql);
         while (st.Step()) {
             std::string row;
             for (int c = 0; c < st.ColumnCount(); ++c) {

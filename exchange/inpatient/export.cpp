@@ -185,17 +185,15 @@ void Export::ConfidentialPass(bool encryptCodes) {
     try {
         // One look-up and the updates, prepared once for the pass.
         WardLookup financing(IdSpital_, "IdTipFinantareSectie");
-        connection_->RequireOpen();
-        ado::Statement codes(connection_->Handle(),
-                             "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, "
-                             "CodMedicOperator = ?, CNPMama = ? WHERE IdPacientFisa = ?");
-        ado::Statement codesWithType(
-            connection_->Handle(),
+        ado::Statement codes = connection_->PrepareNative(
+            "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, "
+            "CodMedicOperator = ?, CNPMama = ? WHERE IdPacientFisa = ?");
+        ado::Statement codesWithType = connection_->PrepareNative(
             "UPDATE Pacient_Fisa SET CNP = ?, CodMedicCurant = ?, CodMedicOperator = ?, CNPMama "
             "= ?, IdTipFinantareSectie = ? WHERE IdPacientFisa = ?");
-        ado::Statement typeOnly(connection_->Handle(),
-                                "UPDATE Pacient_Fisa SET IdTipFinantareSectie = ? WHERE "
-                                "IdPacientFisa = ?");
+        ado::Statement typeOnly = connection_->PrepareNative(
+            "UPDATE Pacient_Fisa SET IdTipFinantareSectie = ? WHERE "
+            "IdPacientFisa = ?");
         ForEachRow(
             connection_,
             "Select IdPacientFisa, CNP, CodMedicCurant, CodMedicOperator, CodSectieExternare, "
@@ -236,9 +234,8 @@ void Export::ConfidentialPass(bool encryptCodes) {
 void Export::SorvadinFisierIntern() {
     try {
         const std::string& key = automation::Settings::Get().TextCipherKey();
-        connection_->RequireOpen();
-        ado::Statement update(connection_->Handle(),
-                              "UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?");
+        ado::Statement update =
+            connection_->PrepareNative("UPDATE Pacient_Fisa SET Info = ? WHERE IdPacientFisa = ?");
         ForEachRow(
             connection_,
             "Select IdPacientFisa, CazID From Pacient_Fisa Where IdPacientFisa > ? Order "
@@ -258,9 +255,8 @@ void Export::SorvadinFisierIntern() {
 void Export::SorvadinFisierPelmar() {
     try {
         const std::string& key = automation::Settings::Get().TextCipherKey();
-        connection_->RequireOpen();
-        ado::Statement update(connection_->Handle(),
-                              "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?");
+        ado::Statement update = connection_->PrepareNative(
+            "UPDATE Pacient_Fisa SET CazID = ?, NFO = ? WHERE IdPacientFisa = ?");
         ForEachRow(
             connection_,
             "Select IdPacientFisa, CazID, NFO From Pacient_Fisa Where IdPacientFisa > ? "

@@ -25,7 +25,6 @@
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/export_grupare_file.h"
 #include "platform/ado/connection.h"
-#include "platform/ado/jet_sql.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/code_page.h"
@@ -90,19 +89,15 @@ std::string Selection(OleDate data1, OleDate data2) {
 // A prepared Jet query, translated once and run again for each value bound.
 class Query {
   public:
-    Query(ado::Connection& c, std::string_view jetSql)
-        : translation_(c.Translate(jetSql)),
-          statement_(c.Prepare(*translation_, translation_->sql,
-                               std::vector<Variant>(translation_->parameterCount))) {}
+    Query(ado::Connection& c, std::string_view jetSql) : statement_(c.Prepare(jetSql)) {}
     void Run(const std::vector<Variant>& params) {
         statement_.Reset();
         statement_.BindAll(params);
     }
     bool Step() { return statement_.Step(); }
-    Variant Value(int32_t column) const { return ado::ColumnValue(statement_.Handle(), column); }
+    Variant Value(int32_t column) const { return statement_.Value(column); }
 
   private:
-    std::shared_ptr<const ado::jet_sql::Translation> translation_;
     ado::Statement statement_;
 };
 

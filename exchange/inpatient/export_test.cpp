@@ -8,6 +8,7 @@
 #include "cipher/cipher_factory.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/settings.h"
@@ -63,7 +64,8 @@ class ExportTest : public inpatient_test::InpatientTest {
         c.Open(InpatientExchangeConnectionString(file, db->WorkgroupPath()));
         std::string row;
         for (const std::string& column : ado::FirstColumnTexts(
-                 c.Handle(), "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"))
+                 ado::ConnectionTestAccess::Handle(c),
+                 "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"))
             row += (row.empty() ? "quote(" : " || '|' || quote(") + column + ")";
         return ado::test::Scalar(c, "SELECT count(*) || ':' || ifnull(group_concat(" + row +
                                         ", char(10)), '') FROM (SELECT * FROM " + table +

@@ -77,7 +77,10 @@ void CloseQuietly(ado::Recordset& rs) noexcept {
 
 }  // namespace
 
-Import::Import() : connection_(std::make_shared<ado::Connection>()) {}
+Import::Import() : connection_(std::make_shared<ado::Connection>()) {
+    // The results are only read: the file stays as the grouper wrote it.
+    connection_->Mode(ado::adModeRead);
+}
 
 Import::~Import() {
     results_.reset();
@@ -103,8 +106,6 @@ bool Import::ExecutaImport() {
         OpenExchangeFile(*connection_,
                          OutsideFileConnectionString(Fisier_, MyFisierMdwAccess_, User_, Parola_),
                          MyFisierMdwAccess_);
-        // The results are only read: the file stays as the grouper wrote it.
-        connection_->ExecuteNative("PRAGMA query_only = ON");
         // The file is read as the run goes: a result row at a time, with the rows it returns.
         results_ = StreamGroupingResults(connection_);
         const auto shared = SharedConnection();

@@ -1,7 +1,5 @@
 #include "exchange/inpatient/imported_sheet_writer.h"
 
-#include <sqlite3.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +32,7 @@ const LocalRows& Local() {
 }
 
 ado::Statement Prepare(std::string_view sql) {
-    auto connection = SharedConnection();
-    connection->RequireOpen();
-    return ado::Statement(connection->Handle(), sql);
+    return SharedConnection()->PrepareNative(sql);
 }
 
 }  // namespace
@@ -63,15 +59,14 @@ void ImportedSheetWriter::Write(const InternalFileReader& file, bool SuprascrieF
     find_.BindAll({CazID});
     const bool exists = find_.Step();
     const Variant existing =
-        exists ? Variant(static_cast<int32_t>(sqlite3_column_int64(find_.Handle(), 0)))
-               : Variant(automation::Null);
+        exists ? Variant(static_cast<int32_t>(find_.Integer(0))) : Variant(automation::Null);
     find_.Reset();
     if (exists && !SuprascrieFOCG) return;
     if (exists) RunPrepared(remove_, {existing});  // its rows go with it
 
     const CodeLookups lookups{&doctor_, &diagnosis_, &procedure_, &drg_, nullptr, &ward_};
     RunPrepared(sheet_, Local().sheet.SheetValues(file.Sheet(), IdSpital_, lookups));
-    const Variant id(static_cast<int32_t>(sqlite3_last_insert_rowid(SharedConnection()->Handle())));
+    const Variant id(static_cast<int32_t>(SharedConnection()->LastInsertedKey()));
 
     for (const auto& row : file.Stays())
         RunPrepared(stay_, Local().stay.ChildValues(row, id, lookups));

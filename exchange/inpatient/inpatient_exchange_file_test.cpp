@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/automation/automation_error.h"
 #include "testing/automation_error_test_util.h"
@@ -32,7 +33,7 @@ using ado::test::Scalar;
 // The first column of every row of a native query.
 Columns Rows(ado::Connection& c, const std::string& sql) {
     Columns values;
-    ado::Statement st(c.Handle(), sql);
+    ado::Statement st(ado::ConnectionTestAccess::Handle(c), sql);
     while (st.Step())
         values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
     return values;

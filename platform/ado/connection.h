@@ -43,14 +43,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/ado/text_key.h"
 #include "platform/automation/variant.h"
 
 struct sqlite3;
@@ -63,15 +60,17 @@ struct Translation;
 }  // namespace jet_sql
 }  // namespace ado
 
-namespace jet {
-class JetCopy;
-class ReadOnlyGuard;
-}  // namespace jet
+namespace adox {
+class Catalog;
+class Table;
+}  // namespace adox
 
 namespace ado {
 
+class OutsideFiles;
 class Statement;
 class StatementCache;
+class TranslationCache;
 
 enum CursorLocationEnum : int32_t { adUseServer = 2, adUseClient = 3 };
 enum CursorTypeEnum : int32_t {
@@ -86,6 +85,7 @@ enum LockTypeEnum : int32_t {
     adLockOptimistic = 3,
     adLockBatchOptimistic = 4
 };
+enum ConnectModeEnum : int32_t { adModeUnknown = 0, adModeRead = 1, adModeReadWrite = 3 };
 enum ObjectStateEnum : int32_t { adStateClosed = 0, adStateOpen = 1 };
 enum StringFormatEnum : int32_t { adClipString = 2 };
 enum EditModeEnum : int32_t {
@@ -131,10 +131,30 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     ObjectStateEnum State() const;
     int32_t CursorLocation() const;
     void CursorLocation(int32_t value);  // adUseServer or adUseClient; 3001 otherwise
+    // How the next Open uses the file: adModeRead only reads it (every write, and every
+    // change of its schema, then fails; the open's own setup of the file is done first);
+    // adModeUnknown (the default) and adModeReadWrite read and write it. 3001 for another
+    // value, 3705 while open.
+    int32_t Mode() const;
+    void Mode(int32_t value);
 
     // Runs one Jet SQL statement; answers the records affected (0 for a SELECT).
     int32_t Execute(std::string_view jetSql);
     int32_t Execute(std::string_view jetSql, const std::vector<automation::Variant>& params);
+    // Prepares one Jet SQL statement, translated as Execute translates it (attaching the
+    // files its IN clauses name), through the statement cache. Bind its parameters
+    // (Statement::Bind, BindAll) before stepping it; run it again after Reset.
+    Statement Prepare(std::string_view jetSql);
+    // Runs SQLite SQL as it is (one statement, no translation); answers changes().
+    int32_t ExecuteNative(std::string_view sql,
+                          const std::vector<automation::Variant>& params = {});
+    // Prepares SQLite SQL as it is (one statement) through the statement cache, so that a
+    // statement prepared again, or kept for a run and stepped for each row, is parsed once.
+    // Bind its parameters before stepping it.
+    Statement PrepareNative(std::string_view sql);
+    // The rowid of the row that the last INSERT on this connection added (0 when none).
+    // 3704 when closed.
+    int64_t LastInsertedKey() const;
 
     // Begin on a closed connection raises 3704; a nested Begin is a savepoint; Commit or
     // Rollback without a transaction raises kProviderError.
@@ -168,85 +188,57 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // the statement that reads the file; a copy made with other tables is dropped (and
     // detached outside a transaction), and the next use makes one anew.
     void JetTables(const std::string& jetPath, std::vector<std::string> tables);
-    sqlite3* Handle() const;  // for the layer itself
+    // The translation of a Jet SQL statement typed by the columns of this connection's
+    // files as they are now, attaching the files its IN clauses name.
+    std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);
 
-    // ---- For the layer itself (recordsets, catalog) ----
+  private:
+    // The layer's own classes reach the handle and the members below; nothing above the
+    // layer does (tests through ConnectionTestAccess).
+    friend class Recordset;
+    friend class TableEditor;
+    friend class adox::Catalog;
+    friend class adox::Table;
+    friend struct ConnectionTestAccess;
+
+    sqlite3* Handle() const;
     // Raises 3704 unless open.
     void RequireOpen() const;
     // Prepares `sql` (the translation's SQL or a variant of it), attaching the databases
     // the translation needs and binding `params`.
-    Statement Prepare(const jet_sql::Translation& translation, const std::string& sql,
-                      const std::vector<automation::Variant>& params);
+    Statement PrepareTranslated(const jet_sql::Translation& translation, const std::string& sql,
+                                const std::vector<automation::Variant>& params);
     // Attaches what is not attached yet (after an eviction, or a file replaced since).
     void EnsureAttached(const std::vector<jet_sql::Attachment>& attachments);
     // The schema name the SQL must use for an attachment's schema (an attachment that is
     // the main file itself is read as "main").
     std::string ResolveSchema(std::string_view schema) const;
-    // The translation of a Jet SQL statement typed by the columns of this connection's
-    // files as they are now, attaching the files its IN clauses name.
-    std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);
-    // Runs SQLite SQL as it is (one statement, no translation); answers changes().
-    int32_t ExecuteNative(std::string_view sql,
-                          const std::vector<automation::Variant>& params = {});
-    // Prepares SQLite SQL as it is (one statement) through the statement cache, binding
-    // `params`.
-    Statement PrepareNative(std::string_view sql,
-                            const std::vector<automation::Variant>& params = {});
     // Whether a forward-only, read-only recordset may read its rows as it moves: the
     // application database (write-ahead log, where a reader holds no lock that blocks a
     // writer of another connection); false when closed.
     bool ReadsStepwise() const;
 
-  private:
-    struct Attached {
-        std::string path;
-        uint64_t device = 0, inode = 0;
-        uint64_t lastUse = 0;
-        bool sameAsMain = false;
-    };
-
     void OpenChecked(const ConnectionOptions& options, const std::string& connectionString);
-    // The copy of `path` when it is a Jet file (made at the first use, kept until Close),
-    // else null.
-    std::shared_ptr<jet::JetCopy> JetCopyOf(const std::string& path);
-    std::vector<std::string> JetTablesOf(const std::string& path) const;
-    void ProtectJetCopy(const std::string& schema, const std::string& jetPath);
     void CloseNoThrow() noexcept;
+    // Prepares `sql` for `translation` without binding it.
+    Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
-    void Attach(const jet_sql::Attachment& attachment,
-                const std::vector<jet_sql::Attachment>& needed);
-    bool TryDetach(const std::string& schema);
-    void DetachIdle();
-    [[noreturn]] void RaiseTooManyAttached(int limit,
-                                           const std::vector<jet_sql::Attachment>& needed) const;
     void SyncTransactionState();
-    // Starts the caches again when the main file's schema changed since they were filled.
-    void CheckSchemaVersion();
+    // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
     sqlite3* db_ = nullptr;
     int32_t cursorLocation_ = adUseServer;
+    int32_t mode_ = adModeUnknown;
     int32_t level_ = 0;
     std::string connectionString_;
     std::string dataSourceName_;
-    uint64_t mainDevice_ = 0, mainInode_ = 0;
-    uint64_t useCounter_ = 0;
-    std::map<std::string, Attached> attached_;  // by schema name
-    // Copies of Jet files by the file's path, and the guard that keeps them unwritten.
-    std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;
-    std::map<std::string, std::vector<std::string>> jetTables_;  // by the file's path
-    std::unique_ptr<jet::ReadOnlyGuard> readOnly_;
-    bool jetMain_ = false;
     bool readsStepwise_ = false;
+    // The attached files, the copies of Jet files and their guard (internal/outside_files.h).
+    std::unique_ptr<OutsideFiles> files_;
     std::shared_ptr<StatementCache> statements_;
-    // Typed translations of statements that read the main file only, by Jet text, valid
-    // while the main file's schema version is typedSchemaVersion_.
-    std::unordered_map<std::string, std::shared_ptr<const jet_sql::Translation>, TextKeyHash,
-                       TextKeyEqual>
-        typed_;
-    int64_t typedSchemaVersion_ = -1;
-    int32_t schemaPins_ = 0;
-    bool pinnedVersionRead_ = false;
+    // Typed translations and the schema pin (internal/translation_cache.h).
+    std::unique_ptr<TranslationCache> translations_;
 };
 
 }  // namespace ado

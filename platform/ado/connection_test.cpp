@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/ado/provider_error.h"
@@ -153,6 +154,84 @@ TEST_F(ConnectionTest, ExecuteAnswersTheRecordsAffected) {
                   conn->Execute("DELETE FROM Specialitati WHERE IdSpecialitate = ?");
               }).Number(),
               aerr::kProviderError);
+}
+
+// A statement prepared once is bound and stepped again for each value, its columns read
+// typed as a recordset reads them; an insert answers the key it added.
+TEST_F(ConnectionTest, PreparedStatementsRunAgainWithTypedColumns) {
+    test::CreateSampleSchema(*conn);
+    Statement byCode = conn->Prepare(
+        "SELECT a.IdMedic, a.DataAngajare, a.Activ, a.Coef FROM Medici a "
+        "WHERE a.CodParafa = ?");
+    struct Case {
+        const char* code;
+        int64_t id;
+        bool dateIsNull;
+        bool active;
+    };
+    for (const Case& c : {Case{"A100", 1, false, true}, Case{"C300", 3, true, true},
+                          Case{"B200", 2, false, false}}) {
+        byCode.Reset();
+        byCode.BindAll({Variant(c.code)});
+        ASSERT_TRUE(byCode.Step()) << c.code;
+        EXPECT_EQ(byCode.Integer(0), c.id);
+        EXPECT_EQ(byCode.IsNull(1), c.dateIsNull);
+        EXPECT_EQ(byCode.Value(1).Type(),
+                  c.dateIsNull ? automation::VarType::Null : automation::VarType::Date);
+        EXPECT_EQ(byCode.Value(2), Variant(c.active));
+        EXPECT_FALSE(byCode.Step());
+    }
+    byCode.Reset();
+    byCode.BindAll({Variant("none")});
+    EXPECT_FALSE(byCode.Step());
+
+    Statement insert = conn->PrepareNative("INSERT INTO Specialitati (DenSpecialitate) VALUES (?)");
+    for (const char* name : {"Cardiologie", "Neurologie"}) {
+        insert.Reset();
+        insert.BindAll({Variant(name)});
+        EXPECT_FALSE(insert.Step());
+        EXPECT_EQ(conn->LastInsertedKey(),
+                  std::stoll(Scalar(*conn, std::string("SELECT IdSpecialitate FROM Specialitati "
+                                                       "WHERE DenSpecialitate = '") +
+                                               name + "'")));
+    }
+    // Parameters left unbound are refused when the values are given at once.
+    EXPECT_EQ(ErrorOf([&] { conn->PrepareNative("SELECT ?").BindAll({}); }).Number(),
+              aerr::kProviderError);
+    conn->Close();
+    EXPECT_EQ(ErrorOf([&] { conn->LastInsertedKey(); }).Number(), errors::kObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { conn->Prepare("SELECT 1"); }).Number(), errors::kObjectClosed);
+}
+
+// A read-only opening reads the file and refuses every write and schema change, through
+// either form of Open; the mode is set while closed.
+TEST_F(ConnectionTest, AReadOnlyOpeningNeverWrites) {
+    test::CreateSampleSchema(*conn);
+    EXPECT_EQ(conn->Mode(), adModeUnknown);
+    EXPECT_EQ(ErrorOf([&] { conn->Mode(adModeRead); }).Number(), errors::kObjectOpen);
+    conn->Close();
+    EXPECT_EQ(ErrorOf([&] { conn->Mode(2); }).Number(), errors::kInvalidArgument);
+    conn->Mode(adModeRead);
+    const std::function<void()> opens[] = {
+        [&] { conn->Open(db->ConnectionString()); },
+        [&] {
+            ConnectionOptions options;
+            options.dataSource = db->DatabasePath();
+            conn->Open(options);
+        },
+    };
+    for (const auto& open : opens) {
+        open();
+        EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM Medici"), "3");
+        for (const char* write :
+             {"DELETE FROM Fise", "CREATE TABLE T (x)", "UPDATE Medici SET Grad = 1"})
+            EXPECT_EQ(ErrorOf([&] { conn->Execute(write); }).Number(), aerr::kProviderError)
+                << write;
+        conn->Close();
+    }
+    conn->Mode(adModeReadWrite);
+    conn->Open(db->ConnectionString());
+    EXPECT_EQ(conn->Execute("DELETE FROM Fise"), 1);
 }
 
 TEST_F(ConnectionTest, MapsEngineFailuresToJetTexts) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/ado/internal/testing_hooks.h"
+#include "platform/ado/jet_sql.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -218,6 +219,29 @@ void NewDatabaseFile::Create(const std::string& path, const std::function<void(s
     if (namedForTesting || !PublishUnnamed(path, folder, data, bits))
         PublishNamed(path, data, bits);
     SyncFolder(folder);
+}
+
+void NewDatabaseFile::CreateFromScripts(
+    const std::string& path, const std::vector<std::pair<std::string, std::string>>& scripts,
+    bool wal, unsigned mode) {
+    Create(
+        path,
+        [&](sqlite3* db) {
+            // Runs SQL of one or more statements; raises the engine's message after `what`.
+            auto run = [db](const std::string& sql, const std::string& what) {
+                char* message = nullptr;
+                const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+                if (rc == SQLITE_OK) return;
+                const std::string text = message ? message : sqlite3_errstr(rc);
+                sqlite3_free(message);
+                RaiseError(aerr::kProviderError, what + ": " + text);
+            };
+            jet_sql::RegisterFunctions(db);
+            run("BEGIN", "Creating '" + path + "'");
+            for (const auto& [name, sql] : scripts) run(sql, "Error in " + name);
+            run("COMMIT", "Creating '" + path + "'");
+        },
+        wal, mode);
 }
 
 }  // namespace ado

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,6 +41,14 @@ class NewDatabaseFile {
     // `path` exists or cannot be written.
     static void Create(const std::string& path, const std::function<void(sqlite3*)>& fill, bool wal,
                        unsigned mode);
+    // The same, built by running `scripts` (each a name and its SQL, one or more
+    // statements) in order, in one transaction, on a database that knows the Jet SQL
+    // functions (a view or trigger of a script may call them). A failing script raises
+    // kProviderError "Error in <name>: <the engine's message>"; a failing transaction,
+    // "Creating '<path>': <the engine's message>".
+    static void CreateFromScripts(const std::string& path,
+                                  const std::vector<std::pair<std::string, std::string>>& scripts,
+                                  bool wal, unsigned mode);
 
     // A new temporary name of this process in the folder of `target`:
     // "<folder>/.tarvelin-tmp-PID-N".

@@ -364,18 +364,18 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
             size_t wanted = CountPlaceholders(t->pivotValuesSql);
             std::vector<Variant> pivotParams;
             if (wanted == params.size()) pivotParams = params;
-            Statement pv = conn->Prepare(*t, t->pivotValuesSql, pivotParams);
+            Statement pv = conn->PrepareTranslated(*t, t->pivotValuesSql, pivotParams);
             while (pv.Step()) values.push_back(ColumnValue(pv.Handle(), 0));
         }
-        st.emplace(conn->Prepare(*t, jet_sql::BuildPivotSql(*t, values), params));
+        st.emplace(conn->PrepareTranslated(*t, jet_sql::BuildPivotSql(*t, values), params));
     } else if (updatable) {
         try {
-            st.emplace(conn->Prepare(*t, t->sqlWithRowid, params));
+            st.emplace(conn->PrepareTranslated(*t, t->sqlWithRowid, params));
         } catch (const automation::AutomationError&) {
             updatable = false;  // e.g. a view: read it, write nothing
         }
     }
-    if (!st) st.emplace(conn->Prepare(*t, t->sql, params));
+    if (!st) st.emplace(conn->PrepareTranslated(*t, t->sql, params));
     sqlite3_stmt* stmt = st->Handle();
     int32_t columns = st->ColumnCount();
     if (updatable) {
@@ -831,7 +831,8 @@ void Recordset::ReadBack(size_t row, int64_t rowid) {
     if (which.empty()) return;
     std::string sql = "SELECT " + cols + " FROM " + QuoteIdentifier(baseSchema_) + "." +
                       QuoteIdentifier(baseTable_) + " WHERE rowid = ?";
-    Statement st = connection_->PrepareNative(sql, {Variant(static_cast<double>(rowid))});
+    Statement st = connection_->PrepareNative(sql);
+    st.BindAll({Variant(static_cast<double>(rowid))});
     if (!st.Step()) return;
     for (size_t k = 0; k < which.size(); ++k) {
         size_t i = which[k];

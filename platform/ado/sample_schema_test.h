@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 
@@ -60,7 +61,7 @@ automation::AutomationError ErrorOf(F&& f) {
 
 // Runs SQLite SQL and answers the first column of the first row as text ("" for none).
 inline std::string Scalar(Connection& c, const std::string& sql) {
-    Statement st(c.Handle(), sql);
+    Statement st(ConnectionTestAccess::Handle(c), sql);
     if (!st.Step()) return {};
     const unsigned char* text = sqlite3_column_text(st.Handle(), 0);
     return text ? reinterpret_cast<const char*>(text) : "";

@@ -193,6 +193,18 @@ int32_t Statement::ColumnCount() const {
     return sqlite3_column_count(stmt_);
 }
 
+bool Statement::IsNull(int32_t column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+int64_t Statement::Integer(int32_t column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+Variant Statement::Value(int32_t column) const {
+    return ColumnValue(stmt_, column);
+}
+
 Variant ColumnValue(sqlite3_stmt* stmt, int32_t column) {
     const char* declared = sqlite3_column_decltype(stmt, column);
     return ColumnValue(stmt, column, declared ? JetTypeFromDeclared(declared) : JetType::Unknown);

@@ -43,6 +43,12 @@ class Statement {
     bool Step();
     void Reset();
     int32_t ColumnCount() const;
+    // The current row's column `column` (0-based): whether it is Null; its value as a
+    // 64-bit integer (SQLite's conversion: Null is 0); its Variant, typed by the column's
+    // declared type as ColumnValue types it.
+    bool IsNull(int32_t column) const;
+    int64_t Integer(int32_t column) const;
+    automation::Variant Value(int32_t column) const;
     sqlite3_stmt* Handle() const { return stmt_; }
     const std::string& Sql() const { return sql_; }
     // The column descriptions kept with a cached statement (null until a recordset sets

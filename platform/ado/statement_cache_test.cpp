@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
@@ -24,8 +25,8 @@ using test_support::DatabaseTest;
 
 int LiveStatements(Connection& c) {
     int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(c.Handle(), nullptr); s;
-         s = sqlite3_next_stmt(c.Handle(), s))
+    for (sqlite3_stmt* s = sqlite3_next_stmt(ConnectionTestAccess::Handle(c), nullptr); s;
+         s = sqlite3_next_stmt(ConnectionTestAccess::Handle(c), s))
         ++n;
     return n;
 }
@@ -60,6 +61,24 @@ TEST_F(StatementCacheTest, RepeatedStatementsArePreparedOnceAndIdleOnesAreBounde
 
     for (int i = 0; i < 1000; ++i) conn->Execute("SELECT " + std::to_string(i));
     EXPECT_LE(LiveStatements(*conn), static_cast<int>(StatementCache::kCapacity));
+}
+
+TEST_F(StatementCacheTest, StatementsPreparedByTheCallerGoBackToTheCache) {
+    const std::string jet = "SELECT a.DenMedic FROM Medici a WHERE a.IdMedic = ?";
+    const std::string native = "UPDATE Medici SET Grad = ? WHERE IdMedic = 3";
+    int afterFirst = 0;
+    for (int i = 0; i < 20; ++i) {
+        // The first run reads the schema's version with a statement of its own.
+        if (i == 2) afterFirst = LiveStatements(*conn);
+        Statement read = conn->Prepare(jet);
+        read.BindAll({Variant(1)});
+        ASSERT_TRUE(read.Step());
+        EXPECT_EQ(read.Value(0).ToString(), "Alba");
+        Statement write = conn->PrepareNative(native);
+        write.BindAll({Variant(i)});
+        write.Step();
+    }
+    EXPECT_EQ(LiveStatements(*conn), afterFirst);
 }
 
 TEST_F(StatementCacheTest, TwoUsersOfOneTextGetTheirOwnStatement) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
@@ -27,8 +28,8 @@ constexpr const char* kNames = "SELECT a.IdMedic, a.DenMedic FROM Medici a ORDER
 // Statements of the handle that are part-way through their rows.
 int BusyStatements(Connection& c) {
     int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(c.Handle(), nullptr); s;
-         s = sqlite3_next_stmt(c.Handle(), s))
+    for (sqlite3_stmt* s = sqlite3_next_stmt(ConnectionTestAccess::Handle(c), nullptr); s;
+         s = sqlite3_next_stmt(ConnectionTestAccess::Handle(c), s))
         if (sqlite3_stmt_busy(s)) ++n;
     return n;
 }
@@ -139,7 +140,10 @@ TEST_F(StepwiseReadTest, TheConnectionsWritesAndTransactionsLeaveTheRowsAsTheyWe
     const std::vector<std::pair<const char*, std::function<void(Connection&)>>> cases = {
         {"Execute", [](Connection& c) { c.Execute("DELETE FROM Medici WHERE IdMedic=3"); }},
         {"a statement of its own",
-         [](Connection& c) { Statement(c.Handle(), "UPDATE Medici SET DenMedic='Zalau'").Step(); }},
+         [](Connection& c) {
+             Statement(ConnectionTestAccess::Handle(c), "UPDATE Medici SET DenMedic='Zalau'")
+                 .Step();
+         }},
         {"a rolled back transaction",
          [](Connection& c) {
              c.BeginTrans();

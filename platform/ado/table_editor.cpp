@@ -145,8 +145,8 @@ struct TableInfo {
     std::string name, sql;
 };
 
-TableInfo FindTable(Connection& connection, std::string_view table) {
-    Statement st(connection.Handle(),
+TableInfo FindTable(sqlite3* db, std::string_view table) {
+    Statement st(db,
                  "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ? "
                  "COLLATE NOCASE");
     st.Bind(1, Variant(std::string(table)));
@@ -204,7 +204,7 @@ void TableEditor::AddColumn(std::string_view table, std::string_view column,
                    "An AutoNumber column cannot be added to an existing table.");
     }
     std::string definition = SqliteColumnDefinition(type);
-    TableInfo info = FindTable(connection_, table);
+    TableInfo info = FindTable(connection_.Handle(), table);
     if (type.notNull && !type.defaultSql) {
         // SQLite adds no NOT NULL column without a default: rebuild, giving the existing
         // rows the type's blank value.
@@ -228,7 +228,7 @@ void TableEditor::AlterColumn(std::string_view table, std::string_view column,
     if (type.type == JetType::Counter) {
         RaiseError(aerr::kProviderError, "A column cannot be changed into an AutoNumber.");
     }
-    TableInfo info = FindTable(connection_, table);
+    TableInfo info = FindTable(connection_.Handle(), table);
     Rebuild(info.name, column, SqliteColumnDefinition(type), false, {});
 }
 
@@ -239,7 +239,7 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
                    "The table cannot be changed inside a transaction; commit or roll back first.");
     }
     const std::string table(tableName);
-    TableInfo info = FindTable(connection_, table);
+    TableInfo info = FindTable(connection_.Handle(), table);
     // The body between the parentheses of CREATE TABLE, and what follows it.
     size_t open = std::string::npos, close = std::string::npos;
     {

@@ -16,9 +16,9 @@ using automation::Variant;
 
 constexpr std::string_view kStoredQueries = "StoredQueries";
 
-bool HasStoredQueries(ado::Connection& c) {
+bool HasStoredQueries(sqlite3* db) {
     return !ado::FirstColumnTexts(
-                c.Handle(), "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ?",
+                db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ?",
                 {Variant(kStoredQueries)})
                 .empty();
 }
@@ -57,13 +57,13 @@ Table Catalog::Tables(std::string_view name) const {
 
 std::vector<std::string> Catalog::ProcedureNames() const {
     ado::Connection& c = Connection();
-    if (!HasStoredQueries(c)) return {};
+    if (!HasStoredQueries(c.Handle())) return {};
     return ado::FirstColumnTexts(c.Handle(), "SELECT Name FROM main.StoredQueries ORDER BY Name");
 }
 
 std::string Catalog::ProcedureText(std::string_view name) const {
     ado::Connection& c = Connection();
-    if (!HasStoredQueries(c)) ado::RaiseAdoError(ado::errors::kItemNotFound);
+    if (!HasStoredQueries(c.Handle())) ado::RaiseAdoError(ado::errors::kItemNotFound);
     std::vector<std::string> text =
         ado::FirstColumnTexts(c.Handle(), "SELECT JetSql FROM main.StoredQueries WHERE Name = ?",
                               {Variant(std::string(name))});
@@ -73,7 +73,7 @@ std::string Catalog::ProcedureText(std::string_view name) const {
 
 void Catalog::ProcedureText(std::string_view name, std::string_view jetSql) {
     ado::Connection& c = Connection();
-    if (!HasStoredQueries(c)) ado::RaiseAdoError(ado::errors::kItemNotFound);
+    if (!HasStoredQueries(c.Handle())) ado::RaiseAdoError(ado::errors::kItemNotFound);
     ado::jet_sql::Translate(jetSql);  // a text that cannot run is refused before it is stored
     if (c.ExecuteNative("UPDATE main.StoredQueries SET JetSql = ? WHERE Name = ?",
                         {Variant(std::string(jetSql)), Variant(std::string(name))}) == 0)
@@ -99,8 +99,9 @@ void Catalog::AppendProcedure(std::string_view name, std::string_view jetSql) {
 
 void Catalog::DeleteProcedure(std::string_view name) {
     ado::Connection& c = Connection();
-    if (!HasStoredQueries(c) || c.ExecuteNative("DELETE FROM main.StoredQueries WHERE Name = ?",
-                                                {Variant(std::string(name))}) == 0)
+    if (!HasStoredQueries(c.Handle()) ||
+        c.ExecuteNative("DELETE FROM main.StoredQueries WHERE Name = ?",
+                        {Variant(std::string(name))}) == 0)
         ado::RaiseAdoError(ado::errors::kItemNotFound);
 }
 

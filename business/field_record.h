@@ -171,6 +171,19 @@ class FieldRecord : public Base {
         const std::optional<automation::Variant> raw = BaselineRaw(i);
         return raw && !SameColumnValue(column, *raw);
     }
+    // Before an update of a stored row: each field the table logs whose stored column
+    // differs from its property, in the table's history order, to `log` (the column and the
+    // texts); a field this save leaves alone whose column another save changed is left out.
+    void LogFieldChanges(
+        ado::Recordset& stored,
+        const std::function<void(std::string_view, const HistoryEntry&)>& log) const {
+        LogChangedFields<D>(
+            Table(), d_, stored,
+            [this](int32_t i, const automation::Variant& column) {
+                return ChangedElsewhere(i, column);
+            },
+            log);
+    }
     void CheckRules(int32_t i) {
         for (const auto& rule : Table().At(i).rules)
             this->RuleBroken(rule.text, rule.hash, rule.broken(d_));

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/change_history.h"
 #include "business/field_table.h"
 #include "business/personal_code.h"
 #include "core/global_bl.h"
@@ -72,6 +73,10 @@ bool StoredTrue(ado::Recordset& rs, std::string_view column);
 // The deletion of a stored sheet: logged in the change history when the stored row is
 // finalised.
 void LogFinalisedDeletion(ado::Recordset& stored, std::string_view table, int32_t id, int32_t user);
+
+// One changed column of a finalised sheet in the change history.
+void LogChangedColumn(std::string_view table, int32_t id, std::string_view column,
+                      const HistoryEntry& entry, int32_t user);
 
 // The code's derivation: a valid code gives the validity flag, then the sex and the birth
 // date through their lets (not making the sheet dirty); any other code clears the flag.

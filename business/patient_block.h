@@ -93,6 +93,21 @@ void DeriveFromCnp(FieldLets<D>& s, const LetCall&) {
     s.Let(&D::DataNastere, holder.birth, true);
 }
 
+// The sheet's identifiers (the stored AutoNumber and the case identifier, read-only) and
+// the message a save gives for a sheet stored already.
+template <class D>
+void DescribeSheetIdentity(FieldTable<D>& t) {
+    t.saveMessages = {
+        {"duplicate values",
+         "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
+         "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
+         "de date!"},
+    };
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
+    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Identifier("IdPacientFisa");
+}
+
 // The sheet number and its rules; `numberTaken` is the sheet's duplicate check, which the
 // let runs (and which may raise) before the rules.
 template <class D>

@@ -121,6 +121,15 @@ class FieldRecord : public Base {
         f.Set(d_, value);
         AfterLet(i, {!(f.Get(d_) == old), bNotMakeDirty});
     }
+    // The let without its cascade: store, the field's rules, the dirty marking.
+    void LetAlone(int32_t i, const automation::Variant& value) {
+        const FieldDef<D>& f = Table().At(i);
+        const automation::Variant old = f.Get(d_);
+        f.Set(d_, value);
+        if (f.kind != FieldKind::Data) return;
+        CheckRules(i);
+        if (!(f.Get(d_) == old)) this->MarkDirty();
+    }
     // What a data property's let does after storing: its cascade and its rules, in the
     // order the field declares, then the dirty marking when the value changed.
     void AfterLet(int32_t i, LetCall call) {
@@ -170,6 +179,19 @@ class FieldRecord : public Base {
         if (WillWrite(i)) return false;
         const std::optional<automation::Variant> raw = BaselineRaw(i);
         return raw && !SameColumnValue(column, *raw);
+    }
+    // Before an update of a stored row: each field the table logs whose stored column
+    // differs from its property, in the table's history order, to `log` (the column and the
+    // texts); a field this save leaves alone whose column another save changed is left out.
+    void LogFieldChanges(
+        ado::Recordset& stored,
+        const std::function<void(std::string_view, const HistoryEntry&)>& log) const {
+        LogChangedFields<D>(
+            Table(), d_, stored,
+            [this](int32_t i, const automation::Variant& column) {
+                return ChangedElsewhere(i, column);
+            },
+            log);
     }
     void CheckRules(int32_t i) {
         for (const auto& rule : Table().At(i).rules)
@@ -221,14 +243,15 @@ class FieldRecord : public Base {
     }
 
     // Copies every field into `copy`, in the class's order: the data and plain properties
-    // through the copy's lets (its rules then reflect the values), the others directly.
+    // through the copy's lets without their cascades (its rules then reflect the values),
+    // the others directly.
     // The copy takes this object's baseline.
     void CopyFieldsTo(FieldRecord& copy) const {
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
             const FieldDef<D>& f = t.At(i);
             if (f.kind == FieldKind::Data || f.kind == FieldKind::Plain)
-                copy.LetAt(i, f.Get(d_), false);
+                copy.LetAlone(i, f.Get(d_));
             else
                 f.Set(copy.d_, f.Get(d_));
         }

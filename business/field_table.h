@@ -1,7 +1,9 @@
 // FieldTable: the particulars of one editable class, stated once as data. Each field
 // names its public property, the member of the class's data record that holds it, how a
 // blank is kept and stored, the column its load queries read it from and the column its
-// Save writes, and the rules (message and condition) that the property's let re-checks.
+// Save writes, the rules (message and condition) that the property's let re-checks, the
+// cascade of that let (the fields it resets or derives, in order), whether the row
+// interface writes it by name, and how a finalised sheet's change history logs it.
 // The controls list is the class's `FieldNames`: the front end's control names, in the
 // order of the row interface, each showing one field or a selection (identifier|text).
 //

@@ -62,4 +62,10 @@ void LogFinalisedDeletion(ado::Recordset& stored, std::string_view table, int32_
                                      "", "", user);
 }
 
+void LogChangedColumn(std::string_view table, int32_t id, std::string_view column,
+                      const HistoryEntry& entry, int32_t user) {
+    IstoricModificari::LogChange(table, "IdPacientFisa", id, column, IstoricModificari::kChanged,
+                                 entry.oldText, entry.newText, user);
+}
+
 }  // namespace tarvelin::patient_block

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/change_history.h"
 #include "business/field_table.h"
 #include "business/personal_code.h"
 #include "core/global_bl.h"
@@ -73,6 +74,10 @@ bool StoredTrue(ado::Recordset& rs, std::string_view column);
 // finalised.
 void LogFinalisedDeletion(ado::Recordset& stored, std::string_view table, int32_t id, int32_t user);
 
+// One changed column of a finalised sheet in the change history.
+void LogChangedColumn(std::string_view table, int32_t id, std::string_view column,
+                      const HistoryEntry& entry, int32_t user);
+
 // The code's derivation: a valid code gives the validity flag, then the sex and the birth
 // date through their lets (not making the sheet dirty); any other code clears the flag.
 template <class D>
@@ -86,6 +91,21 @@ void DeriveFromCnp(FieldLets<D>& s, const LetCall&) {
     const PersonalCodeHolder holder = HolderFromCode(d.CNP);
     s.Let(&D::Sex, holder.sex, true);
     s.Let(&D::DataNastere, holder.birth, true);
+}
+
+// The sheet's identifiers (the stored AutoNumber and the case identifier, read-only) and
+// the message a save gives for a sheet stored already.
+template <class D>
+void DescribeSheetIdentity(FieldTable<D>& t) {
+    t.saveMessages = {
+        {"duplicate values",
+         "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
+         "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
+         "de date!"},
+    };
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
+    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Identifier("IdPacientFisa");
 }
 
 // The sheet number and its rules; `numberTaken` is the sheet's duplicate check, which the

@@ -89,16 +89,9 @@ void FSZ::Describe(FieldTable<D>& t) {
         "a.IdTipAsigurareCNAS, a.IdCAS, a.IdCategorieAsiguratCNAS, a.IdMedic, a.IdDP1, "
         "a.IdDP2, a.IdAccident, a.IdStareRecord, a.IdTipFinantare, a.SelectieExport, "
         "a.Finalizat, a.IdUtilizator FROM   Pacient_Fisa___SZ a WHERE  a.IdPacientFisa=?";
-    t.saveMessages = {
-        {"duplicate values",
-         "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
-         "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
-         "de date!"},
-    };
     // In the order the loads read the columns and the list and the copy set the fields:
     // every field that resets another comes before the field it resets.
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
-    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
+    patient_block::DescribeSheetIdentity(t);
     t.Field("IdSpital", &D::IdSpital)
         .NullAsBlank()
         .Blank(-1)
@@ -193,7 +186,6 @@ void FSZ::Describe(FieldTable<D>& t) {
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
     // Not written by name: the user is the front end's login.
     t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
-    t.Identifier("IdPacientFisa");
     // The order a finalised sheet compares its fields in.
     t.HistoryOrder({"IdSectie",
                     "NFO",

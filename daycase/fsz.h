@@ -6,7 +6,8 @@
 //
 // Every data setter stores its value, resets or derives the fields that depend on it,
 // re-checks the rules of its field, and marks the sheet dirty when the value changed and
-// bNotMakeDirty is false. Rules never block. Save refuses only a main diagnosis that is an
+// bNotMakeDirty is false: each the let that its field in the sheet's field table
+// (Describe) declares. Rules never block. Save refuses only a main diagnosis that is an
 // external cause, or a trauma without an external cause as the second code. The rule
 // that wants a visit is set and cleared by ReSetBrokenRule alone (a load clears it).
 //

@@ -85,16 +85,9 @@ void FOCG::Describe(FieldTable<D>& t) {
         "a.Finalizat, a.ReinternatTransfer, a.AvizComisie, a.IdDRG, a.CodValiditateDRG, "
         "a.CodValiditateICP, a.CodValiditateDP1, a.CodValiditateDP2, a.RegulaIncalcata, "
         "a.IdUtilizator FROM   Pacient_Fisa a WHERE  a.IdPacientFisa=?";
-    t.saveMessages = {
-        {"duplicate values",
-         "Aceasta foaie a fost introdusa anterior in baza de date. Incarcati acest pacient "
-         "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
-         "de date!"},
-    };
     // In the order the loads read the columns and the list and the copy set the fields:
     // every field that resets another comes before the field it resets.
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
-    t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
+    patient_block::DescribeSheetIdentity(t);
     t.Field("IdSpital", &D::IdSpital)
         .NullAsBlank()
         .Blank(-1)
@@ -294,7 +287,6 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank();
     // Not written by name: the user is the front end's login.
     t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
-    t.Identifier("IdPacientFisa");
     // The front end's controls of the sheet form; the 52nd names no control.
     t.Control("cmbSpital", "IdSpital")
         .Control("ctlCazID", "CazID")

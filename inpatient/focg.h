@@ -5,7 +5,8 @@
 //
 // Every data setter stores its value, resets or derives the fields that depend on it,
 // re-checks the rules of its field (some rules are re-checked by several fields), and
-// marks the sheet dirty when the value changed and bNotMakeDirty is false. Rules never
+// marks the sheet dirty when the value changed and bNotMakeDirty is false: each the let
+// that its field in the sheet's field table (Describe) declares. Rules never
 // block: a sheet with broken rules is saved. Save refuses only a main diagnosis that is an
 // external cause, or a trauma without an external cause as the second code.
 //
@@ -307,7 +308,6 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     // year carries (not when the caller leaves IsDirty alone).
     static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);
     static bool NumberFound(const D& d, const std::string& pCazID);
-    void LogHeaderChanges(ado::Recordset& stored);
     // A procedure row may ask its sheet for the patient's sex (ObtainValues): connected to
     // every procedure collection the sheet takes.
     void AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "business/change_history.h"
-#include "business/istoric_modificari.h"
 #include "business/main_diagnoses.h"
 #include "business/patient_block.h"
 #include "business/row_collection_base.h"
@@ -40,19 +39,10 @@ void FOCG::BeforeDeleteOwnRow(ado::Recordset& rs) {
 
 void FOCG::BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) {
     // A row just added holds no True: a new sheet logs nothing.
-    if (write == RowWrite::Update && patient_block::StoredTrue(rs, "Finalizat"))
-        LogHeaderChanges(rs);
-}
-
-void FOCG::LogHeaderChanges(ado::Recordset& stored) {
-    LogChangedFields<D>(
-        Particulars(), d_, stored,
-        [this](int32_t i, const Variant& column) { return ChangedElsewhere(i, column); },
-        [&](std::string_view column, const HistoryEntry& e) {
-            IstoricModificari::LogChange(kTabela, "IdPacientFisa", d_.IdPacientFisa, column,
-                                         IstoricModificari::kChanged, e.oldText, e.newText,
-                                         d_.IdUtilizator);
-        });
+    if (write != RowWrite::Update || !patient_block::StoredTrue(rs, "Finalizat")) return;
+    LogFieldChanges(rs, [&](std::string_view column, const HistoryEntry& e) {
+        patient_block::LogChangedColumn(kTabela, d_.IdPacientFisa, column, e, d_.IdUtilizator);
+    });
 }
 
 }  // namespace tarvelin

@@ -40,6 +40,7 @@ namespace {
 using bench_support::Alternate;
 using bench_support::Clock;
 using bench_support::Exec;
+using bench_support::OpenPlain;
 using bench_support::TempFolder;
 
 int Sheets() {
@@ -104,14 +105,6 @@ INSERT INTO Pacient_TipServicii___SZ (IdPacientVizita, IdTipServiciu)
 DROP TABLE new_sheets; DROP TABLE new_visits;
 )";
     return sql;
-}
-
-sqlite3* OpenPlain(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    ado::jet_sql::RegisterFunctions(db);
-    sqlite3_busy_timeout(db, 15000);
-    return db;
 }
 
 void Fill(const std::string& path, const std::string& sql) {

@@ -20,16 +20,6 @@
 
 namespace bench_support {
 
-// A plain connection with the layer's functions.
-inline sqlite3* OpenPlain(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        std::abort();
-    ado::jet_sql::RegisterFunctions(db);
-    sqlite3_busy_timeout(db, 15000);
-    return db;
-}
-
 // The export's selection: hospital 1's finalised sheets discharged from the day `first`
 // to the end of the day `last`.
 inline std::string NationalSelection(double first, double last) {

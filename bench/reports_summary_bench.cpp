@@ -33,6 +33,7 @@ namespace {
 using bench_support::Alternate;
 using bench_support::Clock;
 using bench_support::Exec;
+using bench_support::OpenPlain;
 using bench_support::SharedConnectionScope;
 using bench_support::TempFolder;
 
@@ -362,14 +363,6 @@ struct Fixture {
 Fixture& Shared() {
     static Fixture fixture;
     return fixture;
-}
-
-sqlite3* OpenPlain(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    ado::jet_sql::RegisterFunctions(db);
-    sqlite3_busy_timeout(db, 15000);
-    return db;
 }
 
 void EmptySummaryFile(const std::string& path) {

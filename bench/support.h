@@ -20,10 +20,21 @@
 #include <system_error>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/jet_sql.h"
 #include "platform/automation/settings.h"
 #include "platform/com/thread_state.h"
 
 namespace bench_support {
+
+// A plain connection with the layer's functions.
+inline sqlite3* OpenPlain(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
+    ado::jet_sql::RegisterFunctions(db);
+    sqlite3_busy_timeout(db, 15000);
+    return db;
+}
 
 using Clock = std::chrono::steady_clock;
 

@@ -102,13 +102,17 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
                                   const SaveContext& context) {
     return WithHandler(
         [&] {
-            if (steps.ownRow) CheckBeforeSave();
+            const bool rowsDue = steps.rows && rows.AnyToSave();
+            // No row goes under an owner without a stored row: one never stored, or whose
+            // own save deleted its row, writes its own row first.
+            const bool ownRow = steps.ownRow || (rowsDue && !IsDeleted() && !flags_.RowStored());
+            if (ownRow) CheckBeforeSave();
             TransactionScope tx(steps.transaction);
-            tx.OnRollback(Snapshot());
+            UndoOnRollback(tx);
             std::shared_ptr<ado::Recordset> deleteAfterRows;
-            if (steps.ownRow)
+            if (ownRow)
                 deleteAfterRows = WriteOwnRow(true, context);
-            else if (steps.rows && rows.AnyToSave())
+            else if (rowsDue)
                 CheckStoredRowExists();  // no row goes under an owner that is gone
             if (steps.rows &&
                 !rows.SaveRows(Identifier(), [&](RowBase& row) { return SaveRow(row, context); })) {
@@ -123,12 +127,17 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
             if (steps.settle) {
                 // Settled before the reload: a reload that fails after the commit must not
                 // make a retry insert the object again.
-                MarkStored(steps.ownRow);
+                MarkStored(ownRow);
                 ReloadRows();
             }
             return true;
         },
         [this](int32_t, const std::string& description) { return SaveMessage(description); });
+}
+
+void BusinessObject::UndoOnRollback(TransactionScope& tx) {
+    if (!undoToken_) undoToken_ = std::make_shared<char>();
+    tx.UndoOnRollback(undoToken_, [this] { return Snapshot(); });
 }
 
 bool BusinessObject::SaveRow(RowBase& row, const SaveContext& context) {

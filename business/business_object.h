@@ -8,20 +8,27 @@
 // protected hooks below from the class's FieldTable; HeaderBase and RowBase add what a
 // header and a row do differently (dirty marking, events, Save and Load).
 //
-// The life cycle (N IsNew, D IsDirty, X IsDeleted; = as before; checked by
-// business/life_cycle_test.cpp):
+// The life cycle (N IsNew, D IsDirty, X IsDeleted, S RowStored: a stored row stands
+// behind the object; = as before; checked by business/life_cycle_test.cpp):
 //
 //   operation     before                after      remarks
-//   Clear         any                   T F F      every rule broken; no OnDirty
-//   Load          any                   F F F      nothing found: as Clear leaves it
-//   listed load   T F F (just made)     F F F      LoadList, LoadRelated
-//   CopyMe        N D X                 N D X      the copy; the original unchanged
-//   Save          any                   F F F      also when nothing was due (a new
-//                                                  object then adds its row at the next
-//                                                  save after a change)
-//   failed Save   N D X (a write due)   N D X      with its transaction rolled back
-//   Delete        N D X                 N T T      the rows of a header too
-//   UnDelete      N D X                 N T F      the rows of a header too
+//   Clear         any                   T F F F    every rule broken; no OnDirty
+//   Load          any                   F F F T    nothing found, or a failure: as Clear
+//   listed load   T F F F (just made)   F F F T    LoadList, LoadRelated
+//   CopyMe        N D X S               N D X S    the copy; the original unchanged
+//   Save          any                   F F F S'   S' T when it wrote or kept its row; F
+//                                                  after its own delete, or when nothing
+//                                                  of it was due and no row stood before
+//   failed Save   N D X S (a write due) N D X S    with its transaction rolled back
+//   rollback      any (saved in it)     as before  its first save in the transaction
+//                                                  rolled back (a caller's, any level)
+//   Delete        N D X S               N T T S
+//   UnDelete      N D X S               N T F S
+//
+// A save with rows due under an object that is not deleted and has no stored row (S F)
+// writes the object's own row first, so no row goes under an owner without one. A save
+// of an object with S T writes only into its own stored row (the class's OwnRowMatches):
+// when that row is gone, it is refused with "Documentul nu mai exista in baza de date!".
 //
 // A row saved inside its case sheet's Save keeps its flags until the sheet, once
 // committed, loads its rows again. Every change goes through the named transitions
@@ -51,6 +58,7 @@ namespace tarvelin {
 
 class OwnedCollections;
 class RowBase;
+class TransactionScope;
 
 // What a case sheet tells the rows it saves (their change history): whether it is
 // finalised and who saves it. Other owners tell nothing.
@@ -162,16 +170,21 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
         bool transaction;  // a transaction of this save's own is begun and ended
         bool settle;       // after the commit: stored and clean, the rows loaded again
     };
-    // The one Save of an owner: its checks (ownRow), the transaction, a snapshot that a
-    // rollback puts back, its own row (a deleted one's row deleted after its rows, which
-    // may depend on it; with no own row due, a gone stored row refuses the rows), the
-    // rows of every collection by position (SaveRow, with `context`), the commit, then
-    // (settle) MarkStored and ReloadRows. False when a row's save answered false (its
-    // transaction then rolled back). Database errors leave with the class's messages.
+    // The one Save of an owner: its checks (ownRow; also due when rows are due under an
+    // owner that is neither deleted nor backed by a stored row), the transaction, a
+    // snapshot that a rollback of the transaction it writes in (its own or the caller's)
+    // puts back, its own row (a deleted one's row deleted after its rows, which may depend
+    // on it; with no own row due, a gone stored row refuses the rows), the rows of every
+    // collection by position (SaveRow, with `context`), the commit, then (settle)
+    // MarkStored and ReloadRows. False when a row's save answered false (its transaction
+    // then rolled back). Database errors leave with the class's messages.
     bool SaveWithRows(OwnedCollections& rows, const SaveSteps& steps, const SaveContext& context);
     // A stored object (not deleted) whose stored row is gone refuses to write anything
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
     void CheckStoredRowExists();
+    // The object (Snapshot) put back as it is now should the transaction it is about to
+    // write in roll back, `tx`'s or the caller's; nothing outside a transaction.
+    void UndoOnRollback(TransactionScope& tx);
 
     // ---- Particulars of the write path a class may state, in the order it meets them ----
     // Checks of a dirty object before anything is begun or written; raises to refuse.
@@ -231,6 +244,9 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
 
   private:
     LifeCycle flags_;
+    // Held weakly by the connection's undo of a rolled-back transaction (made at the
+    // object's first save inside one): it tells the connection whether the object lives.
+    std::shared_ptr<const void> undoToken_;
     std::shared_ptr<BrokenRules> rules_;
     mutable bool errorsShared_ = false;
     automation::Event<>::Subscription onBroken_;

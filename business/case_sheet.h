@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,15 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     bool OwnRowDue() const override {
         return headerChanged_ ||
                (this->IsDirty() && (this->IsNew() || this->BusinessObject::IsDeleted()));
+    }
+    // Whether its own fields were edited belongs to what a rollback puts back: an edit
+    // saved and rolled back is still to be written.
+    std::function<void()> Snapshot() const override {
+        return [restore = HeaderBase::Snapshot(), self = const_cast<CaseSheet*>(this),
+                changed = headerChanged_] {
+            restore();
+            self->headerChanged_ = changed;
+        };
     }
     // The rows' history follows the sheet's finalised state and user.
     SaveContext RowContext() const override { return {this->d_.Finalizat, this->d_.IdUtilizator}; }

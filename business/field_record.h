@@ -286,6 +286,17 @@ class FieldRecord : public Base {
     std::shared_ptr<ado::Recordset> OpenOwnRow() override {
         return OpenForUpdate(Table().ownRowSql, {automation::Variant(Identifier())});
     }
+    // A row found under the key is the object's own only when it matches (the table's
+    // OwnRowMatches).
+    bool LocateOwnRow(ado::Recordset& rs) override {
+        if (rs.Eof()) return false;
+        const int32_t m = Table().OwnRowMatchIndex();
+        if (m < 0) return true;
+        const FieldDef<D>& f = Table().At(m);
+        automation::Variant stored = rs.Fields(f.column).Value();
+        if (stored.IsNull() && f.nullAsBlank) stored = f.blank;
+        return SameColumnValue(stored, f.Get(d_));
+    }
     void PlanColumns(ado::Recordset& rs, bool inserting) override {
         plan_.clear();
         const FieldTable<D>& t = Table();

@@ -380,6 +380,14 @@ class FieldTable {
         parent_ = Index(name);
         return *this;
     }
+    // The field whose stored column tells the object's own row from another row under the
+    // same key (a sheet's case identifier, a row's header): Save writes only into a row whose
+    // column equals the field (a Null equals a blank the field loads Null as), and takes any
+    // other row for one that vanished. A rolled-back insert's key may be another's since.
+    FieldTable& OwnRowMatches(std::string_view name) {
+        ownRowMatch_ = Index(name);
+        return *this;
+    }
     // Controls, in the order of FieldNames.
     FieldTable& Control(std::string_view control, std::string_view field) {
         controls_.push_back({control, Index(field), -1, true, false});
@@ -413,6 +421,7 @@ class FieldTable {
     const std::vector<ControlDef>& Controls() const { return controls_; }
     int32_t IdentifierIndex() const { return identifier_; }
     int32_t ParentIndex() const { return parent_; }
+    int32_t OwnRowMatchIndex() const { return ownRowMatch_; }
 
     // The field of a property name (exact, case-sensitive), -1 when none.
     int32_t IndexOf(std::string_view name) const {
@@ -493,6 +502,7 @@ class FieldTable {
     std::vector<int32_t> logged_;
     int32_t identifier_ = -1;
     int32_t parent_ = -1;
+    int32_t ownRowMatch_ = -1;
 };
 
 template <class D>

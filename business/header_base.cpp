@@ -83,6 +83,18 @@ void HeaderBase::CopyStateTo(HeaderBase& copy) const {
 bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
                           const std::vector<automation::Variant>& params) {
     Clear();
+    try {
+        return LoadRows(jetSql, GetChildren, params);
+    } catch (...) {
+        // Never half-filled: an object holding a sheet's identifier and case identifier
+        // as new would insert a second copy of the case at its next save.
+        Clear();
+        throw;
+    }
+}
+
+bool HeaderBase::LoadRows(const std::string& jetSql, bool GetChildren,
+                          const std::vector<automation::Variant>& params) {
     return WithHandler([&] {
         {
             // The header and its rows from one state of the database; the snapshot ends

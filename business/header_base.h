@@ -5,13 +5,15 @@
 // and the skeletons of Save and Load that every header follows:
 //
 // Save(bolStartTran), the skeleton of business_object.h: when due (OwnRowDue: dirty, by
-// default), its own row (looked up by the class's own-row query; inserted, updated, or
-// deleted after its rows), then the rows of every owned collection by position (deleted
-// rows saved and taken out, dirty rows given the header's identifier), commit, and the
-// collections loaded again so that their keys run ":1" to ":n". A transaction is begun only when
-// the caller asks and something is due; when it rolls back, the header and its rows are put back
-// exactly as before the call, so a retry writes everything again and never reuses a rolled-back
-// identifier. Database errors leave with the class's own messages in place of the database's texts.
+// default; also when rows are due under a header without a stored row), its own row
+// (looked up by the class's own-row query; inserted, updated, or deleted after its rows),
+// then the rows of every owned collection by position (deleted rows saved and taken out,
+// dirty rows given the header's identifier), commit, and the collections loaded again so
+// that their keys run ":1" to ":n". A transaction is begun only when the caller asks and
+// something is due. When the transaction the save wrote in rolls back, its own or the
+// caller's, the header and its rows are put back exactly as before the save, so a retry
+// writes everything again and never reuses a rolled-back identifier. Database errors
+// leave with the class's own messages in place of the database's texts.
 //
 // A header owns its rule collection and its row collections (Clear gives them up; each is
 // made again when next used). Used on the thread that created it, with that thread's
@@ -84,7 +86,7 @@ class HeaderBase : public BusinessObject {
     // The skeleton of Load: Clear, the row of `jetSql` read straight into the fields (no
     // lets, no rules), the rows when asked, both under one read snapshot (one state of
     // the database), every rule cleared; false when there is no row. Errors are kept and
-    // raised again.
+    // raised again, the object left as Clear leaves it.
     bool LoadFrom(const std::string& jetSql, bool GetChildren,
                   const std::vector<automation::Variant>& params = {});
     // Reads the current row of a load query straight into the fields.
@@ -104,6 +106,9 @@ class HeaderBase : public BusinessObject {
 
   private:
     void Reset(bool renewCollections);
+    // LoadFrom after its Clear.
+    bool LoadRows(const std::string& jetSql, bool GetChildren,
+                  const std::vector<automation::Variant>& params);
 
     OwnedCollections collections_;
 };

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "business/pattern_test_classes.h"
+#include "business/pattern_test_util.h"
+#include "core/global_bl.h"
+#include "platform/ado/connection.h"
 #include "testing/automation_error_test_util.h"
 #include "testing/shared_database_fixture.h"
 
@@ -14,19 +17,16 @@ namespace {
 
 using test_support::RaisedBy;
 
-// A flag after an operation: false, true, or as it was before.
-enum class After { F, T, Same };
+// A flag after an operation: false, true, or as it was before; for RowStored after a
+// save, whether the save wrote or kept a row (not for a deleted or a blank object).
+enum class After { F, T, Same, Written };
 
 struct Flags {
-    bool isNew, isDirty, isDeleted;
+    bool isNew, isDirty, isDeleted, rowStored;
 };
 
 Flags FlagsOf(const tarvelin::BusinessObject& o) {
-    return {o.IsNew(), o.IsDirty(), o.IsDeleted()};
-}
-
-bool Expected(After after, bool before) {
-    return after == After::Same ? before : after == After::T;
+    return {o.IsNew(), o.IsDirty(), o.IsDeleted(), tarvelin::PatternTestAccess::RowStored(o)};
 }
 
 // The states an object starts an operation in.
@@ -50,6 +50,11 @@ const char* NameOf(Start s) {
 
 constexpr Start kEvery[] = {Start::Blank, Start::NewEdited, Start::Stored, Start::Edited,
                             Start::Deleted};
+
+bool Expected(After after, bool before, Start from) {
+    if (after == After::Written) return from != Start::Blank && from != Start::Deleted;
+    return after == After::Same ? before : after == After::T;
+}
 // A failed save is one that had something to write.
 constexpr Start kDue[] = {Start::NewEdited, Start::Edited, Start::Deleted};
 
@@ -58,7 +63,7 @@ template <class T>
 struct Step {
     const char* operation;
     std::vector<Start> from;
-    After isNew, isDirty, isDeleted;
+    After isNew, isDirty, isDeleted, rowStored;
     // Runs the operation; answers the object whose flags are compared (a copy for CopyMe).
     std::function<std::shared_ptr<T>(const std::shared_ptr<T>&)> run;
 };
@@ -125,9 +130,10 @@ class LifeCycleTest : public test_support::SharedDatabaseTest {
                 const Flags before = FlagsOf(*o);
                 const Flags after = FlagsOf(*step.run(o));
                 const std::string where = std::string(step.operation) + " from " + NameOf(s);
-                EXPECT_EQ(after.isNew, Expected(step.isNew, before.isNew)) << where;
-                EXPECT_EQ(after.isDirty, Expected(step.isDirty, before.isDirty)) << where;
-                EXPECT_EQ(after.isDeleted, Expected(step.isDeleted, before.isDeleted)) << where;
+                EXPECT_EQ(after.isNew, Expected(step.isNew, before.isNew, s)) << where;
+                EXPECT_EQ(after.isDirty, Expected(step.isDirty, before.isDirty, s)) << where;
+                EXPECT_EQ(after.isDeleted, Expected(step.isDeleted, before.isDeleted, s)) << where;
+                EXPECT_EQ(after.rowStored, Expected(step.rowStored, before.rowStored, s)) << where;
             }
     }
 
@@ -145,31 +151,41 @@ std::vector<Step<T>> Shared(LifeCycleTest& test, const std::string& table,
                             std::vector<Step<T>> own) {
     using A = After;
     using P = std::shared_ptr<T>;
-    std::vector<Step<T>> steps{{"Clear", kAll, A::T, A::F, A::F, [](const P& o) {
+    std::vector<Step<T>> steps{{"Clear", kAll, A::T, A::F, A::F, A::F, [](const P& o) {
                                     o->Clear();
                                     return o;
                                 }}};
     for (auto& step : own) steps.push_back(std::move(step));
     std::vector<Step<T>> rest{
-        {"CopyMe", kAll, A::Same, A::Same, A::Same, [](const P& o) { return o->CopyMe(); }},
-        {"Save", kAll, A::F, A::F, A::F,
+        {"CopyMe", kAll, A::Same, A::Same, A::Same, A::Same,
+         [](const P& o) { return o->CopyMe(); }},
+        {"Save", kAll, A::F, A::F, A::F, A::Written,
          [](const P& o) {
              EXPECT_TRUE(o->Save());
              return o;
          }},
-        {"failed Save", kSaveDue, A::Same, A::Same, A::Same,
+        {"failed Save", kSaveDue, A::Same, A::Same, A::Same, A::Same,
          [&test, table](const P& o) {
              test.RefuseWrites(table);
              EXPECT_NE(RaisedBy([&] { o->Save(); }).number, 0);
              test.AllowWrites(table);
              return o;
          }},
-        {"Delete", kAll, A::Same, A::T, A::T,
+        // Saved inside a caller's transaction that the caller rolls back.
+        {"rollback", kAll, A::Same, A::Same, A::Same, A::Same,
+         [](const P& o) {
+             auto connection = tarvelin::SharedConnection();
+             connection->BeginTrans();
+             EXPECT_TRUE(o->Save(false));
+             connection->RollbackTrans();
+             return o;
+         }},
+        {"Delete", kAll, A::Same, A::T, A::T, A::Same,
          [](const P& o) {
              o->Delete();
              return o;
          }},
-        {"UnDelete", kAll, A::Same, A::T, A::F,
+        {"UnDelete", kAll, A::Same, A::T, A::F, A::Same,
          [](const P& o) {
              o->UnDelete();
              return o;
@@ -185,12 +201,20 @@ TEST_F(LifeCycleTest, AHeaderMovesAsTheTableSays) {
     const int32_t stored = unitId_;
     const auto steps = Shared<Unitate>(
         *this, "Unitate",
-        {{"Load", kAll, A::F, A::F, A::F,
+        {{"Load", kAll, A::F, A::F, A::F, A::T,
           [stored](const P& h) {
               EXPECT_TRUE(h->Load(stored));
               return h;
           }},
-         {"listed load", kMade, A::F, A::F, A::F,
+         {"failed Load", kAll, A::T, A::F, A::F, A::F,
+          [this, stored](const P& h) {
+              Exec("ALTER TABLE Unitate RENAME TO Mutata");
+              EXPECT_NE(RaisedBy([&] { h->Load(stored); }).number, 0);
+              Exec("ALTER TABLE Mutata RENAME TO Unitate");
+              EXPECT_EQ(h->IdUnitate(), 0);
+              return h;
+          }},
+         {"listed load", kMade, A::F, A::F, A::F, A::T,
           [](const P& h) { return h->LoadList()->Item(automation::Variant(int32_t{1})); }}});
     Check<Unitate>(
         steps, [this] { return ValidUnit(); }, [](Unitate& h) { h.Denumire("Schimbat"); });
@@ -200,12 +224,12 @@ TEST_F(LifeCycleTest, ARowMovesAsTheTableSays) {
     using A = After;
     using P = std::shared_ptr<Camera>;
     const int32_t unit = unitId_;
-    const auto steps =
-        Shared<Camera>(*this, "Camera", {{"listed load", kMade, A::F, A::F, A::F, [unit](const P&) {
-                                              auto rows = std::make_shared<ListaCamere>();
-                                              EXPECT_TRUE(rows->LoadRelated(unit));
-                                              return rows->Item(automation::Variant(int32_t{1}));
-                                          }}});
+    const auto steps = Shared<Camera>(
+        *this, "Camera", {{"listed load", kMade, A::F, A::F, A::F, A::T, [unit](const P&) {
+                               auto rows = std::make_shared<ListaCamere>();
+                               EXPECT_TRUE(rows->LoadRelated(unit));
+                               return rows->Item(automation::Variant(int32_t{1}));
+                           }}});
     Check<Camera>(
         steps, [this] { return ValidRoom(); }, [](Camera& r) { r.Numar(7); });
 }

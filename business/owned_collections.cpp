@@ -89,9 +89,25 @@ void OwnedCollections::CopyRowsTo(OwnedCollections& copy) const {
 }
 
 std::vector<std::function<void()>> OwnedCollections::Snapshot() const {
+    // Kept until the transaction ends, across whatever the owner does meanwhile (a Clear
+    // gives its collections up): each slot's collection is held and put back in its slot.
     std::vector<std::function<void()>> parts;
-    for (const Slot& s : slots_)
-        if (s.collection) parts.push_back(s.collection->Snapshot());
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        std::shared_ptr<RowCollectionBase> held = slots_[slot].collection;
+        std::function<void()> rows = held ? held->Snapshot() : nullptr;
+        parts.push_back([this, slot, held = std::move(held), rows = std::move(rows)] {
+            Slot& s = slots_[slot];
+            if (s.collection != held) {
+                if (held) {
+                    Put(s, held);
+                } else {
+                    s.onDirtyGrid.Reset();
+                    s.collection.reset();
+                }
+            }
+            if (rows) rows();
+        });
+    }
     return parts;
 }
 

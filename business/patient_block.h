@@ -105,7 +105,7 @@ void DescribeSheetIdentity(FieldTable<D>& t) {
     };
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
     t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
-    t.Identifier("IdPacientFisa");
+    t.Identifier("IdPacientFisa").OwnRowMatches("CazID");
 }
 
 // The sheet number and its rules; `numberTaken` is the sheet's duplicate check, which the

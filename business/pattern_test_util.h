@@ -15,6 +15,7 @@ namespace tarvelin {
 
 struct PatternTestAccess {
     static void MarkStored(BusinessObject& object) { object.MarkStored(); }
+    static bool RowStored(const BusinessObject& object) { return object.Flags().RowStored(); }
     static void MarkDirty(BusinessObject& object, bool dirty, bool quiet = false) {
         object.MarkDirty(dirty, quiet);
     }

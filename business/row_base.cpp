@@ -23,7 +23,12 @@ void RowBase::ReSetBrokenRule(bool BrokenAll) {
 
 bool RowBase::Save(bool bolStartTran) {
     const bool write = IsDirty();
-    if (write) SaveOwnRow(bolStartTran);
+    if (write) {
+        SaveOwnRow(bolStartTran);
+    } else {
+        TransactionScope callers(false);  // its flags too go back with a caller's rollback
+        UndoOnRollback(callers);
+    }
     // A clean row writes nothing; both end stored and clean, silently.
     MarkStored(write);
     return true;
@@ -34,7 +39,7 @@ void RowBase::SaveOwnRow(bool bolStartTran, const SaveContext& context) {
         [&] {
             CheckBeforeSave();
             TransactionScope tx(bolStartTran);
-            tx.OnRollback(SnapshotFields());
+            UndoOnRollback(tx);
             WriteOwnRow(false, context);
             tx.Commit();
         },

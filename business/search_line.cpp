@@ -25,6 +25,9 @@ bool SearchLine::Save(bool bolStartTran) {
     if (flags_.IsDirty() && !readOnly_) {
         WithHandler([&] {
             TransactionScope scope(bolStartTran);
+            if (!undoToken_) undoToken_ = std::make_shared<char>();
+            scope.UndoOnRollback(undoToken_,
+                                 [this] { return [this, flags = flags_] { flags_ = flags; }; });
             // Only the mark of an existing sheet is written: a vanished sheet (or a line
             // the grid appended) must neither add a row nor report success.
             const std::string sql = "UPDATE " + std::string(sheetTable_) +

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,7 +46,8 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     // raises 0x80040001 "Documentul nu mai exista in baza de date!", adds no row and the
     // line stays dirty. A read-only line writes nothing. Other errors roll back what this
     // call began, are kept in LastErrorNumber / LastErrorDescription and reach the caller.
-    // Ends with the three flags False.
+    // Ends with the three flags False; a rollback of the transaction it wrote in (a
+    // caller's) makes the line dirty again, its mark still to be written.
     bool Save(bool bolStartTran = true);
 
     // ModelLinie: field 1 (the mark) is the only one SetData changes; the flag is not read.
@@ -88,6 +90,8 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     // The life cycle's transitions, as business objects have them: a line is stored from
     // the start and never deleted (nothing marks it so).
     LifeCycle flags_;
+    // Held weakly by the connection's undo of a rolled-back transaction.
+    std::shared_ptr<const void> undoToken_;
     bool readOnly_ = false;
     int32_t idPacientFisa_ = 0;
     std::string cazID_;

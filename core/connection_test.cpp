@@ -76,11 +76,13 @@ TEST_F(ConnectionTest, RaportInsertBeforeConnectRaisesAndKeepsTheError) {
 TEST_F(ConnectionTest, TransactionScopeBeginsOnlyWhenAskedAndRollsBackOnUnwinding) {
     ConnectDefault();
     auto count = [&] { return automation::CLng(Scalar("SELECT Count(*) FROM Rapoarte")); };
-    bool restored = false;
+    int restored = 0;
+    auto owner = std::make_shared<int>();
+    auto undo = [&] { return [&] { ++restored; }; };
     const auto raised = RaisedBy([&] {
         tarvelin::WithHandler([&] {
             tarvelin::TransactionScope tx(true);
-            tx.OnRollback([&] { restored = true; });
+            tx.UndoOnRollback(owner, undo);
             EXPECT_EQ(1, Shared()->TransactionLevel());
             Shared()->Execute("INSERT INTO Rapoarte (DenRaport) VALUES ('x')");
             automation::RaiseError(automation::errors::kBusiness, "oprit");
@@ -89,20 +91,32 @@ TEST_F(ConnectionTest, TransactionScopeBeginsOnlyWhenAskedAndRollsBackOnUnwindin
     });
     EXPECT_EQ(automation::errors::kBusiness, raised.number);
     EXPECT_EQ("oprit", tarvelin::LastErrorDescription());
-    EXPECT_TRUE(restored);
+    EXPECT_EQ(1, restored);
     EXPECT_EQ(0, Shared()->TransactionLevel());
     EXPECT_EQ(0, count());
 
-    // Not asked: the work runs in the caller's transaction, which the caller ends.
-    Shared()->BeginTrans();
-    {
-        tarvelin::TransactionScope tx(false);
-        EXPECT_FALSE(tx.Began());
-        Shared()->Execute("INSERT INTO Rapoarte (DenRaport) VALUES ('y')");
+    // Not asked: the work runs in the caller's transaction, which the caller ends; its
+    // rollback undoes the work, its commit keeps it.
+    for (const bool commit : {false, true}) {
+        Shared()->BeginTrans();
+        {
+            tarvelin::TransactionScope tx(false);
+            EXPECT_FALSE(tx.Began());
+            tx.UndoOnRollback(owner, undo);
+            Shared()->Execute("INSERT INTO Rapoarte (DenRaport) VALUES ('y')");
+        }
+        EXPECT_EQ(1, Shared()->TransactionLevel());
+        commit ? Shared()->CommitTrans() : Shared()->RollbackTrans();
     }
-    EXPECT_EQ(1, Shared()->TransactionLevel());
-    Shared()->CommitTrans();
+    EXPECT_EQ(2, restored);
     EXPECT_EQ(1, count());
+    {
+        tarvelin::TransactionScope tx(false);  // outside a transaction nothing is kept
+        tx.UndoOnRollback(owner, []() -> std::function<void()> {
+            ADD_FAILURE();
+            return {};
+        });
+    }
 
     {
         tarvelin::TransactionScope tx(true);

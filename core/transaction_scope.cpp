@@ -31,14 +31,14 @@ void TransactionScope::Rollback() noexcept {
         connection_->RollbackTrans();
     } catch (...) {
         // The connection may be gone already (closed under the operation); what it held
-        // is rolled back by its close.
+        // is rolled back, and its undo run, by its close.
     }
-    if (onRollback_) {
-        try {
-            onRollback_();
-        } catch (...) {
-        }
-    }
+}
+
+void TransactionScope::UndoOnRollback(const std::weak_ptr<const void>& owner,
+                                      const std::function<std::function<void()>()>& restore) {
+    if (!connection_ || connection_->TransactionLevel() == 0) return;
+    connection_->UndoOnRollback(owner, restore());
 }
 
 }  // namespace tarvelin

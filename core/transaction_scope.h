@@ -6,6 +6,11 @@
 // nothing of it in the database. A scope that was not asked to begin does nothing: the
 // work then runs inside the caller's transaction, which the caller ends.
 //
+// An object that changes its own state as it writes (flags, identifiers, a baseline)
+// registers how to put that state back (UndoOnRollback); whichever transaction it wrote in,
+// this scope's or the caller's, rolling it back puts the object back, however the rollback
+// comes: this scope's, the caller's RollbackTrans at any level, the engine's, or a Close.
+//
 // Lives on the stack of one operation, on the thread of its connection. Not copyable.
 #pragma once
 
@@ -35,14 +40,17 @@ class TransactionScope {
     void Commit();
     // Rolls back now what this scope began (nothing when it began none); never raises.
     void Rollback() noexcept;
-    // Runs after a rollback of this scope's transaction (explicit or on destruction), so
-    // that an object can restore the state it had before the operation.
-    void OnRollback(std::function<void()> restore) { onRollback_ = std::move(restore); }
+    // When a transaction is open (this scope's or the caller's): registers with the
+    // connection the function that `restore` makes (called only then), to run if that
+    // transaction rolls back; it puts an object back as it is before its first write in the
+    // transaction (a later call for the same owner in the same transaction keeps the first).
+    // `owner` is held weakly (ado::Connection::UndoOnRollback).
+    void UndoOnRollback(const std::weak_ptr<const void>& owner,
+                        const std::function<std::function<void()>()>& restore);
 
   private:
     std::shared_ptr<ado::Connection> connection_;
     bool began_ = false;
-    std::function<void()> onRollback_;
 };
 
 }  // namespace tarvelin

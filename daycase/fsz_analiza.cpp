@@ -29,7 +29,7 @@ void FSZ_Analiza::Describe(FieldTable<D>& t) {
     t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).Stored();
     t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
     DescribeCoded(t);
-    t.Identifier("IdPacientAnaliza").Parent("IdPacientVizita");
+    t.Identifier("IdPacientAnaliza").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.CustomControl("ctlCodAnaliza").Control("ctlCantitate", "Cantitate");
 }
 

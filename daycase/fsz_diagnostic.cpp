@@ -15,7 +15,9 @@ void FSZ_Diagnostic::Describe(FieldTable<D>& t) {
         .Stored();
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
     DescribeDiagnosis(t, false);
-    t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa");
+    t.Identifier("IdPacientDiagnosticSecundar")
+        .Parent("IdPacientFisa")
+        .OwnRowMatches("IdPacientFisa");
     t.Selection("ctlCodDiagnosticSecundar", "IdDiagnostic", "DenDiagnostic");
 }
 

@@ -19,7 +19,7 @@ void FSZ_Procedura::Describe(FieldTable<D>& t) {
     t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
     t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
     DescribeCoded(t);
-    t.Identifier("IdPacientProcedura").Parent("IdPacientVizita");
+    t.Identifier("IdPacientProcedura").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.CustomControl("ctlCodProcedura").Control("ctlCantitate", "Cantitate");
 }
 

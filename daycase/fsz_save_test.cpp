@@ -299,6 +299,66 @@ TEST_F(DaycaseSaveTest, ARolledBackSaveKeepsAProcedureDeletedUnderAVisit) {
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
 }
 
+// A sheet saved while nothing of it was due has no row: a visit given to it afterwards
+// goes under the sheet's new row, never under identifier 0.
+TEST_F(DaycaseSaveTest, AVisitGivenToASheetWithoutAStoredRowGoesUnderItsNewRow) {
+    auto s = std::make_shared<FSZ>();
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 0);
+    s->FSZ_Vizite()->Add(0, 0, DateSerial(2011, 3, 3), "Control", ":1");
+    ASSERT_TRUE(s->Save());
+    EXPECT_NE(s->IdPacientFisa(), 0);
+    EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 1);
+    EXPECT_EQ(automation::CLng(Scalar("SELECT IdPacientFisa FROM Pacient_Vizite___SZ")),
+              s->IdPacientFisa());
+}
+
+// Saved inside a caller's transaction that the caller rolls back, the sheet, its visits
+// and their rows are as before the save: the next save writes them whole, as new, and
+// another user's sheet that took the freed key keeps its fields.
+TEST_F(DaycaseSaveTest, ACallersRollbackPutsTheSheetBackAsBeforeItsSave) {
+    auto connection = tarvelin::SharedConnection();
+    auto s = CompleteSheet(15);
+    connection->BeginTrans();
+    ASSERT_TRUE(s->Save(false));
+    connection->RollbackTrans();
+    EXPECT_TRUE(s->IsNew());
+    EXPECT_EQ(s->IdPacientFisa(), 0);
+    EXPECT_EQ(s->CazID(), "");
+    EXPECT_EQ(s->FSZ_Vizite()->Item(1)->IdPacientVizita(), 0);
+    EXPECT_EQ(s->FSZ_Vizite()->Item(1)->FSZ_Proceduri()->Item(1)->IdPacientProcedura(), 0);
+
+    auto other = CompleteSheet(16);
+    other->Nume("Ionescu");
+    ASSERT_TRUE(other->Save());
+    ASSERT_TRUE(s->Save());
+    EXPECT_NE(s->IdPacientFisa(), other->IdPacientFisa());
+    EXPECT_EQ(Loaded(other->IdPacientFisa())->Nume(), "Ionescu");
+    EXPECT_EQ(Loaded(s->IdPacientFisa())->FSZ_Vizite()->Count(), 2);
+    EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 4);
+
+    // An edit of a stored sheet, rolled back, is still to be written.
+    connection->BeginTrans();
+    s->Prenume("Vasile");
+    ASSERT_TRUE(s->Save(false));
+    connection->RollbackTrans();
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(Loaded(s->IdPacientFisa())->Prenume(), "Vasile");
+}
+
+TEST_F(DaycaseSaveTest, AFailedLoadLeavesTheSheetAsClearLeavesIt) {
+    auto stored = CompleteSheet();
+    ASSERT_TRUE(stored->Save());
+    Exec("UPDATE Pacient_Fisa___SZ SET CNP='ABCDEFGHIJKLM'");
+    auto s = CompleteSheet(17);
+    EXPECT_NE(RaisedBy([&] { s->Load(stored->IdPacientFisa()); }).number, 0);
+    EXPECT_TRUE(s->IsNew());
+    EXPECT_EQ(s->IdPacientFisa(), 0);
+    EXPECT_EQ(s->CazID(), "");
+    EXPECT_EQ(s->NFO(), 0);
+    EXPECT_EQ(s->FSZ_Vizite()->Count(), 0);
+}
+
 // A sheet stored with empty columns (an import, the take-over), or that Save took without a
 // doctor or a locality, loads and lists with blanks in their place.
 TEST_F(DaycaseSaveTest, ASheetWithEmptyColumnsOrWithoutDoctorAndLocalityLoadsWithBlanks) {

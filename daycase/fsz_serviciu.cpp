@@ -21,7 +21,7 @@ void FSZ_Serviciu::Describe(FieldTable<D>& t) {
             "servicii.",
             [](const D& d) { return d.IdTipServiciu == -1; });
     t.Field("DenTipServiciu", &D::DenTipServiciu, FieldKind::ReadOnly);
-    t.Identifier("IdPacientTipServiciu").Parent("IdPacientVizita");
+    t.Identifier("IdPacientTipServiciu").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.Selection("ctlCodTipServiciu", "IdTipServiciu", "DenTipServiciu");
 }
 

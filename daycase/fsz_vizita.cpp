@@ -36,7 +36,7 @@ void FSZ_Vizita::Describe(FieldTable<D>& t) {
                   return v == 0 || v < 2 || v > 55153;
               });
     t.Field("Descriere", &D::Descriere).Stored().BlankAsNull().NullAsBlank();
-    t.Identifier("IdPacientVizita").Parent("IdPacientFisa");
+    t.Identifier("IdPacientVizita").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.Control("ctlDataVizita", "DataVizita").Control("ctlDescriere", "Descriere");
 }
 

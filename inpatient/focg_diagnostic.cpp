@@ -16,7 +16,9 @@ void FOCG_Diagnostic::Describe(FieldTable<D>& t) {
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
     DescribeDiagnosis(t, true);
     t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
-    t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa");
+    t.Identifier("IdPacientDiagnosticSecundar")
+        .Parent("IdPacientFisa")
+        .OwnRowMatches("IdPacientFisa");
     t.Selection("ctlCodDiagnosticSecundar", "IdDiagnostic", "DenDiagnostic")
         .ReadOnlyControl("chkInvalid", "Invalid");
 }

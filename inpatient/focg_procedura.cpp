@@ -20,7 +20,7 @@ void FOCG_Procedura::Describe(FieldTable<D>& t) {
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
     DescribeCoded(t);
     t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
-    t.Identifier("IdPacientProcedura").Parent("IdPacientFisa");
+    t.Identifier("IdPacientProcedura").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.CustomControl("ctlCodProcedura")
         .Control("ctlCantitate", "Cantitate")
         .ReadOnlyControl("chkInvalid", "Invalid");

@@ -92,6 +92,15 @@ TEST_F(FOCGSearchTest, TheExportMarkIsWrittenFromTheGrid) {
     EXPECT_TRUE(line->Save());
     EXPECT_FALSE(Mark(id));
 
+    // Saved in a caller's transaction that the caller rolls back: still to be written.
+    line->SelectieExport(true);
+    tarvelin::SharedConnection()->BeginTrans();
+    EXPECT_TRUE(line->Save(false));
+    tarvelin::SharedConnection()->RollbackTrans();
+    EXPECT_TRUE(line->IsDirty());
+    EXPECT_TRUE(line->Save());
+    EXPECT_TRUE(Mark(id));
+
     // A clean line touches nothing, even when its sheet is gone.
     Exec("DELETE FROM Pacient_Fisa");
     EXPECT_TRUE(line->Save());

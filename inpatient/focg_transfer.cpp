@@ -47,7 +47,7 @@ void FOCG_Transfer::Describe(FieldTable<D>& t) {
         .Stored()
         .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); })
         .LetRule(kOrdine, OutOfOrder);
-    t.Identifier("IdPacientSectie").Parent("IdPacientFisa");
+    t.Identifier("IdPacientSectie").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.CustomControl("cmbSectie")
         .Control("ctlDataInternare", "DataInternare")
         .Control("ctlDataExternare", "DataExternare");

@@ -6,17 +6,22 @@
 // And a sheet taken away under a user (another user deletes it, or an import or the
 // take-over replaces it by a copy under a new identifier) while the user edits it: the
 // user's save is refused and writes nothing, so that no sheet comes back under a new
-// identity and no row is left without its sheet.
+// identity and no row is left without its sheet. A sheet saved in a user's transaction
+// that the user rolls back never writes over the sheet another user saved since under the
+// freed key; a sheet with no stored row never leaves its rows without one; a load that
+// fails leaves nothing a save could store a second time.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "core/connection.h"
 #include "core/global_bl.h"
 #include "daycase/fsz.h"
+#include "daycase/fsz_diagnostice.h"
 #include "daycase/fsz_proceduri.h"
 #include "daycase/fsz_vizite.h"
 #include "inpatient/focg.h"
@@ -243,6 +248,102 @@ TEST(TwoWritersTest, ADayCaseSheetOrVisitTakenAwayUnderAUserIsNeitherResurrected
     for (const char* table :
          {"Pacient_Proceduri___SZ", "Pacient_AnalizeLaborator___SZ", "Pacient_TipServicii___SZ"})
         EXPECT_EQ(Orphans(ws, table, "Pacient_Vizite___SZ", "IdPacientVizita"), 0) << table;
+    EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
+}
+
+// `work` as another user: on a thread of its own, logged in with its own connection.
+void AsAnotherUser(const Workspace& ws, const std::function<void()>& work) {
+    std::thread user([&] {
+        try {
+            auto login = ws.LogIn();
+            work();
+        } catch (const automation::AutomationError& e) {
+            ADD_FAILURE() << "another user: " << e.Description();
+        }
+    });
+    user.join();
+}
+
+// A sheet of either kind saved in the user's own transaction, which the user rolls back,
+// then another user's sheet saved under the key the rollback freed, then the first sheet
+// saved again: both sheets stand, each with its own fields.
+template <class Sheet>
+void CheckRolledBackSave(const Workspace& ws, const std::string& table, const char* kind) {
+    auto connection = tarvelin::SharedConnection();
+    Sheet mine;
+    mine.NFO(101);
+    mine.Nume("Primul");
+    connection->BeginTrans();
+    ASSERT_TRUE(mine.Save(false)) << kind;
+    const int32_t freed = mine.IdPacientFisa();
+    connection->RollbackTrans();
+    EXPECT_TRUE(mine.IsNew()) << kind;
+    int32_t theirs = 0;
+    AsAnotherUser(ws, [&] {
+        Sheet other;
+        other.NFO(102);
+        other.Nume("Al doilea");
+        EXPECT_TRUE(other.Save());
+        theirs = other.IdPacientFisa();
+    });
+    EXPECT_EQ(theirs, freed) << kind << ": the rolled-back key is handed out again";
+    ASSERT_TRUE(mine.Save()) << kind;
+    EXPECT_NE(mine.IdPacientFisa(), theirs) << kind;
+    const auto rows =
+        Rows(ws.Open(), "SELECT IdPacientFisa, NFO, Nume FROM " + table + " ORDER BY NFO");
+    ASSERT_EQ(rows.size(), 2u) << kind;
+    EXPECT_EQ(rows[0][0].ToLong(), mine.IdPacientFisa()) << kind;
+    EXPECT_EQ(rows[0][2].ToString(), "Primul") << kind;
+    EXPECT_EQ(rows[1][0].ToLong(), theirs) << kind;
+    EXPECT_EQ(rows[1][1].ToLong(), 102) << kind;
+    EXPECT_EQ(rows[1][2].ToString(), "Al doilea") << kind;
+}
+
+TEST(TwoWritersTest, NoSheetIsWrittenOverLostOrLeftWithoutItsRow) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    FindPath("sheets")->prepare(ws);
+    auto login = ws.LogIn();
+    CheckRolledBackSave<tarvelin::FOCG>(ws, "Pacient_Fisa", "FOCG");
+    CheckRolledBackSave<tarvelin::FSZ>(ws, "Pacient_Fisa___SZ", "FSZ");
+
+    // Saved while nothing of it was due, then given rows: the rows go under its new row.
+    tarvelin::FOCG bare;
+    ASSERT_TRUE(bare.Save());
+    bare.FOCG_Diagnostice()->Add(0, 0, 1, false, ":1");
+    ASSERT_TRUE(bare.Save());
+    tarvelin::FSZ visitOnly;
+    ASSERT_TRUE(visitOnly.Save());
+    visitOnly.FSZ_Vizite()->Add(0, 0, automation::OleDate{45000}, "Control", ":1");
+    ASSERT_TRUE(visitOnly.Save());
+    EXPECT_EQ(Orphans(ws, "Pacient_DiagnosticeSecundare", "Pacient_Fisa", "IdPacientFisa"), 0);
+    EXPECT_EQ(Orphans(ws, "Pacient_Vizite___SZ", "Pacient_Fisa___SZ", "IdPacientFisa"), 0);
+    EXPECT_EQ(Rows(ws.Open(), "SELECT Count(*) FROM Pacient_Fisa WHERE IdPacientFisa=?",
+                   {automation::Variant(bare.IdPacientFisa())})[0][0]
+                  .ToLong(),
+              1);
+
+    // An import replaces a sheet a user has loaded, with a personal code its load refuses:
+    // the failed load leaves the user's sheet blank, and saving it stores nothing.
+    auto other = ws.Open();
+    tarvelin::FOCG loaded;
+    ASSERT_TRUE(loaded.Load(bare.IdPacientFisa()));
+    const std::string caseId = loaded.CazID();
+    TakeAway(*other, "Pacient_Fisa", "IdPacientFisa", loaded.IdPacientFisa(), Gone::Replaced);
+    other->ExecuteNative("UPDATE Pacient_Fisa SET CNP='ABCDEFGHIJKLM' WHERE CazID=?",
+                         {automation::Variant(caseId)});
+    const int32_t replaced = Rows(other, "SELECT IdPacientFisa FROM Pacient_Fisa WHERE CazID=?",
+                                  {automation::Variant(caseId)})[0][0]
+                                 .ToLong();
+    EXPECT_FALSE(loaded.Load(loaded.IdPacientFisa()));
+    EXPECT_THROW(loaded.Load(replaced), automation::AutomationError);
+    EXPECT_TRUE(loaded.IsNew());
+    EXPECT_EQ(loaded.CazID(), "");
+    EXPECT_TRUE(loaded.Save());
+    EXPECT_EQ(Rows(other, "SELECT Count(*) FROM Pacient_Fisa WHERE CazID=?",
+                   {automation::Variant(caseId)})[0][0]
+                  .ToLong(),
+              1);
     EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
 }
 

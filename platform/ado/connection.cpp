@@ -12,6 +12,7 @@
 #include "platform/ado/internal/database_file.h"
 #include "platform/ado/internal/outside_files.h"
 #include "platform/ado/internal/pending_reads.h"
+#include "platform/ado/internal/rollback_undo.h"
 #include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/internal/translation_cache.h"
@@ -115,7 +116,8 @@ std::string QueryText(sqlite3* db, const std::string& sql) {
 
 Connection::Connection()
     : files_(std::make_unique<OutsideFiles>([this] { ClearCaches(); })),
-      translations_(std::make_unique<TranslationCache>()) {}
+      translations_(std::make_unique<TranslationCache>()),
+      undo_(std::make_unique<RollbackUndo>()) {}
 
 Connection::~Connection() {
     CloseNoThrow();
@@ -257,6 +259,8 @@ void Connection::CloseNoThrow() noexcept {
     db_ = nullptr;
     level_ = 0;
     files_->Closed();
+    // What was done inside a transaction the close rolled back is undone.
+    LevelsRolledBack(1);
 }
 
 ObjectStateEnum Connection::State() const {
@@ -412,7 +416,20 @@ void Connection::AttachAll(const std::vector<jet_sql::Attachment>& attachments) 
 void Connection::SyncTransactionState() {
     // The engine ends a transaction by itself after some failures (and a trigger's
     // RAISE(ROLLBACK)); the level follows.
-    if (db_ && level_ > 0 && sqlite3_get_autocommit(db_)) level_ = 0;
+    if (db_ && level_ > 0 && sqlite3_get_autocommit(db_)) {
+        level_ = 0;
+        LevelsRolledBack(1);
+    }
+}
+
+void Connection::LevelsRolledBack(int32_t level) noexcept {
+    undo_->RolledBack(level);
+}
+
+bool Connection::UndoOnRollback(const std::weak_ptr<const void>& owner,
+                                std::function<void()> restore) {
+    SyncTransactionState();
+    return undo_->Add(level_, owner, std::move(restore));
 }
 
 void Connection::BeginTrans() {
@@ -439,6 +456,7 @@ void Connection::CommitTrans() {
     } else {
         Exec(db_, "RELEASE tarvelin_" + std::to_string(level_));
     }
+    undo_->Committed(level_);
     --level_;
 }
 
@@ -455,6 +473,7 @@ void Connection::RollbackTrans() {
         Exec(db_, "RELEASE " + name);
     }
     --level_;
+    LevelsRolledBack(level_ + 1);
 }
 
 int32_t Connection::TransactionLevel() const {

@@ -68,6 +68,7 @@ class Table;
 namespace ado {
 
 class OutsideFiles;
+class RollbackUndo;
 class Statement;
 class StatementCache;
 class TranslationCache;
@@ -162,6 +163,14 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void CommitTrans();
     void RollbackTrans();
     int32_t TransactionLevel() const;
+    // Work of a caller's to undo should the transaction open now roll back: `restore` runs
+    // once when this level is rolled back, by RollbackTrans here or at an outer level, by
+    // the engine (noticed at the connection's next call), or by Close; a commit of the
+    // outermost level forgets it, a commit of a savepoint hands it to the level around.
+    // One entry an owner a level: a second call keeps the first restore, the state before
+    // the owner's first change there. The owner is held weakly: one that is gone is skipped.
+    // Answers whether it was kept (false outside a transaction). A restore must not raise.
+    bool UndoOnRollback(const std::weak_ptr<const void>& owner, std::function<void()> restore);
     // Inside a read transaction under which nothing is written or attached, the schema
     // cannot change: under a pin the first statement reads its version, and the later ones
     // do not read it again until the pin goes. Pins nest; neither call raises.
@@ -224,6 +233,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
     void SyncTransactionState();
+    // The transaction's levels from `level` inward rolled back: their undo runs.
+    void LevelsRolledBack(int32_t level) noexcept;
     // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
@@ -239,6 +250,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::shared_ptr<StatementCache> statements_;
     // Typed translations and the schema pin (internal/translation_cache.h).
     std::unique_ptr<TranslationCache> translations_;
+    // What callers undo when a level of the transaction rolls back (internal/rollback_undo.h).
+    std::unique_ptr<RollbackUndo> undo_;
 };
 
 }  // namespace ado

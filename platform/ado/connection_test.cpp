@@ -303,6 +303,64 @@ TEST_F(ConnectionTest, NestedBeginIsASavepoint) {
     EXPECT_EQ(count(), "2");
 }
 
+// What callers register to undo runs when, and only when, the level they registered at
+// rolls back, however it rolls back; a commit keeps it for the level around.
+TEST_F(ConnectionTest, UndoRunsWhenItsLevelRollsBack) {
+    test::CreateSampleSchema(*conn, false);
+    std::vector<std::string> undone;
+    auto a = std::make_shared<int>(), b = std::make_shared<int>();
+    auto undo = [&](const std::shared_ptr<int>& owner, std::string what) {
+        return conn->UndoOnRollback(owner, [&undone, what] { undone.push_back(what); });
+    };
+    EXPECT_FALSE(undo(a, "outside"));
+
+    conn->BeginTrans();
+    EXPECT_TRUE(undo(a, "a1"));
+    EXPECT_FALSE(undo(a, "a1 again"));  // the first state is the one kept
+    conn->BeginTrans();
+    EXPECT_TRUE(undo(b, "b2"));
+    EXPECT_TRUE(undo(a, "a2"));
+    conn->RollbackTrans();  // the savepoint: newest first
+    EXPECT_EQ(undone, (std::vector<std::string>{"a2", "b2"}));
+    conn->BeginTrans();
+    undo(a, "a2 committed");  // a holds an older entry around it: dropped
+    undo(b, "b2 committed");  // handed to level 1
+    conn->CommitTrans();
+    undone.clear();
+    conn->RollbackTrans();
+    EXPECT_EQ(undone, (std::vector<std::string>{"b2 committed", "a1"}));
+
+    conn->BeginTrans();
+    undo(a, "committed");
+    conn->CommitTrans();
+    conn->BeginTrans();
+    undo(a, "gone");
+    a.reset();  // its owner gone: skipped
+    undo(b, "closed");
+    undone.clear();
+    conn->CommitTrans();
+    conn->BeginTrans();
+    undo(b, "closed");
+    conn->Close();  // a close rolls back
+    EXPECT_EQ(undone, (std::vector<std::string>{"closed"}));
+
+    // The engine's own rollback is noticed at the connection's next call.
+    conn->Open(db->ConnectionString());
+    conn->Execute(
+        "CREATE TRIGGER Oprit BEFORE INSERT ON Specialitati WHEN NEW.DenSpecialitate = 'x' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'oprit'); END");
+    conn->BeginTrans();
+    undo(b, "engine");
+    undone.clear();
+    EXPECT_EQ(ErrorOf([&] {
+                  conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')");
+              }).Description(),
+              "oprit");
+    conn->Execute("SELECT 1");
+    EXPECT_EQ(conn->TransactionLevel(), 0);
+    EXPECT_EQ(undone, (std::vector<std::string>{"engine"}));
+}
+
 TEST_F(ConnectionTest, TwoConnectionsShareOneFile) {
     test::CreateSampleSchema(*conn, false);
     ConnectionOptions options;

@@ -1,0 +1,46 @@
+// RollbackUndo: the work of a connection's callers to undo when the transaction it was
+// done in rolls back. A business object saved inside a caller's transaction changes its
+// flags, identifiers and baseline as though its row were written for good; when that
+// transaction is rolled back instead, the object must be put back as it was, or its next
+// save would write over a row that another user has since been given under the same key.
+//
+// Entries are kept per transaction level (a savepoint is a level): an owner registers at
+// most once a level, so the restore kept is the state before its first save at that level.
+// Rolling a level back runs its restores, newest first; committing a savepoint hands them to
+// the level around it (where an entry of the same owner is older and wins); committing the
+// outermost level forgets them. Owners are held weakly: one that is gone is skipped.
+//
+// Part of one connection, on its thread. A restore must not raise; one that does is
+// ignored, so that the others still run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+class RollbackUndo {
+  public:
+    // Registers `restore` for `owner` at transaction level `level` (>= 1), unless the owner
+    // has an entry there already; answers whether it was kept.
+    bool Add(int32_t level, const std::weak_ptr<const void>& owner, std::function<void()> restore);
+    // Level `level` committed: a savepoint's entries join the level around it, the
+    // outermost level's are forgotten.
+    void Committed(int32_t level);
+    // Level `level` and every level inside it rolled back: their restores run, innermost
+    // level first, newest first within a level.
+    void RolledBack(int32_t level);
+
+  private:
+    struct Entry {
+        std::weak_ptr<const void> owner;
+        std::function<void()> restore;
+    };
+    static bool Holds(const std::vector<Entry>& entries, const std::weak_ptr<const void>& owner);
+
+    std::vector<std::vector<Entry>> levels_;  // levels_[0] is level 1
+};
+
+}  // namespace ado

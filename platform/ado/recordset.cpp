@@ -414,6 +414,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
         streamRow_ = st->Step();
         stream_.emplace(std::move(*st));
         stepwise_ = true;
+        params_ = params;  // for a second run of the query (see ReadAgainInSnapshot)
         if (streamRow_) AddPendingRead(conn->Handle(), this, &Recordset::StoreRestOf);
     } else {
         columnsSql_ = st->Sql();
@@ -445,6 +446,7 @@ void Recordset::ResetState() {
     passed_ = 0;
     base_ = 0;
     pendingError_.reset();
+    params_.clear();
     translation_.reset();
     columns_ = 0;
     ReleaseStorage();
@@ -497,8 +499,7 @@ bool Recordset::Eof() const {
     return live_ == 0 || pos_ >= static_cast<int64_t>(ViewSize());
 }
 
-void Recordset::StoreRow() {
-    sqlite3_stmt* stmt = stream_->Handle();
+void Recordset::StoreRow(sqlite3_stmt* stmt) {
     for (size_t i = 0; i < columns_; ++i) AppendCell() = Store(stmt, static_cast<int32_t>(i));
     rowids_.push_back(0);
 }
@@ -510,7 +511,7 @@ void Recordset::ReadRest() {
     } end{*this};
     RemovePendingRead(this);
     if (!streamRow_) return;
-    do StoreRow();
+    do StoreRow(stream_->Handle());
     while (stream_->Step());
 }
 
@@ -528,20 +529,43 @@ void Recordset::EndStepwise() noexcept {
 void Recordset::StoreAll(bool fromStart) {
     if (!stepwise_) return;
     if (fromStart && passed_ > 0) {
-        // Going back runs the query again, as a forward-only cursor does; the position
-        // stays where it was.
-        const int64_t at = streamRow_ ? passed_ : -1;
-        RemovePendingRead(this);
-        sqlite3_reset(stream_->Handle());
-        passed_ = 0;
-        streamRow_ = stream_->Step();
-        ReadRest();
-        pos_ = at < 0 ? static_cast<int64_t>(ViewSize())
-                      : std::min<int64_t>(at, static_cast<int64_t>(ViewSize()));
+        // Past its last row the statement holds no snapshot: a run of the query now would
+        // answer from another moment than the rows shown.
+        if (!streamRow_) RaiseCannotRestart();
+        ReadAgainInSnapshot();
         return;
     }
     base_ = static_cast<size_t>(passed_);
     ReadRest();
+}
+
+void Recordset::ReadAgainInSnapshot() {
+    // The statement, on a row, keeps the connection's read transaction open: a second run
+    // of the query started now reads the same snapshot, the rows moved past included.
+    Statement again = connection_->PrepareTranslated(*translation_, stream_->Sql(), params_);
+    try {
+        while (again.Step()) StoreRow(again.Handle());
+    } catch (...) {
+        // Nothing changes: the recordset goes on reading where it is.
+        ReleaseStorage();
+        rowids_.clear();
+        throw;
+    }
+    const int64_t at = passed_;
+    RemovePendingRead(this);
+    EndStepwise();
+    pos_ = std::min<int64_t>(at, static_cast<int64_t>(ViewSize()));
+}
+
+void Recordset::RunAgain() {
+    // Past its last row the statement holds no snapshot any more; MoveFirst runs the
+    // query again, as a forward-only cursor does, and reads it as it moves as at Open.
+    if (!connection_ || connection_->State() != adStateOpen) RaiseCannotRestart();
+    sqlite3_reset(stream_->Handle());  // the bindings stay
+    passed_ = 0;
+    streamRow_ = false;  // a failure of the first row leaves it empty
+    streamRow_ = stream_->Step();
+    if (streamRow_) AddPendingRead(connection_->Handle(), this, &Recordset::StoreRestOf);
 }
 
 void Recordset::StoreRestOf(void* self) noexcept {
@@ -577,6 +601,7 @@ void Recordset::RequireCurrent() const {
 
 void Recordset::MoveFirst() {
     RequireOpen();
+    if (stepwise_ && !streamRow_ && passed_ > 0) RunAgain();
     if (stepwise_ && passed_ == 0) {
         if (!streamRow_) RaiseAdoError(errors::kNoCurrentRecord);
         return;

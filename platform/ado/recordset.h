@@ -11,10 +11,16 @@
 // into memory, and from then on behaves as the snapshot, when it is asked for them
 // (RecordCount, MoveLast, Filter, MovePrevious, or MoveFirst once it has moved), when it
 // is disconnected, and before its connection writes, begins or ends a transaction or
-// closes (see connection.h). Going back to rows it moved past re-runs its query, as ADO
-// does for a forward-only cursor; once its rows are in memory, the rows moved past before
-// are not there: RecordCount still counts them, MoveFirst and Filter then raise. An error
-// met reading the rest at a write is raised when the recordset moves past the rows read.
+// closes (see connection.h). The rows it moved past, which MovePrevious, MoveFirst and
+// Filter need, are read while the statement still has rows left by a second run of the
+// query in the read snapshot of the first, so that every row is one of the same moment.
+// Once the statement has returned its last row that snapshot is gone: MovePrevious and
+// Filter raise the provider's "Rowset position cannot be restarted.", and MoveFirst runs
+// the query again, as ADO does for a forward-only cursor, reading as it moves as after
+// Open. When the rest of its rows were read without going back (RecordCount, MoveLast, a
+// write, a disconnection), the rows moved past before are not there: RecordCount still
+// counts them; MoveFirst, Filter and MovePrevious onto them raise the same. An error met
+// reading the rest at a write is raised when the recordset moves past the rows read.
 // Find and GetString read on from the current row. Its first row is read at Open.
 //
 // The recordset shares its Connection; setting ActiveConnection to nullptr disconnects
@@ -139,11 +145,16 @@ class Recordset : public automation::Object {
     void ReleaseColumns() noexcept;
 
     // Reading row by row (see the file comment).
-    void StoreRow();
+    void StoreRow(sqlite3_stmt* stmt);
     // Reads the rest of the rows into memory; with `fromStart`, all of them again when
-    // some were moved past.
+    // some were moved past (raising once the statement has returned its last row).
     void StoreAll(bool fromStart);
     void ReadRest();
+    // Reads every row into memory by a second run of the query in the snapshot the
+    // statement still reads; the position stays on the same row.
+    void ReadAgainInSnapshot();
+    // Runs the query again after its last row, reading as it moves.
+    void RunAgain();
     void EndStepwise() noexcept;
     static void StoreRestOf(void* self) noexcept;
     void RaisePendingError();
@@ -176,7 +187,8 @@ class Recordset : public automation::Object {
     int64_t passed_ = 0;
     size_t base_ = 0;
     std::optional<automation::AutomationError> pendingError_;
-    std::string baseSchema_, baseTable_;  // "" when the rows cannot be written back
+    std::vector<automation::Variant> params_;  // bound to the statement at Open
+    std::string baseSchema_, baseTable_;       // "" when the rows cannot be written back
     std::shared_ptr<const jet_sql::Translation> translation_;  // the attachments writes need
     bool updatable_ = false;
 

@@ -1,7 +1,8 @@
 // A forward-only, read-only recordset on the application database reads its statement row
 // by row; whatever the caller asks of it afterwards answers as the snapshot read at Open
 // would: the whole-result operations, writes and transactions of its connection while it
-// reads, a closed or left connection, and a second open of the same statement.
+// reads, another user's changes, a closed or left connection, and a second open of the
+// same statement. Past its last row it cannot go back, and MoveFirst runs its query again.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -35,11 +36,13 @@ int BusyStatements(Connection& c) {
 }
 
 // The names from the current row to the end.
-std::string Rest(Recordset& rs) {
+std::string Rest(Recordset& rs, const char* field = "DenMedic") {
     std::string out;
-    for (; !rs.Eof(); rs.MoveNext()) out += rs.Fields("DenMedic").Value().ToString() + ",";
+    for (; !rs.Eof(); rs.MoveNext()) out += rs.Fields(field).Value().ToString() + ",";
     return out;
 }
+
+constexpr const char* kCannotRestart = "Rowset position cannot be restarted.";
 
 class StepwiseReadTest : public test_support::DatabaseTest {
   protected:
@@ -80,6 +83,7 @@ TEST_F(StepwiseReadTest, WholeResultOperationsAnswerAsTheSnapshot) {
         const char* name;
         int moved;
         std::function<std::string(Recordset&)> ask;
+        bool cannotRestart = false;  // past its last row, the forward-only one raises
     };
     using Ask = std::function<std::string(Recordset&)>;
     const Ask count = [](Recordset& rs) {
@@ -111,9 +115,10 @@ TEST_F(StepwiseReadTest, WholeResultOperationsAnswerAsTheSnapshot) {
         {"MoveFirst after moving", 2, first},
         {"MoveFirst at the end", 3, first},
         {"MovePrevious", 2, previous},
-        {"MovePrevious at the end", 3, previous},
+        {"MovePrevious at the end", 3, previous, true},
         {"Filter", 0, filter},
         {"Filter after moving", 1, filter},
+        {"Filter at the end", 3, filter, true},
         {"Find", 0, find},
         {"Find skipping", 0, findSkipping},
         {"Find none", 1, findNone},
@@ -128,10 +133,91 @@ TEST_F(StepwiseReadTest, WholeResultOperationsAnswerAsTheSnapshot) {
             if (kind == 1) rs.CursorLocation(adUseClient);  // the snapshot
             Open(rs);
             for (int i = 0; i < c.moved; ++i) rs.MoveNext();
+            if (kind == 0 && c.cannotRestart) {
+                EXPECT_EQ(ErrorOf([&] { c.ask(rs); }).Description(), kCannotRestart);
+                EXPECT_TRUE(rs.Eof());
+                break;
+            }
             answers[kind] = c.ask(rs);
         }
-        EXPECT_EQ(answers[0], answers[1]);
+        EXPECT_EQ(answers[0], answers[1]);  // both empty when it raised
     }
+}
+
+// Another user deletes and changes rows while a recordset is read half way: what the
+// recordset shows when it goes back is of the moment its read began, or, once it has
+// returned its last row, nothing but a new run of its query.
+class StepwiseReadOfTwoUsersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mine = db.Open();
+        other = db.Open();
+        Fill();
+    }
+    // Twelve rows, N1 to N12, in a table made anew.
+    void Fill() {
+        mine->ExecuteNative("DROP TABLE IF EXISTS Randuri");
+        mine->ExecuteNative("CREATE TABLE Randuri (Id INTEGER PRIMARY KEY, Nume TEXT(10))");
+        for (int i = 1; i <= 12; ++i)
+            mine->ExecuteNative("INSERT INTO Randuri VALUES (?, ?)",
+                                {Variant(i), Variant("N" + std::to_string(i))});
+    }
+    // Open on the parameters' query and moved onto its row `row` (from 1).
+    void OpenOn(Recordset& rs, int row) {
+        rs.Open("SELECT a.Id, a.Nume FROM Randuri a WHERE a.Id > ? ORDER BY a.Id", mine,
+                adOpenForwardOnly, adLockReadOnly, {Variant(0)});
+        for (int i = 1; i < row; ++i) rs.MoveNext();
+    }
+    void ChangeAsAnotherUser() {
+        other->Execute("DELETE FROM Randuri WHERE Id IN (2, 3, 9)");
+        other->Execute("UPDATE Randuri SET Nume = Nume & 'x' WHERE Id >= 8");
+    }
+
+    test_support::TestDatabase db;
+    std::shared_ptr<Connection> mine, other;
+};
+
+TEST_F(StepwiseReadOfTwoUsersTest, GoingBackShowsTheRowsOfTheMomentTheReadBegan) {
+    using Ask = std::function<std::string(Recordset&)>;
+    const std::vector<std::pair<const char*, Ask>> cases = {
+        {"MovePrevious", [](Recordset& rs) { return rs.MovePrevious(), Rest(rs, "Nume"); }},
+        {"MoveFirst", [](Recordset& rs) { return rs.MoveFirst(), Rest(rs, "Nume"); }},
+        {"Filter",
+         [](Recordset& rs) {
+             rs.Filter(Variant("Id >= 8 Or Id = 2"));
+             return std::to_string(rs.RecordCount()) + ":" + Rest(rs, "Nume");
+         }},
+    };
+    const std::string expected[] = {"N9,N10,N11,N12,", "N1,N2,N3,N4,N5,N6,N7,N8,N9,N10,N11,N12,",
+                                    "6:N2,N8,N9,N10,N11,N12,"};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        Fill();
+        Recordset rs;
+        OpenOn(rs, 10);
+        ChangeAsAnotherUser();
+        EXPECT_EQ(cases[i].second(rs), expected[i]);
+    }
+}
+
+TEST_F(StepwiseReadOfTwoUsersTest, AfterItsLastRowOnlyMoveFirstRunsTheQueryAgain) {
+    Recordset rs;
+    OpenOn(rs, 10);
+    ChangeAsAnotherUser();
+    EXPECT_EQ(Rest(rs, "Nume"), "N10,N11,N12,");
+    EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }).Description(), kCannotRestart);
+    EXPECT_EQ(ErrorOf([&] { rs.Filter(Variant("Id > 0")); }).Description(), kCannotRestart);
+    EXPECT_TRUE(rs.Eof());
+    // As the combo's type-ahead does on every key.
+    rs.MoveFirst();
+    EXPECT_EQ(BusyStatements(*mine), 1);  // read as it moves, as after Open
+    EXPECT_EQ(Rest(rs, "Nume"), "N1,N4,N5,N6,N7,N8x,N10x,N11x,N12x,");
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields("Nume").Value().ToString(), "N1");
+    // With its connection closed, there is no query to run again.
+    Rest(rs, "Nume");
+    mine->Close();
+    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).Description(), kCannotRestart);
 }
 
 // What the connection does while a recordset reads: the recordset reads the rest first
@@ -170,8 +256,7 @@ TEST_F(StepwiseReadTest, TheConnectionsWritesAndTransactionsLeaveTheRowsAsTheyWe
         act(*c);
         EXPECT_EQ(rs.RecordCount(), 3);
         EXPECT_EQ(Rest(rs), "Arad,Bacau,");
-        EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).Description(),
-                  "Rowset position cannot be restarted.");
+        EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).Description(), kCannotRestart);
     }
 }
 
@@ -229,6 +314,17 @@ TEST_F(StepwiseReadTest, AnErrorInALaterRowIsRaisedWhereTheRowIsRead) {
     conn->Execute("DELETE FROM Fise");
     EXPECT_EQ(later.Fields("Cod").Value().ToLong(), 100);
     EXPECT_NE(ErrorOf([&] { later.MoveNext(); }).Description().find("mismatch"), std::string::npos);
+
+    // Going back reads the rows again: a later row's error leaves it reading where it was.
+    conn->Execute("UPDATE Medici SET CodParafa='200' WHERE IdMedic=2");
+    conn->Execute("UPDATE Medici SET CodParafa='Y' WHERE IdMedic=3");
+    Recordset back;
+    Open(back, sql);
+    back.MoveNext();
+    EXPECT_NE(ErrorOf([&] { back.MovePrevious(); }).Description().find("mismatch"),
+              std::string::npos);
+    EXPECT_EQ(back.Fields("Cod").Value().ToLong(), 200);
+    EXPECT_NE(ErrorOf([&] { back.MoveNext(); }).Description().find("mismatch"), std::string::npos);
 }
 
 }  // namespace

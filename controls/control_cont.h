@@ -25,6 +25,7 @@
 
 #include "controls/analytic_levels.h"
 #include "controls/appearance.h"
+#include "controls/line_edit.h"
 #include "controls/platform/ole_color.h"
 #include "controls/platform/property_bag.h"
 #include "controls/signalled_event.h"
@@ -35,7 +36,6 @@
 namespace quillet {
 
 class FocusTracker;
-class LineEdit;
 
 class ControlCont : public QWidget {
     Q_OBJECT

@@ -315,7 +315,7 @@ void ControlPersonal::Goleste() {
 }
 
 void ControlPersonal::SetNrZecimaleFromQt(int decimals) {
-    GuardedCall(HandlerError, [&] {
+    WriteFromQt(*this, [&] {
         if (decimals < 0 || decimals > 255)
             automation::RaiseError(automation::errors::kInvalidPropertyValue,
                                    "Invalid property value");
@@ -328,13 +328,21 @@ QVariant ControlPersonal::ValoareForQt() const {
 }
 
 void ControlPersonal::SetValoareFromQt(const QVariant& value) {
-    GuardedCall(HandlerError, [&] {
+    WriteFromQt(*this, [&] {
         const Variant v = FromQVariant(value);
         if (v.IsEmpty()) {
             Goleste();
             return;
         }
-        Valoare(v);
+        // Valoare stores a number that is no number, or a selection's text, before it
+        // refuses them; through Qt a refused value leaves the stored one as it was.
+        const TypedValue before = value_;
+        try {
+            Valoare(v);
+        } catch (...) {
+            value_ = before;
+            throw;
+        }
     });
 }
 

@@ -195,8 +195,8 @@ class ControlPersonal : public QWidget {
     // Each event's Qt signal follows its handlers.
     void WireSignals();
     // The Qt properties in Qt's types. A value written through Qt that the control refuses
-    // goes to HandlerError, as Qt's callers expect no exception; an invalid QVariant
-    // clears the value (Goleste).
+    // goes to HandlerError, as Qt's callers expect no exception (WriteFromQt), and leaves
+    // the value as it was; an invalid QVariant clears the value (Goleste).
     int NrZecimaleForQt() const { return NrZecimale(); }
     void SetNrZecimaleFromQt(int decimals);
     QVariant ValoareForQt() const;

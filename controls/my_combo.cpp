@@ -94,6 +94,14 @@ void MyCombo::SetTextFromQt(const QString& text) {
     Text(value);
 }
 
+void MyCombo::SetListIndexFromQt(int16_t index) {
+    WriteFromQt(*this, &MyCombo::ListIndex, index);
+}
+
+void MyCombo::SetCheieFromQt(int32_t id) {
+    WriteFromQt(*this, &MyCombo::Cheie, id);
+}
+
 void MyCombo::NotifySelection() {
     // While the items change the list and the combo box may disagree for a moment.
     if (holdNotify_ || combo1_->count() != items_.Count()) return;

@@ -40,12 +40,12 @@ class MyCombo : public QWidget {
     Q_OBJECT
     // The properties, also for QObject::property, style sheets and QDataWidgetMapper, in
     // Qt's types; Text is the USER property. Each but hWnd notifies its change.
-    Q_PROPERTY(int16_t ListIndex READ ListIndex WRITE ListIndex NOTIFY listIndexChanged)
+    Q_PROPERTY(int16_t ListIndex READ ListIndex WRITE SetListIndexFromQt NOTIFY listIndexChanged)
     Q_PROPERTY(int16_t ListCount READ ListCount NOTIFY listCountChanged)
     Q_PROPERTY(QString Text READ TextForQt WRITE SetTextFromQt NOTIFY textChanged USER true)
     Q_PROPERTY(int32_t SelStart READ SelStart WRITE SelStart NOTIFY selStartChanged)
     Q_PROPERTY(int32_t SelLength READ SelLength WRITE SelLength NOTIFY selLengthChanged)
-    Q_PROPERTY(int32_t Cheie READ Cheie WRITE Cheie NOTIFY cheieChanged)
+    Q_PROPERTY(int32_t Cheie READ Cheie WRITE SetCheieFromQt NOTIFY cheieChanged)
     Q_PROPERTY(bool Enabled READ Enabled WRITE Enabled NOTIFY enabledChanged)
     Q_PROPERTY(QFont Font READ Font WRITE Font NOTIFY fontChanged)
     Q_PROPERTY(
@@ -158,9 +158,13 @@ class MyCombo : public QWidget {
     void WireSignals();
     // The Qt properties in Qt's types. Text written through Qt (a QDataWidgetMapper filling
     // the form) selects the item of exactly that text, without Click, as Cheie would show
-    // it; a text no item has goes to the edit area, as Text does.
+    // it; a text no item has goes to the edit area, as Text does. A position or an
+    // identifier written through Qt that the combo refuses, or a failing Click handler,
+    // goes to HandlerError (WriteFromQt).
     QString TextForQt() const { return QString::fromStdString(Text()); }
     void SetTextFromQt(const QString& text);
+    void SetListIndexFromQt(int16_t index);
+    void SetCheieFromQt(int32_t id);
     QVariant HWndForQt() const;
     // The selection's and the text's NOTIFY signals, once per change of what they read.
     void NotifySelection();

@@ -40,7 +40,7 @@ QLabel* Label(QWidget* parent, const char* text, int left, int top) {
 PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
     setObjectName("PaginaProprietati");
     setWindowTitle("Tip control");
-    resize(Twips::ToPixels(QSize(6090, 2985)));
+    resize(sizeHint());
     const OleColorValue frameBack = 0x8000000Au;
 
     frTip_ = Frame(this, "frTip", "Tip Control:", 60, 120, 1815, 1485, frameBack);
@@ -133,6 +133,10 @@ void PaginaProprietati::Changed(bool changed) {
     const bool became = changed && !changed_;
     changed_ = changed;
     if (became) PageChanged.Raise();
+}
+
+QSize PaginaProprietati::sizeHint() const {
+    return Twips::ToPixels(QSize(6090, 2985));
 }
 
 void PaginaProprietati::SelectionChanged(const std::vector<ControlPersonal*>& selected) {

@@ -47,6 +47,10 @@ class PaginaProprietati : public QWidget {
     // An error raised inside the page's handling of the user's input.
     automation::Event<automation::AutomationError> HandlerError;
 
+    // The page's parts stand where its design put them: a layout gives it that whole size.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     // The page's controls, by their names.
     QRadioButton* optTip(int index) const { return optTip_.at(index); }
     QRadioButton* optTipAliniere(int index) const { return optTipAliniere_.at(index); }

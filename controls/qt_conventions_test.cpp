@@ -1,19 +1,27 @@
 // The controls in the widget world's terms: their properties through QObject::property,
-// their events as Qt signals after the handlers, and setEnabled as their Enabled flag.
+// their events as Qt signals after the handlers, setEnabled as their Enabled flag, and
+// their size in a layout.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 #include "controls/control_cont.h"
 #include "controls/control_personal.h"
+#include "controls/grid/grid_test_support.h"
 #include "controls/grid/my_grid.h"
 #include "controls/my_combo.h"
+#include "controls/pagina_proprietati.h"
 #include "controls/widget_test_util.h"
 
 namespace quillet {
@@ -215,6 +223,119 @@ TEST(QtConventions, PropertiesAreInQtsTypesWithTheirChangeSignals) {
     grid->GridLines(flexGridInset);
     ASSERT_EQ(lines.count(), 1);
     EXPECT_EQ(lines.at(0).at(0).value<TypeValueGridLines>(), flexGridInset);
+}
+
+// What a control refuses, written through Qt (QObject::setProperty, or a QDataWidgetMapper
+// filling the form), goes to the control's HandlerError and leaves the property as it
+// was: no exception passes through Qt's code.
+TEST(QtConventions, RefusedValuesWrittenThroughQtGoToHandlerError) {
+    QWidget form;
+    auto* selection = new ControlPersonal(&form);
+    auto* number = new ControlPersonal(&form);
+    auto* combo = new MyCombo(&form);
+    auto* grid = new MyGrid(&form);
+    selection->TipData(TipData::Selectie);
+    selection->Valoare(Variant("3|Alba"));
+    number->TipData(TipData::Numar);
+    number->Valoare(Variant(12.5));
+    combo->AddItem("Unu", 1);
+    combo->AddItem("Doi", 2);
+    combo->Cheie(2);
+
+    struct Case {
+        QWidget* control;
+        const char* name;
+        QVariant refused;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {selection, "NrZecimale", QVariant(300), 380},
+        {selection, "Valoare", QVariant(QString("no bar")), 9},
+        {selection, "Valoare", QVariant(QString("x|Cluj")), 13},  // refused after the text
+        {number, "Valoare", QVariant(QString("abc")), 13},        // refused once stored
+        {combo, "Cheie", QVariant(999), 5},
+        {combo, "ListIndex", QVariant(99), 380},
+        {combo, "ListIndex", QVariant(-7), 380},
+        {grid, "HighLight", QVariant(99), 380},
+        {grid, "FocusRect", QVariant(-1), 380},
+        {grid, "GridLines", QVariant(6), 380},
+        {grid, "GridLinesFixed", QVariant(99), 380},
+        {grid, "TextStyle", QVariant(99), 380},
+        {grid, "TextStyleFixed", QVariant(-3), 380},
+    };
+    for (const Case& c : cases) {
+        for (const bool mapped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + " " + c.refused.toString().toStdString() +
+                         (mapped ? " through a mapper" : " through setProperty"));
+            const QVariant before = c.control->property(c.name);
+            QSignalSpy errors(c.control, SIGNAL(handlerErrorRaised(int, QString, QString)));
+            if (mapped) {
+                QStandardItemModel model(1, 1);
+                model.setData(model.index(0, 0), c.refused);
+                QDataWidgetMapper mapper;
+                mapper.setModel(&model);
+                mapper.addMapping(c.control, 0, c.name);
+                mapper.toFirst();
+            } else {
+                EXPECT_TRUE(c.control->setProperty(c.name, c.refused));
+            }
+            ASSERT_EQ(errors.count(), 1);
+            EXPECT_EQ(errors.at(0).at(0).toInt(), c.error);
+            EXPECT_EQ(c.control->property(c.name), before);
+        }
+    }
+    EXPECT_EQ(automation::CStr(selection->Valoare()), "3|Alba");
+    EXPECT_EQ(selection->TextBox()->text(), "Alba");
+    EXPECT_EQ(automation::CDbl(number->Valoare()), 12.5);
+
+    // The C++ members keep raising.
+    EXPECT_THROW(combo->Cheie(999), automation::AutomationError);
+    EXPECT_THROW(grid->HighLight(static_cast<TypeValueHighLight>(99)), automation::AutomationError);
+
+    // A grid bound again for AreTotal, whose host fails to describe a column.
+    auto rows = std::make_shared<testing::TestRows>(std::vector<std::string>{"ctlNume"});
+    grid->SursaDate(rows);
+    auto failing = grid->SetareSursa.Connect([](SetareSursaArgs&) {
+        automation::RaiseError(automation::errors::kBusiness, "no column");
+    });
+    QSignalSpy errors(grid, &MyGrid::handlerErrorRaised);
+    EXPECT_TRUE(grid->setProperty("AreTotal", true));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(1).toString(), "no column");
+    EXPECT_EQ(errors.at(0).at(2).toString(), "MyGrid-SursaDate");
+}
+
+// Each control laid out beside a list that takes all the room it can: the layout gives
+// the control the height that shows it whole (the grid its title and a few rows).
+TEST(QtConventions, AControlInALayoutBesideAnExpandingListShowsWhole) {
+    const std::function<QWidget*(QWidget*)> makers[] = {
+        [](QWidget* p) { return new ControlPersonal(p); },
+        [](QWidget* p) { return new MyCombo(p); },
+        [](QWidget* p) { return new ControlCont(p); },
+        [](QWidget* p) { return new MyGrid(p); },
+        [](QWidget* p) { return new PaginaProprietati(p); },
+    };
+    for (const auto& make : makers) {
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* list = new QListWidget(&form);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(list);
+        QWidget* control = make(&form);
+        layout->addWidget(control);
+        SCOPED_TRACE(control->metaObject()->className());
+        form.resize(800, 700);
+        form.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(control->sizeHint().isValid());
+        EXPECT_GT(control->height(), 0);
+        EXPECT_GE(control->height(), control->sizeHint().height());
+        EXPECT_GE(control->width(), control->minimumSizeHint().width());
+        if (auto* grid = qobject_cast<MyGrid*>(control)) {
+            EXPECT_GE(grid->height(),
+                      grid->TitleLabel()->height() + 4 * grid->fontMetrics().height());
+        }
+    }
 }
 
 TEST(QtConventions, ADataWidgetMapperBindsAModelsColumnsToTheControls) {

@@ -1,11 +1,16 @@
 // The controls' values in Qt's types, for their Qt properties (QObject::property,
-// QDataWidgetMapper, style sheets): an automation Variant as a QVariant and back, and the
-// NOTIFY signal of a property emitted with the property's new value. GUI thread.
+// QDataWidgetMapper, style sheets): an automation Variant as a QVariant and back, the
+// NOTIFY signal of a property emitted with the property's new value, and the one write
+// path of the properties that can fail. GUI thread.
 #pragma once
+
+#include <type_traits>
+#include <utility>
 
 #include <QObject>
 #include <QVariant>
 
+#include "controls/guarded_call.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {
@@ -21,5 +26,19 @@ automation::Variant FromQVariant(const QVariant& value);
 // (or without one, for a signal that takes none); nothing for a name that is no property
 // or has no NOTIFY signal.
 void EmitNotifySignal(QObject& control, const char* name);
+
+// The WRITE accessor of a Qt property whose C++ setter can raise. Qt's callers
+// (QObject::setProperty, QDataWidgetMapper, Designer's forms) are not written for
+// exceptions passing through them, so what the setter raises (a value it refuses, or a
+// handler failing on the way) goes to the control's HandlerError instead. A setter that
+// refuses a value leaves the property as it was; the C++ setter itself keeps raising.
+template <class Control, class Write>
+void WriteFromQt(Control& control, Write&& write) {
+    GuardedCall(control.HandlerError, std::forward<Write>(write));
+}
+template <class Control, class T>
+void WriteFromQt(Control& control, void (Control::*setter)(T), std::type_identity_t<T> value) {
+    WriteFromQt(control, [&] { (control.*setter)(value); });
+}
 
 }  // namespace quillet

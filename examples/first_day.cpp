@@ -1,8 +1,9 @@
 // A new installation's first day, as the README's walkthrough tells it, step by step: the
 // files, the first login and the upgrades after it, the lists a valid sheet needs (a few
 // example rows; an installation loads the national lists), a form that shows a sheet
-// without its combos' Click handlers undoing it, and an observation sheet that is valid
-// and saved. Each step prints what it did; a failed check ends the demonstration.
+// without its combos' Click handlers undoing it, and an observation sheet that is valid,
+// saved and found in the search list. Each step prints what it did; a failed check ends
+// the demonstration.
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,8 @@
 #include "demo_files.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_diagnostice.h"
+#include "inpatient/focg_search.h"
+#include "inpatient/focg_search_s.h"
 #include "inpatient/focg_transferuri.h"
 #include "nomenclatures/categorie_asigurat.h"
 #include "nomenclatures/judet.h"
@@ -145,7 +148,9 @@ void RunFirstDayDemo() {
     hospital->SectiiFiltrat()->SetData(2, 1, int32_t{1}, true);
     hospital->SectiiFiltrat()->SetData(5, 1, "1|Spitalizare CONTINUA", true);
     hospital->Save();
-    const int32_t ward = hospital->SectiiFiltrat()->Item(1)->IdSectie();
+    // A sheet names a ward by its key in the installation's list (IdSectieFiltrat), not by
+    // the national ward code that IdSectie gives as a number.
+    const int32_t ward = hospital->SectiiFiltrat()->Item(1)->IdSectieFiltrat();
     auto doctor = std::make_shared<tarvelin::Medic>();
     doctor->DenMedic("Pop Maria");
     doctor->CodParafa("C12345");
@@ -186,6 +191,13 @@ void RunFirstDayDemo() {
     sheet->Save();
     std::cout << "  a valid sheet saved: " << sheet->IdPacientFisa() << ", case " << sheet->CazID()
               << "\n";
+    // The search list shows only the sheets whose wards are the installation's.
+    const auto lines = tarvelin::FOCGSearch().LoadList("");
+    std::shared_ptr<tarvelin::FOCGSearch> listed;
+    for (const auto& line : *lines)
+        if (line->CazID() == sheet->CazID()) listed = line;
+    Expect(listed != nullptr, "the saved sheet is in the search list");
+    std::cout << "  in the search list, admitted to " << listed->SectieInternare() << "\n";
 
     // 5. The saved sheet shown on a form: with the loading guard its locality stays.
     const auto& shown = sheet;

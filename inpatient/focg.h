@@ -270,8 +270,11 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
 
     // ---- Methods ----
     void Clear() override;
-    // False when no sheet has the identifier or a joined ward, doctor or ward code is
-    // missing; the sheet is then as Clear leaves it.
+    // False only when no sheet has the identifier; the sheet is then as Clear leaves it.
+    // A ward, doctor, locality, diagnosis, procedure or DRG that the sheet names and the
+    // lists lack does not stop the load: the sheet keeps the identifier and what it reads
+    // through that row loads blank (the county, the doctor's specialty, a diagnosis's or
+    // the procedure's code and name, the DRG's MDC).
     bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
     // Every sheet the caller's clause admits (trusted SQL: translated, one statement),
     // each built through the setters, keyed ":" and its IdPacientFisa.

@@ -1,13 +1,15 @@
 // A front end built against the installed package only: it creates the application
 // database and the workgroup file, logs in, saves a hospital with its wards, loads it
-// again and binds the wards to a grid off screen. It changes settings as a front end does,
-// through the file that TARVELIN_SETTINGS names, and checks that the business objects, the
-// controls and the cipher classes (one of them created by class identifier from its
-// installed library) all see the change.
+// again and binds the wards to a grid off screen, and writes values the controls refuse
+// through Qt's properties. It changes settings as a front end does, through the file that
+// TARVELIN_SETTINGS names, and checks that the business objects, the controls and the
+// cipher classes (one of them created by class identifier from its installed library) all
+// see the change.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -114,6 +116,52 @@ void BindThroughAMapper() {
     CHECK(model.data(model.index(0, 2)).toString() == "402");
 }
 
+// Values the controls refuse, written through Qt as a form does (QObject::setProperty, a
+// mapper filling the form): each goes to the control's HandlerError, and no exception
+// passes through Qt's code.
+void RefuseThroughQt() {
+    QWidget form;
+    auto* value = new quillet::ControlPersonal(&form);
+    auto* combo = new quillet::MyCombo(&form);
+    auto* code = new quillet::ControlCont(&form);
+    auto* grid = new quillet::MyGrid(&form);
+    value->TipData(quillet::TipData::Selectie);
+    combo->AddItem("Unu", 1);
+    int refused = 0;
+    const auto count = [&](const automation::AutomationError&) { ++refused; };
+    auto valueErrors = value->HandlerError.Connect(count);
+    auto comboErrors = combo->HandlerError.Connect(count);
+    auto gridErrors = grid->HandlerError.Connect(count);
+    const struct {
+        QWidget* control;
+        const char* name;
+        QVariant value;
+    } writes[] = {{value, "NrZecimale", QVariant(300)},
+                  {value, "Valoare", QVariant(QStringLiteral("no bar"))},
+                  {combo, "Cheie", QVariant(999)},
+                  {combo, "ListIndex", QVariant(99)},
+                  {grid, "HighLight", QVariant(99)},
+                  {grid, "TextStyle", QVariant(-1)}};
+    try {
+        for (const auto& w : writes) {
+            w.control->setProperty(w.name, w.value);
+            QStandardItemModel model(1, 1);
+            model.setData(model.index(0, 0), w.value);
+            QDataWidgetMapper mapper;
+            mapper.setModel(&model);
+            mapper.addMapping(w.control, 0, w.name);
+            mapper.toFirst();
+        }
+    } catch (...) {
+        CHECK(!"an exception passed through Qt");
+    }
+    CHECK(refused == 2 * static_cast<int>(std::size(writes)));
+    CHECK(combo->Cheie() == -1);
+    // The code picker's text box is a class of the package, complete through its header.
+    code->Valoare("401.2");
+    CHECK(code->TextBox()->text() == QStringLiteral("401.2"));
+}
+
 void Run(const Folder& folder) {
     // The cipher classes: linked, and created by class identifier from the installed library.
     CHECK(automation::Settings::Get().CodeCipherKey() == "O-ALTA-CHEIE-DE-TEST");
@@ -187,6 +235,7 @@ void Run(const Folder& folder) {
 
     // A form's controls bound to a model's columns by their Qt properties.
     BindThroughAMapper();
+    RefuseThroughQt();
 
     // A control shows a date in the changed form.
     quillet::ControlPersonal text;

@@ -375,6 +375,34 @@ void MyGrid::SursaDate(std::shared_ptr<lintemor::ModelLinii> source) {
     emit areSursaDateChanged(AreSursaDate());
 }
 
+void MyGrid::SetAreTotalFromQt(bool value) {
+    WriteFromQt(*this, &MyGrid::AreTotal, value);
+}
+
+void MyGrid::SetHighLightFromQt(TypeValueHighLight value) {
+    WriteFromQt(*this, &MyGrid::HighLight, value);
+}
+
+void MyGrid::SetFocusRectFromQt(TypeValueFocusRect value) {
+    WriteFromQt(*this, &MyGrid::FocusRect, value);
+}
+
+void MyGrid::SetGridLinesFixedFromQt(TypeValueGridLines value) {
+    WriteFromQt(*this, &MyGrid::GridLinesFixed, value);
+}
+
+void MyGrid::SetGridLinesFromQt(TypeValueGridLines value) {
+    WriteFromQt(*this, &MyGrid::GridLines, value);
+}
+
+void MyGrid::SetTextStyleFixedFromQt(TypeValueTextStyle value) {
+    WriteFromQt(*this, &MyGrid::TextStyleFixed, value);
+}
+
+void MyGrid::SetTextStyleFromQt(TypeValueTextStyle value) {
+    WriteFromQt(*this, &MyGrid::TextStyle, value);
+}
+
 QVariant MyGrid::HWndForQt() const {
     return ToQVariant(hWnd());
 }
@@ -420,6 +448,20 @@ void MyGrid::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty("GridLines", Variant(int32_t{gridLines_}), Variant(int32_t{1}));
     bag.WriteProperty("TextStyleFixed", Variant(int32_t{textStyleFixed_}), Variant(int32_t{0}));
     bag.WriteProperty("TextStyle", Variant(int32_t{textStyle_}), Variant(int32_t{0}));
+}
+
+QSize MyGrid::sizeHint() const {
+    const QSize table = fg_->sizeHint();
+    return QSize(table.width(), TitleShown() + table.height());
+}
+
+QSize MyGrid::minimumSizeHint() const {
+    const QSize table = fg_->minimumSizeHint();
+    return QSize(table.width(), TitleShown() + table.height());
+}
+
+int MyGrid::TitleShown() const {
+    return lblTitlu_->height() - Twips::ToPixels(kTitleOverlap);
 }
 
 void MyGrid::resizeEvent(QResizeEvent* event) {

@@ -18,6 +18,8 @@
 #include <string_view>
 
 #include <QFont>
+#include <QLabel>
+#include <QMenu>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -30,8 +32,6 @@
 #include "platform/automation/event.h"
 #include "platform/lintemor/model_linie.h"
 
-class QLabel;
-class QMenu;
 class QAction;
 
 namespace quillet {
@@ -53,22 +53,22 @@ class MyGrid : public QWidget {
     Q_PROPERTY(
         bool PermitRandNou READ PermitRandNou WRITE PermitRandNou NOTIFY permitRandNouChanged)
     Q_PROPERTY(bool PermitDelete READ PermitDelete WRITE PermitDelete NOTIFY permitDeleteChanged)
-    Q_PROPERTY(bool AreTotal READ AreTotal WRITE AreTotal NOTIFY areTotalChanged)
+    Q_PROPERTY(bool AreTotal READ AreTotal WRITE SetAreTotalFromQt NOTIFY areTotalChanged)
     Q_PROPERTY(QString Titlu READ TitluForQt WRITE SetTitluFromQt NOTIFY titluChanged)
     Q_PROPERTY(QVariant hWnd READ HWndForQt)
     Q_PROPERTY(QFont Font READ Font WRITE Font NOTIFY fontChanged)
     Q_PROPERTY(QFont FixedFont READ FixedFont WRITE FixedFont NOTIFY fixedFontChanged)
-    Q_PROPERTY(quillet::TypeValueHighLight HighLight READ HighLight WRITE HighLight NOTIFY
+    Q_PROPERTY(quillet::TypeValueHighLight HighLight READ HighLight WRITE SetHighLightFromQt NOTIFY
                    highLightChanged)
-    Q_PROPERTY(quillet::TypeValueFocusRect FocusRect READ FocusRect WRITE FocusRect NOTIFY
+    Q_PROPERTY(quillet::TypeValueFocusRect FocusRect READ FocusRect WRITE SetFocusRectFromQt NOTIFY
                    focusRectChanged)
-    Q_PROPERTY(quillet::TypeValueGridLines GridLinesFixed READ GridLinesFixed WRITE GridLinesFixed
-                   NOTIFY gridLinesFixedChanged)
-    Q_PROPERTY(quillet::TypeValueGridLines GridLines READ GridLines WRITE GridLines NOTIFY
+    Q_PROPERTY(quillet::TypeValueGridLines GridLinesFixed READ GridLinesFixed WRITE
+                   SetGridLinesFixedFromQt NOTIFY gridLinesFixedChanged)
+    Q_PROPERTY(quillet::TypeValueGridLines GridLines READ GridLines WRITE SetGridLinesFromQt NOTIFY
                    gridLinesChanged)
-    Q_PROPERTY(quillet::TypeValueTextStyle TextStyleFixed READ TextStyleFixed WRITE TextStyleFixed
-                   NOTIFY textStyleFixedChanged)
-    Q_PROPERTY(quillet::TypeValueTextStyle TextStyle READ TextStyle WRITE TextStyle NOTIFY
+    Q_PROPERTY(quillet::TypeValueTextStyle TextStyleFixed READ TextStyleFixed WRITE
+                   SetTextStyleFixedFromQt NOTIFY textStyleFixedChanged)
+    Q_PROPERTY(quillet::TypeValueTextStyle TextStyle READ TextStyle WRITE SetTextStyleFromQt NOTIFY
                    textStyleChanged)
 
   public:
@@ -140,6 +140,11 @@ class MyGrid : public QWidget {
     QLabel* TitleLabel() const { return lblTitlu_; }
     QMenu* RowMenu() const { return mnuComenzi_; }
 
+    // In a layout the grid shows its title and a few rows, as Qt's item views do; at the
+    // least its title and the table's scroll bars.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
   signals:
     // Each event again as a Qt signal, emitted after its handlers with the values they
     // left; answers go through the events only.
@@ -186,14 +191,25 @@ class MyGrid : public QWidget {
 
     // Each event's Qt signal follows its handlers.
     void WireSignals();
-    // The Qt properties in Qt's types.
+    // The Qt properties in Qt's types. A display setting written through Qt outside its
+    // enumeration, or a binding again for AreTotal that fails, goes to HandlerError
+    // (WriteFromQt).
     QString TitluForQt() const { return QString::fromStdString(Titlu()); }
     void SetTitluFromQt(const QString& value) { Titlu(value.toStdString()); }
+    void SetAreTotalFromQt(bool value);
+    void SetHighLightFromQt(TypeValueHighLight value);
+    void SetFocusRectFromQt(TypeValueFocusRect value);
+    void SetGridLinesFixedFromQt(TypeValueGridLines value);
+    void SetGridLinesFromQt(TypeValueGridLines value);
+    void SetTextStyleFixedFromQt(TypeValueTextStyle value);
+    void SetTextStyleFromQt(TypeValueTextStyle value);
     QVariant HWndForQt() const;
     // The front end and the screen as the controller sees them.
     class Bridge;
 
     void Layout();
+    // The height of the title above the table (which covers its bottom edge).
+    int TitleShown() const;
     void ApplyGridLines();
     void Notify(const char* property) { PropertyChanged.Raise(property); }
     void ApplyHighLight();

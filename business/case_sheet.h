@@ -101,7 +101,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                         if (e.Number() == automation::errors::kInvalidUseOfNull) {
                             SheetLoadScope sheet(item->Identifier());
                             SheetLoadScope::NameNullColumn(
-                                t.OwnTable(), f.column.empty() ? f.loadName : f.column);
+                                t.ownTable, f.column.empty() ? f.loadName : f.column);
                         }
                         throw;
                     }

@@ -220,7 +220,7 @@ class FieldRecord : public Base {
                     f.Set(d_, v);
             } catch (const automation::AutomationError& e) {
                 if (e.Number() == automation::errors::kInvalidUseOfNull)
-                    SheetLoadScope::NameNullColumn(t.OwnTable(),
+                    SheetLoadScope::NameNullColumn(t.ownTable,
                                                    f.column.empty() ? f.loadName : f.column);
                 throw;
             }
@@ -274,9 +274,7 @@ class FieldRecord : public Base {
         baseline_.reset();
     }
     void ResetFieldRules(bool broken) override {
-        for (const auto& f : Table().Fields())
-            for (const auto& rule : f.rules)
-                if (rule.reset) this->RuleBroken(rule.text, rule.hash, broken);
+        for (const auto& [text, hash] : Table().ResetRules()) this->RuleBroken(text, hash, broken);
     }
     void SetIdentifier(int32_t value) override {
         const int32_t i = Table().IdentifierIndex();

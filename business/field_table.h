@@ -21,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,31 @@ struct FieldRule {
     // ReSetBrokenRule (and so Clear and a load) breaks or clears it; a rule between two
     // fields that only their lets check is left as it is.
     bool reset = true;
+    // A required field's rule: a class that orders its required rules (RequiredOrder)
+    // resets those alone, and its list must name each of them.
+    bool required = false;
+};
+
+// A rule that the lets of several fields check, declared once with the fields it reads
+// (FieldTable::Rule): whichever of their lets runs checks it.
+template <class D>
+struct SharedRule {
+    FieldRule<D> rule;
+    std::vector<std::string_view> reads;
+
+    SharedRule& Reads(std::initializer_list<std::string_view> fields) {
+        reads.assign(fields.begin(), fields.end());
+        return *this;
+    }
+    SharedRule& Required() {
+        rule.required = true;
+        return *this;
+    }
+    // Checked by the lets alone: ReSetBrokenRule leaves it as it is (FieldDef::LetRule).
+    SharedRule& NotReset() {
+        rule.reset = false;
+        return *this;
+    }
 };
 
 template <class D>
@@ -212,8 +238,16 @@ struct FieldDef {
         nullWhen = std::move(value);
         return *this;
     }
+    // A rule that this field's let alone checks (one that other lets check too is the
+    // table's Rule, declared once with the fields it reads).
     FieldDef& Rule(std::string_view text, bool (*broken)(const D&)) {
         rules.push_back({text, broken});
+        return *this;
+    }
+    // The rule of a required field (see FieldRule::required).
+    FieldDef& RequiredRule(std::string_view text, bool (*broken)(const D&)) {
+        rules.push_back({text, broken});
+        rules.back().required = true;
         return *this;
     }
     // A rule that only the field's let checks: ReSetBrokenRule leaves it as it is.
@@ -273,12 +307,14 @@ struct FieldDef {
     FieldDef& RequiredChoice(std::string_view text) {
         int32_t D::*m = std::get<int32_t D::*>(member);
         rules.push_back({text, [m](const D& d) { return d.*m == -1; }});
+        rules.back().required = true;
         return *this;
     }
     // The rule of a required text: broken when empty or longer than `max` characters.
     FieldDef& Required(int32_t max, std::string_view text) {
         std::string D::*m = std::get<std::string D::*>(member);
         rules.push_back({text, [m, max](const D& d) { return EmptyOrLonger(d.*m, max); }});
+        rules.back().required = true;
         return *this;
     }
 
@@ -330,22 +366,15 @@ struct ControlDef {
 template <class D>
 class FieldTable {
   public:
-    // The class's name, for the errors that name a query's missing column.
+    // The class's name, for the errors that name a query's missing column and a table
+    // described wrongly.
     std::string_view className;
-    // The table's own-row query (keyset, optimistic), ending in "=?" for the bound
-    // identifier, and the replacements of database texts in its Save handler, in order.
+    // The table the class's own row is stored in, and its own-row query (keyset,
+    // optimistic), ending in "=?" for the bound identifier; the replacements of database
+    // texts in its Save handler, in order.
+    std::string_view ownTable;
     std::string_view ownRowSql;
     std::vector<std::pair<std::string_view, std::string_view>> saveMessages;
-    // The table the own-row query reads (the name after its FROM), "" when it has none.
-    std::string_view OwnTable() const {
-        for (size_t at = 0; at + 5 <= ownRowSql.size(); ++at) {
-            if (!automation::EqualsText(ownRowSql.substr(at, 5), "FROM ")) continue;
-            const size_t start = at + 5;
-            const size_t end = ownRowSql.find(' ', start);
-            return ownRowSql.substr(start, end == std::string_view::npos ? end : end - start);
-        }
-        return {};
-    }
     // LoadList's query, where the class states it here: the text before the caller's
     // clause (ending in its alias and a blank) and the text after it (an Order By); and
     // the condition after the list text that selects one row for Load (ending in "=?").
@@ -407,15 +436,38 @@ class FieldTable {
     }
 
     // The order the change history compares the logged fields in, where it is not the
-    // table's.
+    // table's: it names every logged field, and only those.
     FieldTable& HistoryOrder(std::initializer_list<std::string_view> names) {
         historyOrder_.assign(names.begin(), names.end());
+        return *this;
+    }
+    // A rule that the lets of several fields check (or one that a field's let checks after
+    // such a rule), stated once; each let of the fields it Reads checks it after the
+    // field's own rules, with the table's rules in the order they are declared.
+    SharedRule<D>& Rule(std::string_view text, bool (*broken)(const D&)) {
+        shared_.push_back({FieldRule<D>(text, broken), {}});
+        return shared_.back();
+    }
+    // The rules ReSetBrokenRule (and so Clear and a load) sets and clears, in this order,
+    // where the class gives it: every required rule of a field, and the class's own
+    // (ClassRule). Without it, every rule of the table is reset, in the table's order.
+    FieldTable& RequiredOrder(std::span<const std::string_view> rules) {
+        requiredOrder_.assign(rules.begin(), rules.end());
+        return *this;
+    }
+    // A required rule that the class checks itself, outside any field's let.
+    FieldTable& ClassRule(std::string_view text) {
+        classRules_.push_back(text);
         return *this;
     }
 
     const std::vector<FieldDef<D>>& Fields() const { return fields_; }
     // The logged fields, in the history's order.
     const std::vector<int32_t>& Logged() const { return logged_; }
+    // The rules ReSetBrokenRule sets and clears, in its order, each with its folded hash.
+    const std::vector<std::pair<std::string_view, size_t>>& ResetRules() const {
+        return resetRules_;
+    }
     const FieldDef<D>& At(int32_t i) const { return fields_[static_cast<size_t>(i)]; }
     int32_t Count() const { return static_cast<int32_t>(fields_.size()); }
     const std::vector<ControlDef>& Controls() const { return controls_; }
@@ -441,9 +493,17 @@ class FieldTable {
         return -1;
     }
 
-    // Once described: the hashes of the column names, which every load looks up, and the
-    // record of blanks, which every Clear copies.
+    // Once described: the shared rules given to the fields they read, the hashes of the
+    // column names, which every load looks up, the record of blanks, which every Clear
+    // copies, the history's and ReSetBrokenRule's orders. A list beside the fields that
+    // disagrees with them is a programming error, named with the class and the field.
     void Complete() {
+        for (const SharedRule<D>& r : shared_) {
+            if (r.reads.empty())
+                Fail("the rule \"" + std::string(r.rule.text) + "\" reads no field");
+            for (std::string_view field : r.reads)
+                fields_[static_cast<size_t>(Index(field))].rules.push_back(r.rule);
+        }
         for (FieldDef<D>& f : fields_) {
             for (CascadeStep<D>& step : f.cascade)
                 if (!step.reset.empty()) step.field = Index(step.reset);
@@ -451,23 +511,11 @@ class FieldTable {
             f.columnHash = automation::FoldedHash(f.column);
             f.Set(blanks_, f.blank);
         }
-        logged_.clear();
-        if (historyOrder_.empty()) {
-            for (int32_t i = 0; i < Count(); ++i)
-                if (At(i).history) logged_.push_back(i);
-        } else {
-            for (std::string_view name : historyOrder_) logged_.push_back(Index(name));
-        }
-        for (int32_t i = 0; i < Count(); ++i)
-            if (At(i).history != std::nullopt &&
-                std::find(logged_.begin(), logged_.end(), i) == logged_.end())
-                throw std::logic_error("field table: history order lacks " +
-                                       std::string(At(i).name));
-        for (int32_t i : logged_)
-            if (!At(i).history)
-                throw std::logic_error("field table: not logged " + std::string(At(i).name));
-    }
-    // Each field's member holding its blank (the other members as D{} has them).
+        if (!ownRowSql.empty() && ownTable.empty()) Fail("the own-row query names no table");
+        CheckRulesStatedOnce();
+        CompleteHistory();
+        CompleteResetRules();
+    }  // Each field's member holding its blank (the other members as D{} has them).
     const D& Blanks() const { return blanks_; }
 
   private:
@@ -491,7 +539,83 @@ class FieldTable {
     int32_t Index(std::string_view name) const {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].name == name) return static_cast<int32_t>(i);
-        throw std::logic_error("field table: no field " + std::string(name));
+        Fail("no field " + std::string(name));
+    }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw std::logic_error(std::string(className.empty() ? "field table" : className) + ": " +
+                               what);
+    }
+
+    // A rule text stated twice (on two fields, or on a field and as the table's) would be
+    // two rules to keep alike: it is stated once, with the fields it reads.
+    void CheckRulesStatedOnce() const {
+        std::vector<std::pair<std::string_view, std::string>> stated;  // text, where
+        const auto state = [&](std::string_view text, std::string where) {
+            for (const auto& [known, at] : stated)
+                if (known == text)
+                    Fail("the rule \"" + std::string(text) + "\" is stated under " + at +
+                         " and under " + where + ": state it once with the fields it reads");
+            stated.emplace_back(text, std::move(where));
+        };
+        for (const FieldDef<D>& f : fields_) {
+            // The shared rules given to the field follow its own.
+            size_t own = f.rules.size();
+            for (const SharedRule<D>& r : shared_)
+                own -= static_cast<size_t>(std::count(r.reads.begin(), r.reads.end(), f.name));
+            for (size_t k = 0; k < own; ++k) state(f.rules[k].text, std::string(f.name));
+        }
+        for (const SharedRule<D>& r : shared_) state(r.rule.text, "the table");
+    }
+
+    void CompleteHistory() {
+        logged_.clear();
+        if (historyOrder_.empty()) {
+            for (int32_t i = 0; i < Count(); ++i)
+                if (At(i).history) logged_.push_back(i);
+            return;
+        }
+        for (std::string_view name : historyOrder_) {
+            const int32_t i = Index(name);
+            if (!At(i).history)
+                Fail("the history order names " + std::string(name) + ", which is not logged");
+            logged_.push_back(i);
+        }
+        for (int32_t i = 0; i < Count(); ++i)
+            if (At(i).history && std::find(logged_.begin(), logged_.end(), i) == logged_.end())
+                Fail("the logged field " + std::string(At(i).name) +
+                     " is missing from the history order");
+    }
+
+    void CompleteResetRules() {
+        resetRules_.clear();
+        const auto add = [this](std::string_view text) {
+            for (const auto& [known, hash] : resetRules_)
+                if (known == text) return;
+            resetRules_.emplace_back(text, automation::FoldedHash(text));
+        };
+        if (requiredOrder_.empty()) {
+            for (const FieldDef<D>& f : fields_)
+                for (const FieldRule<D>& rule : f.rules)
+                    if (rule.reset) add(rule.text);
+            return;
+        }
+        for (const FieldDef<D>& f : fields_)
+            for (const FieldRule<D>& rule : f.rules)
+                if (rule.required && std::find(requiredOrder_.begin(), requiredOrder_.end(),
+                                               rule.text) == requiredOrder_.end())
+                    Fail("the required rule of " + std::string(f.name) + " (\"" +
+                         std::string(rule.text) + "\") is missing from the required order");
+        for (std::string_view text : requiredOrder_) {
+            bool declared =
+                std::find(classRules_.begin(), classRules_.end(), text) != classRules_.end();
+            for (const FieldDef<D>& f : fields_)
+                for (const FieldRule<D>& rule : f.rules)
+                    declared = declared || (rule.required && rule.text == text);
+            if (!declared)
+                Fail("the required order names \"" + std::string(text) +
+                     "\", which no field and not the class declares as required");
+            add(text);
+        }
     }
 
     std::vector<FieldDef<D>> fields_;
@@ -500,6 +624,10 @@ class FieldTable {
     std::vector<ControlDef> controls_;
     std::vector<std::string_view> historyOrder_;
     std::vector<int32_t> logged_;
+    std::vector<SharedRule<D>> shared_;
+    std::vector<std::string_view> requiredOrder_;
+    std::vector<std::string_view> classRules_;
+    std::vector<std::pair<std::string_view, size_t>> resetRules_;
     int32_t identifier_ = -1;
     int32_t parent_ = -1;
     int32_t ownRowMatch_ = -1;

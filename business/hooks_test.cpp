@@ -40,6 +40,7 @@ class ProbeRow : public tarvelin::EditableRow<ProbeRow, ProbeRowFields> {
     static void Describe(FieldTable<ProbeRowFields>& t) {
         using D = ProbeRowFields;
         t.className = "ProbeRow";
+        t.ownTable = "ProbeRow";
         t.ownRowSql =
             "SELECT a.IdProbeRow, a.IdProbe, a.Valoare FROM ProbeRow a WHERE a.IdProbeRow=?";
         t.Field("IdProbeRow", &D::IdProbeRow, FieldKind::ReadOnly).Stored();
@@ -106,6 +107,7 @@ class Probe : public tarvelin::EditableHeader<Probe, ProbeFields, Probes> {
     static void Describe(FieldTable<ProbeFields>& t) {
         using D = ProbeFields;
         t.className = "Probe";
+        t.ownTable = "Probe";
         t.ownRowSql = "SELECT a.IdProbe, a.Nume FROM Probe a WHERE a.IdProbe=?";
         t.Field("IdProbe", &D::IdProbe, FieldKind::ReadOnly).Stored();
         t.Field("Nume", &D::Nume).Stored().Required(10, "Numele trebuie completat.");

@@ -118,7 +118,7 @@ void DescribeNumber(FieldTable<D>& t, void (*numberTaken)(FieldLets<D>&, const L
         .Stored()
         .QuietWhenListed()
         .Then(numberTaken)
-        .Rule(kNFO, [](const D& d) { return d.NFO == 0; })
+        .RequiredRule(kNFO, [](const D& d) { return d.NFO == 0; })
         .Rule(kNFO6, [](const D& d) { return MoreThanSixDigits(d.NFO); });
 }
 

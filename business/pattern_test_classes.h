@@ -59,6 +59,7 @@ class Camera : public tarvelin::EditableRow<Camera, CameraFields> {
     static void Describe(FieldTable<CameraFields>& t) {
         using D = CameraFields;
         t.className = "Camera";
+        t.ownTable = "Camera";
         t.ownRowSql =
             "SELECT a.IdCamera, a.IdUnitate, a.CodCamera, a.Numar, a.IdTipFinantare, "
             "a.Implicit, a.IdTip FROM Camera a WHERE a.IdCamera=?";
@@ -169,6 +170,7 @@ class Unitate : public tarvelin::EditableHeader<Unitate, UnitateFields, Unitati>
     static void Describe(FieldTable<UnitateFields>& t) {
         using D = UnitateFields;
         t.className = "Unitate";
+        t.ownTable = "Unitate";
         t.ownRowSql =
             "SELECT a.IdUnitate, a.Cod, a.Denumire, a.CUI, a.IdJudet, a.NumarPaturi, "
             "a.IsPublic, a.Implicit FROM Unitate a WHERE a.IdUnitate=?";

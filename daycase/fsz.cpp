@@ -49,7 +49,8 @@ using patient_block::kSex;
 using patient_block::kSpital;
 using patient_block::kStatutAsigurat;
 
-// The thirteen rules ReSetBrokenRule sets, in its order.
+// The thirteen rules ReSetBrokenRule sets, in its order: the field table checks the list
+// against the rules it marks required and the sheet's own (the visits').
 constexpr std::array<std::string_view, 13> kRequired = {
     kSpital, kSectie,     kTipServiciu,    kNFO,         kDeschidere, kInchidere, kNastere,
     kSex,    kLocalitate, kStatutAsigurat, kMedicCurant, kDP1,        kVizita};
@@ -81,6 +82,7 @@ using patient_block::NullAsZero;
 
 void FSZ::Describe(FieldTable<D>& t) {
     t.className = "FSZ";
+    t.ownTable = "Pacient_Fisa___SZ";
     t.ownRowSql =
         "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.IdSectie, a.NFO, "
         "a.DataDeschidereFisa, a.DataInchidereFisa, a.CNP, a.Nume, a.Prenume, "
@@ -123,17 +125,12 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
-        .Rule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); })
-        .Rule(kOrdine, InchidereBeforeDeschidere)
-        .Rule(kNastereDeschidere, NastereAfterDeschidere)
-        .Rule(kDeschidereCurenta, [](const D& d) { return AfterNow(d.DataDeschidereFisa); });
+        .RequiredRule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); });
     t.Field("DataInchidereFisa", &D::DataInchidereFisa)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
-        .Rule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); })
-        .Rule(kOrdine, InchidereBeforeDeschidere)
-        .Rule(kInchidereCurenta, [](const D& d) { return AfterNow(d.DataInchidereFisa); });
+        .RequiredRule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); });
     patient_block::DescribeNumber(t, RefuseTakenNumber);
     patient_block::DescribeIdentity(t);
     // This sheet's county and sex are Integer properties (the inpatient sheet's Long).
@@ -146,12 +143,9 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Stored()
-        .Rule(kNastere,
-              [](const D& d) {
-                  return IsZero(d.DataNastere) || T(d.DataNastere) < -36522 ||
-                         T(d.DataNastere) > 55153;
-              })
-        .Rule(kNastereDeschidere, NastereAfterDeschidere);
+        .RequiredRule(kNastere, [](const D& d) {
+            return IsZero(d.DataNastere) || T(d.DataNastere) < -36522 || T(d.DataNastere) > 55153;
+        });
     patient_block::DescribeSex(t);
     t.Named("Sex").Integer();
     t.Field("IdNivelInstruire", &D::IdNivelInstruire)
@@ -186,6 +180,19 @@ void FSZ::Describe(FieldTable<D>& t) {
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
     // Not written by name: the user is the front end's login.
     t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
+    // The rules that several lets check (or that a let checks after such a rule), each
+    // stated once with the fields it reads; a let checks them after its field's own rules,
+    // in this order.
+    t.Rule(kOrdine, InchidereBeforeDeschidere).Reads({"DataDeschidereFisa", "DataInchidereFisa"});
+    t.Rule(kNastereDeschidere, NastereAfterDeschidere).Reads({"DataDeschidereFisa", "DataNastere"});
+    t.Rule(kDeschidereCurenta, [](const D& d) {
+         return AfterNow(d.DataDeschidereFisa);
+     }).Reads({"DataDeschidereFisa"});
+    t.Rule(kInchidereCurenta, [](const D& d) {
+         return AfterNow(d.DataInchidereFisa);
+     }).Reads({"DataInchidereFisa"});
+    // The visits' rule is the sheet's own (its visits collection sets it).
+    t.ClassRule(kVizita).RequiredOrder(kRequired);
     // The order a finalised sheet compares its fields in.
     t.HistoryOrder({"IdSectie",
                     "NFO",
@@ -265,10 +272,6 @@ void FSZ::ClearFields() {
     d_.DataDeschidereFisa = today;
     d_.DataInchidereFisa = today;
     d_.DataNastere = today;
-}
-
-void FSZ::ResetFieldRules(bool broken) {
-    for (std::string_view rule : kRequired) RuleBroken(rule, broken);
 }
 
 std::shared_ptr<FSZ_Vizite> FSZ::FSZ_Vizite() const {

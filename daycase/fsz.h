@@ -245,9 +245,6 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
 
   protected:
     void ClearFields() override;
-    // The thirteen required-field rules, the visit rule last (ReSetBrokenRule then reaches
-    // every row's).
-    void ResetFieldRules(bool broken) override;
     void ReadRow(ado::Recordset& rs) override;
     void CheckBeforeSave() override;
     void BeforeInsert() override;

@@ -23,6 +23,7 @@ const Coding<D>& FSZ_Analiza::Coding() {
 
 void FSZ_Analiza::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Analiza";
+    t.ownTable = "Pacient_AnalizeLaborator___SZ";
     t.ownRowSql =
         "Select a.IdPacientAnaliza, a.IdPacientVizita, a.IdAnaliza, Cantitate FROM "
         "Pacient_AnalizeLaborator___SZ a WHERE a.IdPacientAnaliza=?";

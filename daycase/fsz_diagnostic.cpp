@@ -8,6 +8,7 @@ using D = FSZ_DiagnosticFields;
 
 void FSZ_Diagnostic::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Diagnostic";
+    t.ownTable = "Pacient_DiagnosticeSecundare___SZ";
     t.ownRowSql =
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar FROM "
         "Pacient_DiagnosticeSecundare___SZ a WHERE a.IdPacientDiagnosticSecundar=?";

@@ -13,6 +13,7 @@ const Coding<D>& FSZ_Procedura::Coding() {
 
 void FSZ_Procedura::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Procedura";
+    t.ownTable = "Pacient_Proceduri___SZ";
     t.ownRowSql =
         "Select a.IdPacientProcedura, a.IdPacientVizita, a.IdProcedura, Cantitate FROM "
         "Pacient_Proceduri___SZ a WHERE a.IdPacientProcedura=?";

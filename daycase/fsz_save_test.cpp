@@ -6,12 +6,18 @@
 
 #include "business/istoric_modificari.h"
 #include "business/pattern_test_util.h"
+#include "business/stored_columns_test_util.h"
 #include "daycase/daycase_test_fixture.h"
 #include "daycase/fsz.h"
+#include "daycase/fsz_analiza.h"
 #include "daycase/fsz_analize.h"
+#include "daycase/fsz_diagnostic.h"
 #include "daycase/fsz_diagnostice.h"
+#include "daycase/fsz_procedura.h"
 #include "daycase/fsz_proceduri.h"
 #include "daycase/fsz_servicii.h"
+#include "daycase/fsz_serviciu.h"
+#include "daycase/fsz_vizita.h"
 #include "daycase/fsz_vizite.h"
 #include "daycase/fszs.h"
 
@@ -297,6 +303,20 @@ TEST_F(DaycaseSaveTest, ARolledBackSaveKeepsAProcedureDeletedUnderAVisit) {
     s->FSZ_Diagnostice()->Remove(Variant(int32_t{2}));
     ASSERT_TRUE(s->Save());
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 1);
+}
+
+// Every stored field of the sheet and its rows is read by its own-row statement and is a
+// column of its table.
+TEST_F(DaycaseSaveTest, EveryStoredFieldIsInTheOwnRowStatementAndTheTable) {
+    auto& c = *tarvelin::SharedConnection();
+    for (const auto& problems :
+         {test_support::StoredColumnProblems(FSZ::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FSZ_Diagnostic::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FSZ_Vizita::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FSZ_Procedura::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FSZ_Analiza::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FSZ_Serviciu::Particulars(), c)})
+        EXPECT_THAT(problems, ::testing::IsEmpty());
 }
 
 // A sheet saved while nothing of it was due has no row: a visit given to it afterwards

@@ -8,6 +8,7 @@ using D = FSZ_ServiciuFields;
 
 void FSZ_Serviciu::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Serviciu";
+    t.ownTable = "Pacient_TipServicii___SZ";
     t.ownRowSql =
         "Select a.IdPacientTipServiciu, a.IdPacientVizita, a.IdTipServiciu FROM "
         "Pacient_TipServicii___SZ a WHERE a.IdPacientTipServiciu=?";

@@ -22,6 +22,7 @@ FSZ_Vizita::FSZ_Vizita()
 
 void FSZ_Vizita::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Vizita";
+    t.ownTable = "Pacient_Vizite___SZ";
     t.ownRowSql =
         "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
         "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";

@@ -71,6 +71,7 @@ void ResetMotherData(FieldLets<D>& s, const LetCall&) {
 
 void FOCG::Describe(FieldTable<D>& t) {
     t.className = "FOCG";
+    t.ownTable = "Pacient_Fisa";
     t.ownRowSql =
         "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, "
         "a.IdTipInternare, a.IdCriteriuInternare, a.IdSectieInternare, a.DataExternare, "
@@ -102,12 +103,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .Derives(RecountDays)
         .Derives(DropMotherData)
-        .Rule(r::kDataInternare, r::DataInternareOutOfRange)
-        .Rule(r::kOrdine, r::ExternareBeforeInternare)
-        .Rule(r::kNastereInternare, r::NastereAfterInternare)
-        .Rule(r::kInternareCurenta, r::InternareAfterNow)
-        .Rule(r::kGreutate, r::GreutateMissing)
-        .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
+        .RequiredRule(r::kDataInternare, r::DataInternareOutOfRange);
     t.Field("IdTipInternare", &D::IdTipInternare)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
@@ -132,10 +128,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Stored()
         .Derives(RecountDays)
-        .Rule(r::kDataExternare, r::DataExternareOutOfRange)
-        .Rule(r::kOrdine, r::ExternareBeforeInternare)
-        .Rule(r::kExternareCurenta, r::ExternareAfterNow)
-        .Rule(r::kICPSpitalizare, r::ICPOutsideStay);
+        .RequiredRule(r::kDataExternare, r::DataExternareOutOfRange);
     t.Field("NrZileSpitalizare", &D::NrZileSpitalizare, FieldKind::Plain)
         .NullAsBlank()
         .From("NrZileSpitalizare", DayCount);
@@ -164,15 +157,12 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Stored()
         .Then(ResetMotherData)
-        .Rule(r::kDataNastere, r::DataNastereOutOfRange)
-        .Rule(r::kNastereInternare, r::NastereAfterInternare)
-        .Rule(r::kGreutate, r::GreutateMissing);
+        .RequiredRule(r::kDataNastere, r::DataNastereOutOfRange);
     patient_block::DescribeSex(t);
     t.Field("GreutateInternare", &D::GreutateInternare)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
-        .Stored()
-        .Rule(r::kGreutate, r::GreutateMissing);
+        .Stored();
     t.Field("CNPMama", &D::CNPMama)
         .Blank("0")
         .Stored()
@@ -229,23 +219,19 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Logged(HistoryKind::IdentifierWithBlank)
         .Stored()
         .NullWhen(0)
-        .NullAsBlank()
-        .Rule(r::kICP, r::ICPIncomplete);
+        .NullAsBlank();
     t.Field("IdMedicOperator", &D::IdMedicOperator)
         .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
         .NullWhen(-1)
-        .NullAsBlank()
-        .Rule(r::kICP, r::ICPIncomplete);
+        .NullAsBlank();
     t.Field("DataICP", &D::DataICP)
         .Logged(HistoryKind::ZeroDate)
         .Stored()
         .NullWhen(automation::OleDate{})
         .NullAsBlank()
-        .Rule(r::kICPInterval, r::DataICPOutOfRange)
-        .Rule(r::kICPSpitalizare, r::ICPOutsideStay)
-        .Rule(r::kICP, r::ICPIncomplete);
+        .Rule(r::kICPInterval, r::DataICPOutOfRange);
     t.Field("IdAccident", &D::IdAccident)
         .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
@@ -287,6 +273,19 @@ void FOCG::Describe(FieldTable<D>& t) {
         .NullAsBlank();
     // Not written by name: the user is the front end's login.
     t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
+    // The rules that several lets check (or that a let checks after such a rule), each
+    // stated once with the fields it reads; a let checks them after its field's own rules,
+    // in this order.
+    t.Rule(r::kOrdine, r::ExternareBeforeInternare).Reads({"DataInternare", "DataExternare"});
+    t.Rule(r::kNastereInternare, r::NastereAfterInternare).Reads({"DataInternare", "DataNastere"});
+    t.Rule(r::kInternareCurenta, r::InternareAfterNow).Reads({"DataInternare"});
+    t.Rule(r::kExternareCurenta, r::ExternareAfterNow).Reads({"DataExternare"});
+    t.Rule(r::kGreutate, r::GreutateMissing)
+        .Reads({"DataInternare", "DataNastere", "GreutateInternare"});
+    t.Rule(r::kICPSpitalizare, r::ICPOutsideStay)
+        .Reads({"DataInternare", "DataExternare", "DataICP"});
+    t.Rule(r::kICP, r::ICPIncomplete).Reads({"IdICP", "IdMedicOperator", "DataICP"});
+    t.RequiredOrder(r::kRequired);
     // The front end's controls of the sheet form; the 52nd names no control.
     t.Control("cmbSpital", "IdSpital")
         .Control("ctlCazID", "CazID")
@@ -374,10 +373,6 @@ void FOCG::ClearFields() {
     d_.DataInternare = today;
     d_.DataExternare = today;
     d_.DataNastere = today;
-}
-
-void FOCG::ResetFieldRules(bool broken) {
-    for (std::string_view rule : focg_rules::kRequired) RuleBroken(rule, broken);
 }
 
 std::shared_ptr<FOCG_Diagnostice> FOCG::FOCG_Diagnostice() const {

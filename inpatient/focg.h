@@ -293,8 +293,6 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
 
   protected:
     void ClearFields() override;
-    // The sixteen required-field rules (ReSetBrokenRule then reaches every row's).
-    void ResetFieldRules(bool broken) override;
     void ReadRow(ado::Recordset& rs) override;
     void CheckBeforeSave() override;
     void BeforeInsert() override;

@@ -8,6 +8,7 @@ using D = FOCG_DiagnosticFields;
 
 void FOCG_Diagnostic::Describe(FieldTable<D>& t) {
     t.className = "FOCG_Diagnostic";
+    t.ownTable = "Pacient_DiagnosticeSecundare";
     t.ownRowSql =
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar, "
         "a.Invalid FROM Pacient_DiagnosticeSecundare a WHERE a.IdPacientDiagnosticSecundar=?";

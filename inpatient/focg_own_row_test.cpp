@@ -1,9 +1,15 @@
 // A sheet writes its rows only under a stored row of its own, and writes only into rows
 // that are its own: after a save that wrote nothing, after its own deleting save, after a
 // caller rolled back the transaction it was saved in, and when another row took its key.
+#include <gmock/gmock.h>
+
 #include <string>
 
+#include "business/stored_columns_test_util.h"
 #include "core/global_bl.h"
+#include "inpatient/focg_diagnostic.h"
+#include "inpatient/focg_procedura.h"
+#include "inpatient/focg_transfer.h"
 #include "inpatient/inpatient_test_fixture.h"
 
 namespace inpatient_test {
@@ -22,6 +28,18 @@ class OwnRowTest : public InpatientTest {
         return s;
     }
 };
+
+// Every stored field of the sheet and its rows is read by its own-row statement and is a
+// column of its table.
+TEST_F(OwnRowTest, EveryStoredFieldIsInTheOwnRowStatementAndTheTable) {
+    auto& c = *tarvelin::SharedConnection();
+    for (const auto& problems :
+         {test_support::StoredColumnProblems(tarvelin::FOCG::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FOCG_Diagnostic::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FOCG_Procedura::Particulars(), c),
+          test_support::StoredColumnProblems(tarvelin::FOCG_Transfer::Particulars(), c)})
+        EXPECT_THAT(problems, ::testing::IsEmpty());
+}
 
 TEST_F(OwnRowTest, RowsGivenToASheetWithoutAStoredRowGoUnderItsNewRow) {
     auto s = std::make_shared<tarvelin::FOCG>();

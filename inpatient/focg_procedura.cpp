@@ -13,6 +13,7 @@ const Coding<D>& FOCG_Procedura::Coding() {
 
 void FOCG_Procedura::Describe(FieldTable<D>& t) {
     t.className = "FOCG_Procedura";
+    t.ownTable = "Pacient_Proceduri";
     t.ownRowSql =
         "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, Cantitate, a.Invalid "
         "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=?";

@@ -1,6 +1,7 @@
 // The rule texts of the observation sheet FOCG and the conditions under which each is
 // broken, worked out from the sheet's current fields. Several setters re-check the same
-// rule (the stay rule of the main procedure, for instance); each rule is defined once here.
+// rule (the stay rule of the main procedure, for instance); each rule is defined once here
+// and stated once in the sheet's field table, with the fields it reads.
 // The patient block's rules, which the day-case sheet shares, are business/patient_block.h.
 // Constants and pure functions; any thread.
 #pragma once
@@ -31,8 +32,9 @@ inline constexpr std::string_view kTipExternare = "Campul Tip Externare trebuie 
 inline constexpr std::string_view kDI =
     "Campul Diagnostic la Internare trebuie completat conform nomenclatorului de diagnostice.";
 
-// The sixteen required-field rules, in the order ReSetBrokenRule sets them.
-// The patient block's required rules, which the sheet also sets and clears.
+// The sixteen required-field rules, in the order ReSetBrokenRule sets them: the sheet's
+// field table checks the list against the rules it marks required. The patient block's
+// required rules, which the sheet also sets and clears.
 using patient_block::kDP1;
 using patient_block::kLocalitate;
 using patient_block::kMedicCurant;

@@ -28,6 +28,7 @@ bool OutOfOrder(const D& d) {
 
 void FOCG_Transfer::Describe(FieldTable<D>& t) {
     t.className = "FOCG_Transfer";
+    t.ownTable = "Pacient_Sectii";
     t.ownRowSql =
         "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
         "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=?";
@@ -39,14 +40,13 @@ void FOCG_Transfer::Describe(FieldTable<D>& t) {
     t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
     t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
     t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain);
-    t.Field("DataInternare", &D::DataInternare)
-        .Stored()
-        .Rule(kInternare, [](const D& d) { return OutOfRange(d.DataInternare); })
-        .LetRule(kOrdine, OutOfOrder);
-    t.Field("DataExternare", &D::DataExternare)
-        .Stored()
-        .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); })
-        .LetRule(kOrdine, OutOfOrder);
+    t.Field("DataInternare", &D::DataInternare).Stored().Rule(kInternare, [](const D& d) {
+        return OutOfRange(d.DataInternare);
+    });
+    t.Field("DataExternare", &D::DataExternare).Stored().Rule(kExternare, [](const D& d) {
+        return OutOfRange(d.DataExternare);
+    });
+    t.Rule(kOrdine, OutOfOrder).Reads({"DataInternare", "DataExternare"}).NotReset();
     t.Identifier("IdPacientSectie").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.CustomControl("cmbSectie")
         .Control("ctlDataInternare", "DataInternare")

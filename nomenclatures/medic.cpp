@@ -15,6 +15,7 @@ constexpr std::string_view kOwnRow =
 
 void Medic::Describe(FieldTable<D>& t) {
     t.className = "Medic";
+    t.ownTable = "Lista_Medici";
     t.ownRowSql = kOwnRow;
     t.saveMessages = {
         {"cannot be deleted",

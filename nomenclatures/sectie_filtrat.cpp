@@ -13,6 +13,7 @@ using D = SectieFiltratFields;
 
 void SectieFiltrat::Describe(FieldTable<D>& t) {
     t.className = "SectieFiltrat";
+    t.ownTable = "Lista_Sectii___Filtrat";
     t.ownRowSql =
         "Select a.IdSectie, a.IdSpital, a.CodSectie, a.NumarSectie, a.IdTipFinantareSectie, "
         "a.Implicit, a.IdTipSectie FROM Lista_Sectii___Filtrat a WHERE a.IdSectie=?";

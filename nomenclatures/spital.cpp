@@ -14,6 +14,7 @@ using D = SpitalFields;
 
 void Spital::Describe(FieldTable<D>& t) {
     t.className = "Spital";
+    t.ownTable = "Lista_Spitale";
     // Found by its code, not by the number read from it.
     t.ownRowSql =
         "SELECT a.CodSpital, a.DenSpital, a.IdJudet FROM Lista_Spitale a WHERE a.CodSpital=?";

@@ -16,6 +16,7 @@ constexpr std::string_view kColumns =
 
 void SpitalFiltrat1::Describe(FieldTable<D>& t) {
     t.className = "SpitalFiltrat1";
+    t.ownTable = "Lista_Spitale___Filtrat";
     t.ownRowSql =
         "SELECT a.IdSpital, a.CodSpital, a.DenSpital, a.CUI, a.IdJudet, a.IsPublic, "
         "a.NumarPaturi, a.Implicit FROM Lista_Spitale___Filtrat a WHERE a.IdSpital=?";

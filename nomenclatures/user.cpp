@@ -24,6 +24,7 @@ automation::Variant NotReadBack(const automation::Variant&) {
 
 void User::Describe(FieldTable<D>& t) {
     t.className = "User";
+    t.ownTable = "Lista_Utilizatori";
     t.ownRowSql = kOwnRow;
     t.saveMessages = {
         {"duplicate values",

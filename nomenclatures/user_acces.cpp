@@ -32,6 +32,7 @@ std::optional<automation::Variant> LoginMoment(const D& d) {
 
 void UserAcces::Describe(FieldTable<D>& t) {
     t.className = "UserAcces";
+    t.ownTable = "Lista_Utilizatori___Access";
     t.ownRowSql =
         "Select a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
         "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=?";

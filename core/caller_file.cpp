@@ -2,7 +2,6 @@
 
 #include "core/global_bl.h"
 #include "platform/ado/connection.h"
-#include "platform/ado/outside_file.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {
@@ -13,12 +12,19 @@ bool IsApplicationDatabase(const std::string& path) {
     return ado::SameFile(path, application->Property("Data Source Name"));
 }
 
-void CheckCallerFile(const std::string& path) {
+void CheckCallerFile(const std::string& path,
+                     std::initializer_list<std::reference_wrapper<ado::Connection>> readers) {
     namespace aerr = automation::errors;
+    // Before anything opens it: opening a FIFO waits for a writer that never comes.
+    if (ado::IsSpecialFile(path))
+        automation::RaiseError(aerr::kBusiness, std::string(kFileNotRegular));
     if (IsApplicationDatabase(path))
         automation::RaiseError(aerr::kBusiness, std::string(kFileIsApplicationDatabase));
+    // The first answer comes here, in the run's own stage; the readers check again what
+    // they read under the name.
     if (ado::DefinesTriggerOrView(path))
         automation::RaiseError(aerr::kBusiness, std::string(kFileDefinesCode));
+    for (ado::Connection& reader : readers) reader.GuardCallerFile(path);
 }
 
 }  // namespace tarvelin

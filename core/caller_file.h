@@ -1,29 +1,47 @@
 // The check with which every run that takes a file its caller names begins (the exports,
 // the imports, the grouping import, the take-over, the summaries and the search lists'
-// outside file): the file must not be the application database itself, which such a run
-// would empty, overwrite or lock, and its schema must define no trigger or view, which
-// would run the file's own code (a trigger fed with the sheets' personal codes, a view
-// whose query never ends). Each run raises the refusal through its own failure path.
+// outside file): the file must be a regular file, not a FIFO, socket or device, on which
+// a read could wait forever (told without opening it); it must not be the application
+// database itself, which such a run would empty, overwrite or lock; and its schema must
+// define no trigger or view, which would run the file's own code (a trigger fed with the
+// sheets' personal codes, a view whose query never ends). Each run raises the refusal
+// through its own failure path.
+//
+// The name may lead to another file by the time the run reads it (a link changed in
+// between): the connections that will read it are named to the check, and each checks the
+// schema again as it opens or attaches the file (ado::Connection::GuardCallerFile).
 //
 // Uses the calling thread's SharedConnection to know the application database.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/ado/outside_file.h"
+
+namespace ado {
+class Connection;
+}
+
 namespace tarvelin {
 
+inline constexpr std::string_view kFileNotRegular =
+    "Fisierul ales nu este un fisier obisnuit si nu poate fi folosit!";
 inline constexpr std::string_view kFileIsApplicationDatabase =
     "Fisierul ales este chiar baza de date a aplicatiei!";
-inline constexpr std::string_view kFileDefinesCode =
-    "Fisierul ales contine declansatoare sau vederi si nu poate fi folosit!";
+inline constexpr std::string_view kFileDefinesCode = ado::kDefinesCodeText;
 
 // True when `path` names the file that this thread's SharedConnection has open, under any
 // name (links and other spellings count); false while it is not open.
 bool IsApplicationDatabase(const std::string& path);
 
-// Raises 0x80040001 with kFileIsApplicationDatabase, or with kFileDefinesCode for an
-// SQLite file whose schema defines a trigger or a view; reads nothing else of the file.
-void CheckCallerFile(const std::string& path);
+// Raises 0x80040001 with kFileNotRegular, kFileIsApplicationDatabase, or kFileDefinesCode
+// for an SQLite file whose schema defines a trigger or a view; reads nothing else of the
+// file. Then guards `path` on each of `readers`, the connections that will open or attach
+// it (none when the run does not read the file).
+void CheckCallerFile(const std::string& path,
+                     std::initializer_list<std::reference_wrapper<ado::Connection>> readers = {});
 
 }  // namespace tarvelin

@@ -38,11 +38,13 @@ constexpr std::string_view kFileSelect =
     "a.NrSectieExternare FROM Pacient_Fisa a ";
 constexpr std::string_view kListOrder = " ORDER By a.NFO";
 
-// The exchange file, read only: the path goes to the data layer as a value, and the
-// account is checked against the workgroup file the caller names (an empty one would
-// leave the account unchecked, so it is refused as missing).
+// The exchange file, read only, after the check of a caller's file: the path goes to the
+// data layer as a value, and the account is checked against the workgroup file the caller
+// names (an empty one would leave the account unchecked, so it is refused as missing).
 std::shared_ptr<ado::Connection> OpenExchangeFile(const std::string& file,
                                                   const std::string& workgroup) {
+    auto connection = std::make_shared<ado::Connection>();
+    CheckCallerFile(file, {*connection});
     if (workgroup.empty())
         RaiseError(automation::errors::kProviderError, std::string(ado::texts::kWorkgroupMissing));
     const auto& settings = automation::Settings::Get();
@@ -51,7 +53,6 @@ std::shared_ptr<ado::Connection> OpenExchangeFile(const std::string& file,
     options.workgroupFile = workgroup;
     options.userId = settings.WorkgroupDefaultAccount();
     options.password = settings.WorkgroupDefaultPassword();
-    auto connection = std::make_shared<ado::Connection>();
     connection->CursorLocation(ado::adUseClient);
     connection->Mode(ado::adModeRead);
     connection->Open(options);
@@ -128,7 +129,6 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
 std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWhereClause,
                                                       const std::string& file,
                                                       const std::string& workgroup) const {
-    CheckCallerFile(file);
     auto connection = OpenExchangeFile(file, workgroup);
     std::string sql;
     sql += kFileSelect;

@@ -4,11 +4,19 @@
 // after, and nothing changes but the one row (or file) the member itself writes.
 // A member that lands adds a row to Members(); a new kind of hostile value adds a row to
 // HostileTexts() or HostilePaths().
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include "core/caller_file.h"
 #include "core/connection.h"
@@ -46,6 +54,8 @@
 #include "reports/summary_file.h"
 #include "schema/application_database.h"
 #include "schema/workgroup_file.h"
+#include "testing/file_modes.h"
+#include "testing/special_files.h"
 #include "testing/test_database.h"
 
 namespace reliability {
@@ -53,6 +63,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using automation::Variant;
+using test_support::PointLink;
 
 struct Hostile {
     std::string label;
@@ -1051,13 +1062,63 @@ const std::vector<RefusedFile>& RefusedFiles() {
                                "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n AS CazID, "
                                "'X9' AS CodSpital FROM r;");
          }},
+        {"a FIFO", tarvelin::kFileNotRegular,
+         [](const Workspace& ws) {
+             test_support::MakeFifo(ws.File("fifo.db"));
+             return ws.File("fifo.db");
+         }},
+        {"a socket", tarvelin::kFileNotRegular,
+         [](const Workspace& ws) {
+             test_support::MakeSocket(ws.File("socket.db"));
+             return ws.File("socket.db");
+         }},
+        {"a symbolic link to a device", tarvelin::kFileNotRegular,
+         [](const Workspace& ws) {
+             fs::create_symlink("/dev/null", ws.File("device.db"));
+             return ws.File("device.db");
+         }},
     };
     return files;
 }
 
-// Every run that takes a caller's file refuses the application database (under any name)
-// and a file that would run its own code, before anything is read or written, through its
-// own failure path.
+// Writes to a FIFO, once a second, whatever a reader that opened it waits for: should a run
+// open the FIFO after all, it reads that and goes on, and the test fails instead of
+// waiting for ever.
+class FifoFeeder {
+  public:
+    explicit FifoFeeder(std::string path)
+        : thread_([this, path = std::move(path)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              while (!done_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_; })) {
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd < 0) continue;  // no reader: nothing waits on it
+                  const std::string bytes(4096, 'x');
+                  if (::write(fd, bytes.data(), bytes.size()) < 0) {
+                  }
+                  ::close(fd);
+              }
+          }) {}
+    ~FifoFeeder() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    FifoFeeder(const FifoFeeder&) = delete;
+    FifoFeeder& operator=(const FifoFeeder&) = delete;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once the members above exist
+};
+
+// Every run that takes a caller's file refuses the application database (under any name),
+// a file that would run its own code, and what is no regular file (without waiting on it),
+// before anything is read or written, through its own failure path.
 TEST(HostileInputTest, EveryRunRefusesTheApplicationDatabaseAndFilesThatRunCode) {
     test_support::TempFolder folder;
     const Workspace ws = Workspace::CreateIn(folder.Path());
@@ -1065,6 +1126,8 @@ TEST(HostileInputTest, EveryRunRefusesTheApplicationDatabaseAndFilesThatRunCode)
     auto login = ws.LogIn();
     for (const RefusedFile& file : RefusedFiles()) {
         const std::string path = file.make(ws);
+        std::optional<FifoFeeder> feeder;
+        if (fs::is_fifo(path)) feeder.emplace(path);
         for (const CallerFileRun& run : CallerFileRuns()) {
             SCOPED_TRACE(run.name + " <- " + file.label);
             const Fingerprint before(ws.Database(), folder.Path());
@@ -1081,6 +1144,91 @@ TEST(HostileInputTest, EveryRunRefusesTheApplicationDatabaseAndFilesThatRunCode)
         // The links and files made for the case go; the application database stays.
         if (fs::is_symlink(path) || fs::weakly_canonical(path) != fs::canonical(ws.Database()))
             fs::remove(path);
+    }
+}
+
+// A file the runs may not read is refused with the provider's sentence for it, never as one
+// of an unknown format. The day-case internal import and the take-over report a fixed text
+// of their nomenclature step for any failure of their open; the day-case search list does
+// not read the file.
+TEST(HostileInputTest, EveryRunRefusesAFileItMayNotRead) {
+    test_support::TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms(0711));  // reachable by an unprivileged user
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    auto login = ws.LogIn();
+    const std::string path = SqliteFile(ws, "locked.db", "CREATE TABLE Pacient_Fisa (CazID TEXT);");
+    fs::permissions(path, fs::perms::none);
+    const std::string cause =
+        "The database engine cannot open the file '" + path +
+        "'. It is already opened exclusively by another user, or you need permission to view "
+        "its data.";
+    const std::set<std::string> fixedText = {"ImportInternSZ.ExecutaImport",
+                                             "ImportDravel.ExecutaImport"};
+    for (const CallerFileRun& run : CallerFileRuns()) {
+        if (run.name == "FSZSearch.LoadList") continue;
+        SCOPED_TRACE(run.name);
+        const Fingerprint before(ws.Database(), folder.Path());
+        std::string description = "not refused";
+        {
+            test_support::ScopedUnprivileged unprivileged;
+            if (!test_support::ScopedUnprivileged::Binding(path))
+                GTEST_SKIP() << "this process reads a file whatever its mode";
+            try {
+                run.run(ws, path);
+            } catch (const automation::AutomationError& e) {
+                description = e.Description();
+            }
+        }
+        if (fixedText.count(run.name)) {
+            EXPECT_NE(description, "not refused");
+        } else {
+            EXPECT_EQ(description, run.description(cause));
+        }
+        EXPECT_TRUE(Fingerprint(ws.Database(), folder.Path()).Since(before).empty());
+    }
+}
+
+// The take-over reads the caller's file through a connection of its own for the
+// nomenclatures, then attaches it to the application's connection in each sheet pass,
+// after the pass's BeginTrans (which detaches outside files). A link changed after the
+// check to lead to a file whose sheet table is a view is refused at the attach that would
+// read it, the attach again of the second pass too, and the run changes nothing.
+TEST(HostileInputTest, TheTakeOverRefusesAViewPutUnderTheNameBeforeAnAttach) {
+    const std::vector<std::pair<std::string, std::string>> passes = {{"FOCG", "Pacient_Fisa"},
+                                                                     {"FSZ", "Pacient_Fisa___SZ"}};
+    for (const auto& pass : passes) {
+        const std::string& kind = pass.first;
+        const std::string& table = pass.second;
+        SCOPED_TRACE(kind);
+        test_support::TempFolder folder;
+        const Workspace ws = Workspace::CreateIn(folder.Path());
+        auto login = ws.LogIn();
+        const std::string clean = ws.File("clean.db"), view = ws.File("view.db");
+        const std::string link = ws.File("Tarvelin.mdb");
+        takeover_test::EarlierDatabase(clean, false).Close();
+        takeover_test::EarlierDatabase viewFile(view, false);
+        viewFile.Exec("ALTER TABLE " + table + " RENAME TO Hidden");
+        viewFile.Exec("CREATE VIEW " + table + " AS SELECT * FROM Hidden");
+        viewFile.Close();
+        PointLink(link, clean);
+        const Fingerprint before(ws.Database(), folder.Path());
+
+        tarvelin::ImportDravel takeOver;
+        takeOver.Fisier(link);
+        takeOver.MyFisierMdwAccess(ws.Workgroup());
+        const std::string passStart = "Start eliminare documente " + kind + " ";
+        takeOver.MesajImportFOCG.Subscribe([&](const std::string& message) {
+            if (message.rfind(passStart, 0) == 0) PointLink(link, view);
+        });
+        try {
+            takeOver.ExecutaImport(true, true);
+            ADD_FAILURE() << "not refused";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.Number(), automation::errors::kBusiness);
+            EXPECT_NE(e.Description().find(tarvelin::kFileDefinesCode), std::string::npos)
+                << e.Description();
+        }
+        EXPECT_TRUE(Fingerprint(ws.Database(), folder.Path()).Since(before).empty());
     }
 }
 

@@ -152,7 +152,7 @@ void Centralizator::Clear() {
 bool Centralizator::ExecutaExport() {
     Stage stage = Stage::Connection;
     try {
-        CheckCallerFile(Fisier_);
+        CheckCallerFile(Fisier_, {*destination_});
         // The data layer skips the account check when no workgroup file is named; the
         // summary file is always opened with one, so an empty name is a missing file.
         if (MyFisierMdwAccess_.empty())

@@ -67,7 +67,7 @@ void ExportSZ::Clear() {
 bool ExportSZ::ExecutaExport() {
     Stage stage = Stage::Opening;
     try {
-        CheckCallerFile(Fisier_);
+        CheckCallerFile(Fisier_, {*connection_});
         connectionString_ = DaycaseExchangeConnectionString(Fisier_, MyFisierMdwAccess_);
         OpenExchangeFile(*connection_, connectionString_, MyFisierMdwAccess_);
         if (TipFisierExport_ == 2) {

@@ -109,7 +109,8 @@ void ImportDravel::Clear() {
 bool ImportDravel::ExecutaImport(bool pPreiauFOCG, bool pPreiauFSZ) {
     int stage = 1;
     try {
-        CheckCallerFile(Fisier_);
+        // Read through its own connection, and attached to the application's by the sheet passes.
+        CheckCallerFile(Fisier_, {*source_, *SharedConnection()});
         TakeOverNomenclatures();
         std::vector<std::string> tables = kNomenclatureTables;
         if (pPreiauFOCG)

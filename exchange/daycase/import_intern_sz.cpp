@@ -156,7 +156,7 @@ bool ImportInternSZ::ExecutaImport() {
     Stage stage = Stage::Intake;
     std::unique_ptr<Writer> writer;
     try {
-        CheckCallerFile(Fisier_);
+        CheckCallerFile(Fisier_, {*connection_});
         PrepareSource();
         stage = Stage::SourceTables;
         reader_ =

@@ -82,7 +82,7 @@ void Export::Clear() {
 bool Export::ExecutaExport() {
     Stage stage = Stage::Opening;
     try {
-        CheckCallerFile(Fisier_);
+        CheckCallerFile(Fisier_, {*connection_});
         connectionString_ = InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_);
         OpenExchangeFile(*connection_, connectionString_, MyFisierMdwAccess_);
         if (TipFisierExport_ == 2) {

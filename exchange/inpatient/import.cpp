@@ -102,7 +102,7 @@ void Import::Clear() {
 bool Import::ExecutaImport() {
     int32_t total = 0;
     try {
-        CheckCallerFile(Fisier_);
+        CheckCallerFile(Fisier_, {*connection_});
         OpenExchangeFile(*connection_,
                          OutsideFileConnectionString(Fisier_, MyFisierMdwAccess_, User_, Parola_),
                          MyFisierMdwAccess_);

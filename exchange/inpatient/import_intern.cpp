@@ -81,7 +81,7 @@ void ImportIntern::PrepareSource() {
     auto local = SharedConnection();
     bool began = false;
     try {
-        CheckCallerFile(Fisier_);
+        CheckCallerFile(Fisier_, {*source_});
         OpenExchangeFile(*source_, InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_),
                          MyFisierMdwAccess_);
         local->BeginTrans();

@@ -167,7 +167,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     const std::string& path = options.dataSource;
     std::shared_ptr<jet::JetCopy> jetCopy;
     bool wal = false;
-    if (jet::IsJet(jet::DetectFileKind(path)) && StatFile(path).regular) {
+    if (jet::IsJet(FileKindOf(path))) {
         // Jet's accounts cannot be checked without Jet: the workgroup file must exist.
         std::error_code ec;
         if (!options.workgroupFile.empty() &&
@@ -207,6 +207,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     } catch (const automation::AutomationError&) {
         RaiseError(aerr::kProviderError, NotADatabaseText(path));
     }
+    files_->RefuseCode(db, path, "main");
     Exec(db, "PRAGMA foreign_keys=ON");
     // Deleted and overwritten content (an older form of a password, a removed personal
     // code) is zeroed, not left in free pages; outside files attached later inherit it.
@@ -238,6 +239,10 @@ void Connection::OpenChecked(const ConnectionOptions& options,
 
 void Connection::JetTables(const std::string& jetPath, std::vector<std::string> tables) {
     files_->JetTables(jetPath, std::move(tables), level_ > 0);
+}
+
+void Connection::GuardCallerFile(const std::string& path) {
+    files_->GuardCallerFile(path);
 }
 
 void Connection::Close() {

@@ -39,6 +39,10 @@
 // most ten). BeginTrans detaches them all first, so the transaction locks only the
 // files it reads, which then stay attached until it ends; when those fill every slot,
 // the error names them.
+//
+// Caller-named files: a file guarded with GuardCallerFile is read only when the schema
+// that this connection reads under its name, at the open and at every attach, defines no
+// trigger or view.
 #pragma once
 
 #include <cstdint>
@@ -197,6 +201,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // the statement that reads the file; a copy made with other tables is dropped (and
     // detached outside a transaction), and the next use makes one anew.
     void JetTables(const std::string& jetPath, std::vector<std::string> tables);
+    // `path` names a file a caller chose: whenever this connection opens it, or attaches it
+    // for an IN clause (again after BeginTrans detached it, too), the schema it then reads
+    // under that name must define no trigger or view, or the open or the statement fails
+    // with kBusiness and ado::kDefinesCodeText before anything of the file is read. Holds
+    // for the name, wherever it leads by then, as long as this object lives.
+    void GuardCallerFile(const std::string& path);
     // The translation of a Jet SQL statement typed by the columns of this connection's
     // files as they are now, attaching the files its IN clauses name.
     std::shared_ptr<const jet_sql::Translation> Translate(std::string_view jetSql);

@@ -3,21 +3,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "platform/jet/file_kind.h"
+#include "platform/ado/internal/database_file.h"
+#include "platform/automation/automation_error.h"
 
 namespace ado {
 
-namespace {
-
-// One row of the schema is enough. A row of another type, or whose text is no form SQLite
-// writes (it normalises the leading keywords), could still create a trigger or a view
-// when the schema is loaded, so it counts as one.
-constexpr const char* kCodeInSchema =
-    "SELECT 1 FROM sqlite_master WHERE type NOT IN ('table', 'index') OR (sql IS NOT NULL "
-    "AND NOT (sql LIKE 'CREATE TABLE%' OR sql LIKE 'CREATE INDEX%' OR "
-    "sql LIKE 'CREATE UNIQUE INDEX%')) LIMIT 1";
-
-}  // namespace
+bool IsSpecialFile(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {
@@ -28,9 +23,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool DefinesTriggerOrView(const std::string& path) {
-    if (jet::DetectFileKind(path) != jet::FileKind::Sqlite) return false;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // The kind is read from a regular file only, without waiting on anything else.
+    if (FileKindOf(path) != jet::FileKind::Sqlite) return false;
     sqlite3* db = nullptr;
     // Read-write without create, as the run's own open: a journal left by a crash is
     // rolled back first, so the schema read is the one the run would read.
@@ -44,10 +38,11 @@ bool DefinesTriggerOrView(const std::string& path) {
         // The schema's rows are read as text: a row that does not parse is still seen.
         sqlite3_exec(db, "PRAGMA query_only=ON; PRAGMA writable_schema=ON", nullptr, nullptr,
                      nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, kCodeInSchema, -1, &stmt, nullptr) == SQLITE_OK)
-            found = sqlite3_step(stmt) == SQLITE_ROW;
-        sqlite3_finalize(stmt);
+        try {
+            found = SchemaDefinesCode(db, "main");
+        } catch (const automation::AutomationError&) {
+            // Left to the open, which reports it.
+        }
     }
     sqlite3_close_v2(db);
     return found;

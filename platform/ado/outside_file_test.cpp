@@ -5,11 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/sample_schema_test.h"
+#include "platform/ado/statement.h"
+#include "testing/file_modes.h"
+#include "testing/special_files.h"
 #include "testing/test_database.h"
 
 namespace ado {
@@ -17,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ErrorOf;
+using test_support::PointLink;
 using test_support::TempFolder;
 
 // A fresh SQLite file made with `sql` by SQLite alone.
@@ -28,6 +33,20 @@ void MakeFile(const std::string& path, const std::string& sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
+}
+
+ConnectionOptions OptionsFor(const std::string& path) {
+    ConnectionOptions options;
+    options.dataSource = path;
+    return options;
+}
+
+// The first column of the first row of a Jet statement, which may name other files.
+std::string FirstValue(Connection& c, const std::string& jetSql) {
+    Statement st = c.Prepare(jetSql);
+    if (!st.Step()) return {};
+    const unsigned char* text = sqlite3_column_text(st.Handle(), 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 TEST(OutsideFileTest, SameFileSeesLinksAndOtherSpellings) {
@@ -80,12 +99,37 @@ TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
              "END');",
          true},
     };
+    const std::string main = folder.File("main.db");
+    MakeFile(main, "CREATE TABLE M (x)");
+    Connection app;
+    app.Open(OptionsFor(main));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = folder.File("f" + std::to_string(++n) + ".db");
         MakeFile(path, c.sql);
         EXPECT_EQ(DefinesTriggerOrView(path), c.found);
+        // A connection that reads the file as one a caller named finds the same, at the
+        // open and at the attach. (SQLite cannot load the disguised trigger's schema: no
+        // connection reads that file.)
+        if (c.label == std::string_view("a trigger disguised as a table")) continue;
+        Connection reader;
+        reader.GuardCallerFile(path);
+        app.GuardCallerFile(path);
+        const std::string in = " FROM Pacient_Fisa IN " + QuoteText(path, '\'');
+        if (c.found) {
+            // The statement reads no row, so that a view that slipped through would end.
+            for (const auto& error : {ErrorOf([&] { reader.Open(OptionsFor(path)); }), ErrorOf([&] {
+                                          app.Execute("SELECT 1" + in + " WHERE 1=0");
+                                      })}) {
+                EXPECT_EQ(error.Number(), automation::errors::kBusiness);
+                EXPECT_EQ(error.Description(), kDefinesCodeText);
+            }
+            EXPECT_EQ(reader.State(), adStateClosed);
+        } else {
+            reader.Open(OptionsFor(path));
+            EXPECT_EQ(FirstValue(app, "SELECT Count(*)" + in), "1");
+        }
     }
 
     // What is no SQLite file is left to the open, which reports it.
@@ -98,6 +142,129 @@ TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
         EXPECT_FALSE(DefinesTriggerOrView(folder.File(name)));
     }
     EXPECT_FALSE(DefinesTriggerOrView(folder.Path().string()));
+}
+
+// A name that a caller's check saw lead to a clean file may lead to another by the time a
+// connection reads it. The guarded connection checks the schema it reads itself, at the
+// open and at every attach (after BeginTrans detached the file too), and refuses the view
+// every time; the clean file reads as before.
+TEST(OutsideFileTest, AGuardedNameIsCheckedWhereverItLeadsWhenOpenedOrAttached) {
+    TempFolder folder;
+    const std::string clean = folder.File("clean.db");
+    const std::string view = folder.File("view.db");
+    const std::string main = folder.File("main.db");
+    const std::string link = folder.File("caller.db");
+    MakeFile(clean,
+             "CREATE TABLE Pacient_Fisa (CazID TEXT); INSERT INTO Pacient_Fisa VALUES ('{A}')");
+    MakeFile(view,
+             "CREATE TABLE Hidden (CazID TEXT); INSERT INTO Hidden VALUES ('{V}'); CREATE VIEW "
+             "Pacient_Fisa AS SELECT CazID FROM Hidden");
+    // The main file defines a trigger, as the application database does.
+    MakeFile(main,
+             "CREATE TABLE M (x); CREATE TRIGGER Touch AFTER INSERT ON M BEGIN SELECT 1; END");
+    const auto expectRefused = [](const std::function<void()>& f) {
+        const auto error = ErrorOf(f);
+        EXPECT_EQ(error.Number(), automation::errors::kBusiness);
+        EXPECT_EQ(error.Description(), kDefinesCodeText);
+    };
+
+    // The open.
+    PointLink(link, clean);
+    Connection reader;
+    reader.GuardCallerFile(link);
+    PointLink(link, view);
+    expectRefused([&] { reader.Open(OptionsFor(link)); });
+    EXPECT_EQ(reader.State(), adStateClosed);
+    PointLink(link, clean);
+    reader.Open(OptionsFor(link));
+    EXPECT_EQ(FirstValue(reader, "SELECT CazID FROM Pacient_Fisa"), "{A}");
+    reader.Close();
+
+    // The attach, round after round.
+    Connection app;
+    app.Open(OptionsFor(main));
+    app.GuardCallerFile(link);
+    const std::string read = "SELECT CazID FROM Pacient_Fisa IN " + QuoteText(link, '\'');
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PointLink(link, clean);
+        EXPECT_EQ(FirstValue(app, read), "{A}");
+        // Replaced since it was attached: attached afresh, and checked.
+        PointLink(link, view);
+        expectRefused([&] { FirstValue(app, read); });
+        // Leading to the main file itself, which is read as "main".
+        PointLink(link, main);
+        expectRefused([&] { FirstValue(app, read); });
+        PointLink(link, clean);
+        EXPECT_EQ(FirstValue(app, read), "{A}");
+        // BeginTrans detaches it; the attach again inside the transaction reads what the
+        // name leads to then. The refused file stays refused until the transaction ends.
+        app.BeginTrans();
+        PointLink(link, view);
+        expectRefused([&] { FirstValue(app, read); });
+        expectRefused([&] { FirstValue(app, read); });
+        app.RollbackTrans();
+    }
+    PointLink(link, clean);
+    EXPECT_EQ(FirstValue(app, read), "{A}");
+}
+
+// A FIFO, a socket or a device is told by its status and never opened: nothing waits on
+// it, and an open or attach of it finds no file.
+TEST(OutsideFileTest, WhatIsNoRegularFileIsNeverOpened) {
+    TempFolder folder;
+    const std::string main = folder.File("main.db");
+    MakeFile(main, "CREATE TABLE M (x)");
+    test_support::MakeFifo(folder.File("fifo.db"));
+    test_support::MakeSocket(folder.File("socket.db"));
+    fs::create_symlink("/dev/null", folder.File("device.db"));
+    fs::create_symlink(folder.File("fifo.db"), folder.File("fifo-link.db"));
+    Connection app;
+    app.Open(OptionsFor(main));
+    for (const char* name : {"fifo.db", "socket.db", "device.db", "fifo-link.db"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        EXPECT_TRUE(IsSpecialFile(path));
+        EXPECT_FALSE(DefinesTriggerOrView(path));
+        Connection reader;
+        EXPECT_EQ(ErrorOf([&] { reader.Open(OptionsFor(path)); }).Description(),
+                  FileNotFoundText(path));
+        EXPECT_EQ(ErrorOf([&] {
+                      app.Execute("SELECT Count(*) FROM T IN " + QuoteText(path, '\''));
+                  }).Description(),
+                  FileNotFoundText(path));
+    }
+    fs::create_symlink(main, folder.File("main-link.db"));
+    for (const std::string& path : {main, folder.File("main-link.db"), folder.Path().string(),
+                                    folder.File("none.db"), std::string()})
+        EXPECT_FALSE(IsSpecialFile(path)) << path;
+}
+
+// A file this process may not read is refused with the provider's sentence for it, at the
+// open and at the attach, never as a file of an unknown format.
+TEST(OutsideFileTest, AFileThatMayNotBeReadIsRefusedForWantOfPermission) {
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms(0711));  // reachable by an unprivileged user
+    const std::string main = folder.File("main.db");
+    const std::string locked = folder.File("locked.db");
+    MakeFile(main, "CREATE TABLE M (x)");
+    MakeFile(locked, "CREATE TABLE T (x)");
+    fs::permissions(locked, fs::perms::none);
+    Connection app;
+    app.Open(OptionsFor(main));
+    test_support::ScopedUnprivileged unprivileged;
+    if (!test_support::ScopedUnprivileged::Binding(locked))
+        GTEST_SKIP() << "this process reads a file whatever its mode";
+    const std::string expected =
+        "The database engine cannot open the file '" + locked +
+        "'. It is already opened exclusively by another user, or you need permission to view "
+        "its data.";
+    Connection reader;
+    EXPECT_EQ(ErrorOf([&] { reader.Open(OptionsFor(locked)); }).Description(), expected);
+    EXPECT_EQ(ErrorOf([&] {
+                  app.Execute("SELECT Count(*) FROM T IN " + QuoteText(locked, '\''));
+              }).Description(),
+              expected);
 }
 
 // A file cut short is refused where its own name is known: at the open and when a

@@ -1,10 +1,13 @@
 #include "platform/ado/internal/database_file.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
@@ -12,6 +15,53 @@
 namespace ado {
 
 namespace {
+
+constexpr size_t kSqliteHeaderSize = 100;  // also enough to tell a Jet file
+
+// One row of the schema is enough. A row of another type, or whose text is no form SQLite
+// writes (it normalises the leading keywords), could still create a trigger or a view
+// when the schema is loaded, so it counts as one.
+constexpr const char* kCodeInSchema =
+    ".sqlite_master WHERE type NOT IN ('table', 'index') OR (sql IS NOT NULL AND NOT (sql "
+    "LIKE 'CREATE TABLE%' OR sql LIKE 'CREATE INDEX%' OR sql LIKE 'CREATE UNIQUE INDEX%')) "
+    "LIMIT 1";
+
+// Reads up to `size` bytes from the start of the regular file at `path` into `bytes`;
+// answers 0, or errno's value of the failure (ENODEV when the name leads to something
+// else than a regular file, before or after the open). The open never waits.
+int ReadStart(const std::string& path, size_t size, std::string& bytes) {
+    bytes.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return ENODEV;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = ENODEV;
+    } else {
+        bytes.resize(size);
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return error;
+}
+
+bool IsSqliteHeader(const std::string& header) {
+    static constexpr char kMagic[] = "SQLite format 3";
+    return header.size() == kSqliteHeaderSize &&
+           header.compare(0, sizeof kMagic, std::string(kMagic, sizeof kMagic)) == 0;
+}
 
 uint32_t BigEndian32(const std::string& header, size_t at) {
     uint32_t value = 0;
@@ -56,23 +106,57 @@ std::string NormalPath(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+jet::FileKind FileKindOf(const std::string& path) {
+    std::string start;
+    if (ReadStart(path, kSqliteHeaderSize, start) != 0) return jet::FileKind::Missing;
+    return jet::DetectFileKindFromHeader(start);
+}
+
 std::string ReadSqliteHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string header(100, '\0');
-    if (!in.read(header.data(), 100)) return {};
-    static constexpr char kMagic[] = "SQLite format 3";
-    if (header.compare(0, sizeof kMagic, std::string(kMagic, sizeof kMagic)) != 0) return {};
+    std::string header;
+    if (ReadStart(path, kSqliteHeaderSize, header) != 0 || !IsSqliteHeader(header)) return {};
     return header;
 }
 
+std::string CannotOpenText(std::string_view path) {
+    return "The database engine cannot open the file '" + std::string(path) +
+           "'. It is already opened exclusively by another user, or you need permission to "
+           "view its data.";
+}
+
 bool CheckDatabaseFile(const std::string& path) {
+    using automation::RaiseError;
+    constexpr int32_t kProvider = automation::errors::kProviderError;
     FileId id = StatFile(path);
-    if (path.empty() || !id.exists || !id.regular)
-        automation::RaiseError(automation::errors::kProviderError, FileNotFoundText(path));
-    std::string header = ReadSqliteHeader(path);
-    if (header.empty() || CutShort(path, header))
-        automation::RaiseError(automation::errors::kProviderError, NotADatabaseText(path));
+    if (path.empty() || !id.exists || !id.regular) RaiseError(kProvider, FileNotFoundText(path));
+    std::string header;
+    switch (ReadStart(path, kSqliteHeaderSize, header)) {
+        case 0:
+            break;
+        case EACCES:
+        case EPERM:
+            RaiseError(kProvider, CannotOpenText(path));
+        case ENOENT:
+        case ENODEV:  // gone, or something else put under the name since
+            RaiseError(kProvider, FileNotFoundText(path));
+        default:
+            RaiseError(kProvider, NotADatabaseText(path));
+    }
+    if (!IsSqliteHeader(header) || CutShort(path, header))
+        RaiseError(kProvider, NotADatabaseText(path));
     return header[18] == 2 && header[19] == 2;
+}
+
+bool SchemaDefinesCode(sqlite3* db, const std::string& schema) {
+    const std::string sql = "SELECT 1 FROM " + schema + kCodeInSchema;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const std::string failure =
+        rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : SqliteDescription(db, rc, sql);
+    sqlite3_finalize(stmt);
+    if (!failure.empty()) automation::RaiseError(automation::errors::kProviderError, failure);
+    return rc == SQLITE_ROW;
 }
 
 std::string FileUri(const std::string& path, std::string_view mode) {

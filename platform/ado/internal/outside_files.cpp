@@ -7,11 +7,11 @@
 
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/jet_sql.h"
+#include "platform/ado/outside_file.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
-#include "platform/jet/file_kind.h"
 #include "platform/jet/jet_copy.h"
 #include "platform/jet/read_only_guard.h"
 
@@ -62,7 +62,7 @@ void OutsideFiles::JetTables(const std::string& jetPath, std::vector<std::string
 }
 
 std::shared_ptr<jet::JetCopy> OutsideFiles::JetCopyOf(const std::string& path) {
-    if (!StatFile(path).regular || !jet::IsJet(jet::DetectFileKind(path))) return nullptr;
+    if (!jet::IsJet(FileKindOf(path))) return nullptr;
     const std::string key = NormalPath(path);
     std::vector<std::string> tables = JetTablesOf(path);
     auto it = jetCopies_.find(key);
@@ -104,6 +104,16 @@ void OutsideFiles::Closed() noexcept {
     mainJetKey_.clear();
 }
 
+void OutsideFiles::GuardCallerFile(const std::string& path) {
+    if (!path.empty()) guarded_.insert(NormalPath(path));
+}
+
+void OutsideFiles::RefuseCode(sqlite3* db, const std::string& path,
+                              const std::string& schema) const {
+    if (guarded_.empty() || path.empty() || !guarded_.count(NormalPath(path))) return;
+    if (SchemaDefinesCode(db, schema)) RaiseError(aerr::kBusiness, std::string(kDefinesCodeText));
+}
+
 std::string OutsideFiles::ResolveSchema(std::string_view schema) const {
     auto it = attached_.find(std::string(schema));
     if (it != attached_.end() && it->second.sameAsMain) return "main";
@@ -128,16 +138,23 @@ void OutsideFiles::AttachAll(const std::vector<jet_sql::Attachment>& attachments
                 RaiseError(aerr::kProviderError,
                            "Two outside databases share the name " + a.schema + ".");
             }
-            FileId id = StatFile(a.path);
-            bool same = id.exists && id.device == it->second.device && id.inode == it->second.inode;
-            if (same || inTransaction) {
-                // Inside a transaction a file that changed under us keeps being read as
-                // it was attached: SQLite cannot detach it before the transaction ends.
-                it->second.lastUse = ++useCounter_;
-                continue;
+            if (it->second.refused) {
+                // Kept attached by the transaction that read its schema, and never read.
+                if (inTransaction || !TryDetach(a.schema))
+                    RaiseError(aerr::kBusiness, std::string(kDefinesCodeText));
+            } else {
+                FileId id = StatFile(a.path);
+                bool same =
+                    id.exists && id.device == it->second.device && id.inode == it->second.inode;
+                if (same || inTransaction) {
+                    // Inside a transaction a file that changed under us keeps being read as
+                    // it was attached: SQLite cannot detach it before the transaction ends.
+                    it->second.lastUse = ++useCounter_;
+                    continue;
+                }
+                // The file was replaced or removed since it was attached: attach it afresh.
+                TryDetach(a.schema);
             }
-            // The file was replaced or removed since it was attached: attach it afresh.
-            TryDetach(a.schema);
         }
         Attach(a, attachments);
     }
@@ -150,6 +167,7 @@ void OutsideFiles::Attach(const jet_sql::Attachment& a,
     FileId id = StatFile(a.path);
     Attached entry{a.path, id.device, id.inode, ++useCounter_, false};
     if (id.device == main_.device && id.inode == main_.inode) {
+        RefuseCode(db_, a.path, "main");
         entry.sameAsMain = true;  // the main file itself: read it as "main"
         attached_[a.schema] = entry;
         return;
@@ -191,6 +209,21 @@ void OutsideFiles::Attach(const jet_sql::Attachment& a,
     } catch (const automation::AutomationError&) {
         sqlite3_exec(db_, ("DETACH DATABASE " + a.schema).c_str(), nullptr, nullptr, nullptr);
         RaiseError(aerr::kProviderError, NotADatabaseText(a.path));
+    }
+    try {
+        // What a caller named is checked as this handle reads it, whatever the name led to
+        // when the caller checked it.
+        RefuseCode(db_, a.path, a.schema);
+    } catch (const automation::AutomationError&) {
+        // Never read: detached at once, or, inside a transaction that the check's read
+        // holds it in, kept refused until it can be.
+        const std::string detach = "DETACH DATABASE " + a.schema;
+        if (sqlite3_exec(db_, detach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            entry.refused = true;
+            attached_[a.schema] = entry;
+            changed_();
+        }
+        throw;
     }
     attached_[a.schema] = entry;
     if (jetCopy) Protect(a.schema, a.path);

@@ -9,6 +9,12 @@
 // SQL reads it as "main". A file replaced or removed since it was attached is attached
 // afresh outside a transaction; inside one it keeps being read as it was attached.
 //
+// Caller-named files: a path guarded (GuardCallerFile) is opened or attached only when the
+// schema that the connection's handle then reads defines no trigger or view; the check
+// runs at every attach of the name, the attach again after a detach included, so that a
+// name that leads elsewhere since the caller's check is caught where it is read. A refused
+// file that a transaction keeps attached stays refused until it is detached.
+//
 // Jet files: a genuine Jet file (the main file or an attachment) is read through a
 // temporary SQLite copy (platform/jet/jet_copy.h) made at its first use and kept until the
 // connection closes, unless the file or the tables asked of it change; a guard
@@ -23,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +73,12 @@ class OutsideFiles {
     // Whether the open main file is a Jet file's copy.
     bool MainIsJetCopy() const { return !mainJetKey_.empty(); }
 
+    // `path` names a file a caller chose; kept until this object goes.
+    void GuardCallerFile(const std::string& path);
+    // Raises kBusiness with kDefinesCodeText when `path` is guarded and the schema `schema`
+    // of `db` defines a trigger or a view.
+    void RefuseCode(sqlite3* db, const std::string& path, const std::string& schema) const;
+
     // Attaches the files of `attachments` that are not attached yet (or were replaced
     // since, outside a transaction).
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments, bool inTransaction);
@@ -83,6 +96,7 @@ class OutsideFiles {
         uint64_t device = 0, inode = 0;
         uint64_t lastUse = 0;
         bool sameAsMain = false;
+        bool refused = false;  // defines code; attached only until it can be detached
     };
 
     // The copy of `path` when it is a Jet file (made at the first use), else null.
@@ -100,6 +114,7 @@ class OutsideFiles {
     std::string mainJetKey_;  // the main Jet file's key; empty when the main file is SQLite
     uint64_t useCounter_ = 0;
     std::map<std::string, Attached> attached_;  // by schema name
+    std::set<std::string> guarded_;             // caller-named files, by NormalPath
     // Copies of Jet files by the file's key (NormalPath), and the guard that keeps them
     // unwritten.
     std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;

@@ -12,9 +12,10 @@ void FSZ_Diagnostic::Describe(FieldTable<D>& t) {
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar FROM "
         "Pacient_DiagnosticeSecundare___SZ a WHERE a.IdPacientDiagnosticSecundar=?";
     t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
+        .NullAsBlank()
         .Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-    DescribeDiagnosis(t, false);
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    DescribeDiagnosis(t);
     t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa");
     t.Selection("ctlCodDiagnosticSecundar", "IdDiagnostic", "DenDiagnostic");
 }

@@ -68,24 +68,26 @@ inline constexpr std::string_view kListSql =
     "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON f.IdSectie = "
     "a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON j.IdDRG = a.IdDRG ";
 
+// A sheet's rows, each with its list entry when there is one (outer joins: a row whose
+// diagnosis, procedure or ward the lists lack loads with empty display texts).
 inline constexpr std::string_view kDiagnostice =
     "SELECT a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar As "
     "IdDiagnostic, b.CodDiagnostic + ' -- ' + b.DenDiagnostic As DenDiagnostic, a.Invalid FROM "
-    "Pacient_DiagnosticeSecundare a Inner Join Lista_Diagnostice b On "
+    "Pacient_DiagnosticeSecundare a Left Join Lista_Diagnostice b On "
     "a.IdDiagnosticSecundar=b.IdDiagnostic WHERE a.IdPacientFisa=";
 inline constexpr std::string_view kDiagnosticeOrder = " Order By a.IdPacientDiagnosticSecundar";
 
 inline constexpr std::string_view kProceduri =
     "SELECT b.IdPacientProcedura, b.IdPacientFisa, b.IdProcedura,  a.CodProcedura2011 + ' -- ' "
     "+ a.CodProcedura + ' -- ' + a.DenProcedura As DenProcedura, b.Cantitate, b.Invalid FROM "
-    "Lista_Proceduri AS a INNER JOIN Pacient_Proceduri AS b ON a.IdProcedura = b.IdProcedura "
+    "Lista_Proceduri AS a RIGHT JOIN Pacient_Proceduri AS b ON a.IdProcedura = b.IdProcedura "
     "WHERE b.IdPacientFisa=";
 inline constexpr std::string_view kProceduriOrder = " Order By b.IdPacientProcedura";
 
 inline constexpr std::string_view kTransferuri =
     "SELECT a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, b.CodSectie, c.DenSectie, "
-    "b.NumarSectie, a.DataInternare, a.DataExternare FROM Lista_Sectii AS c INNER JOIN "
-    "(Lista_Sectii___Filtrat AS b INNER JOIN Pacient_Sectii AS a ON (b.IdSectie = a.IdSectie) "
+    "b.NumarSectie, a.DataInternare, a.DataExternare FROM Lista_Sectii AS c RIGHT JOIN "
+    "(Lista_Sectii___Filtrat AS b RIGHT JOIN Pacient_Sectii AS a ON (b.IdSectie = a.IdSectie) "
     "AND (b.IdSectie = a.IdSectie) AND (b.IdSectie = a.IdSectie)) ON c.CodSectie = b.CodSectie "
     "WHERE a.IdPacientFisa=";
 inline constexpr std::string_view kTransferuriOrder = " Order By a.DataInternare, a.DataExternare";

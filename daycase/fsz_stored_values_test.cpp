@@ -119,5 +119,34 @@ TEST_F(StoredValuesTest, RowsWithEmptyColumnsOrMissingListEntriesLoadWithBlanks)
     }
 }
 
+// A closing or visit date out of range (a file changed by hand) reads as an empty one:
+// the sheet and its visit load, the sheet lists, the search list shows no date.
+TEST_F(StoredValuesTest, ADateOutOfRangeLoadsAndListsAsAnEmptyOne) {
+    const int32_t id = SavedSheet(15);
+    for (const char* stored : {"2958465.9999965", "2958466", "-657435", "1e300"}) {
+        SCOPED_TRACE(stored);
+        Exec(std::string("UPDATE Pacient_Fisa___SZ SET DataInchidereFisa = ") + stored);
+        Exec(std::string("UPDATE Pacient_Vizite___SZ SET DataVizita = ") + stored);
+
+        FSZ s;
+        ASSERT_TRUE(s.Load(id));
+        EXPECT_EQ(s.DataInchidereFisa(), OleDate{});
+        ASSERT_EQ(s.FSZ_Vizite()->Count(), 1);
+        EXPECT_EQ(s.FSZ_Vizite()->Item(1)->DataVizita(), OleDate{});
+        tarvelin::FSZ_Vizita visit;
+        ASSERT_TRUE(visit.Load(s.FSZ_Vizite()->Item(1)->IdPacientVizita()));
+        EXPECT_EQ(visit.DataVizita(), OleDate{});
+
+        auto list = FSZ().LoadList();
+        ASSERT_EQ(list->Count(), 1);
+        EXPECT_EQ(list->Item(1)->DataInchidereFisa(), OleDate{});
+
+        auto lines = tarvelin::FSZSearch().LoadList("");
+        ASSERT_EQ(lines->Count(), 1);
+        EXPECT_EQ(lines->Item(1)->DataInchidereFisa(), "");
+        EXPECT_EQ(lines->Item(1)->DataDeschidereFisa(), "01/03/2011 08:30");
+    }
+}
+
 }  // namespace
 }  // namespace daycase_test

@@ -10,12 +10,17 @@
 namespace tarvelin::focg_queries {
 
 // The sheet with its nomenclature and installation rows (outer joins: a sheet without an
-// attending doctor or a ward, which Save accepts, still loads, those columns empty).
+// attending doctor or a ward, which Save accepts, still loads, those columns empty). The
+// length of stay counts only dates that the date functions take (a date out of range,
+// stored by hand, counts as none and the field loads blank; the window is that range
+// rounded inwards, so that DateDiff never meets a value it refuses).
 inline constexpr std::string_view kLoadSql =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
     "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
-    "'--' + h.DenSectie As SectieInternare, a.DataExternare,  DateDiff('d', a.DataInternare, "
-    "a.DataExternare) As NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
+    "'--' + h.DenSectie As SectieInternare, a.DataExternare,  DateDiff('d', IIf(a.DataInternare "
+    "> -657435 And a.DataInternare < 2958465.999994, a.DataInternare, Null), IIf(a.DataExternare "
+    "> -657435 And a.DataExternare < 2958465.999994, a.DataExternare, Null)) As "
+    "NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
     "a.IdSectieExternare, f.CodSectie + '--' + Cstr(f.NumarSectie) + '--' + i.DenSectie As "
     "SectieExternare, "
     "       a.CNP, a.Nume, a.Prenume, g.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, "
@@ -44,8 +49,10 @@ inline constexpr std::string_view kLoadSql =
 inline constexpr std::string_view kListSql =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
     "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
-    "'--' + h.DenSectie As SectieInternare, a.DataExternare, DateDiff('d', a.DataInternare, "
-    "a.DataExternare) As NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
+    "'--' + h.DenSectie As SectieInternare, a.DataExternare, DateDiff('d', IIf(a.DataInternare "
+    "> -657435 And a.DataInternare < 2958465.999994, a.DataInternare, Null), IIf(a.DataExternare "
+    "> -657435 And a.DataExternare < 2958465.999994, a.DataExternare, Null)) As "
+    "NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
     "a.IdSectieExternare, f.CodSectie + '--' + Cstr(f.NumarSectie) + '--' + i.DenSectie As "
     "SectieExternare, "
     "       a.CNP, a.Nume, a.Prenume, g.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, "

@@ -96,5 +96,50 @@ TEST_F(StoredValuesTest, RowsWithEmptyColumnsOrMissingListEntriesLoadWithBlanks)
     }
 }
 
+// A discharge date out of range (a file changed by hand) reads as an empty one, in the
+// sheet and in its stay: the sheet loads and lists, the search list shows no date. A date
+// at the end of the range is kept.
+TEST_F(StoredValuesTest, ADateOutOfRangeLoadsAndListsAsAnEmptyOne) {
+    const struct {
+        double stored;
+        double loaded;
+        const char* listed;
+    } cases[] = {
+        {2958465.9999965, 0, ""},  // 31/12/9999 23:59:59.7: rounds into the year 10000
+        {2958466, 0, ""},         {-657435, 0, ""},
+        {1e300, 0, ""},           {2958465.99999, 2958465.99999, "31/12/9999 23:59"},
+    };
+    const int32_t id = SavedSheet(15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string value = automation::NumberToText(c.stored);
+        Exec("UPDATE Pacient_Fisa SET DataExternare = " + value);
+        Exec("UPDATE Pacient_Sectii SET DataExternare = " + value);
+
+        FOCG s;
+        ASSERT_TRUE(s.Load(id));
+        EXPECT_EQ(s.DataExternare().value, c.loaded);
+        EXPECT_EQ(s.FOCG_Transferuri()->Item(1)->DataExternare().value, c.loaded);
+        EXPECT_EQ(s.NrZileSpitalizare(), c.loaded ? 32767 : 0);
+
+        auto list = FOCG().LoadList();
+        ASSERT_EQ(list->Count(), 1);
+        EXPECT_EQ(list->Item(1)->DataExternare().value, c.loaded);
+
+        auto lines = tarvelin::FOCGSearch().LoadList("");
+        ASSERT_EQ(lines->Count(), 1);
+        EXPECT_EQ(lines->Item(1)->DataExternare(), c.listed);
+        EXPECT_EQ(lines->Item(1)->DataInternare(), "01/03/2011 08:00");
+    }
+    // The date functions of the exports and summaries still stop on such a value.
+    Exec("UPDATE Pacient_Fisa SET DataExternare = 2958465.9999965");
+    EXPECT_EQ(RaisedBy([] {
+                  ado::Recordset rs;
+                  rs.Open("SELECT Year(a.DataExternare) FROM Pacient_Fisa a",
+                          tarvelin::SharedConnection());
+              }).description,
+              "Overflow");
+}
+
 }  // namespace
 }  // namespace inpatient_test

@@ -24,14 +24,6 @@ using tarvelin::FSZ;
 
 class StoredValuesTest : public DaycaseTest {
   protected:
-    void SetUp() override {
-        DaycaseTest::SetUp();
-        FSZ::UseCaseIdGenerator(generator);
-    }
-    void TearDown() override {
-        FSZ::UseCaseIdGenerator(nullptr);
-        DaycaseTest::TearDown();
-    }
     // A saved sheet numbered `nfo`, open from 01/03/2011 08:30 to 10/03/2011, with a
     // secondary diagnosis and a visit on 03/03/2011 carrying a procedure (twice), an
     // analysis and a service; its identifier.

@@ -21,6 +21,7 @@ namespace daycase_test {
 namespace {
 
 using tarvelin::FSZ;
+using test_support::RaisedBy;
 
 class StoredValuesTest : public DaycaseTest {
   protected:
@@ -99,14 +100,15 @@ TEST_F(StoredValuesTest, RowsWithEmptyColumnsOrMissingListEntriesLoadWithBlanks)
         const int32_t id = SavedSheet(++nfo);
         Exec(c.change);
         FSZ s;
-        ASSERT_TRUE(s.Load(id));
-        ASSERT_EQ(s.FSZ_Diagnostice()->Count(), 1);
-        ASSERT_EQ(s.FSZ_Vizite()->Count(), 1);
-        auto v = visit(s);
-        ASSERT_EQ(v->FSZ_Proceduri()->Count(), 1);
-        ASSERT_EQ(v->FSZ_Analize()->Count(), 1);
-        ASSERT_EQ(v->FSZ_Servicii()->Count(), 1);
-        EXPECT_FALSE(v->FSZ_Servicii()->Item(1)->IsNew());
+        bool loaded = false;
+        EXPECT_EQ(RaisedBy([&] { loaded = s.Load(id); }).description, "");
+        const bool whole =
+            loaded && s.FSZ_Diagnostice()->Count() == 1 && s.FSZ_Vizite()->Count() == 1 &&
+            visit(s)->FSZ_Proceduri()->Count() == 1 && visit(s)->FSZ_Analize()->Count() == 1 &&
+            visit(s)->FSZ_Servicii()->Count() == 1;
+        EXPECT_TRUE(whole);
+        if (!whole) continue;
+        EXPECT_FALSE(visit(s)->FSZ_Servicii()->Item(1)->IsNew());
         c.check(s);
     }
 }
@@ -119,24 +121,26 @@ TEST_F(StoredValuesTest, ADateOutOfRangeLoadsAndListsAsAnEmptyOne) {
         SCOPED_TRACE(stored);
         Exec(std::string("UPDATE Pacient_Fisa___SZ SET DataInchidereFisa = ") + stored);
         Exec(std::string("UPDATE Pacient_Vizite___SZ SET DataVizita = ") + stored);
+        const auto loadsAndLists = [&] {
+            FSZ s;
+            ASSERT_TRUE(s.Load(id));
+            EXPECT_EQ(s.DataInchidereFisa(), OleDate{});
+            ASSERT_EQ(s.FSZ_Vizite()->Count(), 1);
+            EXPECT_EQ(s.FSZ_Vizite()->Item(1)->DataVizita(), OleDate{});
+            tarvelin::FSZ_Vizita visit;
+            ASSERT_TRUE(visit.Load(s.FSZ_Vizite()->Item(1)->IdPacientVizita()));
+            EXPECT_EQ(visit.DataVizita(), OleDate{});
 
-        FSZ s;
-        ASSERT_TRUE(s.Load(id));
-        EXPECT_EQ(s.DataInchidereFisa(), OleDate{});
-        ASSERT_EQ(s.FSZ_Vizite()->Count(), 1);
-        EXPECT_EQ(s.FSZ_Vizite()->Item(1)->DataVizita(), OleDate{});
-        tarvelin::FSZ_Vizita visit;
-        ASSERT_TRUE(visit.Load(s.FSZ_Vizite()->Item(1)->IdPacientVizita()));
-        EXPECT_EQ(visit.DataVizita(), OleDate{});
+            auto list = FSZ().LoadList();
+            ASSERT_EQ(list->Count(), 1);
+            EXPECT_EQ(list->Item(1)->DataInchidereFisa(), OleDate{});
 
-        auto list = FSZ().LoadList();
-        ASSERT_EQ(list->Count(), 1);
-        EXPECT_EQ(list->Item(1)->DataInchidereFisa(), OleDate{});
-
-        auto lines = tarvelin::FSZSearch().LoadList("");
-        ASSERT_EQ(lines->Count(), 1);
-        EXPECT_EQ(lines->Item(1)->DataInchidereFisa(), "");
-        EXPECT_EQ(lines->Item(1)->DataDeschidereFisa(), "01/03/2011 08:30");
+            auto lines = tarvelin::FSZSearch().LoadList("");
+            ASSERT_EQ(lines->Count(), 1);
+            EXPECT_EQ(lines->Item(1)->DataInchidereFisa(), "");
+            EXPECT_EQ(lines->Item(1)->DataDeschidereFisa(), "01/03/2011 08:30");
+        };
+        EXPECT_EQ(RaisedBy(loadsAndLists).description, "");
     }
 }
 

@@ -87,10 +87,12 @@ TEST_F(StoredValuesTest, RowsWithEmptyColumnsOrMissingListEntriesLoadWithBlanks)
         const int32_t id = SavedSheet(++nfo);
         Exec(c.change + std::to_string(id));
         FOCG s;
-        ASSERT_TRUE(s.Load(id));
-        ASSERT_EQ(s.FOCG_Diagnostice()->Count(), 1);
-        ASSERT_EQ(s.FOCG_Proceduri()->Count(), 1);
-        ASSERT_EQ(s.FOCG_Transferuri()->Count(), 1);
+        bool loaded = false;
+        EXPECT_EQ(RaisedBy([&] { loaded = s.Load(id); }).description, "");
+        const bool whole = loaded && s.FOCG_Diagnostice()->Count() == 1 &&
+                           s.FOCG_Proceduri()->Count() == 1 && s.FOCG_Transferuri()->Count() == 1;
+        EXPECT_TRUE(whole);
+        if (!whole) continue;
         EXPECT_FALSE(s.FOCG_Transferuri()->Item(1)->IsNew());
         c.check(s);
     }
@@ -115,21 +117,23 @@ TEST_F(StoredValuesTest, ADateOutOfRangeLoadsAndListsAsAnEmptyOne) {
         const std::string value = automation::NumberToText(c.stored);
         Exec("UPDATE Pacient_Fisa SET DataExternare = " + value);
         Exec("UPDATE Pacient_Sectii SET DataExternare = " + value);
+        const auto loadsAndLists = [&] {
+            FOCG s;
+            ASSERT_TRUE(s.Load(id));
+            EXPECT_EQ(s.DataExternare().value, c.loaded);
+            EXPECT_EQ(s.FOCG_Transferuri()->Item(1)->DataExternare().value, c.loaded);
+            EXPECT_EQ(s.NrZileSpitalizare(), c.loaded ? 32767 : 0);
 
-        FOCG s;
-        ASSERT_TRUE(s.Load(id));
-        EXPECT_EQ(s.DataExternare().value, c.loaded);
-        EXPECT_EQ(s.FOCG_Transferuri()->Item(1)->DataExternare().value, c.loaded);
-        EXPECT_EQ(s.NrZileSpitalizare(), c.loaded ? 32767 : 0);
+            auto list = FOCG().LoadList();
+            ASSERT_EQ(list->Count(), 1);
+            EXPECT_EQ(list->Item(1)->DataExternare().value, c.loaded);
 
-        auto list = FOCG().LoadList();
-        ASSERT_EQ(list->Count(), 1);
-        EXPECT_EQ(list->Item(1)->DataExternare().value, c.loaded);
-
-        auto lines = tarvelin::FOCGSearch().LoadList("");
-        ASSERT_EQ(lines->Count(), 1);
-        EXPECT_EQ(lines->Item(1)->DataExternare(), c.listed);
-        EXPECT_EQ(lines->Item(1)->DataInternare(), "01/03/2011 08:00");
+            auto lines = tarvelin::FOCGSearch().LoadList("");
+            ASSERT_EQ(lines->Count(), 1);
+            EXPECT_EQ(lines->Item(1)->DataExternare(), c.listed);
+            EXPECT_EQ(lines->Item(1)->DataInternare(), "01/03/2011 08:00");
+        };
+        EXPECT_EQ(RaisedBy(loadsAndLists).description, "");
     }
     // The date functions of the exports and summaries still stop on such a value.
     Exec("UPDATE Pacient_Fisa SET DataExternare = 2958465.9999965");

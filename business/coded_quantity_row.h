@@ -30,7 +30,6 @@ struct Coding {
     int32_t D::*quantity;
     std::string_view codeName;   // the property and its column ("IdProcedura")
     std::string_view textName;   // the display text's property ("DenProcedura")
-    bool textNullAsBlank;        // a Null display text loads as ""
     std::string_view codeRule;   // broken while no entry is named
     std::string_view duplicate;  // the refusal of a duplicate, before the display text
     std::string_view entrySql;   // the entry's display text in its list, by its identifier
@@ -39,13 +38,12 @@ struct Coding {
 // The coding of a procedure row (Lista_Proceduri), over D's IdProcedura, DenProcedura and
 // Cantitate.
 template <class D>
-Coding<D> ProcedureCoding(bool textNullAsBlank) {
+Coding<D> ProcedureCoding() {
     return {&D::IdProcedura,
             &D::DenProcedura,
             &D::Cantitate,
             "IdProcedura",
             "DenProcedura",
-            textNullAsBlank,
             "Campul Cod Procedura trebuie completat conform nomenclatorului de Proceduri.",
             "Nu este permisa salvarea procedurilor duplicate!\r\nProcedura duplicata: ",
             "SELECT a.CodProcedura2011 + ' -- ' + a.CodProcedura + ' -- ' + a.DenProcedura "
@@ -58,15 +56,18 @@ class CodedQuantityRow : public SheetRow<Derived, D> {
     CodedQuantityRow() = default;
 
     // The entry, its display text and the quantity, in this order, with their rules (the
-    // grid's controls are the class's to add).
+    // grid's controls are the class's to add). A Null loads as the blank (the text of an
+    // entry missing from its list is empty).
     static void DescribeCoded(FieldTable<D>& t) {
         const Coding<D>& c = Derived::Coding();
-        t.Field(c.codeName, c.code).Blank(-1).Stored().Rule(c.codeRule, [](const D& d) {
-            return d.*Derived::Coding().code == -1;
-        });
-        auto& text = t.Field(c.textName, c.text, FieldKind::ReadOnly);
-        if (c.textNullAsBlank) text.NullAsBlank();
+        t.Field(c.codeName, c.code)
+            .Blank(-1)
+            .NullAsBlank()
+            .Stored()
+            .Rule(c.codeRule, [](const D& d) { return d.*Derived::Coding().code == -1; });
+        t.Field(c.textName, c.text, FieldKind::ReadOnly).NullAsBlank();
         t.Field("Cantitate", c.quantity)
+            .NullAsBlank()
             .Stored()
             .Rule("Campul Cantitate trebuie sa aiba o valoare cuprinsa intre 1 si 100.",
                   [](const D& d) {

@@ -158,14 +158,24 @@ class FieldRecord : public Base {
     }
     // Field i of a listed or copied object, set as the class sets it: a data property
     // through its let (quietly where the field says so), any other field directly; a field
-    // that another let works out is left to that let.
+    // that another let works out is left to that let. A listed value that no date holds is
+    // read as a Null would be (AsRead).
     void SetAsListed(int32_t i, const automation::Variant& value) {
         const FieldDef<D>& f = Table().At(i);
         if (f.derivedByLet) return;
+        const automation::Variant v = AsRead(f, value);
         if (f.kind == FieldKind::Data)
-            LetChecked(i, value, f.quietWhenListed);
+            LetChecked(i, v, f.quietWhenListed);
         else
-            f.Set(d_, value);
+            f.Set(d_, v);
+    }
+    // What a load makes of a column's value (after the field's reader): a stored date that
+    // no date function takes (a file changed by hand) as a Null, so that one such value
+    // never fails a load or a list; a Null as the field's blank where it takes one.
+    static automation::Variant AsRead(const FieldDef<D>& f, automation::Variant v) {
+        if (automation::IsDateOutOfRange(v)) v = automation::Variant(automation::Null);
+        if (v.IsNull() && f.nullAsBlank) v = f.blank;
+        return v;
     }
     // The copy: every value and the baseline, then every field again as a listed object
     // gets it, in the table's order, so that the copy's cascades and rules are its own.
@@ -201,9 +211,9 @@ class FieldRecord : public Base {
     // Reads the current row, in the class's order: straight into the fields (Load), or
     // through the lets of the data and plain properties so that the rules reflect the
     // stored values (LoadList, LoadRelated). A Null (as the field's reader, if any, leaves
-    // it) that the field does not take as its blank fails with the conversion's error (94),
-    // which names the table, the column and the sheet inside a sheet's load.
-    // The values read become the baseline.
+    // it; a date out of range reads as one, AsRead) that the field does not take as its
+    // blank fails with the conversion's error (94), which names the table, the column and
+    // the sheet inside a sheet's load. The values read become the baseline.
     void ReadFields(ado::Recordset& rs, const ColumnMap& map, bool throughLets) {
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
@@ -212,7 +222,7 @@ class FieldRecord : public Base {
             const FieldDef<D>& f = t.At(i);
             automation::Variant v = rs.Fields(c).Value();
             if (f.reader) v = f.reader(v);
-            if (v.IsNull() && f.nullAsBlank) v = f.blank;
+            v = AsRead(f, std::move(v));
             try {
                 if (throughLets && (f.kind == FieldKind::Data || f.kind == FieldKind::Plain))
                     LetAt(i, v, false);

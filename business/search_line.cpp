@@ -5,6 +5,8 @@
 #include "core/transaction_scope.h"
 #include "platform/ado/connection.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/format.h"
+#include "platform/automation/ole_date.h"
 
 namespace tarvelin {
 
@@ -14,6 +16,11 @@ void SearchLine::ClearLine() {
     cazID_.clear();
     nfo_ = 0;
     selectieExport_ = false;
+}
+
+std::string SearchLine::ListedDate(const automation::Variant& stored) {
+    if (automation::IsDateOutOfRange(stored)) return {};
+    return automation::Format(stored, "dd/mm/yyyy hh:nn");
 }
 
 void SearchLine::SelectieExport(bool value, bool bNotMakeDirty) {

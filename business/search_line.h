@@ -81,6 +81,11 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
 
     // The kind's display text of field 4 and on (field within the names).
     virtual const std::string& DisplayText(int32_t field) const = 0;
+    // A sheet's stored date as a line shows it, "dd/mm/yyyy hh:nn"; empty for a Null and,
+    // as the loads read it, for a date that no date holds (stored by hand), so that one
+    // stored date never fails a list. Formatted here, not by the query, whose Format would
+    // raise for such a date.
+    static std::string ListedDate(const automation::Variant& stored);
     // Clears the common state (the kind clears its own texts).
     void ClearLine();
 

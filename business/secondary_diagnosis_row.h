@@ -5,7 +5,7 @@
 // row's history logs the diagnosis; a duplicate is refused naming its display text
 // (the list's, for a row made without one).
 //
-// The class adds the diagnosis fields to its table with DescribeDiagnosis(t, nullAsBlank).
+// The class adds the diagnosis fields to its table with DescribeDiagnosis(t).
 //
 // Rows are handed around as std::shared_ptr. Used on the thread that created them.
 #pragma once
@@ -22,18 +22,18 @@ class SecondaryDiagnosisRow : public SheetRow<Derived, D> {
   protected:
     SecondaryDiagnosisRow() = default;
 
-    // The diagnosis and its display text, in this order; `textNullAsBlank`: a Null display
-    // text loads as "".
-    static void DescribeDiagnosis(FieldTable<D>& t, bool textNullAsBlank) {
+    // The diagnosis and its display text, in this order; a Null loads as the blank (the
+    // text of a diagnosis missing from the list is empty).
+    static void DescribeDiagnosis(FieldTable<D>& t) {
         t.Field("IdDiagnostic", &D::IdDiagnostic)
             .Blank(-1)
+            .NullAsBlank()
             .Stored("IdDiagnosticSecundar")
             .Rule(
                 "Campul Cod Diagnostic trebuie completat conform nomenclatorului de "
                 "diagnostice.",
                 [](const D& d) { return d.IdDiagnostic == 0; });
-        auto& text = t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::ReadOnly);
-        if (textNullAsBlank) text.NullAsBlank();
+        t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::ReadOnly).NullAsBlank();
     }
 
     const std::vector<LoggedColumn>& LoggedColumns() const override {

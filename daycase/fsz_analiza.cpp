@@ -13,7 +13,6 @@ const Coding<D>& FSZ_Analiza::Coding() {
         &D::Cantitate,
         "IdAnaliza",
         "DenAnaliza",
-        false,
         "Campul Cod Analiza trebuie completat conform nomenclatorului de analize de laborator.",
         "Nu este permisa salvarea analizelor de laborator duplicate!\r\nAnaliza duplicata: ",
         "SELECT a.CodAnaliza + ' -- ' + a.DenAnaliza FROM Lista_Analize AS a WHERE "
@@ -27,8 +26,8 @@ void FSZ_Analiza::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientAnaliza, a.IdPacientVizita, a.IdAnaliza, Cantitate FROM "
         "Pacient_AnalizeLaborator___SZ a WHERE a.IdPacientAnaliza=?";
-    t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).Stored();
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
+    t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).NullAsBlank().Stored();
     DescribeCoded(t);
     t.Identifier("IdPacientAnaliza").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.CustomControl("ctlCodAnaliza").Control("ctlCantitate", "Cantitate");

@@ -13,9 +13,10 @@ std::shared_ptr<FSZ_Analiza> FSZ_Analize::Add(int32_t vIdPacientAnaliza, int32_t
     return AddBuilt(std::move(row), sKey);
 }
 
+// An outer join: a row whose analysis the list lacks loads with an empty display text.
 std::string FSZ_Analize::RelatedSql() const {
     return "SELECT b.IdPacientAnaliza, b.IdPacientVizita, b.IdAnaliza,  a.CodAnaliza + ' -- ' + "
-           "a.DenAnaliza As DenAnaliza, b.Cantitate FROM Lista_Analize AS a INNER JOIN "
+           "a.DenAnaliza As DenAnaliza, b.Cantitate FROM Lista_Analize AS a RIGHT JOIN "
            "Pacient_AnalizeLaborator___SZ AS b ON a.IdAnaliza= b.IdAnaliza WHERE "
            "b.IdPacientVizita=? Order By b.IdPacientAnaliza";
 }

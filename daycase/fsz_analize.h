@@ -1,7 +1,8 @@
 // FSZ_Analize: the laboratory analyses of one visit of a day-case sheet, the row
 // collection that the visit owns and that the front end binds to the visit's analyses
 // grid (ModelLinii). Rows are keyed ":1" to ":n" in the order of their stored
-// identifiers; a stored row whose analysis is not in Lista_Analize is not loaded.
+// identifiers; every stored row loads, one whose analysis is not in Lista_Analize with an
+// empty name, and a Null column as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
 //   1 ctlCodAnaliza  "IdAnaliza|name"

@@ -13,12 +13,11 @@ void FSZ_Diagnostic::Describe(FieldTable<D>& t) {
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar FROM "
         "Pacient_DiagnosticeSecundare___SZ a WHERE a.IdPacientDiagnosticSecundar=?";
     t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
+        .NullAsBlank()
         .Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-    DescribeDiagnosis(t, false);
-    t.Identifier("IdPacientDiagnosticSecundar")
-        .Parent("IdPacientFisa")
-        .OwnRowMatches("IdPacientFisa");
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    DescribeDiagnosis(t);
+    t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.Selection("ctlCodDiagnosticSecundar", "IdDiagnostic", "DenDiagnostic");
 }
 

@@ -12,10 +12,11 @@ std::shared_ptr<FSZ_Diagnostic> FSZ_Diagnostice::Add(int32_t vIdPacientDiagnosti
     return AddBuilt(std::move(row), sKey);
 }
 
+// An outer join: a row whose diagnosis the list lacks loads with an empty display text.
 std::string FSZ_Diagnostice::RelatedSql() const {
     return "SELECT a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar As "
            "IdDiagnostic, b.CodDiagnostic + ' -- ' + b.DenDiagnostic As DenDiagnostic FROM "
-           "Pacient_DiagnosticeSecundare___SZ a Inner Join Lista_Diagnostice b On "
+           "Pacient_DiagnosticeSecundare___SZ a Left Join Lista_Diagnostice b On "
            "a.IdDiagnosticSecundar=b.IdDiagnostic WHERE a.IdPacientFisa=? Order By "
            "a.IdPacientDiagnosticSecundar";
 }

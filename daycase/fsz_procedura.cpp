@@ -7,7 +7,7 @@ using D = FSZ_ProceduraFields;
 }
 
 const Coding<D>& FSZ_Procedura::Coding() {
-    static const tarvelin::Coding<D> coding = ProcedureCoding<D>(false);
+    static const tarvelin::Coding<D> coding = ProcedureCoding<D>();
     return coding;
 }
 
@@ -17,8 +17,10 @@ void FSZ_Procedura::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientProcedura, a.IdPacientVizita, a.IdProcedura, Cantitate FROM "
         "Pacient_Proceduri___SZ a WHERE a.IdPacientProcedura=?";
-    t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
+    t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly)
+        .NullAsBlank()
+        .Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).NullAsBlank().Stored();
     DescribeCoded(t);
     t.Identifier("IdPacientProcedura").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.CustomControl("ctlCodProcedura").Control("ctlCantitate", "Cantitate");

@@ -13,10 +13,11 @@ std::shared_ptr<FSZ_Procedura> FSZ_Proceduri::Add(int32_t vIdPacientProcedura,
     return AddBuilt(std::move(row), sKey);
 }
 
+// An outer join: a row whose procedure the list lacks loads with an empty display text.
 std::string FSZ_Proceduri::RelatedSql() const {
     return "SELECT b.IdPacientProcedura, b.IdPacientVizita, b.IdProcedura,  a.CodProcedura2011 "
            "+ ' -- ' + a.CodProcedura + ' -- ' + a.DenProcedura As DenProcedura, b.Cantitate "
-           "FROM Lista_Proceduri AS a INNER JOIN Pacient_Proceduri___SZ AS b ON a.IdProcedura = "
+           "FROM Lista_Proceduri AS a RIGHT JOIN Pacient_Proceduri___SZ AS b ON a.IdProcedura = "
            "b.IdProcedura WHERE b.IdPacientVizita=? Order By b.IdPacientProcedura";
 }
 

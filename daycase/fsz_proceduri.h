@@ -1,7 +1,8 @@
 // FSZ_Proceduri: the procedures of one visit of a day-case sheet, the row collection that
 // the visit owns and that the front end binds to the visit's procedures grid
-// (ModelLinii). Rows are keyed ":1" to ":n" in the order of their stored identifiers; a
-// stored row whose procedure is not in the national list is not loaded.
+// (ModelLinii). Rows are keyed ":1" to ":n" in the order of their stored identifiers;
+// every stored row loads, one whose procedure is not in the national list with an empty
+// name, and a Null column as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
 //   1 ctlCodProcedura  "IdProcedura|name"

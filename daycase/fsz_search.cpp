@@ -16,13 +16,14 @@ constexpr std::array<std::string_view, 6> kFieldNames = {
     "chkSelectieExport",    "ctlCazID", "ctlNFO", "ctlDataDeschidereFisa",
     "ctlDataInchidereFisa", "ctlSectie"};
 
-// The front end's clause names the aliases a, b, c and gives the order.
+// The front end's clause names the aliases a, b, c and gives the order. The dates are read
+// as stored and shown by the line (ListedDate).
 constexpr std::string_view kListSql =
-    "SELECT a.IdPacientFisa, a.CazID, a.NFO, Format(a.DataDeschidereFisa,'dd/mm/yyyy hh:nn') "
-    "AS DataDeschidereFisa, Format(a.DataInchidereFisa ,'dd/mm/yyyy hh:nn') AS "
-    "DataInchidereFisa, c.DenSectie & ' -- ' & b.NumarSectie & ' -- ' & b.CodSectie As Sectie, "
-    "a.SelectieExport FROM Lista_Sectii AS c INNER JOIN (Pacient_Fisa___SZ AS a INNER JOIN "
-    "Lista_Sectii___Filtrat AS b ON a.IdSectie = b.IdSectie) ON c.CodSectie = b.CodSectie ";
+    "SELECT a.IdPacientFisa, a.CazID, a.NFO, a.DataDeschidereFisa AS DataDeschidereFisa, "
+    "a.DataInchidereFisa AS DataInchidereFisa, c.DenSectie & ' -- ' & b.NumarSectie & ' -- ' & "
+    "b.CodSectie As Sectie, a.SelectieExport FROM Lista_Sectii AS c INNER JOIN "
+    "(Pacient_Fisa___SZ AS a INNER JOIN Lista_Sectii___Filtrat AS b ON a.IdSectie = b.IdSectie) "
+    "ON c.CodSectie = b.CodSectie ";
 
 }  // namespace
 
@@ -69,8 +70,8 @@ std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
             line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
             line->CazID(automation::CStr(rs.Fields(1).Value()));
             line->NFO(automation::CLng(rs.Fields(2).Value()));
-            line->dataDeschidereFisa_ = automation::CStr(rs.Fields(3).Value());
-            line->dataInchidereFisa_ = automation::CStr(rs.Fields(4).Value());
+            line->dataDeschidereFisa_ = ListedDate(rs.Fields(3).Value());
+            line->dataInchidereFisa_ = ListedDate(rs.Fields(4).Value());
             line->sectie_ = automation::CStr(rs.Fields(5).Value());
             line->SelectieExport(automation::CBool(rs.Fields(6).Value()), true);
             list->AddExisting(line, std::string(":").append(std::to_string(++n)));

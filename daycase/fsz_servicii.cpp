@@ -12,10 +12,11 @@ std::shared_ptr<FSZ_Serviciu> FSZ_Servicii::Add(int32_t vIdPacientTipServiciu,
     return AddBuilt(std::move(row), sKey);
 }
 
+// An outer join: a row whose service type the list lacks loads with an empty display text.
 std::string FSZ_Servicii::RelatedSql() const {
     return "SELECT b.IdPacientTipServiciu, b.IdPacientVizita, b.IdTipServiciu,  "
            "Cstr(b.IdTipServiciu) + ' -- ' + a.DenTipServiciu As DenTipServiciu FROM "
-           "Lista_TipServicii AS a INNER JOIN Pacient_TipServicii___SZ AS b ON "
+           "Lista_TipServicii AS a RIGHT JOIN Pacient_TipServicii___SZ AS b ON "
            "a.IdTipServiciu=b.IdTipServiciu WHERE b.IdPacientVizita=? Order By "
            "b.IdPacientTipServiciu";
 }

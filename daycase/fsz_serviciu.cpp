@@ -12,16 +12,19 @@ void FSZ_Serviciu::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientTipServiciu, a.IdPacientVizita, a.IdTipServiciu FROM "
         "Pacient_TipServicii___SZ a WHERE a.IdPacientTipServiciu=?";
-    t.Field("IdPacientTipServiciu", &D::IdPacientTipServiciu, FieldKind::ReadOnly).Stored();
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).Stored();
+    t.Field("IdPacientTipServiciu", &D::IdPacientTipServiciu, FieldKind::ReadOnly)
+        .NullAsBlank()
+        .Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).NullAsBlank().Stored();
     t.Field("IdTipServiciu", &D::IdTipServiciu)
         .Blank(-1)
+        .NullAsBlank()
         .Stored()
         .Rule(
             "Campul Cod TipServiciu trebuie completat conform nomenclatorului de Tipuri "
             "servicii.",
             [](const D& d) { return d.IdTipServiciu == -1; });
-    t.Field("DenTipServiciu", &D::DenTipServiciu, FieldKind::ReadOnly);
+    t.Field("DenTipServiciu", &D::DenTipServiciu, FieldKind::ReadOnly).NullAsBlank();
     t.Identifier("IdPacientTipServiciu").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.Selection("ctlCodTipServiciu", "IdTipServiciu", "DenTipServiciu");
 }

@@ -26,10 +26,11 @@ void FSZ_Vizita::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
         "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
     // 1 January 1900 to 31 December 2050 00:00, the time of day counting.
     t.Field("DataVizita", &D::DataVizita)
+        .NullAsBlank()
         .Stored()
         .Rule("Campul Data vizita trebuie completat in intervalul 01/01/1900 - 31/12/2050.",
               [](const D& d) {

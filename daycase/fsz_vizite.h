@@ -1,7 +1,7 @@
 // FSZ_Vizite: the visits of one day-case sheet, the row collection that the sheet owns and
 // that the front end binds to its visits grid (ModelLinii). Visits are keyed ":1" to ":n"
 // in the order of their stored identifiers, each loaded with its procedures, analyses and
-// services.
+// services; a Null column (a date left empty) loads as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
 //   1 ctlDataVizita  a date

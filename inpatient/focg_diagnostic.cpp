@@ -13,13 +13,12 @@ void FOCG_Diagnostic::Describe(FieldTable<D>& t) {
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar, "
         "a.Invalid FROM Pacient_DiagnosticeSecundare a WHERE a.IdPacientDiagnosticSecundar=?";
     t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
+        .NullAsBlank()
         .Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-    DescribeDiagnosis(t, true);
-    t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
-    t.Identifier("IdPacientDiagnosticSecundar")
-        .Parent("IdPacientFisa")
-        .OwnRowMatches("IdPacientFisa");
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    DescribeDiagnosis(t);
+    t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.Selection("ctlCodDiagnosticSecundar", "IdDiagnostic", "DenDiagnostic")
         .ReadOnlyControl("chkInvalid", "Invalid");
 }

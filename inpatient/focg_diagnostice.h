@@ -1,7 +1,8 @@
 // FOCG_Diagnostice: the secondary diagnoses of one observation sheet, the row collection
 // that the sheet owns and that the front end binds to its diagnoses grid (ModelLinii).
-// Rows are keyed ":1" to ":n" in the order of their stored identifiers; a stored row
-// whose diagnosis is not in the national list is not loaded.
+// Rows are keyed ":1" to ":n" in the order of their stored identifiers; every stored row
+// loads, one whose diagnosis is not in the national list with an empty name, and a Null
+// column as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
 //   1 ctlCodDiagnosticSecundar  "IdDiagnostic|name"

@@ -7,7 +7,7 @@ using D = FOCG_ProceduraFields;
 }
 
 const Coding<D>& FOCG_Procedura::Coding() {
-    static const tarvelin::Coding<D> coding = ProcedureCoding<D>(true);
+    static const tarvelin::Coding<D> coding = ProcedureCoding<D>();
     return coding;
 }
 
@@ -17,10 +17,12 @@ void FOCG_Procedura::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, Cantitate, a.Invalid "
         "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=?";
-    t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly).Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
+    t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly)
+        .NullAsBlank()
+        .Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
     DescribeCoded(t);
-    t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).Stored();
+    t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).NullAsBlank().Stored();
     t.Identifier("IdPacientProcedura").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.CustomControl("ctlCodProcedura")
         .Control("ctlCantitate", "Cantitate")

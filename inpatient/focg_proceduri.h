@@ -1,7 +1,8 @@
 // FOCG_Proceduri: the procedures of one observation sheet, the row collection that the
 // sheet owns and that the front end binds to its procedures grid (ModelLinii). Rows are
-// keyed ":1" to ":n" in the order of their stored identifiers; a stored row whose
-// procedure is not in the national list is not loaded. A row's question to the sheet
+// keyed ":1" to ":n" in the order of their stored identifiers; every stored row loads, one
+// whose procedure is not in the national list with an empty name, and a Null column as
+// the field's blank. A row's question to the sheet
 // comes out as ObtainValues, which the sheet answers.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:

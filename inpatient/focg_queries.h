@@ -10,12 +10,17 @@
 namespace tarvelin::focg_queries {
 
 // The sheet with its nomenclature and installation rows (outer joins: a sheet without an
-// attending doctor or a ward, which Save accepts, still loads, those columns empty).
+// attending doctor or a ward, which Save accepts, still loads, those columns empty). The
+// length of stay counts only dates that the date functions take (a date out of range,
+// stored by hand, counts as none and the field loads blank; the window is that range
+// rounded inwards, so that DateDiff never meets a value it refuses).
 inline constexpr std::string_view kLoadSql =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
     "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
-    "'--' + h.DenSectie As SectieInternare, a.DataExternare,  DateDiff('d', a.DataInternare, "
-    "a.DataExternare) As NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
+    "'--' + h.DenSectie As SectieInternare, a.DataExternare,  DateDiff('d', IIf(a.DataInternare "
+    "> -657435 And a.DataInternare < 2958465.999994, a.DataInternare, Null), IIf(a.DataExternare "
+    "> -657435 And a.DataExternare < 2958465.999994, a.DataExternare, Null)) As "
+    "NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
     "a.IdSectieExternare, f.CodSectie + '--' + Cstr(f.NumarSectie) + '--' + i.DenSectie As "
     "SectieExternare, "
     "       a.CNP, a.Nume, a.Prenume, g.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, "
@@ -44,8 +49,10 @@ inline constexpr std::string_view kLoadSql =
 inline constexpr std::string_view kListSql =
     "SELECT a.IdPacientFisa, a.CazID, a.IdSpital, a.NFO, a.DataInternare, a.IdTipInternare, "
     "a.IdCriteriuInternare, a.IdSectieInternare, e.CodSectie + '--' + Cstr(e.NumarSectie) + "
-    "'--' + h.DenSectie As SectieInternare, a.DataExternare, DateDiff('d', a.DataInternare, "
-    "a.DataExternare) As NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
+    "'--' + h.DenSectie As SectieInternare, a.DataExternare, DateDiff('d', IIf(a.DataInternare "
+    "> -657435 And a.DataInternare < 2958465.999994, a.DataInternare, Null), IIf(a.DataExternare "
+    "> -657435 And a.DataExternare < 2958465.999994, a.DataExternare, Null)) As "
+    "NrZileSpitalizare, a.IdTipExternare, a.IdStareExternare, "
     "a.IdSectieExternare, f.CodSectie + '--' + Cstr(f.NumarSectie) + '--' + i.DenSectie As "
     "SectieExternare, "
     "       a.CNP, a.Nume, a.Prenume, g.IdJudet, a.IdLocalitate, a.Strada, a.NrStrada, "
@@ -68,24 +75,26 @@ inline constexpr std::string_view kListSql =
     "h.CodSectie) ON g.CodLocalitateSIRUTA = a.IdLocalitate) ON f.IdSectie = "
     "a.IdSectieExternare) ON i.CodSectie = f.CodSectie) ON j.IdDRG = a.IdDRG ";
 
+// A sheet's rows, each with its list entry when there is one (outer joins: a row whose
+// diagnosis, procedure or ward the lists lack loads with empty display texts).
 inline constexpr std::string_view kDiagnostice =
     "SELECT a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar As "
     "IdDiagnostic, b.CodDiagnostic + ' -- ' + b.DenDiagnostic As DenDiagnostic, a.Invalid FROM "
-    "Pacient_DiagnosticeSecundare a Inner Join Lista_Diagnostice b On "
+    "Pacient_DiagnosticeSecundare a Left Join Lista_Diagnostice b On "
     "a.IdDiagnosticSecundar=b.IdDiagnostic WHERE a.IdPacientFisa=";
 inline constexpr std::string_view kDiagnosticeOrder = " Order By a.IdPacientDiagnosticSecundar";
 
 inline constexpr std::string_view kProceduri =
     "SELECT b.IdPacientProcedura, b.IdPacientFisa, b.IdProcedura,  a.CodProcedura2011 + ' -- ' "
     "+ a.CodProcedura + ' -- ' + a.DenProcedura As DenProcedura, b.Cantitate, b.Invalid FROM "
-    "Lista_Proceduri AS a INNER JOIN Pacient_Proceduri AS b ON a.IdProcedura = b.IdProcedura "
+    "Lista_Proceduri AS a RIGHT JOIN Pacient_Proceduri AS b ON a.IdProcedura = b.IdProcedura "
     "WHERE b.IdPacientFisa=";
 inline constexpr std::string_view kProceduriOrder = " Order By b.IdPacientProcedura";
 
 inline constexpr std::string_view kTransferuri =
     "SELECT a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, b.CodSectie, c.DenSectie, "
-    "b.NumarSectie, a.DataInternare, a.DataExternare FROM Lista_Sectii AS c INNER JOIN "
-    "(Lista_Sectii___Filtrat AS b INNER JOIN Pacient_Sectii AS a ON (b.IdSectie = a.IdSectie) "
+    "b.NumarSectie, a.DataInternare, a.DataExternare FROM Lista_Sectii AS c RIGHT JOIN "
+    "(Lista_Sectii___Filtrat AS b RIGHT JOIN Pacient_Sectii AS a ON (b.IdSectie = a.IdSectie) "
     "AND (b.IdSectie = a.IdSectie) AND (b.IdSectie = a.IdSectie)) ON c.CodSectie = b.CodSectie "
     "WHERE a.IdPacientFisa=";
 inline constexpr std::string_view kTransferuriOrder = " Order By a.DataInternare, a.DataExternare";

@@ -1,5 +1,5 @@
 // The sheet's rows: their rules, their grid cells, the quantity's reset, the stays' order
-// and the rows that loading leaves out.
+// and the rows stored without a listed code, which load back blank.
 #include <string>
 
 #include "business/enumeratori.h"
@@ -117,11 +117,14 @@ TEST_F(InpatientTest, GridAppendsRowsAndSaveSkipsBlankOnes) {
     EXPECT_EQ(rows->Count(), 2);
     EXPECT_TRUE(rows->GetData(1, 3).IsNull());
     ASSERT_TRUE(sheet->Save());
-    EXPECT_EQ(CountOf("Pacient_Proceduri"), 1);  // stored with -1, never loaded again
-    EXPECT_EQ(sheet->FOCG_Proceduri()->Count(), 0);
+    EXPECT_EQ(CountOf("Pacient_Proceduri"), 1);  // stored with -1, and loaded again so
+    rows = sheet->FOCG_Proceduri();
+    ASSERT_EQ(rows->Count(), 1);
+    EXPECT_EQ(rows->GetData(1, 1), Variant("-1|"));
+    EXPECT_EQ(rows->GetData(2, 1), Variant(4));
 }
 
-TEST_F(InpatientTest, StaysComeBackOrderedByTheirDatesAndOnlyWithAKnownWard) {
+TEST_F(InpatientTest, StaysComeBackOrderedByTheirDatesAlsoWithoutAWard) {
     auto sheet = CompleteSheet();
     auto stays = sheet->FOCG_Transferuri();
     stays->Add(0, 0, kSectieB, DateSerial(2011, 3, 5), DateSerial(2011, 3, 10));
@@ -130,14 +133,16 @@ TEST_F(InpatientTest, StaysComeBackOrderedByTheirDatesAndOnlyWithAKnownWard) {
     ASSERT_TRUE(sheet->Save());
     EXPECT_EQ(CountOf("Pacient_Sectii"), 3);
     stays = sheet->FOCG_Transferuri();
-    ASSERT_EQ(stays->Count(), 2);
+    ASSERT_EQ(stays->Count(), 3);
     EXPECT_EQ(stays->Item(":1")->IdSectie(), kSectieA);
-    EXPECT_EQ(stays->Item(":2")->IdSectie(), kSectieB);
+    EXPECT_EQ(stays->Item(":2")->IdSectie(), -1);
+    EXPECT_EQ(stays->Item(":2")->GetData(1), Variant("-1|--0--"));
+    EXPECT_EQ(stays->Item(":3")->IdSectie(), kSectieB);
     EXPECT_EQ(stays->Item(1)->DenSectie(), "Interne");
     EXPECT_FALSE(stays->Item(1)->IsDirty());
-    EXPECT_EQ(stays->Key(stays->Item(2)), ":" + std::to_string(stays->Item(2)->IdPacientSectie()));
+    EXPECT_EQ(stays->Key(stays->Item(3)), ":" + std::to_string(stays->Item(3)->IdPacientSectie()));
 
-    // Deleting the sheet takes every stay, the one never loaded too.
+    // Deleting the sheet takes every stay.
     sheet->Delete();
     ASSERT_TRUE(sheet->Save());
     EXPECT_EQ(CountOf("Pacient_Sectii"), 0);

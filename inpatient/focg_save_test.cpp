@@ -465,20 +465,17 @@ TEST_F(InpatientTest, ASheetWithEmptyColumnsOrWithoutDoctorAndWardsLoadsWithBlan
     EXPECT_EQ(list->Item(":" + std::to_string(empty))->IdStatutAsigurat(), -1);
 }
 
-// A Null that still fails a sheet's load names its table, its column and the sheet.
-TEST_F(InpatientTest, ANullThatFailsASheetsLoadNamesWhereItLies) {
+// A Null in a row's column loads as its blank, in the sheet's load and in the rows' own.
+TEST_F(InpatientTest, ANullInARowsColumnLoadsAsItsBlank) {
     auto s = FullSheet(*this, CompleteSheet());
     ASSERT_TRUE(s->Save());
     Exec("UPDATE Pacient_Proceduri SET Cantitate=NULL");
     FOCG loaded;
-    const Raised e = RaisedBy([&] { loaded.Load(s->IdPacientFisa()); });
-    EXPECT_EQ(e.number, automation::errors::kInvalidUseOfNull);
-    EXPECT_EQ(e.description, "Invalid use of Null: Pacient_Proceduri.Cantitate, IdPacientFisa " +
-                                 std::to_string(s->IdPacientFisa()));
-    // Outside a sheet's load the text stays plain.
-    EXPECT_EQ(
-        RaisedBy([&] { tarvelin::FOCG_Proceduri().LoadRelated(s->IdPacientFisa()); }).description,
-        "Invalid use of Null");
+    ASSERT_TRUE(loaded.Load(s->IdPacientFisa()));
+    EXPECT_EQ(loaded.FOCG_Proceduri()->Item(1)->Cantitate(), 0);
+    tarvelin::FOCG_Proceduri alone;
+    ASSERT_TRUE(alone.LoadRelated(s->IdPacientFisa()));
+    EXPECT_EQ(alone.Item(1)->Cantitate(), 0);
 }
 
 // A date the automation date cannot hold is refused before it is stored: such a sheet

@@ -18,13 +18,13 @@ constexpr std::array<std::string_view, 7> kFieldNames = {
     "chkSelectieExport", "ctlCazID",          "ctlNFO", "ctlDataInternare", "ctlSectieInternare",
     "ctlDataExternare",  "ctlSectieExternare"};
 
-// The front end's filters name the aliases a, b1, b2, c1, c2.
+// The front end's filters name the aliases a, b1, b2, c1, c2. The dates are read as stored
+// and shown by the line (ListedDate).
 constexpr std::string_view kListSelect =
-    "SELECT a.IdPacientFisa, a.CazID, a.NFO, Format(a.DataInternare,'dd/mm/yyyy hh:nn') AS "
-    "DataInternare, c1.DenSectie & ' -- ' & b1.NumarSectie & ' -- ' & b1.CodSectie  As "
-    "SectieInternare, Format(a.DataExternare,'dd/mm/yyyy hh:nn') AS DataExternare, "
-    "c2.DenSectie & ' -- ' & b2.NumarSectie & ' -- ' & b2.CodSectie As SectieExternare, "
-    "a.SelectieExport ";
+    "SELECT a.IdPacientFisa, a.CazID, a.NFO, a.DataInternare AS DataInternare, c1.DenSectie & "
+    "' -- ' & b1.NumarSectie & ' -- ' & b1.CodSectie  As SectieInternare, a.DataExternare AS "
+    "DataExternare, c2.DenSectie & ' -- ' & b2.NumarSectie & ' -- ' & b2.CodSectie As "
+    "SectieExternare, a.SelectieExport ";
 constexpr std::string_view kListFrom =
     "FROM Lista_Sectii AS c1 INNER JOIN (Lista_Sectii___Filtrat AS b1 INNER JOIN "
     "((Lista_Sectii___Filtrat AS b2 INNER JOIN Pacient_Fisa AS a ON b2.IdSectie = "
@@ -32,10 +32,9 @@ constexpr std::string_view kListFrom =
     "b1.IdSectie = a.IdSectieInternare) ON c1.CodSectie = b1.CodSectie ";
 // An exchange file carries ward codes and numbers, described from the local list.
 constexpr std::string_view kFileSelect =
-    "SELECT a.IdPacientFisa, a.CazID, a.NFO, Format(a.DataInternare,'dd/mm/yyyy hh:nn') AS "
-    "DataInternare, a.CodSectieInternare, a.NrSectieInternare, "
-    "Format(a.DataExternare,'dd/mm/yyyy hh:nn') AS DataExternare, a.CodSectieExternare, "
-    "a.NrSectieExternare FROM Pacient_Fisa a ";
+    "SELECT a.IdPacientFisa, a.CazID, a.NFO, a.DataInternare AS DataInternare, "
+    "a.CodSectieInternare, a.NrSectieInternare, a.DataExternare AS DataExternare, "
+    "a.CodSectieExternare, a.NrSectieExternare FROM Pacient_Fisa a ";
 constexpr std::string_view kListOrder = " ORDER By a.NFO";
 
 // The exchange file, read only, after the check of a caller's file: the path goes to the
@@ -114,9 +113,9 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
         line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
         line->CazID(automation::CStr(rs.Fields(1).Value()));
         line->NFO(automation::CLng(rs.Fields(2).Value()));
-        line->dataInternare_ = automation::CStr(rs.Fields(3).Value());
+        line->dataInternare_ = ListedDate(rs.Fields(3).Value());
         line->sectieInternare_ = automation::CStr(rs.Fields(4).Value());
-        line->dataExternare_ = automation::CStr(rs.Fields(5).Value());
+        line->dataExternare_ = ListedDate(rs.Fields(5).Value());
         line->sectieExternare_ = automation::CStr(rs.Fields(6).Value());
         line->SelectieExport(automation::CBool(rs.Fields(7).Value()), true);
         list->AddExisting(line, std::string(":").append(std::to_string(++n)));
@@ -145,10 +144,10 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWher
         line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
         line->CazID(automation::CStr(rs.Fields(1).Value()));
         line->NFO(automation::CLng(rs.Fields(2).Value()));
-        line->dataInternare_ = automation::CStr(rs.Fields(3).Value());
+        line->dataInternare_ = ListedDate(rs.Fields(3).Value());
         line->sectieInternare_ = DescribeSectie(automation::CStr(rs.Fields(4).Value()),
                                                 automation::CStr(rs.Fields(5).Value()));
-        line->dataExternare_ = automation::CStr(rs.Fields(6).Value());
+        line->dataExternare_ = ListedDate(rs.Fields(6).Value());
         line->sectieExternare_ = DescribeSectie(automation::CStr(rs.Fields(7).Value()),
                                                 automation::CStr(rs.Fields(8).Value()));
         // A line whose key is taken already is left out, as the grid's keys must be unique.

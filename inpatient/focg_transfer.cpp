@@ -32,20 +32,26 @@ void FOCG_Transfer::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
         "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=?";
-    t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).Stored();
-    t.Field("IdSectie", &D::IdSectie).Blank(-1).Stored().Rule(kSectie, [](const D& d) {
-        return d.IdSectie == -1;
-    });
-    t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
-    t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
-    t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain);
-    t.Field("DataInternare", &D::DataInternare).Stored().Rule(kInternare, [](const D& d) {
-        return OutOfRange(d.DataInternare);
-    });
-    t.Field("DataExternare", &D::DataExternare).Stored().Rule(kExternare, [](const D& d) {
-        return OutOfRange(d.DataExternare);
-    });
+    // Every column loads a Null as the blank: a stay the internal import stored without a
+    // date, or whose ward is missing from the lists (its label then empty), still loads.
+    t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).NullAsBlank().Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdSectie", &D::IdSectie)
+        .Blank(-1)
+        .NullAsBlank()
+        .Stored()
+        .Rule(kSectie, [](const D& d) { return d.IdSectie == -1; });
+    t.Field("CodSectie", &D::CodSectie, FieldKind::Plain).NullAsBlank();
+    t.Field("DenSectie", &D::DenSectie, FieldKind::Plain).NullAsBlank();
+    t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain).NullAsBlank();
+    t.Field("DataInternare", &D::DataInternare)
+        .NullAsBlank()
+        .Stored()
+        .Rule(kInternare, [](const D& d) { return OutOfRange(d.DataInternare); });
+    t.Field("DataExternare", &D::DataExternare)
+        .NullAsBlank()
+        .Stored()
+        .Rule(kExternare, [](const D& d) { return OutOfRange(d.DataExternare); });
     t.Rule(kOrdine, OutOfOrder).Reads({"DataInternare", "DataExternare"}).NotReset();
     t.Identifier("IdPacientSectie").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
     t.CustomControl("cmbSectie")

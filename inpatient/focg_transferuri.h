@@ -1,7 +1,9 @@
 // FOCG_Transferuri: the ward stays of one observation sheet, the row collection that the
 // sheet owns and that the front end binds to its stays grid (ModelLinii). Rows are keyed
-// ":1" to ":n" by entry date, then discharge date; a stay whose ward is no longer an
-// installation ward, or whose ward code is missing from the national list, is not loaded.
+// ":1" to ":n" by entry date, then discharge date; every stored stay loads, one whose ward
+// is no longer an installation ward, or whose ward code is missing from the national list,
+// with an empty label, and a Null column (a date the internal import left empty) as the
+// field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
 //   1 cmbSectie         "IdSectie|code--number--name" of an installation ward

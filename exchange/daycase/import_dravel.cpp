@@ -14,6 +14,7 @@
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
 
 namespace tarvelin {
@@ -80,6 +81,27 @@ class JetTablesScope {
     std::shared_ptr<ado::Connection> c_;
     std::string path_;
 };
+
+// Makes Null each date of `columns` that no date function takes, in the rows of `table`
+// whose `markColumn` is above `mark`: found in one read, then written by `key`.
+void ClearDatesOutOfRange(const std::shared_ptr<ado::Connection>& c, const std::string& table,
+                          const std::string& key, const std::vector<std::string>& columns,
+                          const std::string& markColumn, const Variant& mark) {
+    std::string select = "SELECT " + key;
+    for (const std::string& column : columns) select += ", " + column;
+    select += " FROM " + table + " WHERE " + markColumn + ">?";
+    std::vector<std::pair<size_t, Variant>> outside;  // column, row key
+    ado::Recordset rs;
+    rs.Open(select, c, ado::adOpenForwardOnly, ado::adLockReadOnly, {mark});
+    for (; !rs.Eof(); rs.MoveNext())
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (automation::IsDateOutOfRange(rs.Fields(static_cast<int32_t>(i + 1)).Value()))
+                outside.emplace_back(i, rs.Fields(0).Value());
+        }
+    rs.Close();
+    for (const auto& [i, row] : outside)
+        c->Execute("UPDATE " + table + " SET " + columns[i] + "=Null WHERE " + key + "=?", {row});
+}
 
 }  // namespace
 
@@ -249,10 +271,16 @@ void ImportDravel::TakeOverNomenclatures() {
 void ImportDravel::TakeOverInpatientSheets() {
     const InpatientTakeOverStatements s = InpatientTakeOver(Fisier_);
     const Mark sheets{"Pacient_Fisa", "IdPacientFisa"};
-    RunSheetPass("FOCG", s.deleteSheets, {"Pacient_Fisa", &s.sheets, nullptr},
-                 {{"Pacient_Proceduri", &s.procedures, &sheets},
-                  {"Pacient_DiagnosticeSecundare", &s.diagnoses, &sheets},
-                  {"Pacient_Sectii", &s.stays, &sheets}});
+    RunSheetPass(
+        "FOCG", s.deleteSheets, {"Pacient_Fisa", &s.sheets, nullptr},
+        {{"Pacient_Proceduri", &s.procedures, &sheets},
+         {"Pacient_DiagnosticeSecundare", &s.diagnoses, &sheets},
+         {"Pacient_Sectii", &s.stays, &sheets}},
+        {{"Pacient_Fisa",
+          "IdPacientFisa",
+          {"DataInternare", "DataExternare", "DataNastere", "DataICP", "DataOperare"},
+          &sheets},
+         {"Pacient_Sectii", "IdPacientSectie", {"DataInternare", "DataExternare"}, &sheets}});
 }
 
 void ImportDravel::TakeOverDayCaseSheets() {
@@ -265,11 +293,17 @@ void ImportDravel::TakeOverDayCaseSheets() {
                   {"Pacient_Vizite___SZ", &s.visits, &sheets},
                   {"Pacient_Proceduri___SZ", &s.procedures, &visits},
                   {"Pacient_AnalizeLaborator___SZ", &s.analyses, &visits},
-                  {"Pacient_TipServicii___SZ", &s.services, &visits}});
+                  {"Pacient_TipServicii___SZ", &s.services, &visits}},
+                 {{"Pacient_Fisa___SZ",
+                   "IdPacientFisa",
+                   {"DataDeschidereFisa", "DataInchidereFisa", "DataNastere", "DataOperare"},
+                   &sheets},
+                  {"Pacient_Vizite___SZ", "IdPacientVizita", {"DataVizita"}, &visits}});
 }
 
 void ImportDravel::RunSheetPass(const std::string& kind, const std::string& deleteSheets,
-                                const Insert& sheets, const std::vector<Insert>& rows) {
+                                const Insert& sheets, const std::vector<Insert>& rows,
+                                const std::vector<Dates>& dates) {
     const auto shared = SharedConnection();
     shared->BeginTrans();
     try {
@@ -280,10 +314,12 @@ void ImportDravel::RunSheetPass(const std::string& kind, const std::string& dele
                         " din baza in vederea suprascrierii - daca este cazul...");
         // The rows go only to the sheets (visits) inserted here: those above these keys.
         std::map<const Mark*, Variant> marks;
-        for (const Insert& r : rows)
-            if (!marks.count(r.mark))
-                marks[r.mark] =
-                    static_cast<double>(HighestKey(*shared, r.mark->table, r.mark->key));
+        std::vector<const Mark*> marked;
+        for (const Insert& r : rows) marked.push_back(r.mark);
+        for (const Dates& d : dates) marked.push_back(d.mark);
+        for (const Mark* m : marked)
+            if (!marks.count(m))
+                marks[m] = static_cast<double>(HighestKey(*shared, m->table, m->key));
         const int32_t nF = shared->Execute(*sheets.statement);
         const std::string documents = ". (" + std::to_string(nF) + " documente " + kind + ")";
         MesajImportFOCG("Tabela " + sheets.table +
@@ -296,6 +332,9 @@ void ImportDravel::RunSheetPass(const std::string& kind, const std::string& dele
                             "preluate " +
                             std::to_string(n) + documents);
         }
+        // After the rows, which find their visits by the date as the earlier database has it.
+        for (const Dates& d : dates)
+            ClearDatesOutOfRange(shared, d.table, d.key, d.columns, d.mark->key, marks[d.mark]);
         shared->CommitTrans();
     } catch (...) {
         RollbackQuietly(*shared);

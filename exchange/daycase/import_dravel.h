@@ -7,7 +7,9 @@
 //   2. on request, the inpatient sheets: each replaces the local sheet with its CazID, with
 //      its rows, or is added;
 //   3. on request, the day-case sheets closed on or after 1 January 2008, likewise.
-// A failure stops the take-over; the passes that committed before it stay.
+// A date that no date function takes (beyond 31/12/9999 23:59:59 or before 01/01/100 once
+// its time is rounded to the second) is taken over as Null, as an identifier without a
+// local row is. A failure stops the take-over; the passes that committed before it stay.
 //
 // The object owns the connection on which the first pass reads the earlier database
 // (opened with the settings' default workgroup account; it stays open until the object
@@ -75,14 +77,22 @@ class ImportDravel {
         const std::string* statement;
         const Mark* mark;
     };
+    // The date columns of a table a sheet pass writes, keyed by `key`; its new rows are
+    // those whose `mark` column is above the mark.
+    struct Dates {
+        std::string table, key;
+        std::vector<std::string> columns;
+        const Mark* mark;
+    };
 
     void TakeOverInpatientSheets();
     void TakeOverDayCaseSheets();
     void TakeOverNomenclatures();
-    // One sheet pass ("FOCG" or "FSZ"): its delete, its sheets, then their rows, in one
-    // transaction, with the progress texts.
+    // One sheet pass ("FOCG" or "FSZ"): its delete, its sheets, then their rows, then the
+    // dates out of range made Null, in one transaction, with the progress texts.
     void RunSheetPass(const std::string& kind, const std::string& deleteSheets,
-                      const Insert& sheets, const std::vector<Insert>& rows);
+                      const Insert& sheets, const std::vector<Insert>& rows,
+                      const std::vector<Dates>& dates);
 
     std::string Fisier_;
     std::string MyFisierMdwAccess_;

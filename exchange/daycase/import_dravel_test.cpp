@@ -306,6 +306,45 @@ TEST_F(ImportDravelTest, DayCaseSheetsClosedFrom2008AreTakenOverWithTheirVisitsR
     EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare___SZ"), 2);
 }
 
+// A date that no date function takes (the earlier version stored any number) is taken over
+// as Null, in the sheets, the stays and the visits; a visit's rows still find their visit,
+// and the sheets load and list.
+TEST_F(ImportDravelTest, DatesOutOfRangeAreTakenOverAsNull) {
+    earlier->AddInpatientSheet(1, "{S1}");
+    earlier->AddInpatientSheet(2, "{S2}");
+    earlier->Exec(
+        "UPDATE Pacient_Fisa SET DataExternare = 2958466, DataNastere = -657435, DataICP = "
+        "1e300 WHERE IdPacientFisa = 1");
+    earlier->Exec(
+        "UPDATE Pacient_Sectii SET DataInternare = 2958465.9999965 WHERE IdPacientFisa = 1");
+    earlier->AddDayCaseSheet(3, "{Z3}", 40000);
+    earlier->AddDayCaseSheet(4, "{Z4}", 40000);
+    earlier->Exec(
+        "UPDATE Pacient_Fisa___SZ SET DataDeschidereFisa = -1e300, DataInchidereFisa = 1e300 "
+        "WHERE IdPacientFisa = 3");
+    earlier->Exec("UPDATE Pacient_Vizite___SZ SET DataVizita = 2958466 WHERE IdPacientVizita = 3");
+    EXPECT_TRUE(Run(true, true));
+
+    EXPECT_THAT(Rows("SELECT CazID, DataInternare, DataExternare, DataNastere, DataICP FROM "
+                     "Pacient_Fisa ORDER BY CazID"),
+                ElementsAre("{S1}|06.07.2009|-|-|-", "{S2}|06.07.2009|11.07.2009|01.01.1980|-"));
+    EXPECT_THAT(Rows("SELECT f.CazID, s.DataInternare, s.DataExternare FROM Pacient_Sectii s "
+                     "INNER JOIN Pacient_Fisa f ON s.IdPacientFisa=f.IdPacientFisa ORDER BY "
+                     "f.CazID"),
+                ElementsAre("{S1}|-|11.07.2009", "{S2}|06.07.2009|11.07.2009"));
+    EXPECT_THAT(Rows("SELECT CazID, DataDeschidereFisa, DataInchidereFisa FROM "
+                     "Pacient_Fisa___SZ ORDER BY CazID"),
+                ElementsAre("{Z3}|-|-", "{Z4}|10.10.2006|06.07.2009"));
+    EXPECT_THAT(Rows("SELECT f.CazID, v.DataVizita, p.IdProcedura, a.IdAnaliza, t.IdTipServiciu "
+                     "FROM (((Pacient_Fisa___SZ f INNER JOIN Pacient_Vizite___SZ v ON "
+                     "v.IdPacientFisa=f.IdPacientFisa) INNER JOIN Pacient_Proceduri___SZ p ON "
+                     "p.IdPacientVizita=v.IdPacientVizita) INNER JOIN "
+                     "Pacient_AnalizeLaborator___SZ a ON a.IdPacientVizita=v.IdPacientVizita) "
+                     "INNER JOIN Pacient_TipServicii___SZ t ON "
+                     "t.IdPacientVizita=v.IdPacientVizita ORDER BY f.CazID"),
+                ElementsAre("{Z3}|-|100|200|3", "{Z4}|05.07.2009|100|200|3"));
+}
+
 // An earlier database cut short (a copy broken off) is refused at its first reading, under
 // its own name: nothing is taken over, and no error names the application database.
 TEST_F(ImportDravelTest, AnEarlierDatabaseCutShortIsRefusedBeforeAnythingIsTakenOver) {

@@ -60,12 +60,17 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 }
 
 // Seconds since 30/12/1899 00:00 on the real timeline, the time rounded to the second:
-// -1.25 (29/12/1899 06:00) is -64800.
+// -1.25 (29/12/1899 06:00) is -64800. Unchecked: for a value whose whole part is a day
+// of years 99..10000.
+int64_t RoundedSeconds(double value) {
+    const double whole = std::trunc(value);
+    const int64_t secs = std::llround(std::fabs(value - whole) * 86400.0);
+    return static_cast<int64_t>(whole) * 86400 + secs;
+}
+
 int64_t LinearSeconds(OleDate date) {
     CheckedDate(date);
-    const double whole = std::trunc(date.value);
-    const int64_t secs = std::llround(std::fabs(date.value - whole) * 86400.0);
-    return static_cast<int64_t>(whole) * 86400 + secs;
+    return RoundedSeconds(date.value);
 }
 
 OleDate FromLinearSeconds(int64_t t) {
@@ -80,12 +85,20 @@ constexpr int64_t kMaxSeconds = 2958466LL * 86400 - 1;
 }  // namespace
 
 bool InDateRange(double value) {
-    return value >= -657434.0 && value < 2958466.0;
+    // A whole day beyond the range is out before any rounding (NaN fails both tests).
+    if (!(value > -657436.0 && value < 2958467.0)) return false;
+    const int64_t t = RoundedSeconds(value);
+    return t >= kMinSeconds && t <= kMaxSeconds;
 }
 
 OleDate CheckedDate(OleDate date) {
     if (!InDateRange(date.value)) RaiseError(errors::kOverflow);
     return date;
+}
+
+bool IsDateOutOfRange(const Variant& value) {
+    const OleDate* date = std::get_if<OleDate>(&value.Raw());
+    return date && !InDateRange(date->value);
 }
 
 DateParts ToParts(OleDate date) {

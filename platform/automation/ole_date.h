@@ -20,12 +20,17 @@ struct DateParts {
     int hour = 0, minute = 0, second = 0;
 };
 
-// Whether a value is an automation date: from 01/01/100 to 31/12/9999 (NaN and the
-// infinities are none).
+// Whether a value is an automation date: one that the date functions, which round the
+// time to the second, take for a moment from 01/01/100 00:00:00 to 31/12/9999 23:59:59
+// (31/12/9999 23:59:59.7 rounds to the year 10000 and is none; NaN and the infinities
+// are none).
 bool InDateRange(double value);
 // The date unchanged; 6 (overflow) when it is outside that range. Every conversion of a
 // date below checks it first.
 OleDate CheckedDate(OleDate date);
+// Whether a Variant holds a Date outside that range (as a date column holding such a value
+// reads).
+bool IsDateOutOfRange(const Variant& value);
 
 // Calendar date and time of an automation date (the time rounded to the second).
 DateParts ToParts(OleDate date);

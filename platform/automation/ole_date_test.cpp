@@ -152,11 +152,12 @@ TEST(OleDate, ParsesYearFirstWithAnySeparator) {
 
 }  // namespace
 
-// Only automation dates convert: NaN, the infinities and values beyond 31/12/9999 or
-// before 01/01/100 raise overflow (6) before any arithmetic on them.
+// Only automation dates convert: NaN, the infinities and values that round (the time to
+// the second) beyond 31/12/9999 23:59:59 or before 01/01/100 raise overflow (6) before
+// any arithmetic on them.
 TEST(OleDate, ConversionsRefuseValuesOutsideTheDateRange) {
-    const double outside[] = {std::nan(""), HUGE_VAL,  -HUGE_VAL, 1e300,
-                              -1e300,       2958466.0, -657435.0};
+    const double outside[] = {std::nan(""), HUGE_VAL,  -HUGE_VAL, 1e300,          -1e300,
+                              2958466.0,    -657435.0, -657435.5, 2958465.9999965};
     for (double v : outside) {
         const OleDate d{v};
         EXPECT_FALSE(InDateRange(v)) << v;
@@ -167,7 +168,20 @@ TEST(OleDate, ConversionsRefuseValuesOutsideTheDateRange) {
         EXPECT_EQ(ErrorNumberOf([&] { Variant(v).ToDate(); }), errors::kOverflow) << v;
         EXPECT_EQ(ErrorNumberOf([&] { Variant(d).ToDate(); }), errors::kOverflow) << v;
     }
-    // The ends of the range still convert.
+    // The ends of the range still convert, as the rounded moment they are.
+    const struct {
+        double value;
+        const char* text;
+    } inside[] = {
+        {2958465.99999, "31/12/9999 23:59:59"},
+        {-657434.0, "01/01/0100 00:00:00"},
+        {-657434.5, "01/01/0100 12:00:00"},
+        {-657435.9999999, "01/01/0100 00:00:00"},  // 31/12/99 23:59:59.99 rounds into 100
+    };
+    for (const auto& c : inside) {
+        EXPECT_TRUE(InDateRange(c.value)) << c.value;
+        EXPECT_EQ(Text(OleDate{c.value}), c.text) << c.value;
+        EXPECT_EQ(Variant(c.value).ToDate().value, c.value);
+    }
     EXPECT_EQ(Text(DateValue(OleDate{2958465.99})), "31/12/9999 00:00:00");
-    EXPECT_EQ(Text(OleDate{-657434.0}), "01/01/0100 00:00:00");
 }

@@ -1,10 +1,17 @@
 // CaseSheet<Derived, D, List>: the typed layer of a case sheet (the inpatient observation
-// sheet, the day-case sheet): a header whose Save writes its own row only when its own
-// fields were edited (or it is new, or deleted), and otherwise writes just the rows that
-// changed, still in one transaction when asked. An edit of the sheet's own fields is
-// remembered apart from IsDirty, which its rows also drive: a row turning clean must not
-// hide the header's edits from Save. A new sheet's case identifier comes from the
-// class's case-identifier generator (tests inject their own).
+// sheet, the day-case sheet), and what the two sheets do alike: a header whose Save writes
+// its own row only when its own fields were edited (or it is new, or deleted), and
+// otherwise writes just the rows that changed, still in one transaction when asked. An edit
+// of the sheet's own fields is remembered apart from IsDirty, which its rows also drive: a
+// row turning clean must not hide the header's edits from Save. A new sheet's case
+// identifier comes from the class's case-identifier generator (tests inject their own).
+//
+// Alike for both: the checks of the main diagnoses before a save, the change history of a
+// finalised stored sheet (each changed field, or its deletion), the sheet-number check of
+// NFO's let and NFOFound, the list and the copy built through the setters, and the row
+// interface's reads. What differs is the sheet's own declaration: its field table (with
+// its table name), and, for the number check, the date whose year counts
+// (`kNumberDate`) and the refusal's text (`kNumberTaken`).
 //
 // Objects are handed around as std::shared_ptr. Used on the thread that created them.
 #pragma once
@@ -19,8 +26,13 @@
 #include <vector>
 
 #include "business/editable_header.h"
+#include "business/main_diagnoses.h"
+#include "business/patient_block.h"
 #include "business/sheet_load_scope.h"
+#include "business/sheet_number.h"
+#include "business/sheet_property.h"
 #include "core/read_snapshot.h"
+#include "platform/automation/automation_error.h"
 #include "platform/com/case_id_generator.h"
 
 namespace tarvelin {
@@ -36,9 +48,37 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         return true;
     }
 
+    // An equal sheet built through the setters, with the same flags and copies of the rows
+    // under their keys.
+    std::shared_ptr<Derived> CopyMe() const {
+        auto copy = std::make_shared<Derived>();
+        this->CopyAsListedTo(*copy);
+        this->CopyStateTo(*copy);
+        copy->headerChanged_ = headerChanged_;
+        return copy;
+    }
+    // True when another stored sheet of the same hospital and year (of the sheet's number
+    // date) carries this sheet's NFO (never this sheet's own stored row; nor the sheet
+    // with case pCazID).
+    bool NFOFound(const std::string& pCazID = "") const { return NumberFound(this->d_, pCazID); }
+
+    // ModelLinie: GetData is always Empty; GetDataByName reads the flags, Errors, a row
+    // collection or any field, its name matched without regard to case (438 for none);
+    // SetDataByName (the header's) runs the setter of an editable property.
+    automation::Variant GetData(int32_t) override { return {}; }
+    automation::Variant GetDataByName(const std::string& name) override {
+        return SheetPropertyByName(*this, Derived::Particulars(), this->d_, name, this->Children());
+    }
+
     // The generator Save asks for a new sheet's case identifier; nullptr: the default one.
     static void UseCaseIdGenerator(std::shared_ptr<com::CaseIdGenerator> generator) {
         Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
+    }
+
+    // New and blank, its own fields unedited (HeaderBase::Clear).
+    void Clear() override {
+        headerChanged_ = false;
+        HeaderBase::Clear();
     }
 
   protected:
@@ -57,10 +97,6 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         std::string pattern = "{}";
         return Generator()->Generate(pattern);
     }
-
-    // Field i of a listed or copied sheet set as the class sets it: through its setters,
-    // whose cascades and rules then are those of a sheet.
-    virtual void LetAsListed(int32_t i, const automation::Variant& value) = 0;
 
     // The list query's rows as new sheets, every field read set through LetAsListed, clean
     // and not new, keyed ":" and the identifier; the stored columns are each sheet's
@@ -96,7 +132,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                     automation::Variant v = f.reader ? f.reader(read) : read;
                     if (v.IsNull() && f.nullAsBlank) v = f.blank;
                     try {
-                        static_cast<CaseSheet&>(*item).LetAsListed(i, v);
+                        static_cast<CaseSheet&>(*item).SetAsListed(i, v);
                     } catch (const automation::AutomationError& e) {
                         if (e.Number() == automation::errors::kInvalidUseOfNull) {
                             SheetLoadScope sheet(item->Identifier());
@@ -139,10 +175,48 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
             self->headerChanged_ = changed;
         };
     }
+    // ---- The save's particulars, alike for both sheets ----
+    // The main diagnoses, before anything is begun or written.
+    void CheckBeforeSave() override { CheckMainDiagnoses(this->d_.IdDP1, this->d_.IdDP2); }
+    void BeforeInsert() override { this->d_.CazID = NewCaseId(); }
+    // A finalised stored sheet logs its deletion.
+    void BeforeDeleteOwnRow(ado::Recordset& rs) override {
+        patient_block::LogFinalisedDeletion(rs, Table().ownTable, this->d_.IdPacientFisa,
+                                            this->d_.IdUtilizator);
+    }
+    // A finalised stored sheet logs each changed field; a row just added holds no True, so
+    // a new sheet logs nothing.
+    void BeforeWriteColumns(ado::Recordset& rs, BusinessObject::RowWrite write,
+                            const SaveContext&) override {
+        if (write != BusinessObject::RowWrite::Update ||
+            !patient_block::StoredTrue(rs, "Finalizat"))
+            return;
+        this->LogFieldChanges(rs, [&](std::string_view column, const HistoryEntry& e) {
+            patient_block::LogChangedColumn(Table().ownTable, this->d_.IdPacientFisa, column, e,
+                                            this->d_.IdUtilizator);
+        });
+    }
+
+    // ---- The sheet number ----
+    // The let of NFO refuses a number another stored sheet of the hospital and year
+    // carries (not when the caller leaves IsDirty alone).
+    static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call) {
+        if (call.changed && !call.bNotMakeDirty && NumberFound(s.Record(), ""))
+            automation::RaiseError(automation::errors::kBusiness,
+                                   std::string(Derived::kNumberTaken));
+    }
+    static bool NumberFound(const D& d, const std::string& pCazID) {
+        const FieldTable<D>& t = Derived::Particulars();
+        return SheetNumberFound(t.ownTable, t.At(t.IndexOf(Derived::kNumberDate)).column,
+                                d.IdSpital, d.*Derived::kNumberDate, d.NFO, pCazID,
+                                d.IdPacientFisa);
+    }
+
     // The rows' history follows the sheet's finalised state and user.
     SaveContext RowContext() const override { return {this->d_.Finalizat, this->d_.IdUtilizator}; }
 
   private:
+    using EditableHeader<Derived, D, List>::Table;
     static std::shared_ptr<com::CaseIdGenerator>& Generator() {
         static std::shared_ptr<com::CaseIdGenerator> generator =
             std::make_shared<com::CaseIdGenerator>();

@@ -281,6 +281,10 @@ class FieldRecord : public Base {
     void ClearFields() override {
         const D& blanks = Table().Blanks();
         for (const auto& f : Table().Fields()) f.CopyMember(d_, blanks);
+        if (!Table().ClearedToToday().empty()) {
+            const automation::Variant today(automation::Today());
+            for (int32_t i : Table().ClearedToToday()) Table().At(i).Set(d_, today);
+        }
         baseline_.reset();
     }
     void ResetFieldRules(bool broken) override {

@@ -177,9 +177,10 @@ struct FieldDef {
     std::string_view column;    // the column Save writes; "" = not written
     // automation::FoldedHash of loadName and of column, once the table is described.
     size_t loadHash = 0, columnHash = 0;
-    automation::Variant blank;  // the value after Clear
-    bool nullAsBlank = false;   // a Null read becomes the blank (else the read fails, 94)
-    bool blankAsNull = false;   // Save stores the blank as Null
+    automation::Variant blank;      // the value after Clear
+    bool nullAsBlank = false;       // a Null read becomes the blank (else the read fails, 94)
+    bool todayWhenCleared = false;  // Clear gives it the day's date, not its blank
+    bool blankAsNull = false;       // Save stores the blank as Null
     std::optional<automation::Variant> nullWhen;  // Save stores this value as Null
     ColumnWriter<D> writer = nullptr;
     ColumnReader reader = nullptr;
@@ -228,6 +229,11 @@ struct FieldDef {
     }
     FieldDef& NullAsBlank() {
         nullAsBlank = true;
+        return *this;
+    }
+    // A date that Clear sets to today (a Null read and a blank stored stay the zero date).
+    FieldDef& TodayWhenCleared() {
+        todayWhenCleared = true;
         return *this;
     }
     FieldDef& BlankAsNull() {
@@ -464,6 +470,8 @@ class FieldTable {
     const std::vector<FieldDef<D>>& Fields() const { return fields_; }
     // The logged fields, in the history's order.
     const std::vector<int32_t>& Logged() const { return logged_; }
+    // The fields Clear sets to today, in the table's order.
+    const std::vector<int32_t>& ClearedToToday() const { return today_; }
     // The rules ReSetBrokenRule sets and clears, in its order, each with its folded hash.
     const std::vector<std::pair<std::string_view, size_t>>& ResetRules() const {
         return resetRules_;
@@ -511,6 +519,9 @@ class FieldTable {
             f.columnHash = automation::FoldedHash(f.column);
             f.Set(blanks_, f.blank);
         }
+        today_.clear();
+        for (int32_t i = 0; i < Count(); ++i)
+            if (At(i).todayWhenCleared) today_.push_back(i);
         if (!ownRowSql.empty() && ownTable.empty()) Fail("the own-row query names no table");
         CheckRulesStatedOnce();
         CompleteHistory();
@@ -628,6 +639,7 @@ class FieldTable {
     std::vector<std::string_view> requiredOrder_;
     std::vector<std::string_view> classRules_;
     std::vector<std::pair<std::string_view, size_t>> resetRules_;
+    std::vector<int32_t> today_;
     int32_t identifier_ = -1;
     int32_t parent_ = -1;
     int32_t ownRowMatch_ = -1;

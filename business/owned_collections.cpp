@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "business/row_base.h"
+#include "platform/automation/strings.h"
 
 namespace tarvelin {
 
@@ -43,6 +44,12 @@ void OwnedCollections::Put(Slot& s, std::shared_ptr<RowCollectionBase> collectio
 std::shared_ptr<RowCollectionBase> OwnedCollections::Find(std::string_view property) const {
     for (size_t slot = 0; slot < slots_.size(); ++slot)
         if (slots_[slot].property == property) return Get(slot);
+    return nullptr;
+}
+
+std::shared_ptr<RowCollectionBase> OwnedCollections::FindAnyCase(std::string_view property) const {
+    for (size_t slot = 0; slot < slots_.size(); ++slot)
+        if (automation::EqualsText(slots_[slot].property, property)) return Get(slot);
     return nullptr;
 }
 

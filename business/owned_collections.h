@@ -52,6 +52,8 @@ class OwnedCollections {
     void Set(size_t slot, std::shared_ptr<RowCollectionBase> collection);
     // The collection of a property name (exact); nullptr when none.
     std::shared_ptr<RowCollectionBase> Find(std::string_view property) const;
+    // The same, the name matched without regard to case.
+    std::shared_ptr<RowCollectionBase> FindAnyCase(std::string_view property) const;
     // The row at a 1-based position of a collection; nullptr outside.
     RowBase* RowAt(size_t slot, int32_t position) const;
 

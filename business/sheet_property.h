@@ -5,12 +5,11 @@
 // Reads only; used on the thread of the sheet.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
-#include <utility>
 
 #include "business/business_object.h"
 #include "business/field_table.h"
+#include "business/owned_collections.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
 #include "platform/automation/variant.h"
@@ -18,17 +17,16 @@
 namespace tarvelin {
 
 template <class D>
-automation::Variant SheetPropertyByName(
-    const BusinessObject& sheet, const FieldTable<D>& table, const D& d, std::string_view name,
-    std::initializer_list<std::pair<std::string_view, automation::Variant>> collections) {
+automation::Variant SheetPropertyByName(const BusinessObject& sheet, const FieldTable<D>& table,
+                                        const D& d, std::string_view name,
+                                        const OwnedCollections& collections) {
     using automation::EqualsText;
     if (EqualsText(name, "IsNew")) return sheet.IsNew();
     if (EqualsText(name, "IsDirty")) return sheet.IsDirty();
     if (EqualsText(name, "IsDeleted")) return sheet.IsDeleted();
     if (EqualsText(name, "IsValid")) return sheet.IsValid();
     if (EqualsText(name, "Errors")) return automation::Variant(sheet.Errors());
-    for (const auto& [collection, value] : collections)
-        if (EqualsText(name, collection)) return value;
+    if (auto collection = collections.FindAnyCase(name)) return automation::Variant(collection);
     for (const auto& f : table.Fields())
         if (EqualsText(f.name, name)) return f.Get(d);
     automation::RaiseError(automation::errors::kMemberNotFound);

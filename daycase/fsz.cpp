@@ -5,6 +5,7 @@
 #include <string>
 
 #include "business/patient_block.h"
+#include "business/sheet_dates.h"
 #include "business/sheet_number.h"
 #include "business/sheet_property.h"
 #include "daycase/fsz_diagnostice.h"
@@ -55,16 +56,14 @@ constexpr std::array<std::string_view, 13> kRequired = {
     kSpital, kSectie,     kTipServiciu,    kNFO,         kDeschidere, kInchidere, kNastere,
     kSex,    kLocalitate, kStatutAsigurat, kMedicCurant, kDP1,        kVizita};
 
-bool IsZero(OleDate d) {
-    return d.value == 0;
-}
+using sheet_dates::IsZero;
+using sheet_dates::kFirstSheetDay;
 double T(OleDate d) {
     return patient_block::Timeline(d);
 }
 // The calendar date (the day part, toward zero) outside 01/01/1800 to 31/12/2050, or 0.
 bool DayOutOfRange(OleDate d) {
-    const double day = std::trunc(d.value);
-    return IsZero(d) || day < -36522 || day > 55153;
+    return IsZero(d) || sheet_dates::Outside(std::trunc(d.value), kFirstSheetDay);
 }
 bool InchidereBeforeDeschidere(const D& d) {
     return !IsZero(d.DataDeschidereFisa) && !IsZero(d.DataInchidereFisa) &&
@@ -124,11 +123,13 @@ void FSZ::Describe(FieldTable<D>& t) {
     t.Field("DataDeschidereFisa", &D::DataDeschidereFisa)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
+        .TodayWhenCleared()
         .Stored()
         .RequiredRule(kDeschidere, [](const D& d) { return DayOutOfRange(d.DataDeschidereFisa); });
     t.Field("DataInchidereFisa", &D::DataInchidereFisa)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
+        .TodayWhenCleared()
         .Stored()
         .RequiredRule(kInchidere, [](const D& d) { return DayOutOfRange(d.DataInchidereFisa); });
     patient_block::DescribeNumber(t, RefuseTakenNumber);
@@ -142,9 +143,10 @@ void FSZ::Describe(FieldTable<D>& t) {
     t.Field("DataNastere", &D::DataNastere)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
+        .TodayWhenCleared()
         .Stored()
         .RequiredRule(kNastere, [](const D& d) {
-            return IsZero(d.DataNastere) || T(d.DataNastere) < -36522 || T(d.DataNastere) > 55153;
+            return IsZero(d.DataNastere) || sheet_dates::Outside(T(d.DataNastere), kFirstSheetDay);
         });
     patient_block::DescribeSex(t);
     t.Named("Sex").Integer();
@@ -261,19 +263,6 @@ FSZ::FSZ() : vizite_(*this, "FSZ_Vizite"), diagnostice_(*this, "FSZ_Diagnostice"
 
 FSZ::~FSZ() = default;
 
-void FSZ::Clear() {
-    headerChanged_ = false;
-    HeaderBase::Clear();
-}
-
-void FSZ::ClearFields() {
-    FieldRecord::ClearFields();
-    const OleDate today = automation::Today();
-    d_.DataDeschidereFisa = today;
-    d_.DataInchidereFisa = today;
-    d_.DataNastere = today;
-}
-
 std::shared_ptr<FSZ_Vizite> FSZ::FSZ_Vizite() const {
     return vizite_.Get();
 }
@@ -285,40 +274,6 @@ std::shared_ptr<FSZ_Diagnostice> FSZ::FSZ_Diagnostice() const {
 }
 void FSZ::FSZ_Diagnostice(std::shared_ptr<tarvelin::FSZ_Diagnostice> value) {
     diagnostice_.Set(std::move(value));
-}
-
-// ---- The sheet number ----
-
-void FSZ::RefuseTakenNumber(FieldLets<D>& s, const LetCall& call) {
-    if (call.changed && !call.bNotMakeDirty && NumberFound(s.Record(), ""))
-        RaiseError(automation::errors::kBusiness,
-                   "Document FSZ introdus anterior pentru cu acest numar!\r\nPentru modificari "
-                   "incarcati documentul respectiv!");
-}
-
-bool FSZ::NumberFound(const D& d, const std::string& pCazID) {
-    return SheetNumberFound("Pacient_Fisa___SZ", "DataDeschidereFisa", d.IdSpital,
-                            d.DataDeschidereFisa, d.NFO, pCazID, d.IdPacientFisa);
-}
-
-bool FSZ::NFOFound(const std::string& pCazID) const {
-    return NumberFound(d_, pCazID);
-}
-
-// ---- Row interface ----
-
-void FSZ::SetDataByName(const std::string& name, const Variant& value, bool) {
-    LetFieldByName(name, value);  // CazID and every name not written by name change nothing
-}
-
-Variant FSZ::GetData(int32_t) {
-    return {};
-}
-
-Variant FSZ::GetDataByName(const std::string& name) {
-    return SheetPropertyByName(
-        *this, Particulars(), d_, name,
-        {{"FSZ_Vizite", Variant(FSZ_Vizite())}, {"FSZ_Diagnostice", Variant(FSZ_Diagnostice())}});
 }
 
 }  // namespace tarvelin

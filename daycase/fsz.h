@@ -88,132 +88,80 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     const std::string& CazID() const { return d_.CazID; }
     int32_t IdSpital() const { return d_.IdSpital; }
     // Also resets the ward.
-    void IdSpital(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdSpital, value, bNotMakeDirty);
-    }
+    void IdSpital(int32_t value, bool bNotMakeDirty = false);
     int32_t IdSectie() const { return d_.IdSectie; }
-    void IdSectie(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdSectie, value, bNotMakeDirty);
-    }
+    void IdSectie(int32_t value, bool bNotMakeDirty = false);
     int32_t IdTipServiciu() const { return d_.IdTipServiciu; }
-    void IdTipServiciu(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdTipServiciu, value, bNotMakeDirty);
-    }
+    void IdTipServiciu(int32_t value, bool bNotMakeDirty = false);
     int32_t IdAccident() const { return d_.IdAccident; }
-    void IdAccident(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdAccident, value, bNotMakeDirty);
-    }
+    void IdAccident(int32_t value, bool bNotMakeDirty = false);
     automation::OleDate DataDeschidereFisa() const { return d_.DataDeschidereFisa; }
-    void DataDeschidereFisa(automation::OleDate value, bool bNotMakeDirty = false) {
-        Let(&D::DataDeschidereFisa, value, bNotMakeDirty);
-    }
+    void DataDeschidereFisa(automation::OleDate value, bool bNotMakeDirty = false);
     automation::OleDate DataInchidereFisa() const { return d_.DataInchidereFisa; }
-    void DataInchidereFisa(automation::OleDate value, bool bNotMakeDirty = false) {
-        Let(&D::DataInchidereFisa, value, bNotMakeDirty);
-    }
+    void DataInchidereFisa(automation::OleDate value, bool bNotMakeDirty = false);
     int32_t NFO() const { return d_.NFO; }
     // Raises 0x80040001 when a stored sheet of the same hospital and opening year carries
     // the number (the new number stays stored).
-    void NFO(int32_t value, bool bNotMakeDirty = false) { Let(&D::NFO, value, bNotMakeDirty); }
+    void NFO(int32_t value, bool bNotMakeDirty = false);
     const std::string& CNP() const { return d_.CNP; }
     // A valid code also gives Sex and DataNastere; a 13-character code that is no number
     // raises 13 (the text stays stored).
-    void CNP(const std::string& value, bool bNotMakeDirty = false) {
-        Let(&D::CNP, value, bNotMakeDirty);
-    }
+    void CNP(const std::string& value, bool bNotMakeDirty = false);
     bool CNPValid() const { return d_.CNPValid; }
     const std::string& Nume() const { return d_.Nume; }
-    void Nume(const std::string& value, bool bNotMakeDirty = false) {
-        Let(&D::Nume, value, bNotMakeDirty);
-    }
+    void Nume(const std::string& value, bool bNotMakeDirty = false);
     const std::string& Prenume() const { return d_.Prenume; }
-    void Prenume(const std::string& value, bool bNotMakeDirty = false) {
-        Let(&D::Prenume, value, bNotMakeDirty);
-    }
+    void Prenume(const std::string& value, bool bNotMakeDirty = false);
     int32_t IdJudet() const { return d_.IdJudet; }
     // Also resets the locality.
-    void IdJudet(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdJudet, value, bNotMakeDirty);
-    }
+    void IdJudet(int32_t value, bool bNotMakeDirty = false);
     int32_t IdLocalitate() const { return d_.IdLocalitate; }
-    void IdLocalitate(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdLocalitate, value, bNotMakeDirty);
-    }
+    void IdLocalitate(int32_t value, bool bNotMakeDirty = false);
     const std::string& Strada() const { return d_.Strada; }
-    void Strada(const std::string& value, bool bNotMakeDirty = false) {
-        Let(&D::Strada, value, bNotMakeDirty);
-    }
+    void Strada(const std::string& value, bool bNotMakeDirty = false);
     const std::string& NrStrada() const { return d_.NrStrada; }
-    void NrStrada(const std::string& value, bool bNotMakeDirty = false) {
-        Let(&D::NrStrada, value, bNotMakeDirty);
-    }
+    void NrStrada(const std::string& value, bool bNotMakeDirty = false);
     automation::OleDate DataNastere() const { return d_.DataNastere; }
-    void DataNastere(automation::OleDate value, bool bNotMakeDirty = false) {
-        Let(&D::DataNastere, value, bNotMakeDirty);
-    }
+    void DataNastere(automation::OleDate value, bool bNotMakeDirty = false);
     // 1 male, 2 female, -1 not given.
     int32_t Sex() const { return d_.Sex; }
-    void Sex(int32_t value, bool bNotMakeDirty = false) { Let(&D::Sex, value, bNotMakeDirty); }
+    void Sex(int32_t value, bool bNotMakeDirty = false);
     int32_t IdNivelInstruire() const { return d_.IdNivelInstruire; }
-    void IdNivelInstruire(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdNivelInstruire, value, bNotMakeDirty);
-    }
+    void IdNivelInstruire(int32_t value, bool bNotMakeDirty = false);
     int32_t IdOcupatie() const { return d_.IdOcupatie; }
-    void IdOcupatie(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdOcupatie, value, bNotMakeDirty);
-    }
+    void IdOcupatie(int32_t value, bool bNotMakeDirty = false);
     int32_t IdTipCetatenie() const { return d_.IdTipCetatenie; }
     // Also resets the citizenship.
-    void IdTipCetatenie(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdTipCetatenie, value, bNotMakeDirty);
-    }
+    void IdTipCetatenie(int32_t value, bool bNotMakeDirty = false);
     int32_t IdCetatenie() const { return d_.IdCetatenie; }
-    void IdCetatenie(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdCetatenie, value, bNotMakeDirty);
-    }
+    void IdCetatenie(int32_t value, bool bNotMakeDirty = false);
     int32_t IdStatutAsigurat() const { return d_.IdStatutAsigurat; }
     // Also resets the insurance type (and with it the house and the category).
-    void IdStatutAsigurat(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdStatutAsigurat, value, bNotMakeDirty);
-    }
+    void IdStatutAsigurat(int32_t value, bool bNotMakeDirty = false);
     int32_t IdTipAsigurareCNAS() const { return d_.IdTipAsigurareCNAS; }
     // Also resets the house and the category.
-    void IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdTipAsigurareCNAS, value, bNotMakeDirty);
-    }
+    void IdTipAsigurareCNAS(int32_t value, bool bNotMakeDirty = false);
     int32_t IdCAS() const { return d_.IdCAS; }
-    void IdCAS(int32_t value, bool bNotMakeDirty = false) { Let(&D::IdCAS, value, bNotMakeDirty); }
+    void IdCAS(int32_t value, bool bNotMakeDirty = false);
     int32_t IdCategorieAsiguratCNAS() const { return d_.IdCategorieAsiguratCNAS; }
-    void IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdCategorieAsiguratCNAS, value, bNotMakeDirty);
-    }
+    void IdCategorieAsiguratCNAS(int32_t value, bool bNotMakeDirty = false);
     int32_t IdMedicCurant() const { return d_.IdMedicCurant; }
     // Also looks the doctor's specialty up (IdSpecialitate).
-    void IdMedicCurant(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdMedicCurant, value, bNotMakeDirty);
-    }
+    void IdMedicCurant(int32_t value, bool bNotMakeDirty = false);
     int32_t IdSpecialitate() const { return d_.IdSpecialitate; }
     int32_t IdDP1() const { return d_.IdDP1; }
     // Also resets the second main diagnosis.
-    void IdDP1(int32_t value, bool bNotMakeDirty = false) { Let(&D::IdDP1, value, bNotMakeDirty); }
+    void IdDP1(int32_t value, bool bNotMakeDirty = false);
     int32_t IdDP2() const { return d_.IdDP2; }
-    void IdDP2(int32_t value, bool bNotMakeDirty = false) { Let(&D::IdDP2, value, bNotMakeDirty); }
+    void IdDP2(int32_t value, bool bNotMakeDirty = false);
     int32_t IdStareRecord() const { return d_.IdStareRecord; }
-    void IdStareRecord(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdStareRecord, value, bNotMakeDirty);
-    }
+    void IdStareRecord(int32_t value, bool bNotMakeDirty = false);
     bool SelectieExport() const { return d_.SelectieExport; }
-    void SelectieExport(bool value, bool bNotMakeDirty = false) {
-        Let(&D::SelectieExport, value, bNotMakeDirty);
-    }
+    void SelectieExport(bool value, bool bNotMakeDirty = false);
     bool Finalizat() const { return d_.Finalizat; }
-    void Finalizat(bool value, bool bNotMakeDirty = false) {
-        Let(&D::Finalizat, value, bNotMakeDirty);
-    }
+    void Finalizat(bool value, bool bNotMakeDirty = false);
     int32_t IdUtilizator() const { return d_.IdUtilizator; }
-    void IdUtilizator(int32_t value, bool bNotMakeDirty = false) {
-        Let(&D::IdUtilizator, value, bNotMakeDirty);
-    }
+    void IdUtilizator(int32_t value, bool bNotMakeDirty = false);
 
     // ---- Rows ----
     std::shared_ptr<tarvelin::FSZ_Vizite> FSZ_Vizite() const;
@@ -222,43 +170,28 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     void FSZ_Diagnostice(std::shared_ptr<tarvelin::FSZ_Diagnostice> value);
 
     // ---- Methods ----
-    void Clear() override;
-    // False when no sheet has the identifier or its doctor or locality is missing; the
-    // sheet is then as Clear leaves it.
+    // False only when no sheet has the identifier; the sheet is then as Clear leaves it. A
+    // doctor or locality that the lists lack does not stop the load: what is read through
+    // it loads blank.
     bool Load(int32_t vlngIdPacientFisa, bool GetChildren = true);
     // Every sheet the caller's clause admits (trusted SQL: translated, one statement),
     // each built through the setters, keyed ":" and its IdPacientFisa; no rows.
     std::shared_ptr<FSZs> LoadList(const std::string& SQLWhereClause = "") const;
-    // An equal sheet built through the setters, with copies of the visits and diagnoses.
-    std::shared_ptr<FSZ> CopyMe() const;
-    // True when another stored sheet of the same hospital and opening year carries this
-    // sheet's NFO (never this sheet's own stored row; nor the sheet with case pCazID).
-    bool NFOFound(const std::string& pCazID = "") const;
-
-    // ModelLinie: SetDataByName runs the setter of one of the 30 editable properties
-    // (CNPValid stored silently); GetData is always Empty; GetDataByName reads any public
-    // property, its name matched without regard to case (438 for none).
-    void SetDataByName(const std::string& name, const automation::Variant& value,
-                       bool flag) override;
-    automation::Variant GetData(int32_t field) override;
-    automation::Variant GetDataByName(const std::string& name) override;
+    // Also: CopyMe (with copies of the visits and diagnoses), NFOFound (the opening year
+    // counts) and the row interface, as both case sheets have them
+    // (business/case_sheet.h); SetDataByName runs the setter of one of the 30 editable
+    // properties (CNPValid stored silently).
 
   protected:
-    void ClearFields() override;
     void ReadRow(ado::Recordset& rs) override;
-    void CheckBeforeSave() override;
-    void BeforeInsert() override;
-    void BeforeDeleteOwnRow(ado::Recordset& rs) override;
-    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) override;
-    // The setters, NFO without its query, the identifiers directly, the derived values
-    // left to their setters.
-    void LetAsListed(int32_t i, const automation::Variant& value) override;
 
   private:
-    // The let of NFO refuses a number another stored sheet of the hospital and opening
-    // year carries (not when the caller leaves IsDirty alone).
-    static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);
-    static bool NumberFound(const D& d, const std::string& pCazID);
+    friend class CaseSheet<FSZ, FSZFields, FSZs>;
+    // The sheet number: unique in a hospital and opening year.
+    static constexpr automation::OleDate D::*kNumberDate = &D::DataDeschidereFisa;
+    static constexpr std::string_view kNumberTaken =
+        "Document FSZ introdus anterior pentru cu acest numar!\r\nPentru modificari "
+        "incarcati documentul respectiv!";
 
     // Visits before diagnoses: their rules, deletions, copies, saves and loads go in this
     // order.

@@ -1,12 +1,11 @@
-#include <algorithm>
+// The loads of the day-case sheet FSZ: one sheet by its identifier (its rows with it) and
+// the list, each by the sheet's own query.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "business/patient_block.h"
 #include "business/sheet_load_scope.h"
-#include "core/error_handler.h"
-#include "core/queries.h"
 #include "daycase/fsz.h"
 #include "daycase/fszs.h"
 
@@ -31,10 +30,8 @@ constexpr std::string_view kSelect =
 
 bool FSZ::Load(int32_t vlngIdPacientFisa, bool GetChildren) {
     SheetLoadScope scope(vlngIdPacientFisa);
-    const bool found = LoadFrom(std::string(kSelect) + "WHERE  a.IdPacientFisa=?", GetChildren,
-                                {Variant(vlngIdPacientFisa)});
-    headerChanged_ = false;
-    return found;
+    return LoadFrom(std::string(kSelect) + "WHERE  a.IdPacientFisa=?", GetChildren,
+                    {Variant(vlngIdPacientFisa)});
 }
 
 void FSZ::ReadRow(ado::Recordset& rs) {
@@ -42,20 +39,8 @@ void FSZ::ReadRow(ado::Recordset& rs) {
     d_.CNPValid = patient_block::CnpPassesCheck(d_.CNP);
 }
 
-void FSZ::LetAsListed(int32_t i, const Variant& value) {
-    SetAsListed(i, value);
-}
-
 std::shared_ptr<FSZs> FSZ::LoadList(const std::string& SQLWhereClause) const {
     return ListThroughSetters(std::string(kSelect) + SQLWhereClause, LoadQuery::LoadList);
-}
-
-std::shared_ptr<FSZ> FSZ::CopyMe() const {
-    auto copy = std::make_shared<FSZ>();
-    CopyAsListedTo(*copy);
-    CopyStateTo(*copy);
-    copy->headerChanged_ = headerChanged_;
-    return copy;
 }
 
 }  // namespace tarvelin

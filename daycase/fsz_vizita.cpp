@@ -1,5 +1,6 @@
 #include "daycase/fsz_vizita.h"
 
+#include "business/sheet_dates.h"
 #include "core/error_handler.h"
 #include "core/queries.h"
 #include "daycase/fsz_analize.h"
@@ -34,8 +35,7 @@ void FSZ_Vizita::Describe(FieldTable<D>& t) {
         .Stored()
         .Rule("Campul Data vizita trebuie completat in intervalul 01/01/1900 - 31/12/2050.",
               [](const D& d) {
-                  const double v = d.DataVizita.value;
-                  return v == 0 || v < 2 || v > 55153;
+                  return sheet_dates::Outside(d.DataVizita.value, sheet_dates::kFirstRowDay);
               });
     t.Field("Descriere", &D::Descriere).Stored().BlankAsNull().NullAsBlank();
     t.Identifier("IdPacientVizita").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");

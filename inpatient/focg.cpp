@@ -1,6 +1,7 @@
 #include "inpatient/focg.h"
 
 #include "business/patient_block.h"
+#include "business/sheet_dates.h"
 #include "business/sheet_property.h"
 #include "inpatient/focg_diagnostice.h"
 #include "inpatient/focg_proceduri.h"
@@ -27,9 +28,7 @@ Variant DayCount(const Variant& v) {
     return days <= 0 ? 0 : (days > 32767 ? 32767 : days);
 }
 
-bool IsZero(automation::OleDate d) {
-    return d.value == 0;
-}
+using sheet_dates::IsZero;
 // Mother data belongs to newborns: not when a date is missing or the age at admission is
 // more than 28 days.
 bool PastNewbornAge(const D& d) {
@@ -100,6 +99,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("DataInternare", &D::DataInternare)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
+        .TodayWhenCleared()
         .Stored()
         .Derives(RecountDays)
         .Derives(DropMotherData)
@@ -126,6 +126,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("DataExternare", &D::DataExternare)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
+        .TodayWhenCleared()
         .Stored()
         .Derives(RecountDays)
         .RequiredRule(r::kDataExternare, r::DataExternareOutOfRange);
@@ -155,6 +156,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("DataNastere", &D::DataNastere)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
+        .TodayWhenCleared()
         .Stored()
         .Then(ResetMotherData)
         .RequiredRule(r::kDataNastere, r::DataNastereOutOfRange);
@@ -362,17 +364,8 @@ FOCG::FOCG()
 FOCG::~FOCG() = default;
 
 void FOCG::Clear() {
-    headerChanged_ = false;
     answerSex_.Reset();  // the procedures given up ask this sheet no more
-    HeaderBase::Clear();
-}
-
-void FOCG::ClearFields() {
-    FieldRecord::ClearFields();
-    const automation::OleDate today = automation::Today();
-    d_.DataInternare = today;
-    d_.DataExternare = today;
-    d_.DataNastere = today;
+    CaseSheet::Clear();
 }
 
 std::shared_ptr<FOCG_Diagnostice> FOCG::FOCG_Diagnostice() const {
@@ -398,21 +391,6 @@ std::shared_ptr<FOCG_Transferuri> FOCG::FOCG_Transferuri() const {
 }
 void FOCG::FOCG_Transferuri(std::shared_ptr<tarvelin::FOCG_Transferuri> value) {
     transferuri_.Set(std::move(value));
-}
-
-void FOCG::SetDataByName(const std::string& name, const Variant& value, bool) {
-    LetFieldByName(name, value);
-}
-
-Variant FOCG::GetData(int32_t) {
-    return {};
-}
-
-Variant FOCG::GetDataByName(const std::string& name) {
-    return SheetPropertyByName(*this, Particulars(), d_, name,
-                               {{"FOCG_Diagnostice", Variant(FOCG_Diagnostice())},
-                                {"FOCG_Proceduri", Variant(FOCG_Proceduri())},
-                                {"FOCG_Transferuri", Variant(FOCG_Transferuri())}});
 }
 
 }  // namespace tarvelin

@@ -279,36 +279,25 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     // Every sheet the caller's clause admits (trusted SQL: translated, one statement),
     // each built through the setters, keyed ":" and its IdPacientFisa.
     std::shared_ptr<FOCGs> LoadList(const std::string& SQLWhereClause = "") const;
-    std::shared_ptr<FOCG> CopyMe() const;
-    // True when another stored sheet of the same hospital and admission year carries this
-    // sheet's NFO (never this sheet's own stored row; nor the sheet with case pCazID).
-    bool NFOFound(const std::string& pCazID = "") const;
-
-    // ModelLinie: SetDataByName runs the setter of one of the 47 editable properties.
-    void SetDataByName(const std::string& name, const automation::Variant& value,
-                       bool flag) override;
-    automation::Variant GetData(int32_t field) override;
-    // Any public property, its name matched without regard to case (438 for none).
-    automation::Variant GetDataByName(const std::string& name) override;
+    // Also: CopyMe, NFOFound (the admission year counts) and the row interface, as both
+    // case sheets have them (business/case_sheet.h); SetDataByName runs the setter of one
+    // of the 47 editable properties.
 
   protected:
-    void ClearFields() override;
     void ReadRow(ado::Recordset& rs) override;
-    void CheckBeforeSave() override;
-    void BeforeInsert() override;
-    void BeforeDeleteOwnRow(ado::Recordset& rs) override;
-    void BeforeWriteColumns(ado::Recordset& rs, RowWrite write, const SaveContext&) override;
-    void LetAsListed(int32_t i, const automation::Variant& value) override;
 
   private:
+    friend class CaseSheet<FOCG, FOCGFields, FOCGs>;
+    // The sheet number: unique in a hospital and admission year.
+    static constexpr automation::OleDate D::*kNumberDate = &D::DataInternare;
+    static constexpr std::string_view kNumberTaken =
+        "Document FOCG introdus anterior pentru cu acest numar!\r\nPentru modificari "
+        "incarcati documentul respectiv!";
+
     // Read-only fields: set by the library's own dispatch (inpatient/internal).
     friend struct FocgInternalAccess;
     void SetIdStareValidare(int32_t value, bool bNotMakeDirty = false);
 
-    // The let of NFO refuses a number another stored sheet of the hospital and admission
-    // year carries (not when the caller leaves IsDirty alone).
-    static void RefuseTakenNumber(FieldLets<D>& s, const LetCall& call);
-    static bool NumberFound(const D& d, const std::string& pCazID);
     // A procedure row may ask its sheet for the patient's sex (ObtainValues): connected to
     // every procedure collection the sheet takes.
     void AnswerProcedureQuestions(tarvelin::FOCG_Proceduri& procedures);

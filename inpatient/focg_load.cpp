@@ -1,13 +1,11 @@
-#include <algorithm>
+// The loads of the observation sheet FOCG: one sheet by its identifier (its rows with it)
+// and the list, each by the sheet's own query (inpatient/focg_queries.h).
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "business/patient_block.h"
 #include "business/sheet_load_scope.h"
-#include "core/error_handler.h"
-#include "core/queries.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_queries.h"
 #include "inpatient/focgs.h"
@@ -41,18 +39,6 @@ void FOCG::ReadRow(ado::Recordset& rs) {
 std::shared_ptr<FOCGs> FOCG::LoadList(const std::string& SQLWhereClause) const {
     return ListThroughSetters(std::string(focg_queries::kListSql) + SQLWhereClause,
                               LoadQuery::LoadList);
-}
-
-void FOCG::LetAsListed(int32_t i, const automation::Variant& value) {
-    SetAsListed(i, value);
-}
-
-std::shared_ptr<FOCG> FOCG::CopyMe() const {
-    auto copy = std::make_shared<FOCG>();
-    CopyAsListedTo(*copy);
-    CopyStateTo(*copy);
-    copy->headerChanged_ = headerChanged_;
-    return copy;
 }
 
 }  // namespace tarvelin

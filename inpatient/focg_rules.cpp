@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "business/sheet_dates.h"
 #include "inpatient/focg.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -13,19 +14,11 @@ namespace {
 using automation::OleDate;
 using patient_block::CalendarDays;
 using patient_block::Timeline;
-
-bool IsZero(OleDate date) {
-    return date.value == 0;
-}
-
-// 01/01/1800 and 31/12/2050 as date numbers.
-constexpr double kFirstDay = -36522;
-constexpr double kLastDay = 55153;
+using sheet_dates::IsZero;
+using sheet_dates::kFirstSheetDay;
 
 bool CalendarOutOfRange(OleDate date) {
-    if (IsZero(date)) return true;
-    const double day = automation::DateValue(date).value;
-    return day < kFirstDay || day > kLastDay;
+    return IsZero(date) || sheet_dates::Outside(automation::DateValue(date).value, kFirstSheetDay);
 }
 
 // The age at admission in days, by calendar dates.
@@ -43,8 +36,7 @@ bool DataExternareOutOfRange(const FOCGFields& d) {
 }
 
 bool DataNastereOutOfRange(const FOCGFields& d) {
-    const double v = d.DataNastere.value;
-    return v == 0 || v < kFirstDay || v > kLastDay;
+    return IsZero(d.DataNastere) || sheet_dates::Outside(d.DataNastere.value, kFirstSheetDay);
 }
 
 bool ExternareBeforeInternare(const FOCGFields& d) {
@@ -85,8 +77,7 @@ bool ICPIncomplete(const FOCGFields& d) {
 }
 
 bool DataICPOutOfRange(const FOCGFields& d) {
-    const double v = d.DataICP.value;
-    return v != 0 && (v < kFirstDay || v > kLastDay);
+    return !IsZero(d.DataICP) && sheet_dates::Outside(d.DataICP.value, kFirstSheetDay);
 }
 
 }  // namespace tarvelin::focg_rules

@@ -2,34 +2,13 @@
 // table describes (focg.cpp), where the cascades and rules are stated.
 #include <string>
 
-#include "business/sheet_number.h"
 #include "inpatient/focg.h"
-#include "platform/automation/automation_error.h"
 
 namespace tarvelin {
 
 namespace {
 using automation::OleDate;
 }  // namespace
-
-// ---- Stay ----
-
-void FOCG::RefuseTakenNumber(FieldLets<D>& s, const LetCall& call) {
-    if (call.changed && !call.bNotMakeDirty && NumberFound(s.Record(), ""))
-        automation::RaiseError(
-            automation::errors::kBusiness,
-            "Document FOCG introdus anterior pentru cu acest numar!\r\nPentru modificari "
-            "incarcati documentul respectiv!");
-}
-
-bool FOCG::NumberFound(const D& d, const std::string& pCazID) {
-    return SheetNumberFound("Pacient_Fisa", "DataInternare", d.IdSpital, d.DataInternare, d.NFO,
-                            pCazID, d.IdPacientFisa);
-}
-
-bool FOCG::NFOFound(const std::string& pCazID) const {
-    return NumberFound(d_, pCazID);
-}
 
 void FOCG::IdSpital(int32_t value, bool bNotMakeDirty) {
     Let(&D::IdSpital, value, bNotMakeDirty);

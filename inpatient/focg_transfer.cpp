@@ -1,5 +1,6 @@
 #include "inpatient/focg_transfer.h"
 
+#include "business/sheet_dates.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
 
@@ -18,7 +19,7 @@ constexpr std::string_view kOrdine =
 
 // From 01/01/1900 to 31/12/2050 at 00:00, the time of day counted.
 bool OutOfRange(automation::OleDate d) {
-    return d.value < 2 || d.value > 55153;
+    return sheet_dates::Outside(d.value, sheet_dates::kFirstRowDay);
 }
 bool OutOfOrder(const D& d) {
     return d.DataInternare.value != 0 && d.DataExternare.value != 0 &&

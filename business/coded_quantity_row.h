@@ -112,4 +112,30 @@ class CodedQuantityRow : public SheetRow<Derived, D> {
     }
 };
 
+// ProcedureRow<Derived, D>: a procedure row of either sheet (an inpatient sheet's, a
+// day-case visit's), coded by ProcedureCoding, with the properties both have.
+template <class Derived, class D>
+class ProcedureRow : public CodedQuantityRow<Derived, D> {
+  public:
+    static const tarvelin::Coding<D>& Coding() {
+        static const tarvelin::Coding<D> coding = ProcedureCoding<D>();
+        return coding;
+    }
+
+    int32_t IdPacientProcedura() const { return this->d_.IdPacientProcedura; }
+    int32_t IdProcedura() const { return this->d_.IdProcedura; }
+    // A change (when bNotMakeDirty is false) sets the quantity to 1.
+    void IdProcedura(int32_t value, bool bNotMakeDirty = false) {
+        this->SetCode(value, bNotMakeDirty);
+    }
+    const std::string& DenProcedura() const { return this->d_.DenProcedura; }
+    int32_t Cantitate() const { return this->d_.Cantitate; }
+    void Cantitate(int32_t value, bool bNotMakeDirty = false) {
+        this->Let(&D::Cantitate, value, bNotMakeDirty);
+    }
+
+  protected:
+    ProcedureRow() = default;
+};
+
 }  // namespace tarvelin

@@ -6,8 +6,10 @@
 //
 // A sheet calls the Describe functions from its own Describe, at the places of its field
 // order, for a record D that has the members named here. The sheets differ only where
-// their own fields sit between these groups (the birth date, education and occupation are
-// each sheet's own: their rules and stored forms are not the same).
+// their own fields sit between these groups (the birth date and the education level are
+// each sheet's own: their rules and stored forms are not the same), and where a sheet adds
+// to a field described here (the wards a hospital's let resets, the 16-bit lets of the
+// day-case sheet).
 //
 // Constants, pure functions and table builders; any thread.
 #pragma once
@@ -93,8 +95,9 @@ void DeriveFromCnp(FieldLets<D>& s, const LetCall&) {
     s.Let(&D::DataNastere, holder.birth, true);
 }
 
-// The sheet's identifiers (the stored AutoNumber and the case identifier, read-only) and
-// the message a save gives for a sheet stored already.
+// The sheet's identifiers (the stored AutoNumber and the case identifier, read-only), its
+// hospital (each sheet adds the wards its let resets) and the message a save gives for a
+// sheet stored already.
 template <class D>
 void DescribeSheetIdentity(FieldTable<D>& t) {
     t.saveMessages = {
@@ -106,6 +109,7 @@ void DescribeSheetIdentity(FieldTable<D>& t) {
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
     t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
     t.Identifier("IdPacientFisa").OwnRowMatches("CazID");
+    t.Field("IdSpital", &D::IdSpital).NullAsBlank().Blank(-1).Stored().RequiredChoice(kSpital);
 }
 
 // The sheet number and its rules; `numberTaken` is the sheet's duplicate check, which the
@@ -164,6 +168,18 @@ void DescribeSex(FieldTable<D>& t) {
         .RequiredChoice(kSex);
 }
 
+// The occupation: stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from
+// a Null.
+template <class D>
+void DescribeOccupation(FieldTable<D>& t) {
+    t.Field("IdOcupatie", &D::IdOcupatie)
+        .Logged(HistoryKind::IdentifierWithBlank)
+        .Blank(-1)
+        .Stored()
+        .NullWhen(0)
+        .From("IdOcupatie", NullAsZero);
+}
+
 // Citizenship, then the insurance: the status resets the type, the type resets the house
 // and the category.
 template <class D>
@@ -219,6 +235,18 @@ void DescribeCitizenshipAndInsurance(FieldTable<D>& t) {
         .NullAsBlank()
         .Rule(kCategorie,
               [](const D& d) { return needsHouse(d) && d.IdCategorieAsiguratCNAS == -1; });
+}
+
+// The controls of the occupation, the citizenship and the insurance, in the forms' order.
+template <class D>
+void ControlsOfOccupationAndInsurance(FieldTable<D>& t) {
+    t.Control("cmbOcupatie", "IdOcupatie")
+        .Control("cmbTipCetatenie", "IdTipCetatenie")
+        .Control("cmbCetatenie", "IdCetatenie")
+        .Control("cmbStatutAsigurat", "IdStatutAsigurat")
+        .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
+        .Control("cmbCAS", "IdCAS")
+        .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS");
 }
 
 // The attending doctor, whose let looks the doctor's specialty up (-1 for none). The

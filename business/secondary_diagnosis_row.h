@@ -5,7 +5,9 @@
 // row's history logs the diagnosis; a duplicate is refused naming its display text
 // (the list's, for a row made without one).
 //
-// The class adds the diagnosis fields to its table with DescribeDiagnosis(t).
+// The class adds the diagnosis fields to its table with DescribeDiagnosis(t); its record D
+// holds IdPacientDiagnosticSecundar, IdPacientFisa, IdDiagnostic and DenDiagnostic, whose
+// properties this layer gives both sheets' rows.
 //
 // Rows are handed around as std::shared_ptr. Used on the thread that created them.
 #pragma once
@@ -19,6 +21,16 @@ namespace tarvelin {
 
 template <class Derived, class D>
 class SecondaryDiagnosisRow : public SheetRow<Derived, D> {
+  public:
+    int32_t IdPacientDiagnosticSecundar() const { return this->d_.IdPacientDiagnosticSecundar; }
+    int32_t IdPacientFisa() const { return this->d_.IdPacientFisa; }
+    void IdPacientFisa(int32_t value) { this->d_.IdPacientFisa = value; }
+    int32_t IdDiagnostic() const { return this->d_.IdDiagnostic; }
+    void IdDiagnostic(int32_t value, bool bNotMakeDirty = false) {
+        this->Let(&D::IdDiagnostic, value, bNotMakeDirty);
+    }
+    const std::string& DenDiagnostic() const { return this->d_.DenDiagnostic; }
+
   protected:
     SecondaryDiagnosisRow() = default;
 

@@ -7,8 +7,8 @@
 // each with code 3 before it goes. An entry names the row's parent (its parent field's
 // column: the sheet, or the visit of a day-case visit's rows).
 //
-// A row class states its history table name and its logged columns (`Tabela()`,
-// `LoggedColumns()`: column name and the property behind it). Inside its sheet's Save
+// A row class states its logged columns (`LoggedColumns()`: column name and the property
+// behind it); the history names the table of its field table. Inside its sheet's Save
 // the row is told the sheet's context (SaveInOwner).
 //
 // Rows are handed around as std::shared_ptr. Used on the thread that created them.
@@ -76,7 +76,6 @@ class SheetRow : public EditableRow<Derived, D> {
         return std::string(message) + named;
     }
 
-    virtual std::string_view Tabela() const = 0;
     virtual const std::vector<LoggedColumn>& LoggedColumns() const = 0;
     // False: an update logs a column only when its stored value differs from the row's,
     // and not when this save leaves the column alone because another save changed it.
@@ -120,7 +119,7 @@ class SheetRow : public EditableRow<Derived, D> {
              const std::string& newText, int32_t user) {
         const auto& t = Derived::Particulars();
         const int32_t sheet = t.At(t.ParentIndex()).Get(this->d_).ToLong();
-        IstoricModificari::LogChange(Tabela(), t.At(t.ParentIndex()).name, sheet, column, code,
+        IstoricModificari::LogChange(t.ownTable, t.At(t.ParentIndex()).name, sheet, column, code,
                                      oldText, newText, user);
     }
 };

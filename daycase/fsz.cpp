@@ -42,19 +42,14 @@ constexpr std::string_view kNastereDeschidere =
 constexpr std::string_view kVizita =
     "Fisa de spitalizare de zi trebuie sa contina cel putin o vizita valida.";
 
-using patient_block::kDP1;
-using patient_block::kLocalitate;
-using patient_block::kMedicCurant;
-using patient_block::kNFO;
-using patient_block::kSex;
-using patient_block::kSpital;
-using patient_block::kStatutAsigurat;
+namespace pb = patient_block;
 
 // The thirteen rules ReSetBrokenRule sets, in its order: the field table checks the list
 // against the rules it marks required and the sheet's own (the visits').
 constexpr std::array<std::string_view, 13> kRequired = {
-    kSpital, kSectie,     kTipServiciu,    kNFO,         kDeschidere, kInchidere, kNastere,
-    kSex,    kLocalitate, kStatutAsigurat, kMedicCurant, kDP1,        kVizita};
+    pb::kSpital,      kSectie,  kTipServiciu, pb::kNFO,        kDeschidere,
+    kInchidere,       kNastere, pb::kSex,     pb::kLocalitate, pb::kStatutAsigurat,
+    pb::kMedicCurant, pb::kDP1, kVizita};
 
 using sheet_dates::IsZero;
 using sheet_dates::kFirstSheetDay;
@@ -93,12 +88,7 @@ void FSZ::Describe(FieldTable<D>& t) {
     // In the order the loads read the columns and the list and the copy set the fields:
     // every field that resets another comes before the field it resets.
     patient_block::DescribeSheetIdentity(t);
-    t.Field("IdSpital", &D::IdSpital)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Resets("IdSectie", -1)
-        .RequiredChoice(kSpital);
+    t.Named("IdSpital").Resets("IdSectie", -1);
     t.Field("IdSectie", &D::IdSectie)
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
@@ -156,14 +146,8 @@ void FSZ::Describe(FieldTable<D>& t) {
         .NullAsBlank()
         .Blank(-1)
         .Stored();
-    // Stored as Null when 0 (a blank -1 is stored as -1), and loaded as 0 from a Null.
-    t.Field("IdOcupatie", &D::IdOcupatie)
-        .Integer()
-        .Logged(HistoryKind::IdentifierWithBlank)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(0)
-        .From("IdOcupatie", NullAsZero);
+    patient_block::DescribeOccupation(t);
+    t.Named("IdOcupatie").Integer();
     patient_block::DescribeCitizenshipAndInsurance(t);
     patient_block::DescribeAttendingDoctor(t, "IdMedic");
     // The list leaves it to the doctor's let, which looks it up.
@@ -240,15 +224,9 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Control("ctlNrStrada", "NrStrada")
         .Control("ctlDataNastere", "DataNastere")
         .Control("cmbSex", "Sex")
-        .Control("cmbNivelInstruire", "IdNivelInstruire")
-        .Control("cmbOcupatie", "IdOcupatie")
-        .Control("cmbTipCetatenie", "IdTipCetatenie")
-        .Control("cmbCetatenie", "IdCetatenie")
-        .Control("cmbStatutAsigurat", "IdStatutAsigurat")
-        .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
-        .Control("cmbCAS", "IdCAS")
-        .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS")
-        .Control("cmbMedicCurant", "IdMedicCurant")
+        .Control("cmbNivelInstruire", "IdNivelInstruire");
+    patient_block::ControlsOfOccupationAndInsurance(t);
+    t.Control("cmbMedicCurant", "IdMedicCurant")
         .Control("cmbSpecialitate", "IdSpecialitate")
         .Control("cmbDP1", "IdDP1")
         .Control("cmbDP2", "IdDP2")

@@ -43,14 +43,12 @@ class FSZ_Analiza : public CodedQuantityRow<FSZ_Analiza, FSZ_AnalizaFields> {
     }
 
   protected:
-    std::string_view Tabela() const override { return "Pacient_AnalizeLaborator___SZ"; }
     bool LogsEveryWrite() const override { return false; }
 
   private:
-    // The collection builds its rows with their stored identifiers and display texts.
+    // The collection builds its rows with their stored identifiers.
     friend class FSZ_Analize;
     void SetIdPacientAnaliza(int32_t value) { d_.IdPacientAnaliza = value; }
-    void SetDenAnaliza(const std::string& value) { d_.DenAnaliza = value; }
 };
 
 }  // namespace tarvelin

@@ -27,25 +27,16 @@ class FSZ_Diagnostic : public SecondaryDiagnosisRow<FSZ_Diagnostic, FSZ_Diagnost
   public:
     FSZ_Diagnostic() = default;
     static void Describe(FieldTable<FSZ_DiagnosticFields>& t);
-
-    int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
-    int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
-    void IdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    int32_t IdDiagnostic() const { return d_.IdDiagnostic; }
-    void IdDiagnostic(int32_t value, bool bNotMakeDirty = false) {
-        Let(&Data::IdDiagnostic, value, bNotMakeDirty);
-    }
-    const std::string& DenDiagnostic() const { return d_.DenDiagnostic; }
+    // IdPacientDiagnosticSecundar, IdPacientFisa, IdDiagnostic and DenDiagnostic: as both
+    // sheets' diagnosis rows have them (business/secondary_diagnosis_row.h).
 
   protected:
-    std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare___SZ"; }
     bool LogsEveryWrite() const override { return false; }
 
   private:
-    // The collection builds its rows with their stored identifiers and display texts.
+    // The collection builds its rows with their stored identifiers.
     friend class FSZ_Diagnostice;
     void SetIdPacientDiagnosticSecundar(int32_t value) { d_.IdPacientDiagnosticSecundar = value; }
-    void SetDenDiagnostic(const std::string& value) { d_.DenDiagnostic = value; }
 };
 
 }  // namespace tarvelin

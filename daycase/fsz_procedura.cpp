@@ -6,11 +6,6 @@ namespace {
 using D = FSZ_ProceduraFields;
 }
 
-const Coding<D>& FSZ_Procedura::Coding() {
-    static const tarvelin::Coding<D> coding = ProcedureCoding<D>();
-    return coding;
-}
-
 void FSZ_Procedura::Describe(FieldTable<D>& t) {
     t.className = "FSZ_Procedura";
     t.ownTable = "Pacient_Proceduri___SZ";

@@ -24,33 +24,23 @@ struct FSZ_ProceduraFields {
     int32_t Cantitate = 0;
 };
 
-class FSZ_Procedura : public CodedQuantityRow<FSZ_Procedura, FSZ_ProceduraFields> {
+class FSZ_Procedura : public ProcedureRow<FSZ_Procedura, FSZ_ProceduraFields> {
   public:
     FSZ_Procedura() = default;
     static void Describe(FieldTable<FSZ_ProceduraFields>& t);
-    static const tarvelin::Coding<FSZ_ProceduraFields>& Coding();
 
-    int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
+    // IdPacientProcedura, IdProcedura, DenProcedura and Cantitate: as both sheets'
+    // procedure rows have them (business/coded_quantity_row.h).
     int32_t IdPacientVizita() const { return d_.IdPacientVizita; }
     void IdPacientVizita(int32_t value) { d_.IdPacientVizita = value; }
-    int32_t IdProcedura() const { return d_.IdProcedura; }
-    // A change (when bNotMakeDirty is false) sets the quantity to 1.
-    void IdProcedura(int32_t value, bool bNotMakeDirty = false) { SetCode(value, bNotMakeDirty); }
-    const std::string& DenProcedura() const { return d_.DenProcedura; }
-    int32_t Cantitate() const { return d_.Cantitate; }
-    void Cantitate(int32_t value, bool bNotMakeDirty = false) {
-        Let(&Data::Cantitate, value, bNotMakeDirty);
-    }
 
   protected:
-    std::string_view Tabela() const override { return "Pacient_Proceduri___SZ"; }
     bool LogsEveryWrite() const override { return false; }
 
   private:
-    // The collection builds its rows with their stored identifiers and display texts.
+    // The collection builds its rows with their stored identifiers.
     friend class FSZ_Proceduri;
     void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
-    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
 };
 
 }  // namespace tarvelin

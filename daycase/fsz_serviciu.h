@@ -38,16 +38,14 @@ class FSZ_Serviciu : public SheetRow<FSZ_Serviciu, FSZ_ServiciuFields> {
     const std::string& DenTipServiciu() const { return d_.DenTipServiciu; }
 
   protected:
-    std::string_view Tabela() const override { return "Pacient_TipServicii___SZ"; }
     const std::vector<LoggedColumn>& LoggedColumns() const override;
     bool LogsEveryWrite() const override { return false; }
     std::string SaveMessage(const std::string& description) const override;
 
   private:
-    // The collection builds its rows with their stored identifiers and display texts.
+    // The collection builds its rows with their stored identifiers.
     friend class FSZ_Servicii;
     void SetIdPacientTipServiciu(int32_t value) { d_.IdPacientTipServiciu = value; }
-    void SetDenTipServiciu(const std::string& value) { d_.DenTipServiciu = value; }
 };
 
 }  // namespace tarvelin

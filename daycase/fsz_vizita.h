@@ -62,7 +62,6 @@ class FSZ_Vizita : public OwningRow<FSZ_Vizita, FSZ_VizitaFields> {
     bool Load(int32_t vlngIdPacientVizita, bool GetChildren = true);
 
   protected:
-    std::string_view Tabela() const override { return "Pacient_Vizite___SZ"; }
     const std::vector<LoggedColumn>& LoggedColumns() const override;
     bool LogsEveryWrite() const override { return false; }
     std::string SaveMessage(const std::string& description) const override;

@@ -88,13 +88,7 @@ void FOCG::Describe(FieldTable<D>& t) {
     // In the order the loads read the columns and the list and the copy set the fields:
     // every field that resets another comes before the field it resets.
     patient_block::DescribeSheetIdentity(t);
-    t.Field("IdSpital", &D::IdSpital)
-        .NullAsBlank()
-        .Blank(-1)
-        .Stored()
-        .Resets("IdSectieInternare", -1)
-        .Resets("IdSectieExternare", -1)
-        .RequiredChoice(r::kSpital);
+    t.Named("IdSpital").Resets("IdSectieInternare", -1).Resets("IdSectieExternare", -1);
     patient_block::DescribeNumber(t, RefuseTakenNumber);
     t.Field("DataInternare", &D::DataInternare)
         .Logged(HistoryKind::Plain)
@@ -187,12 +181,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .NullWhen(0)
         .From("IdNivelInstruire", NullAsZero);
-    t.Field("IdOcupatie", &D::IdOcupatie)
-        .Logged(HistoryKind::IdentifierWithBlank)
-        .Blank(-1)
-        .Stored()
-        .NullWhen(0)
-        .From("IdOcupatie", NullAsZero);
+    patient_block::DescribeOccupation(t);
     patient_block::DescribeCitizenshipAndInsurance(t);
     patient_block::DescribeAttendingDoctor(t, "IdMedicCurant");
     // The list works it out from the doctor (the doctor's setter looks it up).
@@ -318,15 +307,9 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Control("cmbLocalitate", "IdLocalitate")
         .Control("ctlStrada", "Strada")
         .Control("ctlNrStrada", "NrStrada")
-        .Control("cmbNivelInstruire", "IdNivelInstruire")
-        .Control("cmbOcupatie", "IdOcupatie")
-        .Control("cmbTipCetatenie", "IdTipCetatenie")
-        .Control("cmbCetatenie", "IdCetatenie")
-        .Control("cmbStatutAsigurat", "IdStatutAsigurat")
-        .Control("cmbTipAsigurareCNAS", "IdTipAsigurareCNAS")
-        .Control("cmbCAS", "IdCAS")
-        .Control("cmbCategorieAsiguratCNAS", "IdCategorieAsiguratCNAS")
-        .Control("cmbCriteriuInternare", "IdCriteriuInternare")
+        .Control("cmbNivelInstruire", "IdNivelInstruire");
+    patient_block::ControlsOfOccupationAndInsurance(t);
+    t.Control("cmbCriteriuInternare", "IdCriteriuInternare")
         .Control("cmbTipInternare", "IdTipInternare")
         .Control("cmbStareExternare", "IdStareExternare")
         .Control("cmbTipExternare", "IdTipExternare")

@@ -29,24 +29,13 @@ class FOCG_Diagnostic : public SecondaryDiagnosisRow<FOCG_Diagnostic, FOCG_Diagn
     FOCG_Diagnostic() = default;
     static void Describe(FieldTable<FOCG_DiagnosticFields>& t);
 
-    int32_t IdPacientDiagnosticSecundar() const { return d_.IdPacientDiagnosticSecundar; }
-    int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
-    void IdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    int32_t IdDiagnostic() const { return d_.IdDiagnostic; }
-    void IdDiagnostic(int32_t value, bool bNotMakeDirty = false) {
-        Let(&Data::IdDiagnostic, value, bNotMakeDirty);
-    }
-    const std::string& DenDiagnostic() const { return d_.DenDiagnostic; }
+    // IdPacientDiagnosticSecundar, IdPacientFisa, IdDiagnostic and DenDiagnostic: as both
+    // sheets' diagnosis rows have them (business/secondary_diagnosis_row.h).
     bool Invalid() const { return d_.Invalid; }
-
-  protected:
-    std::string_view Tabela() const override { return "Pacient_DiagnosticeSecundare"; }
 
   private:
     friend class FOCG_Diagnostice;
-    // Set only by the library's own classes.
     void SetIdPacientDiagnosticSecundar(int32_t value) { d_.IdPacientDiagnosticSecundar = value; }
-    void SetDenDiagnostic(const std::string& value) { d_.DenDiagnostic = value; }
     void SetInvalid(bool value) { d_.Invalid = value; }
 };
 

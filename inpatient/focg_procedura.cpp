@@ -6,11 +6,6 @@ namespace {
 using D = FOCG_ProceduraFields;
 }
 
-const Coding<D>& FOCG_Procedura::Coding() {
-    static const tarvelin::Coding<D> coding = ProcedureCoding<D>();
-    return coding;
-}
-
 void FOCG_Procedura::Describe(FieldTable<D>& t) {
     t.className = "FOCG_Procedura";
     t.ownTable = "Pacient_Proceduri";

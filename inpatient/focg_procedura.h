@@ -26,23 +26,15 @@ struct FOCG_ProceduraFields {
     bool Invalid = false;
 };
 
-class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFields> {
+class FOCG_Procedura : public ProcedureRow<FOCG_Procedura, FOCG_ProceduraFields> {
   public:
     FOCG_Procedura() = default;
     static void Describe(FieldTable<FOCG_ProceduraFields>& t);
-    static const tarvelin::Coding<FOCG_ProceduraFields>& Coding();
 
-    int32_t IdPacientProcedura() const { return d_.IdPacientProcedura; }
+    // IdPacientProcedura, IdProcedura, DenProcedura and Cantitate: as both sheets'
+    // procedure rows have them (business/coded_quantity_row.h).
     int32_t IdPacientFisa() const { return d_.IdPacientFisa; }
     void IdPacientFisa(int32_t value) { d_.IdPacientFisa = value; }
-    int32_t IdProcedura() const { return d_.IdProcedura; }
-    // A change (when bNotMakeDirty is false) sets the quantity to 1.
-    void IdProcedura(int32_t value, bool bNotMakeDirty = false) { SetCode(value, bNotMakeDirty); }
-    const std::string& DenProcedura() const { return d_.DenProcedura; }
-    int32_t Cantitate() const { return d_.Cantitate; }
-    void Cantitate(int32_t value, bool bNotMakeDirty = false) {
-        Let(&Data::Cantitate, value, bNotMakeDirty);
-    }
     bool Invalid() const { return d_.Invalid; }
     // A property of the sheet, asked through the collection (METHOD_INDEXES); Empty when
     // the row has no live collection or nobody answers.
@@ -50,14 +42,9 @@ class FOCG_Procedura : public CodedQuantityRow<FOCG_Procedura, FOCG_ProceduraFie
         return AskParent(message, property);
     }
 
-  protected:
-    std::string_view Tabela() const override { return "Pacient_Proceduri"; }
-
   private:
     friend class FOCG_Proceduri;
-    // Set only by the library's own classes.
     void SetIdPacientProcedura(int32_t value) { d_.IdPacientProcedura = value; }
-    void SetDenProcedura(const std::string& value) { d_.DenProcedura = value; }
     void SetInvalid(bool value) { d_.Invalid = value; }
 };
 

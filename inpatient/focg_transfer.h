@@ -56,7 +56,6 @@ class FOCG_Transfer : public SheetRow<FOCG_Transfer, FOCG_TransferFields> {
     }
 
   protected:
-    std::string_view Tabela() const override { return "Pacient_Sectii"; }
     const std::vector<LoggedColumn>& LoggedColumns() const override;
     automation::Variant CustomCell(const ControlDef& control) const override;
     // "identifier|" clears the label; "identifier|code--number--name" sets it (9 when a

@@ -61,11 +61,6 @@ class Medic : public EditableHeader<Medic, MedicFields, Medici> {
     // True when no sheet names the doctor; otherwise false with the reason in pEroare
     // (left as it was on true). Changes nothing.
     bool AllowDeleteMedic(int32_t pIdMedic, std::string& pEroare) const;
-
-  private:
-    // Library-internal: set only by the library's own classes.
-    void SetIdMedic(int32_t value) { Store(&Data::IdMedic, value); }
-    void SetDenSpecialitate(const std::string& value) { Store(&Data::DenSpecialitate, value); }
 };
 
 }  // namespace tarvelin

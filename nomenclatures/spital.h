@@ -67,10 +67,6 @@ class Spital : public EditableHeader<Spital, SpitalFields, Spitale> {
     std::string GetListaComboSectii(const std::string& ColDelimeter = "&",
                                     const std::string& RowDelimeter = "|") const;
 
-  private:
-    // Library-internal: set only by the library's own classes.
-    void SetIdSpital(int32_t value) { Store(&Data::IdSpital, value); }
-
   protected:
     // The row of the current code (bound, never spliced into the SQL).
     std::shared_ptr<ado::Recordset> OpenOwnRow() override;

@@ -84,10 +84,6 @@ class SpitalFiltrat1
     // ModelLinie: GetData answers Empty for every field.
     automation::Variant GetData(int32_t field) override;
 
-  private:
-    // Library-internal: set only by the library's own classes.
-    void SetIdSpital(int32_t value) { Store(&Data::IdSpital, value); }
-
   protected:
     void BeforeInsert() override;
 

@@ -63,10 +63,6 @@ class User : public EditableHeader<User, UserFields, UserS> {
     // ModelLinie: "Parola" reads "" by name too.
     automation::Variant GetDataByName(const std::string& name) override;
 
-  private:
-    // Library-internal: set only by the library's own classes.
-    void SetIdUtilizator(int32_t value) { Store(&Data::IdUtilizator, value); }
-
   protected:
     void WriteRow(ado::Recordset& rs, bool inserting) override;
     automation::Variant CustomCell(const ControlDef& control) const override;

@@ -1,6 +1,8 @@
-// The observation-sheet search list's query as FOCGSearch runs it over the application
-// database, with a clause ("" or a blank and WHERE over the aliases a, b1, b2, c1, c2),
-// for the direct side of the benchmarks that compare it.
+// The observation-sheet search list's query over the application database, with a clause
+// ("" or a blank and WHERE over the aliases a, b1, b2, c1, c2), for the direct side of the
+// benchmarks that compare it with FOCGSearch. It formats the two stay dates into the texts
+// a line shows, as FOCGSearch does after reading them as stored (which it does so that a
+// date out of range lists empty): both sides do the same work.
 #pragma once
 
 #include <string>

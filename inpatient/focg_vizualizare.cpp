@@ -6,33 +6,26 @@
 #include "inpatient/focg_vizualizares.h"
 #include "inpatient/minute_date_text.h"
 #include "platform/ado/recordset.h"
+#include "platform/automation/format.h"
+#include "platform/automation/ole_date.h"
 
 namespace tarvelin {
 
 namespace {
 
 // The query's pieces, as the front end's filters expect them (aliases a, b1, b2, c1, c2).
-// The first two pieces come in two forms: the stay dates formatted to the minute, or plain.
-constexpr std::string_view kSelectMinute =
-    "SELECT a.IdPacientFisa, (Select x.DenTipFinantareSectie From Lista_TipFinantareS"
-    "ectie x Where x.IdTipFinantareSectie=b2.IdTipFinantareSectie) As DenTipFinantare"
-    "Sectie, a.CazID, a.NFO, Format(a.DataInternare,'dd/mm/yyyy hh:nn') AS DataIntern"
-    "are, c1.DenSectie & ' -- ' & b1.NumarSectie & ' -- ' & b1.CodSectie AS SectieInt"
-    "ernare, ";
-constexpr std::string_view kStaysMinute =
-    " Format(a.DataExternare,'dd/mm/yyyy hh:nn') AS DataExternare, c2.DenSectie & ' -"
-    "- ' & b2.NumarSectie & ' -- ' & b2.CodSectie AS SectieExternare, a.Nume, a.Prenu"
-    "me, a.CNP, a.DataNastere, a.Sex, a.GreutateInternare, ";
-constexpr std::string_view kSelectPlain =
+// The stay dates are read as stored, in both forms, and the minute form is made here: the
+// query's Format would fail the whole list on one date out of range.
+constexpr std::string_view kSelect =
     "SELECT a.IdPacientFisa, (Select x.DenTipFinantareSectie From Lista_TipFinantareS"
     "ectie x Where x.IdTipFinantareSectie=b2.IdTipFinantareSectie) As DenTipFinantare"
     "Sectie, a.CazID, a.NFO, a.DataInternare, c1.DenSectie & ' -- ' & b1.NumarSectie "
     "& ' -- ' & b1.CodSectie AS SectieInternare, ";
-constexpr std::string_view kStaysPlain =
+constexpr std::string_view kStays =
     " a.DataExternare, c2.DenSectie & ' -- ' & b2.NumarSectie & ' -- ' & b2.CodSectie"
     " AS SectieExternare, a.Nume, a.Prenume, a.CNP, a.DataNastere, a.Sex, a.GreutateI"
     "nternare, ";
-// The looked-up names, the same in both forms.
+// The looked-up names.
 constexpr std::string_view kNames =
     " (Select DenTipInternare From Lista_TipInternare x Where x.IdTipInternare=a.IdTi"
     "pInternare) as DenTipInternare, (Select DenTipExternare From Lista_TipExternare "
@@ -84,8 +77,16 @@ std::string TextOrEmpty(const automation::Variant& v) {
 automation::Currency CurrencyOrZero(const automation::Variant& v) {
     return v.IsNull() ? automation::Currency{} : automation::CCur(v);
 }
+// A date no date holds (stored by hand) reads as none, as the loads and the search lists
+// read it, so that one stored date never fails the list; a Null is still refused.
+automation::OleDate ListedDate(const automation::Variant& v) {
+    if (automation::IsDateOutOfRange(v)) return {};
+    return automation::CDate(v);
+}
+// The minute form reads back the text Format gives, as it did when the query formatted it.
 automation::OleDate StayDate(const automation::Variant& v, bool minuteText) {
-    return minuteText ? MinuteDateFromText(v) : automation::CDate(v);
+    if (!minuteText || v.IsNull() || automation::IsDateOutOfRange(v)) return ListedDate(v);
+    return MinuteDateFromText(automation::Variant(automation::Format(v, "dd/mm/yyyy hh:nn")));
 }
 
 // The line of the current record, by the columns' order in the query.
@@ -101,7 +102,7 @@ void ReadLine(ado::Recordset& rs, bool minuteText, FOCGVizualizareFields& d) {
     d.Nume = TextOrEmpty(rs.Fields(8).Value());
     d.Prenume = TextOrEmpty(rs.Fields(9).Value());
     d.CNP = TextOrEmpty(rs.Fields(10).Value());
-    d.DataNastere = automation::CDate(rs.Fields(11).Value());
+    d.DataNastere = ListedDate(rs.Fields(11).Value());
     d.Sex = automation::CBool(rs.Fields(12).Value());
     d.GreutateInternare = automation::CLng(rs.Fields(13).Value());
     d.DenTipInternare = TextOrEmpty(rs.Fields(14).Value());
@@ -145,8 +146,8 @@ std::shared_ptr<FOCGVizualizares> FOCGVizualizare::LoadList(
     const std::string& SQLWhereClause, bool pCheckFOCGMultiplu,
     const std::string& /*pFisierExtern*/, const std::string& /*mstrMyFisierMdwAccess*/) const {
     std::string sql;
-    sql += pCheckFOCGMultiplu ? kSelectMinute : kSelectPlain;
-    sql += pCheckFOCGMultiplu ? kStaysMinute : kStaysPlain;
+    sql += kSelect;
+    sql += kStays;
     sql += kNames;
     sql += kFrom;
     sql += SQLWhereClause;

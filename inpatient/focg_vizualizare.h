@@ -174,10 +174,12 @@ class FOCGVizualizare : public automation::Object {
     // The view lines of the sheets the query finds, ordered by NFO and keyed ":" and their
     // IdPacientFisa (a sheet found twice is kept once). SQLWhereClause follows the joins
     // unchanged: empty, or a blank and WHERE over the aliases a, b1, b2, c1, c2 (trusted
-    // SQL). pCheckFOCGMultiplu reads the two stay dates to the minute. pFisierExtern and
-    // mstrMyFisierMdwAccess are accepted and not used: the view always reads the
-    // application database. Errors of the query or of a Null the reading refuses reach
-    // the caller, with no list. Reads nothing of, and changes nothing in, this object.
+    // SQL). pCheckFOCGMultiplu reads the two stay dates to the minute. A date no date
+    // holds (out of range, stored by hand) reads as the zero date, as Clear leaves it, so
+    // that it fails no list. pFisierExtern and mstrMyFisierMdwAccess are accepted and not
+    // used: the view always reads the application database. Errors of the query or of a
+    // Null the reading refuses reach the caller, with no list. Reads nothing of, and
+    // changes nothing in, this object.
     std::shared_ptr<FOCGVizualizares> LoadList(const std::string& SQLWhereClause,
                                                bool pCheckFOCGMultiplu = false,
                                                const std::string& pFisierExtern = "",

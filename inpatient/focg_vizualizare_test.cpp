@@ -103,6 +103,42 @@ TEST_F(FOCGVizualizareTest, MinuteFormDropsTheSeconds) {
               "10/03/2011 00:00:00");
 }
 
+// A date no date holds (stored by hand) lists as the zero date, in both forms, and the
+// rest of its line and the other sheets list as before.
+TEST_F(FOCGVizualizareTest, ADateOutOfRangeListsAsTheZeroDate) {
+    SavedSheet(15);
+    SavedSheet(20);
+    const char* const columns[] = {"DataInternare", "DataExternare", "DataNastere"};
+    const std::string stored[] = {"01/03/2011 08:00:00", "10/03/2011 00:00:00",
+                                  "01/01/1985 00:00:00"};
+    for (const char* value : {"2958465.9999965", "2958466", "-657435", "1e300"}) {
+        for (int c = 0; c < 3; ++c) {
+            const std::string column = columns[c];
+            Exec("UPDATE Pacient_Fisa SET " + column + " = " + value + " WHERE NFO = 15");
+            for (bool minute : {false, true}) {
+                SCOPED_TRACE(column + " = " + value + (minute ? ", minutes" : ""));
+                std::shared_ptr<FOCGVizualizares> list;
+                ASSERT_EQ(
+                    RaisedBy([&] { list = FOCGVizualizare().LoadList("", minute); }).description,
+                    "");
+                ASSERT_EQ(list->Count(), 2);
+                for (int32_t i = 1; i <= 2; ++i) {
+                    auto v = list->Item(Variant(i));
+                    EXPECT_EQ(v->NFO(), i == 1 ? 15 : 20);
+                    EXPECT_EQ(v->SectieExternare(), "Chirurgie -- 2 -- 1020");
+                    std::string expected[] = {stored[0], stored[1], stored[2]};
+                    if (i == 1) expected[c] = "30/12/1899 00:00:00";
+                    EXPECT_EQ(Text(v->DataInternare()), expected[0]);
+                    EXPECT_EQ(Text(v->DataExternare()), expected[1]);
+                    EXPECT_EQ(Text(v->DataNastere()), expected[2]);
+                }
+            }
+            Exec("UPDATE Pacient_Fisa SET " + column + " = (SELECT " + column +
+                 " FROM Pacient_Fisa WHERE NFO = 20) WHERE NFO = 15");
+        }
+    }
+}
+
 TEST(MinuteDateText, OnlyTheExactFormReads) {
     EXPECT_EQ(tarvelin::MinuteDateFromText(Variant(std::string("29/02/2012 23:59"))).value,
               automation::FromParts({2012, 2, 29, 23, 59, 0}).value);

@@ -77,10 +77,11 @@ std::string TextOrEmpty(const automation::Variant& v) {
 automation::Currency CurrencyOrZero(const automation::Variant& v) {
     return v.IsNull() ? automation::Currency{} : automation::CCur(v);
 }
-// A date no date holds (stored by hand) reads as none, as the loads and the search lists
-// read it, so that one stored date never fails the list; a Null is still refused.
+// A date no date holds (stored by hand) or none at all (a Null, as the take-over writes for
+// a date out of range) reads as the zero date, as the loads read it, so that one stored
+// date never fails the list.
 automation::OleDate ListedDate(const automation::Variant& v) {
-    if (automation::IsDateOutOfRange(v)) return {};
+    if (v.IsNull() || automation::IsDateOutOfRange(v)) return {};
     return automation::CDate(v);
 }
 // The minute form reads back the text Format gives, as it did when the query formatted it.

@@ -175,8 +175,9 @@ class FOCGVizualizare : public automation::Object {
     // IdPacientFisa (a sheet found twice is kept once). SQLWhereClause follows the joins
     // unchanged: empty, or a blank and WHERE over the aliases a, b1, b2, c1, c2 (trusted
     // SQL). pCheckFOCGMultiplu reads the two stay dates to the minute. A date no date
-    // holds (out of range, stored by hand) reads as the zero date, as Clear leaves it, so
-    // that it fails no list. pFisierExtern and mstrMyFisierMdwAccess are accepted and not
+    // holds (out of range, stored by hand) or a Null date (the take-over's for one out of
+    // range) reads as the zero date, as Clear leaves it, so that it fails no list.
+    // pFisierExtern and mstrMyFisierMdwAccess are accepted and not
     // used: the view always reads the application database. Errors of the query or of a
     // Null the reading refuses reach the caller, with no list. Reads nothing of, and
     // changes nothing in, this object.

@@ -105,13 +105,13 @@ TEST_F(FOCGVizualizareTest, MinuteFormDropsTheSeconds) {
 
 // A date no date holds (stored by hand) lists as the zero date, in both forms, and the
 // rest of its line and the other sheets list as before.
-TEST_F(FOCGVizualizareTest, ADateOutOfRangeListsAsTheZeroDate) {
+TEST_F(FOCGVizualizareTest, ADateOutOfRangeOrNullListsAsTheZeroDate) {
     SavedSheet(15);
     SavedSheet(20);
     const char* const columns[] = {"DataInternare", "DataExternare", "DataNastere"};
     const std::string stored[] = {"01/03/2011 08:00:00", "10/03/2011 00:00:00",
                                   "01/01/1985 00:00:00"};
-    for (const char* value : {"2958465.9999965", "2958466", "-657435", "1e300"}) {
+    for (const char* value : {"2958465.9999965", "2958466", "-657435", "1e300", "NULL"}) {
         for (int c = 0; c < 3; ++c) {
             const std::string column = columns[c];
             Exec("UPDATE Pacient_Fisa SET " + column + " = " + value + " WHERE NFO = 15");

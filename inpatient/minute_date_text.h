@@ -1,6 +1,6 @@
-// The stay dates of the sheet lists arrive as the text the query's
-// Format(..., 'dd/mm/yyyy hh:nn') wrote; they are read back by that one form, never by the
-// installation's date settings. Pure functions: any thread.
+// The stay dates of the sheet lists to the minute: the text Format(..., 'dd/mm/yyyy hh:nn')
+// writes is read back by that one form, never by the installation's date settings. Pure
+// functions: any thread.
 #pragma once
 
 #include <string_view>

@@ -224,7 +224,7 @@ class FieldRecord : public Base {
             if (f.reader) v = f.reader(v);
             v = AsRead(f, std::move(v));
             try {
-                if (throughLets && (f.kind == FieldKind::Data || f.kind == FieldKind::Plain))
+                if (throughLets && (f.kind == FieldKind::Data || f.kind == FieldKind::StoreOnly))
                     LetAt(i, v, false);
                 else
                     f.Set(d_, v);
@@ -260,7 +260,7 @@ class FieldRecord : public Base {
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
             const FieldDef<D>& f = t.At(i);
-            if (f.kind == FieldKind::Data || f.kind == FieldKind::Plain)
+            if (f.kind == FieldKind::Data || f.kind == FieldKind::StoreOnly)
                 copy.LetAlone(i, f.Get(d_));
             else
                 f.Set(copy.d_, f.Get(d_));

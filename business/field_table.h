@@ -8,8 +8,11 @@
 // order of the row interface, each showing one field or a selection (identifier|text).
 //
 // Clear, Load, LoadList, LoadRelated, Save, CopyMe, the rules and the row interface of
-// the business-object pattern all work from this table (field_record.h), so a class
-// repeats no column or property list by hand.
+// the business-object pattern all work from this table (field_record.h). What a class
+// keeps beside it is checked against it when the table is built, the error naming the class
+// and the field: the order of the required rules (RequiredOrder), the history's order
+// (HistoryOrder), a rule stated twice; a test checks every stored column against the
+// own-row statement and the schema (business/stored_columns_test_util.h).
 //
 // A table is built once, by the class's static `Describe(FieldTable<D>&)` (called by the
 // pattern's Particulars()), and only read afterwards, from any thread. A field's blank is
@@ -37,10 +40,10 @@
 namespace tarvelin {
 
 enum class FieldKind : uint8_t {
-    Data,      // a public let that stores, re-checks its rules and marks the object dirty
-    Plain,     // a public let that only stores: no rule, no dirty marking
-    ReadOnly,  // read-only to the front end (identifiers, display texts): set by the library
-    Internal,  // no property at all: state the class keeps beside its fields
+    Data,       // a public let that stores, re-checks its rules and marks the object dirty
+    StoreOnly,  // a public let that only stores: no rule, no dirty marking
+    ReadOnly,   // read-only to the front end (identifiers, display texts): set by the library
+    Internal,   // no property at all: state the class keeps beside its fields
 };
 
 // How a finalised sheet's change history compares a field's stored column with its
@@ -76,8 +79,8 @@ struct FieldRule {
     std::string_view text;
     std::function<bool(const D&)> broken;
     size_t hash;  // of the folded text, computed once for every check
-    // ReSetBrokenRule (and so Clear and a load) breaks or clears it; a rule between two
-    // fields that only their lets check is left as it is.
+    // In a table without a required order (RequiredOrder), ReSetBrokenRule (and so Clear
+    // and a load) breaks or clears it; false for a rule that only the lets check.
     bool reset = true;
     // A required field's rule: a class that orders its required rules (RequiredOrder)
     // resets those alone, and its list must name each of them.
@@ -288,11 +291,13 @@ struct FieldDef {
         return *this;
     }
     // A read-only field that the row interface still stores by name, with no let.
-    FieldDef& StoredByName() {
+    FieldDef& SetByNameDirectly() {
         byName = true;
         return *this;
     }
-    FieldDef& Integer() {
+    // The property is an Integer (16 bits): the row interface's and the list's lets raise 6
+    // for a value beyond it.
+    FieldDef& Int16Let() {
         int16 = true;
         return *this;
     }

@@ -43,7 +43,9 @@ void HeaderBase::UnDelete() {
 bool HeaderBase::Save(bool bolStartTran) {
     const bool ownRow = OwnRowDue();
     const bool transaction = bolStartTran && (ownRow || collections_.AnyToSave());
-    return SaveWithRows(collections_, {ownRow, true, transaction, true}, RowContext());
+    return SaveWithRows(
+        collections_, {.ownRow = ownRow, .rows = true, .transaction = transaction, .settle = true},
+        RowContext());
 }
 
 void HeaderBase::ReloadRows() {

@@ -44,7 +44,7 @@ class ProbeRow : public tarvelin::EditableRow<ProbeRow, ProbeRowFields> {
         t.ownRowSql =
             "SELECT a.IdProbeRow, a.IdProbe, a.Valoare FROM ProbeRow a WHERE a.IdProbeRow=?";
         t.Field("IdProbeRow", &D::IdProbeRow, FieldKind::ReadOnly).Stored();
-        t.Field("IdProbe", &D::IdProbe, FieldKind::Plain).Stored();
+        t.Field("IdProbe", &D::IdProbe, FieldKind::StoreOnly).Stored();
         t.Field("Valoare", &D::Valoare).Stored().NullWhen(0).NullAsBlank();
         t.Identifier("IdProbeRow").Parent("IdProbe");
         t.Control("ctlValoare", "Valoare");

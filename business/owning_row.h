@@ -46,8 +46,11 @@ class OwningRow : public SheetRow<Derived, D> {
         const bool ownRow = this->IsDirty();
         const bool transaction = bolStartTran && (ownRow || bolSaveChild);
         return this->SaveWithRows(collections_,
-                                  {ownRow, bolSaveChild, transaction, bolSaveChild && transaction},
-                                  {FOCG_Finalizat, pIdUtilizator});
+                                  {.ownRow = ownRow,
+                                   .rows = bolSaveChild,
+                                   .transaction = transaction,
+                                   .settle = bolSaveChild && transaction},
+                                  {.finalised = FOCG_Finalizat, .user = pIdUtilizator});
     }
 
     // New and blank with new, empty collections, every rule broken; the collection address

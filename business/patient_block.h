@@ -139,7 +139,7 @@ void DescribeIdentity(FieldTable<D>& t) {
     // Worked out by the code's let; stored silently when written by name.
     t.Field("CNPValid", &D::CNPValid, FieldKind::ReadOnly)
         .NotLoaded()
-        .StoredByName()
+        .SetByNameDirectly()
         .DerivedByLet();
     t.Field("Nume", &D::Nume).Logged(HistoryKind::Text).Stored().NullWhen("").NullAsBlank();
     t.Field("Prenume", &D::Prenume).Logged(HistoryKind::Text).Stored().NullWhen("").NullAsBlank();

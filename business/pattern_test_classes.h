@@ -65,7 +65,7 @@ class Camera : public tarvelin::EditableRow<Camera, CameraFields> {
             "a.Implicit, a.IdTip FROM Camera a WHERE a.IdCamera=?";
         t.saveMessages = {{"duplicate values", kDuplicateRoom}};
         t.Field("IdCamera", &D::IdCamera, FieldKind::ReadOnly).Stored();
-        t.Field("IdUnitate", &D::IdUnitate, FieldKind::Plain).Stored();
+        t.Field("IdUnitate", &D::IdUnitate, FieldKind::StoreOnly).Stored();
         // The code is stored as the plain decimal text of the number.
         t.Field("IdCod", &D::IdCod)
             .Blank(-1)
@@ -74,7 +74,7 @@ class Camera : public tarvelin::EditableRow<Camera, CameraFields> {
                           return Variant(std::to_string(d.IdCod));
                       })
             .Rule("Campul Cod trebuie completat.", [](const D& d) { return d.IdCod == -1; });
-        t.Field("CodCamera", &D::CodCamera, FieldKind::Plain);
+        t.Field("CodCamera", &D::CodCamera, FieldKind::StoreOnly);
         t.Field("Numar", &D::Numar)
             .Stored()
             .Rule("Campul Numar trebuie completat.", [](const D& d) { return d.Numar == -1; });

@@ -96,7 +96,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Stored()
         .RequiredChoice(kSectie);
     t.Field("IdTipServiciu", &D::IdTipServiciu)
-        .Integer()
+        .Int16Let()
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
@@ -104,7 +104,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .From("IdTipServiciu")
         .RequiredChoice(kTipServiciu);
     t.Field("IdAccident", &D::IdAccident)
-        .Integer()
+        .Int16Let()
         .Logged(HistoryKind::IdentifierWithBlank)
         .Blank(-1)
         .Stored()
@@ -125,7 +125,7 @@ void FSZ::Describe(FieldTable<D>& t) {
     patient_block::DescribeNumber(t, RefuseTakenNumber);
     patient_block::DescribeIdentity(t);
     // This sheet's county and sex are Integer properties (the inpatient sheet's Long).
-    t.Named("IdJudet").Integer();
+    t.Named("IdJudet").Int16Let();
     // The whole value counts, time of day included: the inpatient sheet compares the
     // stored number instead, and its birth date also drops the mother data; its education
     // level is stored and read as the occupation is (0 as Null), this sheet's as a plain
@@ -139,15 +139,15 @@ void FSZ::Describe(FieldTable<D>& t) {
             return IsZero(d.DataNastere) || sheet_dates::Outside(T(d.DataNastere), kFirstSheetDay);
         });
     patient_block::DescribeSex(t);
-    t.Named("Sex").Integer();
+    t.Named("Sex").Int16Let();
     t.Field("IdNivelInstruire", &D::IdNivelInstruire)
-        .Integer()
+        .Int16Let()
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)
         .Stored();
     patient_block::DescribeOccupation(t);
-    t.Named("IdOcupatie").Integer();
+    t.Named("IdOcupatie").Int16Let();
     patient_block::DescribeCitizenshipAndInsurance(t);
     patient_block::DescribeAttendingDoctor(t, "IdMedic");
     // The list leaves it to the doctor's let, which looks it up.
@@ -157,7 +157,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .NotReadBy(LoadQuery::LoadList);
     patient_block::DescribeMainDiagnoses(t);
     t.Field("IdStareRecord", &D::IdStareRecord)
-        .Integer()
+        .Int16Let()
         .Logged(HistoryKind::Plain)
         .NullAsBlank()
         .Blank(-1)

@@ -27,7 +27,7 @@ void FSZ_Analiza::Describe(FieldTable<D>& t) {
         "Select a.IdPacientAnaliza, a.IdPacientVizita, a.IdAnaliza, Cantitate FROM "
         "Pacient_AnalizeLaborator___SZ a WHERE a.IdPacientAnaliza=?";
     t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).NullAsBlank().Stored();
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::StoreOnly).NullAsBlank().Stored();
     DescribeCoded(t);
     t.Identifier("IdPacientAnaliza").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.CustomControl("ctlCodAnaliza").Control("ctlCantitate", "Cantitate");

@@ -15,9 +15,11 @@ void FSZ_Diagnostic::Describe(FieldTable<D>& t) {
     t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::StoreOnly).NullAsBlank().Stored();
     DescribeDiagnosis(t);
-    t.Identifier("IdPacientDiagnosticSecundar").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");
+    t.Identifier("IdPacientDiagnosticSecundar")
+        .Parent("IdPacientFisa")
+        .OwnRowMatches("IdPacientFisa");
     t.Selection("ctlCodDiagnosticSecundar", "IdDiagnostic", "DenDiagnostic");
 }
 

@@ -15,7 +15,7 @@ void FSZ_Procedura::Describe(FieldTable<D>& t) {
     t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::StoreOnly).NullAsBlank().Stored();
     DescribeCoded(t);
     t.Identifier("IdPacientProcedura").Parent("IdPacientVizita").OwnRowMatches("IdPacientVizita");
     t.CustomControl("ctlCodProcedura").Control("ctlCantitate", "Cantitate");

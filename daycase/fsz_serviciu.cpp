@@ -15,7 +15,7 @@ void FSZ_Serviciu::Describe(FieldTable<D>& t) {
     t.Field("IdPacientTipServiciu", &D::IdPacientTipServiciu, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();
-    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::StoreOnly).NullAsBlank().Stored();
     t.Field("IdTipServiciu", &D::IdTipServiciu)
         .Blank(-1)
         .NullAsBlank()

@@ -28,7 +28,7 @@ void FSZ_Vizita::Describe(FieldTable<D>& t) {
         "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
         "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";
     t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).NullAsBlank().Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::StoreOnly).NullAsBlank().Stored();
     // 1 January 1900 to 31 December 2050 00:00, the time of day counting.
     t.Field("DataVizita", &D::DataVizita)
         .NullAsBlank()

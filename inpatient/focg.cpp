@@ -52,15 +52,16 @@ void DropMotherData(D& d) {
     d.CNPMamaValid = false;
     d.NFOMama = 0;
 }
-// The birth date drops them through their lets, which may make the sheet dirty whatever
-// the caller asked.
-// Tested by its own let only, and only when the value changed and the caller makes the
-// sheet dirty: a change of the readmission flag or the validation leaves it.
+// The commission's approval: tested by its own let only, and only when the value changed
+// and the caller makes the sheet dirty: a change of the readmission flag or the validation
+// leaves it.
 void TestCommissionApproval(FieldLets<D>& s, const LetCall& call) {
     if (!call.changed || call.bNotMakeDirty) return;
     const D& d = s.Record();
     s.TestRule(r::kAvizComisie, !(d.ReinternatTransfer && d.IdStareValidare == 1) && d.AvizComisie);
 }
+// The birth date drops the mother data through their lets, which may make the sheet dirty
+// whatever the caller asked.
 void ResetMotherData(FieldLets<D>& s, const LetCall&) {
     if (!PastNewbornAge(s.Record())) return;
     s.Let(&D::CNPMama, "0", false);
@@ -124,7 +125,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Stored()
         .Derives(RecountDays)
         .RequiredRule(r::kDataExternare, r::DataExternareOutOfRange);
-    t.Field("NrZileSpitalizare", &D::NrZileSpitalizare, FieldKind::Plain)
+    t.Field("NrZileSpitalizare", &D::NrZileSpitalizare, FieldKind::StoreOnly)
         .NullAsBlank()
         .From("NrZileSpitalizare", DayCount);
     t.Field("IdTipExternare", &D::IdTipExternare)
@@ -167,7 +168,7 @@ void FOCG::Describe(FieldTable<D>& t) {
         .Derives([](D& d) { d.CNPMamaValid = patient_block::CnpPassesCheck(d.CNPMama); });
     t.Field("CNPMamaValid", &D::CNPMamaValid, FieldKind::ReadOnly)
         .NotLoaded()
-        .StoredByName()
+        .SetByNameDirectly()
         .DerivedByLet();
     t.Field("NFOMama", &D::NFOMama)
         .Stored()
@@ -250,15 +251,15 @@ void FOCG::Describe(FieldTable<D>& t) {
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
     t.Field("ReinternatTransfer", &D::ReinternatTransfer).NullAsBlank().Stored();
     t.Field("AvizComisie", &D::AvizComisie).NullAsBlank().Stored().Then(TestCommissionApproval);
-    t.Field("IdDRG", &D::IdDRG, FieldKind::Plain).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
-    t.Field("IdMDC", &D::IdMDC, FieldKind::Plain).Blank(-1).NullAsBlank();
-    t.Field("MC", &D::MC, FieldKind::Plain).NullAsBlank();
-    t.Field("VR", &D::VR, FieldKind::Plain).NullAsBlank();
-    t.Field("CodValiditateDRG", &D::CodValiditateDRG, FieldKind::Plain).Stored().NullAsBlank();
-    t.Field("CodValiditateICP", &D::CodValiditateICP, FieldKind::Plain).NullAsBlank().Stored();
-    t.Field("CodValiditateDP1", &D::CodValiditateDP1, FieldKind::Plain).NullAsBlank().Stored();
-    t.Field("CodValiditateDP2", &D::CodValiditateDP2, FieldKind::Plain).NullAsBlank().Stored();
-    t.Field("RegulaIncalcata", &D::RegulaIncalcata, FieldKind::Plain)
+    t.Field("IdDRG", &D::IdDRG, FieldKind::StoreOnly).Blank(-1).Stored().NullWhen(-1).NullAsBlank();
+    t.Field("IdMDC", &D::IdMDC, FieldKind::StoreOnly).Blank(-1).NullAsBlank();
+    t.Field("MC", &D::MC, FieldKind::StoreOnly).NullAsBlank();
+    t.Field("VR", &D::VR, FieldKind::StoreOnly).NullAsBlank();
+    t.Field("CodValiditateDRG", &D::CodValiditateDRG, FieldKind::StoreOnly).Stored().NullAsBlank();
+    t.Field("CodValiditateICP", &D::CodValiditateICP, FieldKind::StoreOnly).NullAsBlank().Stored();
+    t.Field("CodValiditateDP1", &D::CodValiditateDP1, FieldKind::StoreOnly).NullAsBlank().Stored();
+    t.Field("CodValiditateDP2", &D::CodValiditateDP2, FieldKind::StoreOnly).NullAsBlank().Stored();
+    t.Field("RegulaIncalcata", &D::RegulaIncalcata, FieldKind::StoreOnly)
         .Stored()
         .NullWhen("")
         .NullAsBlank();

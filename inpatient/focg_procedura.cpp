@@ -15,7 +15,7 @@ void FOCG_Procedura::Describe(FieldTable<D>& t) {
     t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::StoreOnly).NullAsBlank().Stored();
     DescribeCoded(t);
     t.Field("Invalid", &D::Invalid, FieldKind::ReadOnly).NullAsBlank().Stored();
     t.Identifier("IdPacientProcedura").Parent("IdPacientFisa").OwnRowMatches("IdPacientFisa");

@@ -36,15 +36,15 @@ void FOCG_Transfer::Describe(FieldTable<D>& t) {
     // Every column loads a Null as the blank: a stay the internal import stored without a
     // date, or whose ward is missing from the lists (its label then empty), still loads.
     t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).NullAsBlank().Stored();
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::Plain).NullAsBlank().Stored();
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::StoreOnly).NullAsBlank().Stored();
     t.Field("IdSectie", &D::IdSectie)
         .Blank(-1)
         .NullAsBlank()
         .Stored()
         .Rule(kSectie, [](const D& d) { return d.IdSectie == -1; });
-    t.Field("CodSectie", &D::CodSectie, FieldKind::Plain).NullAsBlank();
-    t.Field("DenSectie", &D::DenSectie, FieldKind::Plain).NullAsBlank();
-    t.Field("NumarSectie", &D::NumarSectie, FieldKind::Plain).NullAsBlank();
+    t.Field("CodSectie", &D::CodSectie, FieldKind::StoreOnly).NullAsBlank();
+    t.Field("DenSectie", &D::DenSectie, FieldKind::StoreOnly).NullAsBlank();
+    t.Field("NumarSectie", &D::NumarSectie, FieldKind::StoreOnly).NullAsBlank();
     t.Field("DataInternare", &D::DataInternare)
         .NullAsBlank()
         .Stored()

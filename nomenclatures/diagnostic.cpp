@@ -20,10 +20,10 @@ void Diagnostic::Describe(FieldTable<D>& t) {
     t.listOrder = " Order By b.DenDiagnostic";
     t.loadWhere = "Where b.IdDiagnostic=?";
     t.Field("IdDiagnostic", &D::IdDiagnostic, FieldKind::ReadOnly);
-    t.Field("CodDiagnostic", &D::CodDiagnostic, FieldKind::Plain);
-    t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::Plain);
+    t.Field("CodDiagnostic", &D::CodDiagnostic, FieldKind::StoreOnly);
+    t.Field("DenDiagnostic", &D::DenDiagnostic, FieldKind::StoreOnly);
     t.Field("IdSubClasaDiagnostic", &D::IdSubClasaDiagnostic, FieldKind::ReadOnly);
-    t.Field("DenSubClasaDiagnostic", &D::DenSubClasaDiagnostic, FieldKind::Plain);
+    t.Field("DenSubClasaDiagnostic", &D::DenSubClasaDiagnostic, FieldKind::StoreOnly);
     t.Identifier("IdDiagnostic");
 }
 

@@ -14,11 +14,11 @@ void Procedura::Describe(FieldTable<D>& t) {
     t.listOrder = " Order By b.CodProcedura2011";
     t.loadWhere = "Where b.IdProcedura=?";
     t.Field("IdProcedura", &D::IdProcedura, FieldKind::ReadOnly);
-    t.Field("CodProcedura2011", &D::CodProcedura2011, FieldKind::Plain);
-    t.Field("CodProcedura", &D::CodProcedura, FieldKind::Plain);
-    t.Field("DenProcedura", &D::DenProcedura, FieldKind::Plain);
+    t.Field("CodProcedura2011", &D::CodProcedura2011, FieldKind::StoreOnly);
+    t.Field("CodProcedura", &D::CodProcedura, FieldKind::StoreOnly);
+    t.Field("DenProcedura", &D::DenProcedura, FieldKind::StoreOnly);
     t.Field("CodBloc", &D::CodBloc, FieldKind::ReadOnly);
-    t.Field("DenBloc", &D::DenBloc, FieldKind::Plain);
+    t.Field("DenBloc", &D::DenBloc, FieldKind::StoreOnly);
     t.Identifier("IdProcedura");
 }
 

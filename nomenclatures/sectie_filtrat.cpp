@@ -24,7 +24,7 @@ void SectieFiltrat::Describe(FieldTable<D>& t) {
          "nu se poate executa!"},
     };
     t.Field("IdSectieFiltrat", &D::IdSectieFiltrat, FieldKind::ReadOnly).Stored("IdSectie");
-    t.Field("IdSpital", &D::IdSpital, FieldKind::Plain).Stored();
+    t.Field("IdSpital", &D::IdSpital, FieldKind::StoreOnly).Stored();
     // The national code is stored as the plain decimal text of the number.
     t.Field("IdSectie", &D::IdSectie)
         .Blank(-1)
@@ -33,8 +33,8 @@ void SectieFiltrat::Describe(FieldTable<D>& t) {
                       return automation::Variant(std::to_string(d.IdSectie));
                   })
         .Rule("Campul Sectie trebuie completat.", [](const D& d) { return d.IdSectie == -1; });
-    t.Field("CodSectie", &D::CodSectie, FieldKind::Plain);
-    t.Field("DenSectie", &D::DenSectie, FieldKind::Plain);
+    t.Field("CodSectie", &D::CodSectie, FieldKind::StoreOnly);
+    t.Field("DenSectie", &D::DenSectie, FieldKind::StoreOnly);
     // Only -1 breaks the rule, not the blank 0.
     t.Field("NumarSectie", &D::NumarSectie)
         .Stored()

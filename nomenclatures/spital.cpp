@@ -34,7 +34,9 @@ void Spital::Describe(FieldTable<D>& t) {
         .Blank(-1)
         .Stored()
         .Rule("Campul Judet trebuie completat.", [](const D& d) { return d.IdJudet == -1; });
-    t.Field("DenJudet", &D::DenJudet, FieldKind::Plain).NullAsBlank().NotReadBy(LoadQuery::Load);
+    t.Field("DenJudet", &D::DenJudet, FieldKind::StoreOnly)
+        .NullAsBlank()
+        .NotReadBy(LoadQuery::Load);
     t.Field("StoredCode", &D::StoredCode, FieldKind::Internal).From("CodSpital");
     t.Identifier("IdSpital");
     t.Control("cmbJudet", "IdJudet")

@@ -37,8 +37,8 @@ void UserAcces::Describe(FieldTable<D>& t) {
         "Select a.IdUtilizatorAccess, a.IdUtilizator, a.DataLogin FROM "
         "Lista_Utilizatori___Access a WHERE a.IdUtilizatorAccess=?";
     t.Field("IdUtilizatorAccess", &D::IdUtilizatorAccess, FieldKind::ReadOnly).Stored();
-    t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::Plain).Stored();
-    t.Field("DataLogin", &D::DataLogin, FieldKind::Plain)
+    t.Field("IdUtilizator", &D::IdUtilizator, FieldKind::StoreOnly).Stored();
+    t.Field("DataLogin", &D::DataLogin, FieldKind::StoreOnly)
         .From("DataLogin", LoginText)
         .StoredAs("DataLogin", LoginMoment);
     t.Identifier("IdUtilizatorAccess").Parent("IdUtilizator");

@@ -56,13 +56,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string EncodeUtf8(const std::vector<char32_t>& cps) {
-    std::string out;
-    out.reserve(cps.size());
-    for (char32_t c : cps) AppendUtf8(out, c);
-    return out;
-}
-
 namespace {
 
 // Byte offset of character `n` (0-based) in valid or invalid UTF-8, the end when beyond.

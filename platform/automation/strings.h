@@ -39,7 +39,6 @@ bool EqualsText(std::string_view a, std::string_view b);
 
 // UTF-8 helpers shared by the layer.
 std::vector<char32_t> DecodeUtf8(std::string_view s);  // invalid bytes become U+FFFD
-std::string EncodeUtf8(const std::vector<char32_t>& cps);
 void AppendUtf8(std::string& out, char32_t cp);
 char32_t ToUpper(char32_t c);
 char32_t ToLower(char32_t c);

@@ -362,10 +362,4 @@ void ReadJetFile(const std::string& path, const ReadOptions& options, TableSink&
     ReadHandle(mdb_open(path.c_str(), MDB_NOFLAGS), options, sink);
 }
 
-void ReadJetBuffer(std::string_view bytes, const ReadOptions& options, TableSink& sink) {
-    // libmdb reads the buffer in place and never writes it when opened read only.
-    ReadHandle(mdb_open_buffer(const_cast<char*>(bytes.data()), bytes.size(), MDB_NOFLAGS), options,
-               sink);
-}
-
 }  // namespace jet

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/jet/table_sink.h"
@@ -28,7 +27,5 @@ struct ReadOptions {
 // Reads the file at `path` into `sink`. A table named in the options that the file lacks
 // is skipped. Raises AutomationError (kProviderError) when the file cannot be read as Jet.
 void ReadJetFile(const std::string& path, const ReadOptions& options, TableSink& sink);
-// The same from a file's bytes in memory.
-void ReadJetBuffer(std::string_view bytes, const ReadOptions& options, TableSink& sink);
 
 }  // namespace jet

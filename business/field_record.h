@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,9 +94,14 @@ class FieldRecord : public Base {
     void Let(T D::*member, std::type_identity_t<T> value, bool bNotMakeDirty = false) {
         RefuseOutOfRange(value);
         const int32_t i = Table().IndexOf(member);
+        // A property whose field the table lacks would store without its rules and never
+        // be saved: a programming error, caught by the first test that runs its setter.
+        if (i < 0)
+            throw std::logic_error(std::string(Table().className) +
+                                   ": a setter's member is described by no field of the table");
         const bool changed = !(d_.*member == value);
         d_.*member = std::move(value);
-        if (i < 0 || Table().At(i).kind != FieldKind::Data) return;
+        if (Table().At(i).kind != FieldKind::Data) return;
         AfterLet(i, {changed, bNotMakeDirty});
     }
     // A setter stores nothing it could not save and load again: a date outside the

@@ -116,6 +116,37 @@ TEST(FieldTableTest, ARuleStatedOnceIsCheckedByTheLetOfEachFieldItReads) {
     EXPECT_THAT(reset, ElementsAre(kA, kB));
 }
 
+// A row whose setter's field the table lacks.
+struct NotaFields {
+    int32_t IdNota = 0;
+    int32_t Valoare = 0;
+    int32_t Uitata = 0;
+};
+class Nota : public tarvelin::EditableRow<Nota, NotaFields> {
+  public:
+    static void Describe(FieldTable<NotaFields>& t) {
+        t.className = "Nota";
+        t.Field("IdNota", &NotaFields::IdNota, FieldKind::ReadOnly);
+        t.Field("Valoare", &NotaFields::Valoare);
+        t.Identifier("IdNota");
+    }
+    void Valoare(int32_t value) { Let(&Data::Valoare, value); }
+    void Uitata(int32_t value) { Let(&Data::Uitata, value); }
+};
+
+TEST(FieldTableTest, ASetterWhoseFieldTheTableLacksFailsNamingTheClass) {
+    Nota n;
+    n.Valoare(3);
+    EXPECT_TRUE(n.IsDirty());
+    try {
+        n.Uitata(4);
+        ADD_FAILURE() << "stored without its field";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Nota: a setter's member is described by no field of the table");
+    }
+}
+
 class StoredColumnsTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
@@ -137,6 +168,14 @@ TEST_F(StoredColumnsTest, AColumnMissingFromTheStatementOrTheTableIsNamed) {
     EXPECT_THAT(test_support::StoredColumnProblems(t, connection),
                 ElementsAre("Unitate: column Lipsa is missing from the own-row statement",
                             "Unitate: column Lipsa is missing from table Unitate"));
+    // A column added to the statement without its field.
+    FieldTable<UnitateFields> u;
+    Unitate::Describe(u);
+    const std::string sql = "SELECT a.IdUnitate, a.Cod, a.Noua FROM Unitate a WHERE a.IdUnitate=?";
+    u.ownRowSql = sql;
+    const auto problems = test_support::StoredColumnProblems(u, connection);
+    EXPECT_THAT(problems, ::testing::Contains("Unitate: column Noua of the own-row statement is "
+                                              "stored by no field"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // StoredColumnProblems: a class's field table against what its Save writes through: every
 // stored field's column must be read by the class's own-row statement (Save writes into
-// that recordset's fields) and be a column of its table in the application database. Each
+// that recordset's fields) and be a column of its table in the application database, and
+// every column the statement reads must be some field's. Each
 // problem names the class and the column, so that a column forgotten in one of the three
 // places fails a test that says where, not every save with "Item cannot be found".
 // Tests only.
@@ -50,9 +51,11 @@ std::vector<std::string> StoredColumnProblems(const tarvelin::FieldTable<D>& t,
         return std::any_of(names.begin(), names.end(),
                            [&](const std::string& n) { return automation::EqualsText(n, column); });
     };
+    std::vector<std::string> stored;
     for (const auto& f : t.Fields()) {
         if (f.column.empty()) continue;
         const std::string column(f.column);
+        stored.push_back(column);
         if (!holds(selected, column))
             problems.push_back(cls + ": column " + column +
                                " is missing from the own-row statement");
@@ -60,6 +63,12 @@ std::vector<std::string> StoredColumnProblems(const tarvelin::FieldTable<D>& t,
             problems.push_back(cls + ": column " + column + " is missing from table " +
                                std::string(t.ownTable));
     }
+    // The other way: a column the statement reads that no field stores was added without
+    // its field.
+    for (const std::string& column : selected)
+        if (!holds(stored, column))
+            problems.push_back(cls + ": column " + column +
+                               " of the own-row statement is stored by no field");
     return problems;
 }
 

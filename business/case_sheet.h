@@ -98,7 +98,8 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         return Generator()->Generate(pattern);
     }
 
-    // The list query's rows as new sheets, every field read set through LetAsListed, clean
+    // The list query's rows as new sheets, every field read set through SetAsListed (a Null
+    // or a date out of range as the field's blank where it takes one), clean
     // and not new, keyed ":" and the identifier; the stored columns are each sheet's
     // baseline. `q`: the query checked against the class's table. Errors are kept and
     // raised again.
@@ -129,8 +130,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                     if (c < 0) continue;
                     const FieldDef<D>& f = t.At(i);
                     const automation::Variant& read = row[static_cast<size_t>(c)];
-                    automation::Variant v = f.reader ? f.reader(read) : read;
-                    if (v.IsNull() && f.nullAsBlank) v = f.blank;
+                    const automation::Variant v = f.reader ? f.reader(read) : read;
                     try {
                         static_cast<CaseSheet&>(*item).SetAsListed(i, v);
                     } catch (const automation::AutomationError& e) {

@@ -511,6 +511,7 @@ class FieldTable {
     // copies, the history's and ReSetBrokenRule's orders. A list beside the fields that
     // disagrees with them is a programming error, named with the class and the field.
     void Complete() {
+        CheckRulesStatedOnce();
         for (const SharedRule<D>& r : shared_) {
             if (r.reads.empty())
                 Fail("the rule \"" + std::string(r.rule.text) + "\" reads no field");
@@ -528,10 +529,10 @@ class FieldTable {
         for (int32_t i = 0; i < Count(); ++i)
             if (At(i).todayWhenCleared) today_.push_back(i);
         if (!ownRowSql.empty() && ownTable.empty()) Fail("the own-row query names no table");
-        CheckRulesStatedOnce();
         CompleteHistory();
         CompleteResetRules();
-    }  // Each field's member holding its blank (the other members as D{} has them).
+    }
+    // Each field's member holding its blank (the other members as D{} has them).
     const D& Blanks() const { return blanks_; }
 
   private:
@@ -563,7 +564,8 @@ class FieldTable {
     }
 
     // A rule text stated twice (on two fields, or on a field and as the table's) would be
-    // two rules to keep alike: it is stated once, with the fields it reads.
+    // two rules to keep alike: it is stated once, with the fields it reads. Run before the
+    // table's rules are given to their fields.
     void CheckRulesStatedOnce() const {
         std::vector<std::pair<std::string_view, std::string>> stated;  // text, where
         const auto state = [&](std::string_view text, std::string where) {
@@ -573,13 +575,8 @@ class FieldTable {
                          " and under " + where + ": state it once with the fields it reads");
             stated.emplace_back(text, std::move(where));
         };
-        for (const FieldDef<D>& f : fields_) {
-            // The shared rules given to the field follow its own.
-            size_t own = f.rules.size();
-            for (const SharedRule<D>& r : shared_)
-                own -= static_cast<size_t>(std::count(r.reads.begin(), r.reads.end(), f.name));
-            for (size_t k = 0; k < own; ++k) state(f.rules[k].text, std::string(f.name));
-        }
+        for (const FieldDef<D>& f : fields_)
+            for (const FieldRule<D>& rule : f.rules) state(rule.text, std::string(f.name));
         for (const SharedRule<D>& r : shared_) state(r.rule.text, "the table");
     }
 

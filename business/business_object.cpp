@@ -1,6 +1,8 @@
 #include "business/business_object.h"
 
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "business/owned_collections.h"
 #include "business/row_base.h"
@@ -18,6 +20,26 @@ namespace {
     automation::RaiseError(automation::errors::kBusiness,
                            "Documentul nu mai exista in baza de date!");
 }
+
+[[noreturn]] void RaiseParentMissing() {
+    automation::RaiseError(
+        automation::errors::kBusiness,
+        "Randul nu poate fi salvat: documentul parinte nu este salvat in baza de date!");
+}
+
+// While an owner saves a row, the row's writes are recorded in the owner's undo.
+class OwnerSaving {
+  public:
+    OwnerSaving(SaveUndoLog*& rowLog, SaveUndoLog& ownerLog)
+        : rowLog_(rowLog), before_(std::exchange(rowLog, &ownerLog)) {}
+    ~OwnerSaving() { rowLog_ = before_; }
+    OwnerSaving(const OwnerSaving&) = delete;
+    OwnerSaving& operator=(const OwnerSaving&) = delete;
+
+  private:
+    SaveUndoLog*& rowLog_;
+    SaveUndoLog* before_;
+};
 
 }  // namespace
 
@@ -72,6 +94,7 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater,
     if (!LocateOwnRow(*rs)) {
         if (!IsDeleted()) {
             if (StoredRowExpected()) RaiseRowGone();
+            if (ParentMissing()) RaiseParentMissing();
             BeforeInsert();
             PlanColumns(*rs, true);
             BeforeWriteColumns(*rs, RowWrite::Insert, context);
@@ -79,6 +102,7 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater,
             WriteRow(*rs, true);
             rs->Update();
             ReadBack(*rs);
+            RecordWrite(RowWrite::Insert);
             RowWritten();
         }
     } else if (IsDeleted()) {
@@ -86,12 +110,15 @@ std::shared_ptr<ado::Recordset> BusinessObject::WriteOwnRow(bool deleteLater,
         BeforeWriteColumns(*rs, RowWrite::Delete, context);
         if (deleteLater) return rs;
         rs->Delete();
+        RecordWrite(RowWrite::Delete);
     } else {
+        if (ParentMissing()) RaiseParentMissing();
         PlanColumns(*rs, false);
         BeforeWriteColumns(*rs, RowWrite::Update, context);
         WriteRow(*rs, false);
         rs->Update();
         ReadBack(*rs);
+        RecordWrite(RowWrite::Update);
         RowWritten();
     }
     rs->Close();
@@ -102,11 +129,19 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
                                   const SaveContext& context) {
     return WithHandler(
         [&] {
+            if (IsDeleted() && !flags_.RowStored()) {
+                // Never stored (or its own save deleted its row) and deleted: nothing of it is
+                // in the database, and nothing may go in under it.
+                rows.Empty();
+                if (steps.settle) MarkStored(false);
+                return true;
+            }
             const bool rowsDue = steps.rows && rows.AnyToSave();
             // No row goes under an owner without a stored row: one never stored, or whose
             // own save deleted its row, writes its own row first.
-            const bool ownRow = steps.ownRow || (rowsDue && !IsDeleted() && !flags_.RowStored());
+            const bool ownRow = steps.ownRow || (rowsDue && !flags_.RowStored());
             if (ownRow) CheckBeforeSave();
+            SaveRun run(*this);
             TransactionScope tx(steps.transaction);
             UndoOnRollback(tx);
             std::shared_ptr<ado::Recordset> deleteAfterRows;
@@ -114,13 +149,22 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
                 deleteAfterRows = WriteOwnRow(true, context);
             else if (rowsDue)
                 CheckStoredRowExists();  // no row goes under an owner that is gone
-            if (steps.rows &&
-                !rows.SaveRows(Identifier(), [&](RowBase& row) { return SaveRow(row, context); })) {
+            SaveUndoLog& log = ownerLog_ ? *ownerLog_ : undoLog_;
+            const auto save = [&](RowBase& row) {
+                OwnerSaving saving(static_cast<BusinessObject&>(row).ownerLog_, log);
+                return SaveRow(row, context);
+            };
+            const auto removed = [&](size_t slot, const std::shared_ptr<RowBase>& row) {
+                // Only a stored row can come back after a rollback.
+                if (row->Identifier() > 0) log.RowRemoved(StoredTable(), Identifier(), slot, row);
+            };
+            if (steps.rows && !rows.SaveRows(Identifier(), save, removed)) {
                 tx.Rollback();
                 return false;
             }
             if (deleteAfterRows) {
                 deleteAfterRows->Delete();
+                RecordWrite(RowWrite::Delete);
                 deleteAfterRows->Close();
             }
             tx.Commit();
@@ -136,8 +180,113 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
 }
 
 void BusinessObject::UndoOnRollback(TransactionScope& tx) {
+    if (ownerLog_) return;
     if (!undoToken_) undoToken_ = std::make_shared<char>();
-    tx.UndoOnRollback(undoToken_, [this] { return Snapshot(); });
+    tx.UndoOnRollback(undoToken_, [this]() -> std::function<void()> {
+        auto undo = std::make_shared<SaveUndo>();
+        undo->whole = Snapshot();
+        undo->flags = flags_;
+        undo->identifier = Identifier();
+        undo->particulars = StoredParticulars();
+        undoLog_.Track(undo);
+        running_ = undo;
+        return [this, undo] {
+            if (undo->whole)
+                undo->whole();
+            else
+                PutBack(*undo);
+        };
+    });
+}
+
+BusinessObject::SaveRun::~SaveRun() {
+    // From now on the object is its user's again: a rollback keeps what was done since.
+    if (const std::shared_ptr<SaveUndo> undo = object_.running_.lock()) undo->whole = nullptr;
+    object_.running_.reset();
+}
+
+void BusinessObject::ForgetUndo() {
+    undoToken_.reset();
+    undoLog_.Forget();
+    running_.reset();
+}
+
+void BusinessObject::KeepUndo(HeldUndo held) {
+    if (held.stored && held.identifier > 0 && flags_.RowStored() &&
+        Identifier() == held.identifier) {
+        undoToken_ = std::move(held.token);
+        undoLog_ = std::move(held.log);
+    }
+}
+
+void BusinessObject::RecordWrite(RowWrite write) {
+    if (!ownerLog_)
+        undoLog_.OwnRowWritten();
+    else if (write != RowWrite::Delete)  // a deleted row comes back through its owner
+        ownerLog_->RowWritten(StoredTable(), Identifier(), write == RowWrite::Insert);
+}
+
+void BusinessObject::EachRow(OwnedCollections& rows,
+                             const std::function<void(BusinessObject&)>& f) {
+    rows.ForEachRow([&](RowBase& r) {
+        BusinessObject& row = r;
+        f(row);
+        if (OwnedCollections* below = row.OwnedRows()) EachRow(*below, f);
+    });
+}
+
+void BusinessObject::PutBack(const SaveUndo& undo) {
+    flags_.RolledBack(undo.flags, undo.ownRowWritten);
+    SetIdentifier(undo.identifier);
+    DropBaseline();
+    if (undo.particulars) undo.particulars(undo.ownRowWritten);
+    OwnedCollections* rows = OwnedRows();
+    if (!rows) return;
+    // The rows a save deleted, back under their owners: a row of a row that came back itself
+    // waits for it.
+    std::set<const BusinessObject*> present;
+    EachRow(*rows, [&](BusinessObject& row) { present.insert(&row); });
+    std::vector<const SaveUndo::Removed*> pending;
+    for (const SaveUndo::Removed& r : undo.removed)
+        if (!undo.inserted.count({r.row->StoredTable(), r.row->Identifier()}))
+            pending.push_back(&r);
+    for (bool moved = true; moved && !pending.empty();) {
+        moved = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            const SaveUndo::Removed& r = **it;
+            OwnedCollections* owner = r.ownerTable == StoredTable() ? rows : nullptr;
+            if (!owner)
+                EachRow(*rows, [&](BusinessObject& row) {
+                    if (!owner && row.StoredTable() == r.ownerTable &&
+                        row.Identifier() == r.ownerId)
+                        owner = row.OwnedRows();
+                });
+            if (!owner) {
+                ++it;
+                continue;
+            }
+            BusinessObject& row = *r.row;
+            if (present.insert(&row).second) {
+                row.flags_.DeleteLost();
+                row.DropBaseline();
+                owner->Append(r.slot, r.row);
+            }
+            it = pending.erase(it);
+            moved = true;
+        }
+    }
+    // Every row now: a lost insert makes it new again, a lost update leaves it to write.
+    EachRow(*rows, [&](BusinessObject& row) {
+        const SaveUndo::RowKey key{row.StoredTable(), row.Identifier()};
+        if (undo.inserted.count(key)) {
+            row.flags_.InsertLost();
+            row.SetIdentifier(0);
+            row.DropBaseline();
+        } else if (undo.updated.count(key)) {
+            row.flags_.UpdateLost();
+            row.DropBaseline();
+        }
+    });
 }
 
 bool BusinessObject::SaveRow(RowBase& row, const SaveContext& context) {

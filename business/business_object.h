@@ -20,15 +20,27 @@
 //                                                  after its own delete, or when nothing
 //                                                  of it was due and no row stood before
 //   failed Save   N D X S (a write due) N D X S    with its transaction rolled back
-//   rollback      any (saved in it)     as before  its first save in the transaction
-//                                                  rolled back (a caller's, any level)
+//   rollback      any (saved in it)     N D' X' S  N, S as before its first save in the
+//                                                  rolled-back transaction (a caller's,
+//                                                  any level, the engine's); D', X' also
+//                                                  when they were before, or a write lost
+//   never stored  N D T F               F F F F    a Save writes nothing of it or its
+//                                                  rows; its collections emptied
 //   Delete        N D X S               N T T S
 //   UnDelete      N D X S               N T F S
 //
 // A save with rows due under an object that is not deleted and has no stored row (S F)
-// writes the object's own row first, so no row goes under an owner without one. A save
-// of an object with S T writes only into its own stored row (the class's OwnRowMatches):
-// when that row is gone, it is refused with "Documentul nu mai exista in baza de date!".
+// writes the object's own row first, so no row goes under an owner without one; one that
+// is deleted and has no stored row writes nothing at all. A save of an object with S T
+// writes only into its own stored row (the class's OwnRowMatches): when that row is gone,
+// it is refused with "Documentul nu mai exista in baza de date!". A row with a parent is
+// never written under a parent identifier below 1 ("Randul nu poate fi salvat: documentul
+// parinte nu este salvat in baza de date!").
+//
+// A rollback of the transaction a save wrote in: while the save runs, the object goes back
+// exactly as before it; after, what the database lost is put back over the object as it is
+// then (save_undo.h). An object cleared or loaded with another document since holds
+// another document, and the rollback leaves it alone.
 //
 // A row saved inside its case sheet's Save keeps its flags until the sheet, once
 // committed, loads its rows again. Every change goes through the named transitions
@@ -45,6 +57,7 @@
 #include <string_view>
 
 #include "business/life_cycle.h"
+#include "business/save_undo.h"
 #include "core/broken_rules.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
@@ -182,9 +195,34 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // A stored object (not deleted) whose stored row is gone refuses to write anything
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
     void CheckStoredRowExists();
-    // The object (Snapshot) put back as it is now should the transaction it is about to
-    // write in roll back, `tx`'s or the caller's; nothing outside a transaction.
+    // The object put back should the transaction it is about to write in roll back, `tx`'s
+    // or the caller's (save_undo.h); nothing outside a transaction, nor for a row its owner
+    // saves (the owner's covers it). Inside a SaveRun only.
     void UndoOnRollback(TransactionScope& tx);
+    // One save of the object: while it lives, a rollback puts the object back whole.
+    class SaveRun {
+      public:
+        explicit SaveRun(BusinessObject& object) : object_(object) { object_.running_.reset(); }
+        ~SaveRun();
+        SaveRun(const SaveRun&) = delete;
+        SaveRun& operator=(const SaveRun&) = delete;
+
+      private:
+        BusinessObject& object_;
+    };
+    // The object holds another document (Clear): a rollback of its earlier saves leaves it
+    // alone.
+    void ForgetUndo();
+    // Around a load: the undo the object holds before it (HoldUndo), kept (KeepUndo) when
+    // the load brought the same stored document back.
+    struct HeldUndo {
+        std::shared_ptr<const void> token;
+        SaveUndoLog log;
+        int32_t identifier = 0;
+        bool stored = false;
+    };
+    HeldUndo HoldUndo() const { return {undoToken_, undoLog_, Identifier(), flags_.RowStored()}; }
+    void KeepUndo(HeldUndo held);
 
     // ---- Particulars of the write path a class may state, in the order it meets them ----
     // Checks of a dirty object before anything is begun or written; raises to refuse.
@@ -202,6 +240,11 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual void ReloadRows() {}
     // A function that puts the object, its collections and their rows back as they are now.
     virtual std::function<void()> Snapshot() const = 0;
+    // What of the class's own state a save changes beyond the identifier (a sheet's case
+    // identifier), put back by a rollback after the save returned (save_undo.h).
+    virtual std::function<void(bool ownRowLost)> StoredParticulars() const { return {}; }
+    // The collections the object owns (a header's, a visit's); nullptr for none.
+    virtual OwnedCollections* OwnedRows() { return nullptr; }
     // A check before a new row is added; raises to refuse.
     virtual void BeforeInsert() {}
     // The stored row of a deleted object, found, before it is deleted.
@@ -226,6 +269,12 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // The written values become the baseline (undone with the rest when the save rolls
     // back).
     virtual void RowWritten() = 0;
+    // No baseline: the next save writes every column.
+    virtual void DropBaseline() = 0;
+    // The table of the object's own row.
+    virtual std::string_view StoredTable() const = 0;
+    // Whether the object is a row whose parent identifier is below 1.
+    virtual bool ParentMissing() const { return false; }
     // The class's message in place of a database error text, or the text unchanged.
     virtual std::string SaveMessage(const std::string& description) const = 0;
     // A function that puts the object's data and baseline back as they are now (a failed
@@ -243,10 +292,24 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual void SetCell(int32_t index, const automation::Variant& value) = 0;
 
   private:
+    // Records a write of the object's own row in what a rollback puts back.
+    void RecordWrite(RowWrite write);
+    // After a rollback of the transaction the object's saves wrote in (save_undo.h).
+    void PutBack(const SaveUndo& undo);
+    // The rows of `rows` and, below each row that owns rows, theirs.
+    static void EachRow(OwnedCollections& rows, const std::function<void(BusinessObject&)>& f);
+
     LifeCycle flags_;
     // Held weakly by the connection's undo of a rolled-back transaction (made at the
-    // object's first save inside one): it tells the connection whether the object lives.
+    // object's first save inside one): it tells the connection whether the object lives
+    // and still holds the document it saved.
     std::shared_ptr<const void> undoToken_;
+    // The object's SaveUndos of the open transaction levels, and the one its running save
+    // registered (its `whole` released when the save ends).
+    SaveUndoLog undoLog_;
+    std::weak_ptr<SaveUndo> running_;
+    // Set while the object's owner saves it: its writes go to the owner's SaveUndos.
+    SaveUndoLog* ownerLog_ = nullptr;
     std::shared_ptr<BrokenRules> rules_;
     mutable bool errorsShared_ = false;
     automation::Event<>::Subscription onBroken_;

@@ -175,6 +175,15 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
             self->headerChanged_ = changed;
         };
     }
+    // A rollback after the save returned: the case identifier as before (a new sheet's is
+    // given anew), and the own row still to write when it was edited or its write was lost.
+    std::function<void(bool)> StoredParticulars() const override {
+        return [self = const_cast<CaseSheet*>(this), cazId = this->d_.CazID,
+                changed = headerChanged_](bool ownRowLost) {
+            self->d_.CazID = cazId;
+            self->headerChanged_ = self->headerChanged_ || changed || ownRowLost;
+        };
+    }
     // ---- The save's particulars, alike for both sheets ----
     // The main diagnoses, before anything is begun or written.
     void CheckBeforeSave() override { CheckMainDiagnoses(this->d_.IdDP1, this->d_.IdDP2); }

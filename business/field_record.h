@@ -357,6 +357,12 @@ class FieldRecord : public Base {
             if (text.find(contains) != std::string::npos) text = message;
         return text;
     }
+    void DropBaseline() override { baseline_.reset(); }
+    std::string_view StoredTable() const override { return Table().ownTable; }
+    bool ParentMissing() const override {
+        const int32_t parent = Table().ParentIndex();
+        return parent >= 0 && Table().At(parent).Get(d_).ToLong() < 1;
+    }
     std::function<void()> SnapshotFields() const override {
         return [self = const_cast<FieldRecord*>(this), d = d_, base = baseline_] {
             self->d_ = d;

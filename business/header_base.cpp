@@ -18,6 +18,7 @@ void HeaderBase::DirtyMarked(bool dirty, bool) {
 }
 
 void HeaderBase::Reset(bool renewCollections) {
+    ForgetUndo();
     MarkNew();
     ClearFields();
     if (renewCollections) collections_.Renew();
@@ -84,9 +85,13 @@ void HeaderBase::CopyStateTo(HeaderBase& copy) const {
 
 bool HeaderBase::LoadFrom(const std::string& jetSql, bool GetChildren,
                           const std::vector<automation::Variant>& params) {
+    HeldUndo held = HoldUndo();
     Clear();
     try {
-        return LoadRows(jetSql, GetChildren, params);
+        const bool found = LoadRows(jetSql, GetChildren, params);
+        // The same stored sheet loaded again: what a rollback puts back of it still applies.
+        if (found) KeepUndo(std::move(held));
+        return found;
     } catch (...) {
         // Never half-filled: an object holding a sheet's identifier and case identifier
         // as new would insert a second copy of the case at its next save.

@@ -103,6 +103,7 @@ class HeaderBase : public BusinessObject {
     // The IsDirty let's event, raised also when the flag does not change.
     void DirtyMarked(bool dirty, bool changed) override;
     std::function<void()> Snapshot() const override;
+    OwnedCollections* OwnedRows() override { return &collections_; }
 
   private:
     void Reset(bool renewCollections);

@@ -29,6 +29,26 @@ class LifeCycle {
         rowStored_ = !isDeleted_ && (rowWritten || rowStored_);
         isNew_ = isDirty_ = isDeleted_ = false;
     }
+    // The transaction an object's saves wrote in rolled back after they returned
+    // (save_undo.h): stored or new as `before` its first save there, its deletion mark and
+    // edits since kept, dirty when it was before or when a write of its own row was lost.
+    void RolledBack(const LifeCycle& before, bool writeLost) {
+        isNew_ = before.isNew_;
+        rowStored_ = before.rowStored_;
+        isDeleted_ = isDeleted_ || before.isDeleted_;
+        isDirty_ = isDirty_ || before.isDirty_ || writeLost;
+    }
+    // A row's write that the rollback took away: an insert (new again, to be written), an
+    // update (still to be written), a delete (the stored row is back, to be deleted again).
+    void InsertLost() {
+        isNew_ = isDirty_ = true;
+        rowStored_ = false;
+    }
+    void UpdateLost() { isDirty_ = true; }
+    void DeleteLost() {
+        isNew_ = false;
+        rowStored_ = isDeleted_ = isDirty_ = true;
+    }
     // The deletion mark, set or taken away; the object decides whether that makes it dirty.
     void MarkDeleted(bool deleted) { isDeleted_ = deleted; }
     // The dirty flag; answers whether it changed.

@@ -30,7 +30,7 @@ Flags FlagsOf(const tarvelin::BusinessObject& o) {
 }
 
 // The states an object starts an operation in.
-enum class Start { Blank, NewEdited, Stored, Edited, Deleted };
+enum class Start { Blank, NewEdited, NewDeleted, Stored, Edited, Deleted };
 
 const char* NameOf(Start s) {
     switch (s) {
@@ -38,6 +38,8 @@ const char* NameOf(Start s) {
             return "blank";
         case Start::NewEdited:
             return "new, edited";
+        case Start::NewDeleted:
+            return "new, deleted";
         case Start::Stored:
             return "stored";
         case Start::Edited:
@@ -57,6 +59,8 @@ bool Expected(After after, bool before, Start from) {
 }
 // A failed save is one that had something to write.
 constexpr Start kDue[] = {Start::NewEdited, Start::Edited, Start::Deleted};
+// Never stored and deleted: a save has nothing to write.
+constexpr Start kNeverStored[] = {Start::NewDeleted};
 
 // One row of the table: an operation, the states it is tried from, the flags after.
 template <class T>
@@ -115,6 +119,10 @@ class LifeCycleTest : public test_support::SharedDatabaseTest {
         if (s == Start::Blank) return std::make_shared<T>();
         auto o = valid();
         if (s == Start::NewEdited) return o;
+        if (s == Start::NewDeleted) {
+            o->Delete();
+            return o;
+        }
         EXPECT_TRUE(o->Save());
         if (s == Start::Edited) edit(*o);
         if (s == Start::Deleted) o->Delete();
@@ -143,6 +151,7 @@ class LifeCycleTest : public test_support::SharedDatabaseTest {
 
 const std::vector<Start> kAll(std::begin(kEvery), std::end(kEvery));
 const std::vector<Start> kSaveDue(std::begin(kDue), std::end(kDue));
+const std::vector<Start> kNewDeleted(std::begin(kNeverStored), std::end(kNeverStored));
 const std::vector<Start> kMade{Start::Blank};
 
 // The steps a header and a row share, in the table's order around those of their own.
@@ -160,6 +169,11 @@ std::vector<Step<T>> Shared(LifeCycleTest& test, const std::string& table,
         {"CopyMe", kAll, A::Same, A::Same, A::Same, A::Same,
          [](const P& o) { return o->CopyMe(); }},
         {"Save", kAll, A::F, A::F, A::F, A::Written,
+         [](const P& o) {
+             EXPECT_TRUE(o->Save());
+             return o;
+         }},
+        {"never stored", kNewDeleted, A::F, A::F, A::F, A::F,
          [](const P& o) {
              EXPECT_TRUE(o->Save());
              return o;

@@ -118,8 +118,10 @@ std::vector<std::function<void()>> OwnedCollections::Snapshot() const {
     return parts;
 }
 
-bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save) {
-    for (const Slot& s : slots_) {
+bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save,
+                                const Removed& removed) {
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        const Slot& s = slots_[slot];
         if (!s.collection) continue;
         RowCollectionBase& rows = *s.collection;
         int32_t i = 1;
@@ -127,6 +129,7 @@ bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBas
             RowBase& row = *rows.RowAt(i);
             if (row.IsDeleted()) {
                 if (!save(row)) return false;
+                if (removed) removed(slot, rows.SharedRowAt(i));
                 rows.RemoveAt(i);  // the next row moves up to position i
             } else {
                 if (row.IsDirty()) row.SetParentIdentifier(ownerId);
@@ -136,6 +139,23 @@ bool OwnedCollections::SaveRows(int32_t ownerId, const std::function<bool(RowBas
         }
     }
     return true;
+}
+
+void OwnedCollections::Empty() {
+    for (const Slot& s : slots_)
+        if (s.collection)
+            while (s.collection->Count() > 0) s.collection->RemoveAt(s.collection->Count());
+}
+
+void OwnedCollections::ForEachRow(const std::function<void(RowBase&)>& f) const {
+    for (const Slot& s : slots_)
+        if (s.collection)
+            for (int32_t i = 1; i <= s.collection->Count(); ++i) f(*s.collection->RowAt(i));
+}
+
+void OwnedCollections::Append(size_t slot, const std::shared_ptr<RowBase>& row) {
+    const std::shared_ptr<RowCollectionBase>& rows = Get(slot);
+    rows->AddExistingRow(row, ":" + std::to_string(rows->Count() + 1));
 }
 
 bool OwnedCollections::AnyToSave() const {

@@ -69,9 +69,18 @@ class OwnedCollections {
     // it is now.
     std::vector<std::function<void()>> Snapshot() const;
     // The rows of every collection by position, `Count` read again at every turn: a
-    // deleted row is saved and taken out (the next one moves up); another row, when
-    // dirty, first gets the owner's identifier. False as soon as a save answers false.
-    bool SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save);
+    // deleted row is saved and taken out (the next one moves up; `removed` is told its
+    // slot); another row, when dirty, first gets the owner's identifier. False as soon as
+    // a save answers false.
+    using Removed = std::function<void(size_t slot, const std::shared_ptr<RowBase>& row)>;
+    bool SaveRows(int32_t ownerId, const std::function<bool(RowBase&)>& save,
+                  const Removed& removed);
+    // Every row of every collection taken out.
+    void Empty();
+    // Each row of every collection there is, in slot and position order.
+    void ForEachRow(const std::function<void(RowBase&)>& f) const;
+    // `row` added at the end of the slot's collection, under ":" and its position.
+    void Append(size_t slot, const std::shared_ptr<RowBase>& row);
     // Whether a Save of a row of a collection would write anything (RowBase::NeedsSave).
     bool AnyToSave() const;
     // Every collection loaded with the owner's rows (keys ":1" to ":n"), in slot order.

@@ -105,6 +105,7 @@ class OwningRow : public SheetRow<Derived, D> {
 
     // The owned collections, declared by the class's ChildSlot members.
     OwnedCollections& Children() { return collections_; }
+    OwnedCollections* OwnedRows() override { return &collections_; }
 
   private:
     template <class, class>

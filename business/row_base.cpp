@@ -10,6 +10,7 @@
 namespace tarvelin {
 
 void RowBase::Clear() {
+    ForgetUndo();
     cheie_.clear();
     MarkNew();
     ClearFields();
@@ -26,6 +27,7 @@ bool RowBase::Save(bool bolStartTran) {
     if (write) {
         SaveOwnRow(bolStartTran);
     } else {
+        SaveRun run(*this);
         TransactionScope callers(false);  // its flags too go back with a caller's rollback
         UndoOnRollback(callers);
     }
@@ -38,6 +40,7 @@ void RowBase::SaveOwnRow(bool bolStartTran, const SaveContext& context) {
     WithHandler(
         [&] {
             CheckBeforeSave();
+            SaveRun run(*this);
             TransactionScope tx(bolStartTran);
             UndoOnRollback(tx);
             WriteOwnRow(false, context);

@@ -93,6 +93,10 @@ class RowCollection : public RowCollectionBase {
         const std::shared_ptr<Row>* found = items_.Find(position);
         return found ? found->get() : nullptr;
     }
+    std::shared_ptr<RowBase> SharedRowAt(int32_t position) const override {
+        const std::shared_ptr<Row>* found = items_.Find(position);
+        return found ? *found : nullptr;
+    }
     bool AddExistingRow(std::shared_ptr<RowBase> row, const std::string& key) override {
         return AddExisting(std::dynamic_pointer_cast<Row>(std::move(row)), key);
     }

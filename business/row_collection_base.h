@@ -67,6 +67,7 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
 
     // Untyped access for the owner's Save, ReSetBrokenRule and CopyMe.
     virtual RowBase* RowAt(int32_t position) const = 0;  // 1-based; nullptr outside
+    virtual std::shared_ptr<RowBase> SharedRowAt(int32_t position) const = 0;
     virtual bool AddExistingRow(std::shared_ptr<RowBase> row, const std::string& key) = 0;
     virtual void RemoveAt(int32_t position) = 0;
     // A function that puts the rows (which rows, under which keys, and their data and

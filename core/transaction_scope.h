@@ -9,7 +9,9 @@
 // An object that changes its own state as it writes (flags, identifiers, a baseline)
 // registers how to put that state back (UndoOnRollback); whichever transaction it wrote in,
 // this scope's or the caller's, rolling it back puts the object back, however the rollback
-// comes: this scope's, the caller's RollbackTrans at any level, the engine's, or a Close.
+// comes: this scope's, the caller's RollbackTrans at any level, the engine's (where the
+// failing statement returns), or a Close. After the engine's, the scope's rollback closes
+// its level without an error, and the caller's own RollbackTrans closes the caller's.
 //
 // Lives on the stack of one operation, on the thread of its connection. Not copyable.
 #pragma once
@@ -41,10 +43,11 @@ class TransactionScope {
     // Rolls back now what this scope began (nothing when it began none); never raises.
     void Rollback() noexcept;
     // When a transaction is open (this scope's or the caller's): registers with the
-    // connection the function that `restore` makes (called only then), to run if that
-    // transaction rolls back; it puts an object back as it is before its first write in the
-    // transaction (a later call for the same owner in the same transaction keeps the first).
-    // `owner` is held weakly (ado::Connection::UndoOnRollback).
+    // connection the function that `restore` makes, to run if that transaction rolls back;
+    // it puts an object back as it is before its first write in the transaction. `restore`
+    // is called only when the owner has no entry at the level yet (a later call for the
+    // same owner in the same transaction keeps the first). `owner` is held weakly
+    // (ado::Connection::UndoOnRollbackMade).
     void UndoOnRollback(const std::weak_ptr<const void>& owner,
                         const std::function<std::function<void()>()>& restore);
 

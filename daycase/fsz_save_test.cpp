@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "business/istoric_modificari.h"
 #include "business/pattern_test_util.h"
@@ -20,6 +22,7 @@
 #include "daycase/fsz_vizita.h"
 #include "daycase/fsz_vizite.h"
 #include "daycase/fszs.h"
+#include "platform/ado/provider_error.h"
 
 namespace daycase_test {
 namespace {
@@ -364,6 +367,127 @@ TEST_F(DaycaseSaveTest, ACallersRollbackPutsTheSheetBackAsBeforeItsSave) {
     connection->RollbackTrans();
     ASSERT_TRUE(s->Save());
     EXPECT_EQ(Loaded(s->IdPacientFisa())->Prenume(), "Vasile");
+}
+
+// The database ends the caller's transaction (a full disk, here a trigger): the sheet saved
+// in it is new again at once, with its visits and their rows; nothing goes in until the
+// caller rolls back. Then the form moves on (cleared, another sheet loaded) or keeps
+// editing: a rollback, the caller's or the database's, puts back only what the database lost.
+TEST_F(DaycaseSaveTest, ARollbackPutsBackWhatTheDatabaseLostNeverWhatTheUserDidSince) {
+    auto connection = tarvelin::SharedConnection();
+    Exec(
+        "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa___SZ WHEN NEW.Nume = 'Plin' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    auto other = CompleteSheet(20);
+    other->Nume("Ionescu");
+    other->Strada("Scurta");
+    ASSERT_TRUE(other->Save());
+    const int32_t otherId = other->IdPacientFisa();
+    auto rowsUnderNoVisit = [&] {
+        return automation::CLng(
+            Scalar("SELECT Count(*) FROM Pacient_Proceduri___SZ WHERE IdPacientVizita < 1"));
+    };
+
+    struct Case {
+        std::string action;
+        std::function<void(FSZ&)> act, check;
+    };
+    const std::vector<Case> cases{
+        {"clear", [](FSZ& s) { s.Clear(); },
+         [&](FSZ& s) {
+             EXPECT_TRUE(s.IsNew());
+             EXPECT_EQ(s.Nume(), "");
+             EXPECT_EQ(s.Strada(), "");
+             EXPECT_EQ(s.FSZ_Vizite()->Count(), 0);
+         }},
+        {"load another", [&](FSZ& s) { ASSERT_TRUE(s.Load(otherId)); },
+         [&](FSZ& s) {
+             EXPECT_EQ(s.IdPacientFisa(), otherId);
+             EXPECT_EQ(s.Strada(), "Scurta");
+             s.Prenume("Maria");
+             ASSERT_TRUE(s.Save());
+             EXPECT_EQ(Loaded(otherId)->Nume(), "Ionescu");
+             EXPECT_EQ(Loaded(otherId)->FSZ_Vizite()->Count(), 2);
+         }},
+        {"edit", [](FSZ& s) { s.FSZ_Vizite()->Item(1)->Descriere("Revenire"); },
+         [&](FSZ& s) {
+             EXPECT_TRUE(s.IsNew());
+             EXPECT_EQ(s.CazID(), "");
+             auto visit = s.FSZ_Vizite()->Item(1);
+             EXPECT_EQ(visit->IdPacientVizita(), 0);
+             EXPECT_EQ(visit->Descriere(), "Revenire");
+             EXPECT_TRUE(visit->FSZ_Proceduri()->Item(1)->IsNew());
+             EXPECT_EQ(visit->FSZ_Proceduri()->Item(1)->IdPacientProcedura(), 0);
+             ASSERT_TRUE(s.Save());
+             auto stored = Loaded(s.IdPacientFisa());
+             ASSERT_EQ(stored->FSZ_Vizite()->Count(), 2);
+             EXPECT_EQ(stored->FSZ_Vizite()->Item(1)->Descriere(), "Revenire");
+             EXPECT_EQ(stored->FSZ_Vizite()->Item(1)->FSZ_Proceduri()->Count(), 1);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const bool engine : {false, true}) {
+            SCOPED_TRACE(c.action + (engine ? ", ended by the database" : ", by the caller"));
+            auto s = CompleteSheet(15);
+            connection->BeginTrans();
+            ASSERT_TRUE(s->Save(false));
+            c.act(*s);
+            if (engine) {
+                auto full = CompleteSheet(99);
+                full->Nume("Plin");
+                EXPECT_EQ(RaisedBy([&] { full->Save(false); }).description,
+                          "database or disk is full");
+                EXPECT_EQ(RaisedBy([&] { full->Save(false); }).description,
+                          ado::texts::kTransactionEnded);
+            }
+            connection->RollbackTrans();
+            c.check(*s);
+            EXPECT_EQ(rowsUnderNoVisit(), 0);
+            EXPECT_EQ(CountOf("Pacient_Vizite___SZ"),
+                      2 * automation::CLng(Scalar("SELECT Count(*) FROM Pacient_Fisa___SZ")));
+            Exec("DELETE FROM Pacient_Fisa___SZ WHERE IdPacientFisa <> " + std::to_string(otherId));
+        }
+
+    // A stored sheet: a procedure its save deleted comes back marked deleted under its
+    // visit, the visit's edit is still to be written.
+    auto s = Loaded(otherId);
+    auto visit = s->FSZ_Vizite()->Item(1);
+    visit->FSZ_Proceduri()->Item(1)->Delete();
+    visit->Descriere("Revenire");
+    connection->BeginTrans();
+    ASSERT_TRUE(s->Save(false));
+    connection->RollbackTrans();
+    visit = s->FSZ_Vizite()->Item(1);
+    ASSERT_EQ(visit->FSZ_Proceduri()->Count(), 1);
+    EXPECT_TRUE(visit->FSZ_Proceduri()->Item(1)->IsDeleted());
+    EXPECT_TRUE(visit->IsDirty());
+    ASSERT_TRUE(s->Save());
+    auto stored = Loaded(otherId);
+    EXPECT_EQ(stored->FSZ_Vizite()->Item(1)->Descriere(), "Revenire");
+    EXPECT_EQ(stored->FSZ_Vizite()->Item(1)->FSZ_Proceduri()->Count(), 0);
+    EXPECT_EQ(stored->FSZ_Vizite()->Item(2)->FSZ_Proceduri()->Count(), 1);
+}
+
+// A visit never stored and deleted writes nothing of its rows, however often.
+TEST_F(DaycaseSaveTest, ADeletedVisitThatWasNeverStoredWritesNothing) {
+    auto s = CompleteSheet();
+    ASSERT_TRUE(s->Save());
+    for (int round = 0; round < 2; ++round) {
+        auto visit = s->FSZ_Vizite()->Add(0, 0, DateSerial(2011, 3, 5), "Control", ":9");
+        visit->Delete();
+        visit->FSZ_Proceduri()->Add(0, 0, kProcedura2, 1, ":1");
+        ASSERT_TRUE(s->Save());
+        EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 2);
+        EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
+    }
+    // Nor does a new sheet deleted and then given a visit.
+    auto deleted = CompleteSheet(16);
+    deleted->Delete();
+    deleted->FSZ_Vizite()->Add(0, 0, DateSerial(2011, 3, 5), "Control", ":9");
+    ASSERT_TRUE(deleted->Save());
+    EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 1);
+    EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 2);
+    EXPECT_EQ(deleted->FSZ_Vizite()->Count(), 0);
 }
 
 TEST_F(DaycaseSaveTest, AFailedLoadLeavesTheSheetAsClearLeavesIt) {

@@ -75,6 +75,7 @@ std::string FSZ_Vizita::SaveMessage(const std::string& description) const {
 
 bool FSZ_Vizita::Load(int32_t vlngIdPacientVizita, bool GetChildren) {
     return WithHandler([&] {
+        HeldUndo held = HoldUndo();
         Clear();
         auto rs = OpenReadOnly(
             "SELECT a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
@@ -89,6 +90,7 @@ bool FSZ_Vizita::Load(int32_t vlngIdPacientVizita, bool GetChildren) {
         if (GetChildren) AfterReadRelated();
         ReSetBrokenRule(false);
         MarkStored();
+        KeepUndo(std::move(held));  // the same visit loaded again
         return true;
     });
 }

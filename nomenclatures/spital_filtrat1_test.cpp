@@ -95,6 +95,27 @@ TEST_F(SpitalFiltrat1Test, WardsStoreTheirNationalCodeAndReadItsTexts) {
     EXPECT_EQ(second->DenSectie(), "Pediatrie -- (Cronici)");
 }
 
+// No ward is written under a hospital that has no stored row: not through a hospital that
+// was never stored and is deleted, nor by a ward saved on its own without its hospital.
+TEST_F(SpitalFiltrat1Test, NoWardIsWrittenUnderAHospitalThatIsNotStored) {
+    auto h = NewHospital("123");
+    h->Delete();
+    AddWard(*h, 1, 1);
+    ASSERT_TRUE(h->Save());
+    EXPECT_EQ(CountOf("Lista_Spitale___Filtrat"), 0);
+    EXPECT_EQ(CountOf("Lista_Sectii___Filtrat"), 0);
+    EXPECT_EQ(h->SectiiFiltrat()->Count(), 0);
+
+    auto ward = std::make_shared<SectieFiltrat>();
+    ward->IdSectie(1);
+    ward->NumarSectie(1);
+    const Raised e = RaisedBy([&] { ward->Save(); });
+    EXPECT_EQ(e.number, automation::errors::kBusiness);
+    EXPECT_EQ(e.description,
+              "Randul nu poate fi salvat: documentul parinte nu este salvat in baza de date!");
+    EXPECT_EQ(CountOf("Lista_Sectii___Filtrat"), 0);
+}
+
 TEST_F(SpitalFiltrat1Test, TheWardGridReadsAndWritesTheNationalWardSelection) {
     SpitalFiltrat1 h;
     auto rows = h.SectiiFiltrat();

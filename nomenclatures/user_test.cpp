@@ -171,5 +171,26 @@ TEST_F(UserTest, DeletingAUserTakesItsLoadedLoginsWithIt) {
     EXPECT_EQ(CountOf("Lista_Utilizatori"), 0);
 }
 
+// No login row is written under a user that has no stored row: not through a user that was
+// never stored and is deleted, nor by a row saved on its own.
+TEST_F(UserTest, NoLoginIsWrittenUnderAUserThatIsNotStored) {
+    auto u = NewUser("nou", "p");
+    u->Delete();
+    auto login = u->UserAccesS()->Add(0, 0, "05/03/2009", ":1");
+    login->UnDelete();  // a row to write
+    ASSERT_TRUE(u->Save());
+    EXPECT_EQ(CountOf("Lista_Utilizatori"), 0);
+    EXPECT_EQ(CountOf("Lista_Utilizatori___Access"), 0);
+    EXPECT_EQ(u->UserAccesS()->Count(), 0);
+
+    auto alone = tarvelin::UserAccesS().Add(0, 0, "05/03/2009", ":1");
+    alone->UnDelete();
+    const Raised e = RaisedBy([&] { alone->Save(); });
+    EXPECT_EQ(e.number, automation::errors::kBusiness);
+    EXPECT_EQ(e.description,
+              "Randul nu poate fi salvat: documentul parinte nu este salvat in baza de date!");
+    EXPECT_EQ(CountOf("Lista_Utilizatori___Access"), 0);
+}
+
 }  // namespace
 }  // namespace nomenclatures_test

@@ -15,6 +15,7 @@
 #include "platform/ado/internal/rollback_undo.h"
 #include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/internal/statement_cache.h"
+#include "platform/ado/internal/transaction_watch.h"
 #include "platform/ado/internal/translation_cache.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/period_indexes.h"
@@ -230,6 +231,8 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     db_ = db;
     db = nullptr;
     level_ = 0;
+    ended_ = false;
+    WatchHandle(db_, this, &Connection::OnStepFailed);
     statements_ = std::make_shared<StatementCache>();
     translations_->Clear();
     connectionString_ = connectionString;
@@ -255,6 +258,7 @@ void Connection::CloseNoThrow() noexcept {
     // Recordsets reading row by row keep what they have not read yet.
     StorePendingReads(db_);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    UnwatchHandle(db_);
     files_->Closing();
     // Statements still out (a recordset's being read) finalize themselves; the handle
     // goes with the last of them.
@@ -263,6 +267,7 @@ void Connection::CloseNoThrow() noexcept {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     level_ = 0;
+    ended_ = false;
     files_->Closed();
     // What was done inside a transaction the close rolled back is undone.
     LevelsRolledBack(1);
@@ -418,13 +423,23 @@ void Connection::AttachAll(const std::vector<jet_sql::Attachment>& attachments) 
     files_->AttachAll(attachments, level_ > 0);
 }
 
-void Connection::SyncTransactionState() {
+void Connection::OnStepFailed(void* connection) noexcept {
+    static_cast<Connection*>(connection)->SyncTransactionState();
+}
+
+void Connection::SyncTransactionState() noexcept {
     // The engine ends a transaction by itself after some failures (and a trigger's
-    // RAISE(ROLLBACK)); the level follows.
-    if (db_ && level_ > 0 && sqlite3_get_autocommit(db_)) {
-        level_ = 0;
-        LevelsRolledBack(1);
-    }
+    // RAISE(ROLLBACK)). Its levels stay, ended, for the caller to roll back: a write now
+    // would run outside any transaction, and a later commit would report as kept what the
+    // engine threw away.
+    if (!db_ || level_ == 0 || ended_ || !sqlite3_get_autocommit(db_)) return;
+    ended_ = true;
+    RefuseWrites(db_, true);
+    LevelsRolledBack(1);
+}
+
+void Connection::RaiseIfEnded() const {
+    if (ended_) RaiseError(aerr::kProviderError, std::string(texts::kTransactionEnded));
 }
 
 void Connection::LevelsRolledBack(int32_t level) noexcept {
@@ -434,13 +449,23 @@ void Connection::LevelsRolledBack(int32_t level) noexcept {
 bool Connection::UndoOnRollback(const std::weak_ptr<const void>& owner,
                                 std::function<void()> restore) {
     SyncTransactionState();
+    RaiseIfEnded();
     return undo_->Add(level_, owner, std::move(restore));
+}
+
+bool Connection::UndoOnRollbackMade(const std::weak_ptr<const void>& owner,
+                                    const std::function<std::function<void()>()>& make) {
+    SyncTransactionState();
+    RaiseIfEnded();
+    if (level_ == 0 || undo_->Holds(level_, owner)) return false;
+    return undo_->Add(level_, owner, make());
 }
 
 void Connection::BeginTrans() {
     RequireOpen();
     StorePendingReads(db_);
     SyncTransactionState();
+    RaiseIfEnded();
     if (level_ == 0) {
         files_->DetachIdle();
         // A read-only copy of a Jet file takes no write lock.
@@ -456,10 +481,14 @@ void Connection::CommitTrans() {
     StorePendingReads(db_);
     SyncTransactionState();
     if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
-    if (level_ == 1) {
-        Exec(db_, "COMMIT");
-    } else {
-        Exec(db_, "RELEASE tarvelin_" + std::to_string(level_));
+    RaiseIfEnded();
+    try {
+        Exec(db_,
+             level_ == 1 ? std::string("COMMIT") : "RELEASE tarvelin_" + std::to_string(level_));
+    } catch (const automation::AutomationError&) {
+        // A commit that fails may have ended the transaction (an I/O error, a full disk).
+        SyncTransactionState();
+        throw;
     }
     undo_->Committed(level_);
     --level_;
@@ -470,6 +499,14 @@ void Connection::RollbackTrans() {
     StorePendingReads(db_);
     SyncTransactionState();
     if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
+    if (ended_) {
+        // Nothing is left to roll back: the engine did, and what was done in it is undone.
+        if (--level_ == 0) {
+            ended_ = false;
+            RefuseWrites(db_, false);
+        }
+        return;
+    }
     if (level_ == 1) {
         Exec(db_, "ROLLBACK");
     } else {

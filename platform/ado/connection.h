@@ -40,6 +40,15 @@
 // files it reads, which then stay attached until it ends; when those fill every slot,
 // the error names them.
 //
+// Transactions the engine ends: after some failures (a full disk or an I/O error on a
+// write of one row, a trigger's RAISE(ROLLBACK)) SQLite rolls the whole transaction back by
+// itself. The connection asks the engine, wherever a statement of its handle fails (and a
+// COMMIT or RELEASE), before the error leaves the call; when the transaction is gone, what
+// its callers registered to undo runs at once. Its levels stay counted but ended: every
+// write, BeginTrans and CommitTrans then raises kProviderError with
+// texts::kTransactionEnded, and each RollbackTrans closes one ended level without SQL and
+// without an error, so that the caller's error handler rolls back as it always does.
+//
 // Caller-named files: a file guarded with GuardCallerFile is read only when the schema
 // that this connection reads under its name, at the open and at every attach, defines no
 // trigger or view.
@@ -162,19 +171,28 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     int64_t LastInsertedKey() const;
 
     // Begin on a closed connection raises 3704; a nested Begin is a savepoint; Commit or
-    // Rollback without a transaction raises kProviderError.
+    // Rollback without a transaction raises kProviderError. With a transaction the engine
+    // ended (above), Begin and Commit raise kProviderError with texts::kTransactionEnded
+    // (Commit changes nothing), and Rollback closes one ended level without an error.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // The levels open, ended ones included.
     int32_t TransactionLevel() const;
     // Work of a caller's to undo should the transaction open now roll back: `restore` runs
     // once when this level is rolled back, by RollbackTrans here or at an outer level, by
-    // the engine (noticed at the connection's next call), or by Close; a commit of the
+    // the engine (where the failing statement returns), or by Close; a commit of the
     // outermost level forgets it, a commit of a savepoint hands it to the level around.
     // One entry an owner a level: a second call keeps the first restore, the state before
     // the owner's first change there. The owner is held weakly: one that is gone is skipped.
-    // Answers whether it was kept (false outside a transaction). A restore must not raise.
+    // Answers whether it was kept (false outside a transaction). In an ended transaction it
+    // raises texts::kTransactionEnded, as the write it is made for would. A restore must
+    // not raise.
     bool UndoOnRollback(const std::weak_ptr<const void>& owner, std::function<void()> restore);
+    // The same, the restore made by `make` only when it is kept (an owner that has an entry
+    // at this level already makes none).
+    bool UndoOnRollbackMade(const std::weak_ptr<const void>& owner,
+                            const std::function<std::function<void()>()>& make);
     // Inside a read transaction under which nothing is written or attached, the schema
     // cannot change: under a pin the first statement reads its version, and the later ones
     // do not read it again until the pin goes. Pins nest; neither call raises.
@@ -242,7 +260,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // Prepares `sql` for `translation` without binding it.
     Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
-    void SyncTransactionState();
+    // Whether the engine ended the transaction: if so, its levels are marked ended and
+    // their undo runs (at a failed statement, and at each call of the connection).
+    void SyncTransactionState() noexcept;
+    static void OnStepFailed(void* connection) noexcept;
+    // Raises texts::kTransactionEnded while an ended level is open.
+    void RaiseIfEnded() const;
     // The transaction's levels from `level` inward rolled back: their undo runs.
     void LevelsRolledBack(int32_t level) noexcept;
     // Starts the prepared statements and the typed translations again.
@@ -252,6 +275,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     int32_t cursorLocation_ = adUseServer;
     int32_t mode_ = adModeUnknown;
     int32_t level_ = 0;
+    bool ended_ = false;  // the engine ended the transaction of the open levels
     std::string connectionString_;
     std::string dataSourceName_;
     bool readsStepwise_ = false;

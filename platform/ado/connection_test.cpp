@@ -12,6 +12,7 @@
 #include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
+#include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 #include "schema/application_database.h"
 #include "testing/test_database.h"
@@ -343,22 +344,95 @@ TEST_F(ConnectionTest, UndoRunsWhenItsLevelRollsBack) {
     undo(b, "closed");
     conn->Close();  // a close rolls back
     EXPECT_EQ(undone, (std::vector<std::string>{"closed"}));
+}
 
-    // The engine's own rollback is noticed at the connection's next call.
-    conn->Open(db->ConnectionString());
+// The engine ends a whole transaction by itself after some failures. The connection notices
+// it where the failing statement returns: the undo has run before the error is seen, the
+// levels stay open but ended, no write can slip in outside a transaction, and the
+// caller's rollbacks close the levels without an error.
+TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFails) {
+    test::CreateSampleSchema(*conn, false);
     conn->Execute(
         "CREATE TRIGGER Oprit BEFORE INSERT ON Specialitati WHEN NEW.DenSpecialitate = 'x' "
         "BEGIN SELECT RAISE(ROLLBACK, 'oprit'); END");
+    auto count = [&] { return Scalar(*conn, "SELECT count(*) FROM Specialitati"); };
+    auto add = [&](const std::string& name) {
+        conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('" + name + "')");
+    };
+    // A full disk on a write of one row (into a table without triggers, so that the
+    // statement keeps no journal of its own) ends the transaction too: the file may not grow.
+    conn->Execute("CREATE TABLE Note (Text TEXT)");
+    auto fillDisk = [&] {
+        conn->ExecuteNative("PRAGMA max_page_count = 1");
+        conn->Execute("INSERT INTO Note (Text) VALUES (?)", {Variant(std::string(20000, 'z'))});
+    };
+    struct Case {
+        std::string name;
+        int32_t levels;
+        std::function<void()> fail;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"trigger", 1, [&] { add("x"); }, "oprit"},
+        {"trigger in a savepoint", 2, [&] { add("x"); }, "oprit"},
+        {"prepared statement", 1,
+         [&] {
+             Statement st = conn->Prepare("INSERT INTO Specialitati (DenSpecialitate) VALUES (?)");
+             st.Bind(1, Variant(std::string("x")));
+             st.Step();
+         },
+         "oprit"},
+        {"full disk", 1, fillDisk, "database or disk is full"},
+    };
+    auto owner = std::make_shared<int>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = count();
+        for (int32_t l = 0; l < c.levels; ++l) conn->BeginTrans();
+        add("kept until the failure");
+        std::vector<std::string> undone;
+        conn->UndoOnRollback(owner, [&undone] { undone.push_back("undone"); });
+        EXPECT_THAT(ErrorOf(c.fail).Description(), HasSubstr(c.error));
+        EXPECT_EQ(undone, std::vector<std::string>{"undone"});  // before any other call
+        EXPECT_EQ(conn->TransactionLevel(), c.levels);
+        EXPECT_EQ(count(), before);  // reads go on
+
+        for (const std::function<void()>& refused :
+             std::vector<std::function<void()>>{[&] { add("after"); }, [&] { conn->BeginTrans(); },
+                                                [&] { conn->CommitTrans(); }}) {
+            const AutomationError e = ErrorOf(refused);
+            EXPECT_EQ(e.Number(), aerr::kProviderError);
+            EXPECT_EQ(e.Description(), texts::kTransactionEnded);
+        }
+        EXPECT_EQ(conn->TransactionLevel(), c.levels);
+        EXPECT_EQ(ErrorOf([&] { conn->UndoOnRollback(owner, [] {}); }).Description(),
+                  texts::kTransactionEnded);
+        for (int32_t l = c.levels; l > 0; --l) {
+            conn->RollbackTrans();
+            EXPECT_EQ(conn->TransactionLevel(), l - 1);
+        }
+        EXPECT_EQ(undone.size(), 1u);
+        EXPECT_EQ(ErrorOf([&] { conn->RollbackTrans(); }).Description(), texts::kNoTransaction);
+        conn->ExecuteNative("PRAGMA max_page_count = 1073741823");
+        add("after");  // writes again, outside any transaction
+        EXPECT_EQ(std::stoi(count()), std::stoi(before) + 1);
+    }
+
+    // A failure that undoes only its own statement leaves the transaction standing.
     conn->BeginTrans();
-    undo(b, "engine");
-    undone.clear();
-    EXPECT_EQ(ErrorOf([&] {
-                  conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')");
-              }).Description(),
-              "oprit");
-    conn->Execute("SELECT 1");
-    EXPECT_EQ(conn->TransactionLevel(), 0);
-    EXPECT_EQ(undone, (std::vector<std::string>{"engine"}));
+    add("y");
+    std::vector<std::string> undone;
+    conn->UndoOnRollback(owner, [&undone] { undone.push_back("undone"); });
+    EXPECT_THAT(ErrorOf([&] {
+                    conn->Execute(
+                        "INSERT INTO Specialitati (IdSpecialitate, DenSpecialitate) "
+                        "SELECT IdSpecialitate, 'd' FROM Specialitati");
+                }).Description(),
+                HasSubstr("duplicate values"));
+    EXPECT_TRUE(undone.empty());
+    const std::string before = count();
+    conn->CommitTrans();
+    EXPECT_EQ(count(), before);
 }
 
 TEST_F(ConnectionTest, TwoConnectionsShareOneFile) {

@@ -39,6 +39,9 @@ inline constexpr std::string_view kRowNotFound =
     "read.";
 inline constexpr std::string_view kNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
+inline constexpr std::string_view kTransactionEnded =
+    "The transaction was ended by the database after an earlier error. Roll it back before "
+    "going on.";
 }  // namespace texts
 
 // "The record cannot be deleted or changed because table '<T>' includes related records."

@@ -9,6 +9,7 @@
 
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/statement_cache.h"
+#include "platform/ado/internal/transaction_watch.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -176,11 +177,15 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 bool Statement::Step() {
     // A recordset reading its rows on this handle reads the rest before a write.
     StorePendingReadsBefore(db_, stmt_);
+    CheckWriteAllowed(db_, stmt_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     std::string description = SqliteDescription(db_, rc, sql_);
     sqlite3_reset(stmt_);
+    // The engine may have ended the whole transaction with this failure: its connection
+    // puts back what was done in it before the error leaves.
+    StepFailed(db_);
     automation::RaiseError(automation::errors::kProviderError, description);
 }
 

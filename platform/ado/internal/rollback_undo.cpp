@@ -1,46 +1,100 @@
 #include "platform/ado/internal/rollback_undo.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ado {
 
-bool RollbackUndo::Holds(const std::vector<Entry>& entries,
-                         const std::weak_ptr<const void>& owner) {
-    for (const Entry& e : entries)
-        if (!e.owner.owner_before(owner) && !owner.owner_before(e.owner)) return true;
-    return false;
+namespace {
+
+// The owner's address while it lives (the key of its entry); nullptr once it is gone.
+const void* KeyOf(const std::weak_ptr<const void>& owner) {
+    return owner.lock().get();
+}
+
+bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+const RollbackUndo::Entry* RollbackUndo::Level::Find(const void* key) const {
+    const auto at = at_.find(key);
+    if (at == at_.end()) return nullptr;
+    const Entry& e = entries_[at->second];
+    // An owner gone since may have left its address to a new one.
+    return e.owner.expired() ? nullptr : &e;
+}
+
+bool RollbackUndo::Level::Add(const void* key, Entry entry) {
+    const auto at = at_.find(key);
+    if (at != at_.end()) {
+        Entry& old = entries_[at->second];
+        if (!old.owner.expired() && SameOwner(old.owner, entry.owner)) return false;
+        old = Entry{};  // a gone owner's entry: released now, its slot swept later
+    }
+    if (entries_.size() >= sweepAt_) Sweep();
+    at_[key] = entries_.size();
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+void RollbackUndo::Level::Sweep() {
+    std::vector<Entry> live;
+    live.reserve(entries_.size());
+    at_.clear();
+    for (Entry& e : entries_) {
+        const void* key = KeyOf(e.owner);
+        if (!key) continue;
+        at_[key] = live.size();
+        live.push_back(std::move(e));
+    }
+    entries_ = std::move(live);
+    sweepAt_ = std::max<size_t>(64, 2 * entries_.size());
+}
+
+std::vector<RollbackUndo::Entry> RollbackUndo::Level::Take() {
+    at_.clear();
+    sweepAt_ = 64;
+    return std::exchange(entries_, {});
+}
+
+bool RollbackUndo::Holds(int32_t level, const std::weak_ptr<const void>& owner) const {
+    if (level < 1 || levels_.size() < static_cast<size_t>(level)) return false;
+    const void* key = KeyOf(owner);
+    const Entry* e = key ? levels_[static_cast<size_t>(level) - 1].Find(key) : nullptr;
+    return e && SameOwner(e->owner, owner);
 }
 
 bool RollbackUndo::Add(int32_t level, const std::weak_ptr<const void>& owner,
                        std::function<void()> restore) {
-    if (level < 1 || owner.expired()) return false;
+    const void* key = KeyOf(owner);
+    if (level < 1 || !key) return false;
     if (levels_.size() < static_cast<size_t>(level)) levels_.resize(static_cast<size_t>(level));
-    std::vector<Entry>& entries = levels_[static_cast<size_t>(level) - 1];
-    if (Holds(entries, owner)) return false;
-    entries.push_back({owner, std::move(restore)});
-    return true;
+    return levels_[static_cast<size_t>(level) - 1].Add(key, {owner, std::move(restore)});
 }
 
 void RollbackUndo::Committed(int32_t level) {
     if (level < 1 || levels_.size() < static_cast<size_t>(level)) return;
-    std::vector<Entry> entries = std::move(levels_[static_cast<size_t>(level) - 1]);
+    std::vector<Entry> entries = levels_[static_cast<size_t>(level) - 1].Take();
     levels_.resize(static_cast<size_t>(level) - 1);
     if (level == 1) return;
-    std::vector<Entry>& outer = levels_[static_cast<size_t>(level) - 2];
+    Level& outer = levels_[static_cast<size_t>(level) - 2];
     for (Entry& e : entries)
-        if (!e.owner.expired() && !Holds(outer, e.owner)) outer.push_back(std::move(e));
+        if (const void* key = KeyOf(e.owner)) outer.Add(key, std::move(e));
 }
 
 void RollbackUndo::RolledBack(int32_t level) {
     if (level < 1 || levels_.size() < static_cast<size_t>(level)) return;
     // Taken out first: a restore may begin work of its own on the connection.
-    std::vector<std::vector<Entry>> undone(std::make_move_iterator(levels_.begin() + (level - 1)),
-                                           std::make_move_iterator(levels_.end()));
+    std::vector<std::vector<Entry>> undone;
+    for (size_t l = static_cast<size_t>(level) - 1; l < levels_.size(); ++l)
+        undone.push_back(levels_[l].Take());
     levels_.resize(static_cast<size_t>(level) - 1);
     for (auto l = undone.rbegin(); l != undone.rend(); ++l) {
         for (auto e = l->rbegin(); e != l->rend(); ++e) {
             const std::shared_ptr<const void> alive = e->owner.lock();
-            if (!alive) continue;
+            if (!alive || !e->restore) continue;
             try {
                 e->restore();
             } catch (...) {

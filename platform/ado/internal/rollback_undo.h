@@ -10,19 +10,29 @@
 // the level around it (where an entry of the same owner is older and wins); committing the
 // outermost level forgets them. Owners are held weakly: one that is gone is skipped.
 //
+// Cost: a registration and the hand-over of an entry look the owner up by its address
+// instead of scanning the level, and the entries of owners that are gone are released by a
+// sweep that runs when a level has doubled since the last one, so that a transaction of
+// many saves costs the same per save at its end as at its start and holds memory only for
+// owners still alive.
+//
 // Part of one connection, on its thread. A restore must not raise; one that does is
 // ignored, so that the others still run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ado {
 
 class RollbackUndo {
   public:
+    // Whether `owner` has an entry at transaction level `level` already.
+    bool Holds(int32_t level, const std::weak_ptr<const void>& owner) const;
     // Registers `restore` for `owner` at transaction level `level` (>= 1), unless the owner
     // has an entry there already; answers whether it was kept.
     bool Add(int32_t level, const std::weak_ptr<const void>& owner, std::function<void()> restore);
@@ -38,9 +48,23 @@ class RollbackUndo {
         std::weak_ptr<const void> owner;
         std::function<void()> restore;
     };
-    static bool Holds(const std::vector<Entry>& entries, const std::weak_ptr<const void>& owner);
+    class Level {
+      public:
+        // The live entry of the owner at `key` (its address), or nullptr.
+        const Entry* Find(const void* key) const;
+        // Appends the entry unless its owner has a live one; answers whether it did.
+        bool Add(const void* key, Entry entry);
+        std::vector<Entry> Take();
 
-    std::vector<std::vector<Entry>> levels_;  // levels_[0] is level 1
+      private:
+        void Sweep();
+
+        std::vector<Entry> entries_;                  // in registration order
+        std::unordered_map<const void*, size_t> at_;  // owner's address: its entry
+        size_t sweepAt_ = 64;
+    };
+
+    std::vector<Level> levels_;  // levels_[0] is level 1
 };
 
 }  // namespace ado

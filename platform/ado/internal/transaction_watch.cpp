@@ -1,0 +1,89 @@
+#include "platform/ado/internal/transaction_watch.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/ado/provider_error.h"
+#include "platform/automation/automation_error.h"
+
+namespace ado {
+
+namespace {
+
+struct Watch {
+    sqlite3* db;
+    void* owner;
+    void (*failed)(void*) noexcept;
+    bool refusesWrites;
+};
+
+std::mutex lock;
+std::vector<Watch> watches;    // guarded by lock; one a open connection
+std::atomic<int> refusing{0};  // handles refusing writes, read without the lock
+
+Watch* Find(sqlite3* db) {
+    for (Watch& w : watches)
+        if (w.db == db) return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+void WatchHandle(sqlite3* db, void* owner, void (*failed)(void* owner) noexcept) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (Watch* w = Find(db)) {
+        *w = Watch{db, owner, failed, false};
+        return;
+    }
+    watches.push_back(Watch{db, owner, failed, false});
+}
+
+void UnwatchHandle(sqlite3* db) noexcept {
+    RefuseWrites(db, false);
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto it = watches.begin(); it != watches.end(); ++it) {
+        if (it->db == db) {
+            watches.erase(it);
+            return;
+        }
+    }
+}
+
+void StepFailed(sqlite3* db) noexcept {
+    Watch found{};
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const Watch* w = Find(db);
+        if (!w) return;
+        found = *w;
+    }
+    // Not under the lock: the connection's notice runs its callers' undo.
+    found.failed(found.owner);
+}
+
+void RefuseWrites(sqlite3* db, bool refuse) noexcept {
+    std::lock_guard<std::mutex> guard(lock);
+    Watch* w = Find(db);
+    if (!w || w->refusesWrites == refuse) return;
+    w->refusesWrites = refuse;
+    refusing.fetch_add(refuse ? 1 : -1, std::memory_order_relaxed);
+}
+
+void CheckWriteAllowed(sqlite3* db, sqlite3_stmt* stmt) {
+    if (refusing.load(std::memory_order_relaxed) == 0 || sqlite3_stmt_readonly(stmt)) return;
+    bool refused = false;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const Watch* w = Find(db);
+        refused = w && w->refusesWrites;
+    }
+    if (refused)
+        automation::RaiseError(automation::errors::kProviderError,
+                               std::string(texts::kTransactionEnded));
+}
+
+}  // namespace ado

@@ -510,5 +510,21 @@ TEST_F(PatternTest, TheHeadersRowInterfaceWorksByPropertyName) {
     EXPECT_FALSE(line.IsDeleted());
 }
 
+TEST_F(PatternTest, AddWithoutAKeyKeysTheRowAtItsPositionAsTheGridAddressesIt) {
+    Unitate h;
+    auto rows = h.Camere();
+    rows->Add(0, 0, 1, 1, -1, false, 3);
+    rows->Add(0, 0, 2, 2, -1, false, 3, ":x");  // a key the caller gives is kept
+    rows->Add(0, 0, 3, 3, -1, false, 3);
+    EXPECT_EQ(Keys(*rows), (std::vector<std::string>{":1", ":x", ":3"}));
+    lintemor::ModelLinii& grid = *rows;
+    grid.SetData(2, 3, Variant(int32_t{30}), true);
+    EXPECT_EQ(rows->Item(Variant(":3"))->Numar(), 30);
+    // After a removal the position's key may be another row's: the row goes in without one.
+    rows->Remove(Variant(int32_t{1}));
+    rows->Add(0, 0, 4, 4, -1, false, 3);
+    EXPECT_EQ(Keys(*rows), (std::vector<std::string>{":x", ":3", ""}));
+}
+
 }  // namespace
 }  // namespace pattern_test

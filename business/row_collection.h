@@ -5,8 +5,9 @@
 // protocol come from here and from RowCollectionBase.
 //
 // Keys: LoadRelated numbers the rows ":1" to ":n" in load order; the grid appends row
-// n + 1 under ":n+1". `Key(row)` answers ":" and the row's stored identifier, the form
-// list collections use; nothing looks rows up by it.
+// n + 1 under ":n+1", and `Add` without a key does the same, so that the grid, which
+// writes the row at position k under ":k", can edit it. `Key(row)` answers ":" and the
+// row's stored identifier, the form list collections use; nothing looks rows up by it.
 //
 // The collection owns its rows (shared). Create collections with std::make_shared: the
 // grid shares them. Used on the thread that created it.
@@ -115,15 +116,16 @@ class RowCollection : public RowCollectionBase {
     virtual std::string RelatedSql() const = 0;
 
     // Adds a row that `Add` has built: collection address, key, then the add (a key that
-    // is taken raises the collection's error; an empty key adds the row without one). The row's
-    // lets ran before, so nothing was told to the collection.
+    // is taken raises the collection's error; an empty key becomes AddedRowKey's). The
+    // row's lets ran before, so nothing was told to the collection.
     std::shared_ptr<Row> AddBuilt(std::shared_ptr<Row> row, const std::string& sKey) {
+        const std::string key = sKey.empty() ? AddedRowKey() : sKey;
         row->ParentAddress(this);
-        row->Cheie(sKey);
-        if (sKey.empty())
+        row->Cheie(key);
+        if (key.empty())
             items_.Add(row);
         else
-            items_.Add(row, sKey);
+            items_.Add(row, key);
         return row;
     }
 

@@ -43,6 +43,11 @@ void RowCollectionBase::SetData(int32_t field, int32_t record, const automation:
     row->SetData(field, value, true);
 }
 
+std::string RowCollectionBase::AddedRowKey() const {
+    std::string key = std::string(":").append(std::to_string(Count() + 1));
+    return RowUnder(key) ? std::string() : key;
+}
+
 std::string RowCollectionBase::GetFieldName(int32_t field) {
     if (field < 1 || field > ControlCount()) return {};
     return std::string(ControlName(field - 1));

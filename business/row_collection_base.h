@@ -79,6 +79,11 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     virtual int32_t ControlCount() const = 0;
     virtual std::string_view ControlName(int32_t index) const = 0;  // 0-based
 
+    // The key of a row that `Add` adds without one: ":" and its position, as the grid's
+    // append keys it; "" (added without a key, as before) when a removal left that key to
+    // another row.
+    std::string AddedRowKey() const;
+
   private:
     void DeleteAll();
     void UnDeleteAll();

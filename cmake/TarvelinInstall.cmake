@@ -11,17 +11,17 @@ install(TARGETS ${delivered}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Only the public API: no internal/ folder (the testing hooks live there), no test helper,
-# and no library-internal header outside such a folder.
+# and no library-internal header outside such a folder. Header by header, so that a folder
+# without a public header (controls/testing, schema/exchange) is not installed empty.
 foreach(dir platform core cipher schema business nomenclatures inpatient daycase exchange reports controls)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
-        install(DIRECTORY ${dir}
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvelin
-            FILES_MATCHING PATTERN "*.h"
-            PATTERN "*_test*" EXCLUDE
-            PATTERN "internal" EXCLUDE
-            PATTERN "summary_rules.h" EXCLUDE
-            PATTERN "summary_statement.h" EXCLUDE)
-    endif()
+    file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    list(FILTER headers EXCLUDE REGEX
+        "_test[^/]*$|(^|/)internal/|/summary_rules\\.h$|/summary_statement\\.h$")
+    foreach(header ${headers})
+        get_filename_component(folder ${header} DIRECTORY)
+        install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvelin/${folder})
+    endforeach()
 endforeach()
 
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvelin)

@@ -18,7 +18,7 @@ if(rc)
 endif()
 
 # Only the public headers: no internal folder, no test helper, no library-internal header,
-# no testing hook.
+# no testing hook, no empty folder.
 file(GLOB_RECURSE installed LIST_DIRECTORIES true RELATIVE ${prefix}/include ${prefix}/include/*)
 set(not_public ${installed})
 list(FILTER not_public INCLUDE REGEX "(^|/)internal(/|$)|_test|/summary_rules\\.h$|/summary_statement\\.h$")
@@ -26,7 +26,12 @@ if(not_public)
     message(FATAL_ERROR "installed headers that are not public: ${not_public}")
 endif()
 foreach(header ${installed})
-    if(NOT IS_DIRECTORY ${prefix}/include/${header})
+    if(IS_DIRECTORY ${prefix}/include/${header})
+        file(GLOB inside ${prefix}/include/${header}/*)
+        if(NOT inside)
+            message(FATAL_ERROR "an installed header folder is empty: ${header}")
+        endif()
+    else()
         file(STRINGS ${prefix}/include/${header} hooks REGEX "ForTesting")
         if(hooks)
             message(FATAL_ERROR "an installed header declares a testing hook: ${header}: ${hooks}")

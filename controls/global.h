@@ -14,7 +14,8 @@ namespace quillet {
 
 // The user locale's decimal separator ("," in Romanian, "." in US English).
 std::string GetDecimalSeparator();
-// The user locale's date separator ("." in Romanian, "/" in US English).
+// The user locale's date separator ("." in Romanian, "/" in US English; "." where the
+// locale's short date form is no numeric one that can be typed back, see LocaleInfo).
 std::string GetDateSeparator();
 
 // A date as day and month of two digits and the year without leading zeros, joined by the

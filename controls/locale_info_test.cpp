@@ -30,6 +30,34 @@ TEST(LocaleInfoTest, SeparatorsAndDateOrderComeFromTheLocale) {
     EXPECT_EQ(us.Order(), LocaleInfo::DateOrder::MonthDayYear);
 }
 
+TEST(LocaleInfoTest, ADateFormThatCannotBeTypedBackIsTheRomanianOne) {
+    using Order = LocaleInfo::DateOrder;
+    const struct {
+        QLocale locale;
+        const char* separator;
+        Order order;
+    } cases[] = {
+        {QLocale::c(), ".", Order::DayMonthYear},  // "d MMM yyyy": a month name and blanks
+        {QLocale(QLocale::Arabic, QLocale::Egypt), ".", Order::DayMonthYear},  // a RTL mark
+        {QLocale(QLocale::Swedish, QLocale::Sweden), "-", Order::YearMonthDay},
+        {QLocale(QLocale::German, QLocale::Germany), ".", Order::DayMonthYear},
+        {kUnitedStates, "/", Order::MonthDayYear},
+    };
+    for (const auto& c : cases) {
+        const LocaleInfo info(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(info.DateSeparator(), c.separator);
+        EXPECT_EQ(info.Order(), c.order);
+    }
+    // What the controls write under the C locale reads back as the same date.
+    LocaleInfo::SetCurrent(QLocale::c());
+    EXPECT_EQ(GetDateSeparator(), ".");
+    const std::string text = FormatDateText(Variant(automation::DateSerial(2024, 3, 5)));
+    EXPECT_EQ(text, "05.03.2024");
+    EXPECT_EQ(FormatDateText(Variant(text)), text);
+    LocaleInfo::SetCurrent(std::nullopt);
+}
+
 TEST(LocaleInfoTest, FormatsNumbersWithDecimalsGroupingAndHalvesAwayFromZero) {
     const LocaleInfo ro(kRomanian), us(kUnitedStates);
     struct Case {

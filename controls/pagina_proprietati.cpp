@@ -1,5 +1,7 @@
 #include "controls/pagina_proprietati.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -29,10 +31,43 @@ QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int lef
     return frame;
 }
 
+// A label as wide and high as its text at the platform font.
 QLabel* Label(QWidget* parent, const char* text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->move(Twips::ToPixels(left), Twips::ToPixels(top));
+    label->adjustSize();
     return label;
+}
+
+// The gaps of the design, in pixels: between a label and its box, between the number
+// frame's box and its scroll bar, between frames, and inside a frame's edge.
+const int kLabelGap = Twips::ToPixels(60);
+const int kScrollGap = Twips::ToPixels(165);
+const int kFrameGap = Twips::ToPixels(285);
+const int kFrameMargin = Twips::ToPixels(60);
+
+// Places `box` after the width of the label beside it, or below the label above it, where
+// the label's text at the platform font would reach under the box.
+void StandClear(QWidget* box, const QLabel* label) {
+    const QRect l = label->geometry();
+    if (l.bottom() >= box->y() + box->height() / 2)  // beside the box
+        box->move(std::max(box->x(), l.right() + 1 + kLabelGap), box->y());
+    else
+        box->move(box->x(), std::max(box->y(), l.bottom() + 1));
+}
+
+// Grows `frame` to hold its children with the margin of the design.
+void Hold(QGroupBox* frame) {
+    QRect used;
+    for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
+    frame->resize(std::max(frame->width(), used.right() + 1 + kFrameMargin),
+                  std::max(frame->height(), used.bottom() + 1 + kFrameMargin));
+}
+
+// Moves `frame` right, when needed, to keep the design's gap after `before`.
+void After(QGroupBox* frame, const QGroupBox* before) {
+    frame->move(std::max(frame->x(), before->geometry().right() + 1 + kFrameGap), frame->y());
 }
 
 }  // namespace
@@ -40,7 +75,6 @@ QLabel* Label(QWidget* parent, const char* text, int left, int top) {
 PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
     setObjectName("PaginaProprietati");
     setWindowTitle("Tip control");
-    resize(sizeHint());
     const OleColorValue frameBack = 0x8000000Au;
 
     frTip_ = Frame(this, "frTip", "Tip Control:", 60, 120, 1815, 1485, frameBack);
@@ -65,7 +99,7 @@ PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
 
     frNumar_ = Frame(this, "frNumar", "Numar:", 60, 1920, 2055, 1005, 0x8000000Bu);
     frNumar_->setEnabled(false);
-    Label(frNumar_, "Scala:", 90, 300);
+    QLabel* scala = Label(frNumar_, "Scala:", 90, 300);
     txtScala_ = new QLineEdit("0", frNumar_);
     txtScala_->setObjectName("txtScala");
     txtScala_->setGeometry(Twips::ToPixels(630, 270, 615, 285));
@@ -78,7 +112,7 @@ PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
     scrlScala_->setRange(0, 8);
     connect(scrlScala_, &QScrollBar::valueChanged, this,
             [this](int v) { GuardedCall(HandlerError, [&] { ScaleMoved(v); }); });
-    Label(frNumar_, "Valoare:", 90, 690);
+    QLabel* valoareNumar = Label(frNumar_, "Valoare:", 90, 690);
     txtValoareNumar_ = new LineEdit("0", frNumar_);
     txtValoareNumar_->setObjectName("txtValoareNumar");
     txtValoareNumar_->setGeometry(Twips::ToPixels(660, 660, 1305, 285));
@@ -102,7 +136,7 @@ PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
 
     frText_ = Frame(this, "frText", "Text:", 2400, 1920, 1515, 1005, frameBack);
     frText_->setEnabled(false);
-    Label(frText_, "Valoare:", 90, 390);
+    QLabel* valoareText = Label(frText_, "Valoare:", 90, 390);
     txtValoareText_ = new LineEdit(frText_);
     txtValoareText_->setObjectName("txtValoareText");
     txtValoareText_->setGeometry(Twips::ToPixels(90, 660, 1335, 285));
@@ -114,11 +148,36 @@ PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
 
     frData_ = Frame(this, "frData", "Data:", 4200, 1920, 1785, 1005, frameBack);
     frData_->setEnabled(false);
-    Label(frData_, "Valoare:", 150, 390);
+    QLabel* valoareData = Label(frData_, "Valoare:", 150, 390);
     dtpValoareData_ = new DateField(frData_);
     dtpValoareData_->setObjectName("dtpValoareData");
     dtpValoareData_->setGeometry(Twips::ToPixels(150, 630, 1455, 285));
     connect(dtpValoareData_, &DateField::valueChanged, this, [this] { MarkChangedIfLoaded(); });
+
+    // The design's places hold for a narrow font; at the platform's a label may be wider
+    // or higher, so each box stands clear of its label, and what follows moves along.
+    StandClear(txtScala_, scala);
+    scrlScala_->move(std::max(scrlScala_->x(), txtScala_->geometry().right() + 1 + kScrollGap),
+                     scrlScala_->y());
+    StandClear(txtValoareNumar_, valoareNumar);
+    StandClear(txtValoareText_, valoareText);
+    StandClear(dtpValoareData_, valoareData);
+    for (QGroupBox* frame : {frNumar_, frText_, frData_}) Hold(frame);
+    After(frText_, frNumar_);
+    After(frData_, frText_);
+    // The alignment frame ends where the data frame does, as in the design.
+    const int right = frData_->geometry().right();
+    if (right > frAliniere_->geometry().right())
+        frAliniere_->resize(right - frAliniere_->x() + 1, frAliniere_->height());
+    // The page keeps the design's margins right of the data frame and below the frames.
+    const QSize design = Twips::ToPixels(QSize(6090, 2985));
+    const int rightMargin = design.width() - Twips::ToPixels(4200 + 1785);
+    const int bottomMargin = design.height() - Twips::ToPixels(1920 + 1005);
+    const int bottom = std::max({frNumar_->geometry().bottom(), frText_->geometry().bottom(),
+                                 frData_->geometry().bottom()});
+    size_ = QSize(std::max(design.width(), right + 1 + rightMargin),
+                  std::max(design.height(), bottom + 1 + bottomMargin));
+    resize(size_);
 }
 
 QLineEdit* PaginaProprietati::txtValoareNumar() const {
@@ -136,7 +195,7 @@ void PaginaProprietati::Changed(bool changed) {
 }
 
 QSize PaginaProprietati::sizeHint() const {
-    return Twips::ToPixels(QSize(6090, 2985));
+    return size_;
 }
 
 void PaginaProprietati::SelectionChanged(const std::vector<ControlPersonal*>& selected) {

@@ -47,7 +47,9 @@ class PaginaProprietati : public QWidget {
     // An error raised inside the page's handling of the user's input.
     automation::Event<automation::AutomationError> HandlerError;
 
-    // The page's parts stand where its design put them: a layout gives it that whole size.
+    // The page's parts stand where its design put them, each box clear of its label at the
+    // platform font (the frames and the page grow when a label is wider than the design's
+    // place for it): a layout gives the page that whole size.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -83,6 +85,7 @@ class PaginaProprietati : public QWidget {
     bool changed_ = false;
     bool retyping_ = false;
     QString lastNumberText_;
+    QSize size_;
 
     QGroupBox* frTip_;
     QGroupBox* frAliniere_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "controls/control_personal.h"
@@ -129,6 +130,37 @@ TEST_F(PaginaProprietatiTest, DecimalPointIsRefusedOutsideNumar) {
     page_->txtValoareNumar()->setText("12");
     TypeInNumberBox(".");
     EXPECT_EQ(page_->txtValoareNumar()->text().toStdString().find(','), std::string::npos);
+}
+
+TEST_F(PaginaProprietatiTest, NoLabelIsCoveredByABoxAtThePlatformFont) {
+    const auto onPage = [&](const QWidget* w) {
+        return QRect(w->mapTo(page_, QPoint()), w->size());
+    };
+    const QRect page(QPoint(), page_->sizeHint());
+    const QList<QLabel*> labels = page_->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 4);
+    const QWidget* boxes[] = {page_->txtScala(), page_->scrlScala(), page_->txtValoareNumar(),
+                              page_->txtValoareText(), page_->dtpValoareData()};
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());  // the whole text shows
+        for (const QWidget* box : boxes)
+            EXPECT_FALSE(onPage(label).intersects(onPage(box))) << box->objectName().toStdString();
+    }
+    // The frames hold their boxes and the page holds its frames, none over another.
+    const QList<QGroupBox*> frames = page_->findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 5);
+    for (const QWidget* box : boxes)
+        EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()))
+            << box->objectName().toStdString();
+    for (const QGroupBox* frame : frames) {
+        EXPECT_TRUE(page.contains(onPage(frame))) << frame->objectName().toStdString();
+        for (const QGroupBox* other : frames) {
+            if (other != frame) {
+                EXPECT_FALSE(onPage(frame).intersects(onPage(other)));
+            }
+        }
+    }
 }
 
 }  // namespace

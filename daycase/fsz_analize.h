@@ -5,7 +5,7 @@
 // empty name, and a Null column as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
-//   1 ctlCodAnaliza  "IdAnaliza|name"
+//   1 ctlCodAnaliza  "IdAnaliza|code -- name" ("1|2.1 -- Hemoleucograma completa")
 //   2 ctlCantitate   the quantity (Long)
 //
 // Created by its FSZ_Vizita; shared with the grid through std::shared_ptr. Registered in
@@ -29,7 +29,8 @@ class FSZ_Analize : public RowCollection<FSZ_Analiza> {
     // until set (no row of this list asks today).
     using RowCollectionBase::ObtainValues;
 
-    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    // A new row from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FSZ_Analiza> Add(int32_t vIdPacientAnaliza, int32_t vIdPacientVizita,
                                      int32_t vIdAnaliza, int32_t vCantitate,
                                      const std::string& sKey = "");

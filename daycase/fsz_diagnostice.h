@@ -5,7 +5,7 @@
 // the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
-//   1 ctlCodDiagnosticSecundar  "IdDiagnostic|name"
+//   1 ctlCodDiagnosticSecundar  "IdDiagnostic|code -- name" ("2|E11.9 -- Diabet zaharat")
 //
 // Created by its FSZ; shared with the grid through std::shared_ptr. Registered in this
 // thread's live-object registry while it lives. Used on the thread that created it.
@@ -24,7 +24,8 @@ class FSZ_Diagnostice : public RowCollection<FSZ_Diagnostic> {
   public:
     FSZ_Diagnostice() = default;
 
-    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    // A new row from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FSZ_Diagnostic> Add(int32_t vIdPacientDiagnosticSecundar,
                                         int32_t vIdPacientFisa, int32_t vIdDiagnostic,
                                         const std::string& sKey = "");

@@ -5,7 +5,8 @@
 // name, and a Null column as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
-//   1 ctlCodProcedura  "IdProcedura|name"
+//   1 ctlCodProcedura  "IdProcedura|code 2011 -- code -- name"
+//                      ("1|K00101 -- K00101 -- Perfuzie")
 //   2 ctlCantitate     the quantity (Long)
 //
 // Created by its FSZ_Vizita; shared with the grid through std::shared_ptr. Registered in
@@ -29,7 +30,8 @@ class FSZ_Proceduri : public RowCollection<FSZ_Procedura> {
     // until set (no row of this list asks today).
     using RowCollectionBase::ObtainValues;
 
-    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    // A new row from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FSZ_Procedura> Add(int32_t vIdPacientProcedura, int32_t vIdPacientVizita,
                                        int32_t vIdProcedura, int32_t vCantitate,
                                        const std::string& sKey = "");

@@ -5,7 +5,7 @@
 // as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
-//   1 ctlCodTipServiciu  "IdTipServiciu|name"
+//   1 ctlCodTipServiciu  "IdTipServiciu|IdTipServiciu -- name" ("4|4 -- Chimioterapie")
 //
 // Created by its FSZ_Vizita; shared with the grid through std::shared_ptr. Registered in
 // this thread's live-object registry while it lives. Used on the thread that created it.
@@ -28,7 +28,8 @@ class FSZ_Servicii : public RowCollection<FSZ_Serviciu> {
     // until set (no row of this list asks today).
     using RowCollectionBase::ObtainValues;
 
-    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    // A new row from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FSZ_Serviciu> Add(int32_t vIdPacientTipServiciu, int32_t vIdPacientVizita,
                                       int32_t vIdTipServiciu, const std::string& sKey = "");
 

@@ -24,7 +24,8 @@ class FSZ_Vizite : public RowCollection<FSZ_Vizita> {
   public:
     FSZ_Vizite() = default;
 
-    // A new visit from its fields, added under sKey (a key that is taken raises 457).
+    // A new visit from its fields, added under sKey (a key that is taken raises 457), or without
+    // one under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FSZ_Vizita> Add(int32_t vIdPacientVizita, int32_t vIdPacientFisa,
                                     automation::OleDate vDataVizita, const std::string& vDescriere,
                                     const std::string& sKey = "");

@@ -80,7 +80,14 @@ void RunDaycaseDemo() {
     sheet->FSZ_Diagnostice()->Add(0, 0, 2, ":1");
     std::cout << "  from the code " << sheet->CNP() << ": sex " << sheet->Sex() << ", born "
               << automation::CStr(sheet->DataNastere()) << "\n";
-    // Rules never block a save; the visit rule is set and cleared by ReSetBrokenRule alone.
+    // Rules never block a save. The visit rule stays broken until the front end clears it,
+    // once a valid visit is there (ReSetBrokenRule(false) would clear all thirteen rules
+    // without looking at the fields).
+    bool validVisit = false;
+    for (const auto& visit : *sheet->FSZ_Vizite()) validVisit = validVisit || visit->IsValid();
+    if (validVisit)
+        sheet->Errors()->RuleBroken(
+            "Fisa de spitalizare de zi trebuie sa contina cel putin o vizita valida.", false);
     const auto rules = sheet->Errors();
     std::cout << "  broken rules: " << rules->Count() << "\n";
     for (int32_t i = 1; i <= rules->Count(); ++i)

@@ -21,6 +21,7 @@
 #include "inpatient/focg_search.h"
 #include "inpatient/focg_search_s.h"
 #include "inpatient/focg_transferuri.h"
+#include "inpatient/focgs.h"
 #include "nomenclatures/categorie_asigurat.h"
 #include "nomenclatures/judet.h"
 #include "nomenclatures/medic.h"
@@ -198,6 +199,12 @@ void RunFirstDayDemo() {
         if (line->CazID() == sheet->CazID()) listed = line;
     Expect(listed != nullptr, "the saved sheet is in the search list");
     std::cout << "  in the search list, admitted to " << listed->SectieInternare() << "\n";
+    // The sheet list takes the caller's clause after its query as it stands: the clause
+    // begins with " WHERE" and names the sheet's columns by the alias a.
+    const auto sheets =
+        tarvelin::FOCG().LoadList(" WHERE a.IdSpital = " + std::to_string(hospital->IdSpital()));
+    Expect(sheets->Count() == 1, "the hospital's sheet is in the sheet list");
+    std::cout << "  in the hospital's sheet list: " << sheets->Item(1)->Nume() << "\n";
 
     // 5. The saved sheet shown on a form: with the loading guard its locality stays.
     const auto& shown = sheet;

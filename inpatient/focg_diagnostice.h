@@ -5,7 +5,7 @@
 // column as the field's blank.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
-//   1 ctlCodDiagnosticSecundar  "IdDiagnostic|name"
+//   1 ctlCodDiagnosticSecundar  "IdDiagnostic|code -- name" ("2|E11.9 -- Diabet zaharat")
 //   2 chkInvalid                Boolean, read only
 //
 // Created by its FOCG (the front end cannot create it); shared with the grid through
@@ -26,7 +26,8 @@ class FOCG_Diagnostice : public RowCollection<FOCG_Diagnostic> {
   public:
     FOCG_Diagnostice() = default;
 
-    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    // A new row from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FOCG_Diagnostic> Add(int32_t vIdPacientDiagnosticSecundar,
                                          int32_t vIdPacientFisa, int32_t vIdDiagnostic,
                                          bool vInvalid, const std::string& sKey = "");

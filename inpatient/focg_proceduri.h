@@ -6,7 +6,8 @@
 // comes out as ObtainValues, which the sheet answers.
 //
 // The grid's columns (ModelLinii fields, in order) and their values, read and written alike:
-//   1 ctlCodProcedura  "IdProcedura|name"
+//   1 ctlCodProcedura  "IdProcedura|code 2011 -- code -- name"
+//                      ("1|K00101 -- K00101 -- Perfuzie")
 //   2 ctlCantitate     the quantity (Long)
 //   3 chkInvalid       Boolean, read only
 //
@@ -32,7 +33,8 @@ class FOCG_Proceduri : public RowCollection<FOCG_Procedura> {
     // Raised by a row's question: the property's name and the answer, Empty until set.
     using RowCollectionBase::ObtainValues;
 
-    // A new row from its fields, added under sKey (a key that is taken raises 457).
+    // A new row from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<FOCG_Procedura> Add(int32_t vIdPacientProcedura, int32_t vIdPacientFisa,
                                         int32_t vIdProcedura, int32_t vCantitate, bool vInvalid,
                                         const std::string& sKey = "");

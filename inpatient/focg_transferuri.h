@@ -28,8 +28,8 @@ class FOCG_Transferuri : public RowCollection<FOCG_Transfer> {
   public:
     FOCG_Transferuri() = default;
 
-    // A new stay from its fields, added under sKey (a key that is taken raises 457); the
-    // ward label stays empty.
+    // A new stay from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows; the ward label stays empty.
     std::shared_ptr<FOCG_Transfer> Add(int32_t vIdPacientSectie, int32_t vIdPacientFisa,
                                        int32_t vIdSectie, automation::OleDate vDataInternare,
                                        automation::OleDate vDataExternare,

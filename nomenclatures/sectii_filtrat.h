@@ -34,7 +34,8 @@ class SectiiFiltrat : public RowCollection<SectieFiltrat> {
 
     SectiiFiltrat() = default;
 
-    // A new ward from its fields, added under sKey (a key that is taken raises 457).
+    // A new ward from its fields, added under sKey (a key that is taken raises 457), or without one
+    // under ":" and its position, as the grid keys its rows.
     std::shared_ptr<SectieFiltrat> Add(int32_t vIdSectieFiltrat, int32_t vIdSpital,
                                        int32_t vIdSectie, const std::string& vCodSectie,
                                        const std::string& vDenSectie, int32_t vNumarSectie,

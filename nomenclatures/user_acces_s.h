@@ -26,7 +26,8 @@ class UserAccesS : public RowCollection<UserAcces> {
 
     UserAccesS() = default;
 
-    // A new login row, new and clean, added under sKey (a key that is taken raises 457).
+    // A new login row, new and clean, added under sKey (a key that is taken raises 457), or without
+    // one under ":" and its position, as the grid keys its rows.
     std::shared_ptr<UserAcces> Add(int32_t vIdUtilizatorAccess, int32_t vIdUtilizator,
                                    const std::string& vDataLogin, const std::string& sKey = "");
 

@@ -19,6 +19,7 @@
 #include "controls/grid/my_grid.h"
 #include "controls/grid/my_grid_test_access.h"
 #include "controls/my_combo.h"
+#include "controls/platform/locale_info.h"
 #include "controls/widget_test_util.h"
 #include "platform/automation/ole_date.h"
 
@@ -228,6 +229,95 @@ TEST(GridFormEditing, ClickingAnotherWidgetCommitsTheEdit) {
     EXPECT_EQ(f.rows->At(kDen, 1), Variant("XY"));
     EXPECT_FALSE(MyGridTestAccess::Editors(*f.grid).ValueWidget()->isVisible());
     EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+}
+
+TEST(GridFormEditing, BindingAgainClosesTheEditorOfTheRowsBoundBefore) {
+    Form f;
+    const auto shownEditors = [&] {
+        int shown = 0;
+        for (const QLineEdit* e : f.grid->findChildren<QLineEdit*>()) shown += e->isVisible();
+        return shown;
+    };
+    const auto typeQuantity = [&](const char* keys) {
+        f.Go(1, kNr);
+        MyGridTestAccess::Grid(*f.grid)->setFocus();
+        QApplication::processEvents();
+        Type(keys);
+    };
+    ASSERT_EQ(shownEditors(), 0);
+
+    // A refused value keeps its editor shown, until the grid is bound again.
+    f.rows->failWrites = true;
+    typeQuantity("7");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(f.errors.size(), 1u);
+    ASSERT_EQ(shownEditors(), 1);
+    const size_t writes = f.rows->writes.size();
+    f.grid->SursaDate(f.rows);
+    QApplication::processEvents();
+    EXPECT_EQ(shownEditors(), 0);
+    EXPECT_EQ(f.grid->InfoCelula(1, kNr), "1");
+    EXPECT_EQ(f.rows->writes.size(), writes);  // the closed editor commits nothing
+
+    // So is one refused before the rows were loaded again and bound.
+    typeQuantity("7");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(shownEditors(), 1);
+    auto loaded = std::make_shared<TestRows>(
+        std::vector<std::string>{"Den", "Nr", "Data", "Tip", "Bifa", "Cont", "Medic", "Sel"},
+        std::vector<std::vector<Variant>>{{Variant("a"), Variant(2.0),
+                                           Variant(automation::DateSerial(2024, 3, 5)),
+                                           Variant("1|Unu"), Variant(false), Variant("5121"),
+                                           Variant("1|Ana"), Variant("7|ABC")}});
+    f.grid->SursaDate(loaded);
+    QApplication::processEvents();
+    EXPECT_EQ(shownEditors(), 0);
+    EXPECT_EQ(f.grid->InfoCelula(1, kNr), "2");
+
+    // An edit still being typed, its editor holding the focus, goes with the binding: its
+    // focus loss writes nothing into the rows bound now.
+    typeQuantity("5");
+    ASSERT_EQ(shownEditors(), 1);
+    f.grid->SursaDate(loaded);
+    QApplication::processEvents();
+    EXPECT_EQ(shownEditors(), 0);
+    EXPECT_TRUE(loaded->writes.empty());
+    EXPECT_EQ(f.errors.size(), 2u);
+}
+
+TEST(GridFormEditing, DatesAreShownTypedAndReadBackUnderTheCLocale) {
+    // A service or a container starts with LANG=C.UTF-8; the grid takes its locale when it
+    // is created.
+    LocaleInfo::SetCurrent(QLocale::c());
+    struct Restore {
+        ~Restore() { LocaleInfo::SetCurrent(std::nullopt); }
+    } restore;
+    QWidget window;
+    auto* grid = new MyGrid(&window);
+    grid->setMinimumSize(400, 150);
+    auto rows = std::make_shared<TestRows>(
+        std::vector<std::string>{"Data"},
+        std::vector<std::vector<Variant>>{{Variant(automation::DateSerial(2024, 3, 4))}});
+    auto describe = grid->SetareSursa.Connect([](SetareSursaArgs& a) {
+        a.vTipControl = eControlPersonal;
+        a.vControlPersonalTip = eData;
+        a.vEnableEdit = true;
+        a.vLatime = 1500;
+    });
+    std::vector<std::string> errors;
+    auto error = grid->HandlerError.Connect(
+        [&](automation::AutomationError e) { errors.push_back(e.Description()); });
+    grid->SursaDate(rows);
+    ASSERT_TRUE(test_support::ShowActive(window));
+    MyGridTestAccess::Grid(*grid)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->InfoCelula(1, 1), "04.03.2024");
+
+    Type("28");  // the day, on the cell's month and year
+    Press(Qt::Key_Return);
+    EXPECT_EQ(rows->At(1, 1).ToDate().value, automation::DateSerial(2024, 3, 28).value);
+    EXPECT_EQ(grid->InfoCelula(1, 1), "28.03.2024");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST(GridFormEditing, ControlsWithTheFocusAreDestroyedCleanly) {

@@ -90,20 +90,44 @@ LocaleInfo::LocaleInfo(const QLocale& locale)
     : locale_(locale),
       decimal_(Utf8(locale.decimalPoint())),
       group_(Utf8(locale.groupSeparator())) {
-    // The short date form names the separator and the order ("dd.MM.yyyy", "M/d/yy").
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype d = format.indexOf(u'd'), m = format.indexOf(u'M'), y = format.indexOf(u'y');
-    if (y >= 0 && y < m && y < d) {
-        order_ = DateOrder::YearMonthDay;
-    } else if (m >= 0 && d >= 0 && m < d) {
-        order_ = DateOrder::MonthDayYear;
+    // The short date form names the separator and the order ("dd.MM.yyyy", "M/d/yy"). A
+    // form whose dates ParseDate could not read back (the C locale's "d MMM yyyy", a form
+    // whose separator is a right-to-left mark) gives way to the Romanian day.month.year,
+    // so that every date the controls write can be typed again.
+    if (!ReadShortDateForm(locale.dateFormat(QLocale::ShortFormat))) {
+        order_ = DateOrder::DayMonthYear;
+        dateSeparator_ = ".";
     }
-    for (QChar c : format) {
-        if (!c.isLetter() && !c.isSpace() && c != u'\'') {
-            dateSeparator_ = Utf8(QString(c));
-            break;
+}
+
+bool LocaleInfo::ReadShortDateForm(const QString& format) {
+    // Day and month in digits (no run of d or M longer than two: no names), a year, and
+    // as separator the first sign that is no letter, blank or quote: "/", "." or "-".
+    bool day = false, month = false, year = false, quoted = false;
+    QChar separator;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c) ++run;
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if ((c == u'd' || c == u'M') && run > 2) return false;
+            day = day || c == u'd';
+            month = month || c == u'M';
+            year = year || c == u'y';
+            if (separator.isNull() && !c.isLetter() && !c.isSpace()) separator = c;
         }
+        i += run;
     }
+    if (!day || !month || !year) return false;
+    if (separator != u'/' && separator != u'.' && separator != u'-') return false;
+    const qsizetype d = format.indexOf(u'd'), m = format.indexOf(u'M'), y = format.indexOf(u'y');
+    order_ = y < m && y < d ? DateOrder::YearMonthDay
+             : m < d        ? DateOrder::MonthDayYear
+                            : DateOrder::DayMonthYear;
+    dateSeparator_ = Utf8(QString(separator));
+    return true;
 }
 
 LocaleInfo LocaleInfo::Current() {

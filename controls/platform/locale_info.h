@@ -32,7 +32,10 @@ class LocaleInfo {
 
     std::string DecimalSeparator() const { return decimal_; }
     std::string GroupSeparator() const { return group_; }
-    // The separator of the short date form ("." in Romanian, "/" in US English).
+    // The separator of the short date form ("." in Romanian, "/" in US English). A short
+    // date form that is not day, month and year in digits separated by "/", "." or "-"
+    // (the C locale's "d MMM yyyy", a form whose separator is a right-to-left mark) counts
+    // as the Romanian one: day first, separator ".".
     std::string DateSeparator() const { return dateSeparator_; }
     DateOrder Order() const { return order_; }
 
@@ -59,6 +62,10 @@ class LocaleInfo {
     automation::OleDate ToDate(const automation::Variant& value) const;
 
   private:
+    // Takes the order and the separator from a short date form; false when its dates are
+    // not digits separated by a sign that ParseDate reads.
+    bool ReadShortDateForm(const QString& format);
+
     QLocale locale_;
     std::string decimal_;
     std::string group_;

@@ -31,7 +31,7 @@ GridController::GridController(GridHost& host, GridEditors& editors, GridView* v
 }
 
 void GridController::Guard(const char* member, const std::function<void()>& body) {
-    if (detached_) return;
+    if (detached_ || closingEditors_) return;
     const std::string source = std::string("MyGrid-") + member;
     try {
         body();

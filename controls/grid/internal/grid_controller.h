@@ -132,6 +132,10 @@ class GridController {
     void Guard(const char* member, const std::function<void()>& body);
 
     // Binding.
+    // An edit still open when the grid binds again (a value the row set refused keeps its
+    // editor shown) belongs to the rows bound before: its editor is emptied and hidden,
+    // and no handler runs meanwhile, so its focus loss commits nothing.
+    void CloseEditors();
     void Bind();
     void ResetCombo();
     void ResetDbCombo();
@@ -166,6 +170,7 @@ class GridController {
     void NumberRow();                                 // S3
     void RefreshDependent(CellRule rule);             // S4
     void FinishEdit(CellEditor& editor, bool clear);  // S5
+    static void EmptyEditor(CellEditor& editor);      // Goleste of the editors that have it
     void ShowScrollBars();                            // S6
     void CommitTotal(int32_t col, double oldValue);
     void EvaluateFormulas(int32_t col);
@@ -197,11 +202,13 @@ class GridController {
     //   key) since its last focus loss, which alone clears it and commits only when set.
     // - closingSelection_: the value editor is being hidden after a selection; its focus
     //   loss then commits nothing and does not move on.
+    // - closingEditors_: a binding is hiding the editors (CloseEditors); no handler runs.
     // - replayKeys_: the opening key, typed into the editor once it has the focus.
     // - editorSelStart_, editorSelLength_: the caret the editor gets back on its focus.
     bool comboEventsOn_ = false, dbComboEventsOn_ = false, checkEventsOn_ = false;
     bool editorChanged_ = false;
     bool closingSelection_ = false;
+    bool closingEditors_ = false;
     std::vector<int32_t> replayKeys_;
     int32_t editorSelStart_ = 0, editorSelLength_ = 0;
     bool permitRandNou_ = false, permitDelete_ = false, areTotal_ = false;

@@ -70,13 +70,38 @@ void GridController::ResetDbCombo() {
     }
 }
 
+void GridController::CloseEditors() {
+    activeEditor_ = nullptr;
+    editorChanged_ = false;
+    replayKeys_.clear();
+    struct Closing {
+        bool& flag;
+        explicit Closing(bool& f) : flag(f) { flag = true; }
+        ~Closing() { flag = false; }
+    } closing(closingEditors_);
+    bool closed = false;
+    const auto close = [&closed](CellEditor& editor) {
+        if (!editor.Visible()) return;
+        EmptyEditor(editor);
+        editor.Visible(false);
+        closed = true;
+    };
+    close(editors_.Value());
+    for (int32_t i = 0; i < editors_.ComboInstances(); ++i) close(editors_.Combo(i));
+    close(editors_.Check());
+    close(editors_.Code());
+    close(editors_.DataCombo());
+    if (closed) ShowScrollBars();  // the edit start hid them
+}
+
 void GridController::Bind() {
-    // Start afresh: columns, combo instances, all three id stores.
+    // Start afresh: no editor of the rows bound before, columns, combo instances, all
+    // three id stores.
+    CloseEditors();
     columns_.clear();
     ids_.Clear();
     ResetCombo();
     ResetDbCombo();
-    activeEditor_ = nullptr;
 
     lintemor::ModelLinii& s = Source();
     grid_.Redraw(false);

@@ -59,19 +59,19 @@ void GridController::FinishEdit(CellEditor& editor, bool clear) {
     step([&] {
         if (!view_->FocusGrid()) ok = false;
     });
-    if (clear) {
-        step([&] {
-            if (editor.EditorKind() == CellEditor::Kind::Value)
-                static_cast<ValueCellEditor&>(editor).Goleste();
-            else if (editor.EditorKind() == CellEditor::Kind::Code)
-                static_cast<CodeCellEditor&>(editor).Goleste();
-        });
-    }
+    if (clear) step([&] { EmptyEditor(editor); });
     step([&] { editor.Visible(false); });
     if (!ok) return;
     grid_.Row(row);
     grid_.Col(col);
     MoveNext();
+}
+
+void GridController::EmptyEditor(CellEditor& editor) {
+    if (editor.EditorKind() == CellEditor::Kind::Value)
+        static_cast<ValueCellEditor&>(editor).Goleste();
+    else if (editor.EditorKind() == CellEditor::Kind::Code)
+        static_cast<CodeCellEditor&>(editor).Goleste();
 }
 
 void GridController::ShowScrollBars() {

@@ -154,8 +154,7 @@ void OwnedCollections::ForEachRow(const std::function<void(RowBase&)>& f) const 
 }
 
 void OwnedCollections::Append(size_t slot, const std::shared_ptr<RowBase>& row) {
-    const std::shared_ptr<RowCollectionBase>& rows = Get(slot);
-    rows->AddExistingRow(row, ":" + std::to_string(rows->Count() + 1));
+    Get(slot)->AppendRow(row);
 }
 
 bool OwnedCollections::AnyToSave() const {

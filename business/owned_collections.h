@@ -79,7 +79,7 @@ class OwnedCollections {
     void Empty();
     // Each row of every collection there is, in slot and position order.
     void ForEachRow(const std::function<void(RowBase&)>& f) const;
-    // `row` added at the end of the slot's collection, under ":" and its position.
+    // `row` added at the end of the slot's collection, keyed as `Add` keys a row.
     void Append(size_t slot, const std::shared_ptr<RowBase>& row);
     // Whether a Save of a row of a collection would write anything (RowBase::NeedsSave).
     bool AnyToSave() const;

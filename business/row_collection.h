@@ -101,6 +101,9 @@ class RowCollection : public RowCollectionBase {
     bool AddExistingRow(std::shared_ptr<RowBase> row, const std::string& key) override {
         return AddExisting(std::dynamic_pointer_cast<Row>(std::move(row)), key);
     }
+    void AppendRow(std::shared_ptr<RowBase> row) override {
+        AddBuilt(std::dynamic_pointer_cast<Row>(std::move(row)), "");
+    }
     void RemoveAt(int32_t position) override { items_.Remove(position); }
     std::function<void()> Snapshot() override {
         std::vector<std::function<void()>> rows;

@@ -69,6 +69,8 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     virtual RowBase* RowAt(int32_t position) const = 0;  // 1-based; nullptr outside
     virtual std::shared_ptr<RowBase> SharedRowAt(int32_t position) const = 0;
     virtual bool AddExistingRow(std::shared_ptr<RowBase> row, const std::string& key) = 0;
+    // The row added at the end as `Add` adds a row without a key (AddedRowKey).
+    virtual void AppendRow(std::shared_ptr<RowBase> row) = 0;
     virtual void RemoveAt(int32_t position) = 0;
     // A function that puts the rows (which rows, under which keys, and their data and
     // flags) back as they are now: a Save whose transaction rolled back.

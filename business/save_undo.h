@@ -12,8 +12,8 @@
 //   save writes every column;
 // - each current row whose insert was lost: new again (identifier 0, dirty); each whose
 //   update was lost: dirty, no baseline;
-// - each row a save deleted: back, marked deleted, appended to its collection (under ":"
-//   and the count), so that the next save deletes it again.
+// - each row a save deleted: back, marked deleted, appended to its collection (keyed as
+//   `Add` keys a row), so that the next save deletes it again.
 // Every save of the object and of its rows in the transaction records what it wrote into
 // the object's SaveUndos (SaveUndoLog), so that rows are matched by their table and
 // identifier: a save of a sheet replaces every row object when it loads them again.

@@ -20,9 +20,10 @@
 namespace bench_support {
 
 // A new sheet of hospital 1 admitted on the day `admitted` and discharged five days later,
-// with 5 secondary diagnoses, 3 procedures and 2 stays (wards 1 and 2, doctor 1, locality
-// 54975, diagnoses 1 to 6, procedures 1 to 3).
-inline std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo, double admitted) {
+// with 5 secondary diagnoses and, unless `diagnosesOnly`, 3 procedures and 2 stays (wards 1
+// and 2, doctor 1, locality 54975, diagnoses 1 to 6, procedures 1 to 3).
+inline std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo, double admitted,
+                                                bool diagnosesOnly = false) {
     auto s = std::make_shared<tarvelin::FOCG>();
     s->IdSpital(1);
     s->IdSectieInternare(1);
@@ -43,6 +44,7 @@ inline std::shared_ptr<tarvelin::FOCG> NewSheet(int32_t nfo, double admitted) {
     s->IdDP1(1);
     s->IdStareRecord(1);
     for (int d = 0; d < 5; ++d) s->FOCG_Diagnostice()->Add(0, 0, 2 + d, false);
+    if (diagnosesOnly) return s;
     for (int p = 0; p < 3; ++p) s->FOCG_Proceduri()->Add(0, 0, 1 + p, 1, false);
     s->FOCG_Transferuri()->Add(0, 0, 1, automation::OleDate{admitted},
                                automation::OleDate{admitted + 2});

@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "core/connection.h"
 #include "core/global_bl.h"
@@ -344,6 +345,85 @@ TEST(TwoWritersTest, NoSheetIsWrittenOverLostOrLeftWithoutItsRow) {
                    {automation::Variant(caseId)})[0][0]
                   .ToLong(),
               1);
+    EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
+}
+
+// The database ends one user's transaction (a full disk; here a trigger) while another user
+// saves: the first user's sheets are put back at once, the other user takes the keys freed,
+// nothing is written outside the first user's transaction until it rolls back, and every
+// sheet's next save writes it whole, once, with its rows under it.
+TEST(TwoWritersTest, TheDatabaseEndingOneUsersTransactionMixesAndLosesNothing) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    FindPath("sheets")->prepare(ws);
+    auto other = ws.Open();
+    other->ExecuteNative(
+        "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa WHEN NEW.Nume = 'Plin' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    auto login = ws.LogIn();
+    auto connection = tarvelin::SharedConnection();
+
+    tarvelin::FOCG kept, cleared, full;
+    kept.NFO(301);
+    kept.Nume("Pastrat");
+    kept.FOCG_Diagnostice()->Add(0, 0, 1, false, ":1");
+    cleared.NFO(302);
+    cleared.Nume("Golit");
+    full.NFO(303);
+    full.Nume("Plin");
+    tarvelin::FSZ day;
+    day.NFO(304);
+    day.Nume("Zi");
+    day.FSZ_Vizite()->Add(0, 0, automation::OleDate{45000}, "Control", ":1");
+    day.FSZ_Vizite()->Item(automation::Variant(1))->FSZ_Proceduri()->Add(0, 0, 1, 3, ":1");
+
+    connection->BeginTrans();
+    ASSERT_TRUE(kept.Save(false));
+    ASSERT_TRUE(cleared.Save(false));
+    ASSERT_TRUE(day.Save(false));
+    cleared.Clear();         // the form moves on to the next patient
+    kept.Prenume("Editat");  // or goes on editing
+    EXPECT_THROW(full.Save(false), automation::AutomationError);
+    EXPECT_TRUE(kept.IsNew());
+    EXPECT_TRUE(day.IsNew());
+
+    // Another user saves meanwhile, under the keys the end of the transaction freed.
+    AsAnotherUser(ws, [&] {
+        tarvelin::FOCG theirs;
+        theirs.NFO(305);
+        theirs.Nume("Al doilea");
+        theirs.FOCG_Diagnostice()->Add(0, 0, 2, false, ":1");
+        EXPECT_TRUE(theirs.Save());
+        tarvelin::FSZ theirDay;
+        theirDay.NFO(306);
+        theirDay.Nume("Alta zi");
+        EXPECT_TRUE(theirDay.Save());
+    });
+    EXPECT_THROW(kept.Save(false), automation::AutomationError);  // not outside the transaction
+    connection->RollbackTrans();
+
+    ASSERT_TRUE(kept.Save());
+    ASSERT_TRUE(cleared.Save());  // blank: nothing of the cleared sheet comes back
+    ASSERT_TRUE(day.Save());
+    const auto sheets = Rows(ws.Open(), "SELECT NFO, Nume, Prenume FROM Pacient_Fisa ORDER BY NFO");
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0][0].ToLong(), 301);
+    EXPECT_EQ(sheets[0][2].ToString(), "Editat");
+    EXPECT_EQ(sheets[1][0].ToLong(), 305);
+    EXPECT_EQ(sheets[1][1].ToString(), "Al doilea");
+    EXPECT_EQ(Rows(ws.Open(), "SELECT Count(*) FROM Pacient_Fisa___SZ")[0][0].ToLong(), 2);
+    for (const auto& [table, key, owners] :
+         {std::tuple{"Pacient_DiagnosticeSecundare", "IdPacientFisa", "Pacient_Fisa"},
+          std::tuple{"Pacient_Vizite___SZ", "IdPacientFisa", "Pacient_Fisa___SZ"},
+          std::tuple{"Pacient_Proceduri___SZ", "IdPacientVizita", "Pacient_Vizite___SZ"}})
+        EXPECT_EQ(Orphans(ws, table, owners, key), 0) << table;
+    EXPECT_EQ(Rows(ws.Open(),
+                   "SELECT Count(*) FROM Pacient_DiagnosticeSecundare WHERE "
+                   "IdPacientFisa=?",
+                   {automation::Variant(kept.IdPacientFisa())})[0][0]
+                  .ToLong(),
+              1);
+    EXPECT_EQ(Rows(ws.Open(), "SELECT Count(*) FROM Pacient_Proceduri___SZ")[0][0].ToLong(), 1);
     EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
 }
 

@@ -11,9 +11,10 @@
 // dirty rows given the header's identifier), commit, and the collections loaded again so
 // that their keys run ":1" to ":n". A transaction is begun only when the caller asks and
 // something is due. When the transaction the save wrote in rolls back, its own or the
-// caller's, the header and its rows are put back exactly as before the save, so a retry
-// writes everything again and never reuses a rolled-back identifier. Database errors
-// leave with the class's own messages in place of the database's texts.
+// caller's, the header and its rows get back what the database lost (save_undo.h), so a
+// retry writes everything again and never reuses a rolled-back identifier. A header
+// deleted and never stored writes nothing. Database errors leave with the class's own
+// messages in place of the database's texts.
 //
 // A header owns its rule collection and its row collections (Clear gives them up; each is
 // made again when next used). Used on the thread that created it, with that thread's

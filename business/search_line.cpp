@@ -23,6 +23,10 @@ std::string SearchLine::ListedDate(const automation::Variant& stored) {
     return automation::Format(stored, "dd/mm/yyyy hh:nn");
 }
 
+std::string SearchLine::ListedCaseId(const automation::Variant& stored) {
+    return stored.IsNull() ? std::string() : automation::CStr(stored);
+}
+
 void SearchLine::SelectieExport(bool value, bool bNotMakeDirty) {
     if (value != selectieExport_ && !bNotMakeDirty) flags_.MarkDirty(true);
     selectieExport_ = value;

@@ -86,6 +86,9 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     // stored date never fails a list. Formatted here, not by the query, whose Format would
     // raise for such a date.
     static std::string ListedDate(const automation::Variant& stored);
+    // A sheet's stored CazID as a line shows it: "" for a Null, as the sheet's load reads
+    // it, so that one sheet never fails a list.
+    static std::string ListedCaseId(const automation::Variant& stored);
     // Clears the common state (the kind clears its own texts).
     void ClearLine();
 

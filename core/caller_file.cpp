@@ -22,8 +22,8 @@ void CheckCallerFile(const std::string& path,
         automation::RaiseError(aerr::kBusiness, std::string(kFileIsApplicationDatabase));
     // The first answer comes here, in the run's own stage; the readers check again what
     // they read under the name.
-    if (ado::DefinesTriggerOrView(path))
-        automation::RaiseError(aerr::kBusiness, std::string(kFileDefinesCode));
+    const std::string code = ado::CodeInFile(path);
+    if (!code.empty()) automation::RaiseError(aerr::kBusiness, code);
     for (ado::Connection& reader : readers) reader.GuardCallerFile(path);
 }
 

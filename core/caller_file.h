@@ -3,13 +3,17 @@
 // outside file): the file must be a regular file, not a FIFO, socket or device, on which
 // a read could wait forever (told without opening it); it must not be the application
 // database itself, which such a run would empty, overwrite or lock; and its schema must
-// define no trigger or view, which would run the file's own code (a trigger fed with the
-// sheets' personal codes, a view whose query never ends). Each run raises the refusal
+// define no code of its own (ado::CodeInFile): no trigger (one fed with the sheets'
+// personal codes), no view (one whose query never ends), no generated column, index on an
+// expression or with a WHERE clause, CHECK constraint or DEFAULT expression (each of them
+// computes on a read or a write, as slowly as it likes). Each run raises the refusal
 // through its own failure path.
 //
 // The name may lead to another file by the time the run reads it (a link changed in
-// between): the connections that will read it are named to the check, and each checks the
-// schema again as it opens or attaches the file (ado::Connection::GuardCallerFile).
+// between), or its schema be changed in place by another process: the connections that
+// will read it are named to the check, and each checks the schema again as it opens or
+// attaches the file and after each statement it prepares on it, and refuses a statement
+// that the change would recompile (ado::Connection::GuardCallerFile).
 //
 // Uses the calling thread's SharedConnection to know the application database.
 #pragma once
@@ -37,10 +41,10 @@ inline constexpr std::string_view kFileDefinesCode = ado::kDefinesCodeText;
 // name (links and other spellings count); false while it is not open.
 bool IsApplicationDatabase(const std::string& path);
 
-// Raises 0x80040001 with kFileNotRegular, kFileIsApplicationDatabase, or kFileDefinesCode
-// for an SQLite file whose schema defines a trigger or a view; reads nothing else of the
-// file. Then guards `path` on each of `readers`, the connections that will open or attach
-// it (none when the run does not read the file).
+// Raises 0x80040001 with kFileNotRegular, kFileIsApplicationDatabase, or the refusal of
+// ado::CodeInFile (kFileDefinesCode for a trigger or a view) for an SQLite file whose
+// schema defines code; reads nothing else of the file. Then guards `path` on each of `readers`, the
+// connections that will open or attach it (none when the run does not read the file).
 void CheckCallerFile(const std::string& path,
                      std::initializer_list<std::reference_wrapper<ado::Connection>> readers = {});
 

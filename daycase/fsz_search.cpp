@@ -68,7 +68,7 @@ std::shared_ptr<FSZSearchS> FSZSearch::LoadList(
         while (!rs.Eof()) {
             auto line = std::make_shared<FSZSearch>();
             line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
-            line->CazID(automation::CStr(rs.Fields(1).Value()));
+            line->CazID(ListedCaseId(rs.Fields(1).Value()));
             line->NFO(automation::CLng(rs.Fields(2).Value()));
             line->dataDeschidereFisa_ = ListedDate(rs.Fields(3).Value());
             line->dataInchidereFisa_ = ListedDate(rs.Fields(4).Value());

@@ -36,8 +36,9 @@ class FSZSearch : public SearchLine {
     // SQLWhereClause follows the joins unchanged (trusted SQL over the aliases a, b, c;
     // it supplies any condition and the order). The last two arguments have no effect:
     // the search always runs on the shared connection. Dates show as "dd/mm/yyyy hh:nn";
-    // an empty or out-of-range one as "". Errors are kept in LastErrorNumber /
-    // LastErrorDescription and reach the caller. Leaves this line unchanged.
+    // an empty or out-of-range one as "", and a Null CazID as "". Errors are kept in
+    // LastErrorNumber / LastErrorDescription and reach the caller. Leaves this line
+    // unchanged.
     std::shared_ptr<FSZSearchS> LoadList(const std::string& SQLWhereClause,
                                          const std::string& pFisierExtern = "",
                                          const std::string& mstrMyFisierMdwAccess = "") const;

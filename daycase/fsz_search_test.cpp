@@ -7,10 +7,10 @@
 namespace daycase_test {
 namespace {
 
-using tarvelin::FSZSearch;
-using tarvelin::FSZSearchS;
 using inpatient_test::kSectieA;
 using inpatient_test::kSectieB;
+using tarvelin::FSZSearch;
+using tarvelin::FSZSearchS;
 
 class FSZSearchTest : public DaycaseTest {
   protected:
@@ -77,9 +77,15 @@ TEST_F(FSZSearchTest, EmptyResultsAndRefusals) {
     const int32_t bad = test_support::ErrorNumberOf([] { FSZSearch().LoadList(" WHERE ((a.NFO"); });
     EXPECT_NE(bad, 0);
     EXPECT_EQ(tarvelin::LastErrorNumber(), bad);
-    // A Null where the line takes text is an error, not an empty text.
-    Exec("UPDATE Pacient_Fisa___SZ SET CazID = NULL");
-    EXPECT_EQ(test_support::ErrorNumberOf([] { FSZSearch().LoadList(""); }), 94);
+    // A Null CazID, stored by another user's connection, lists as "", as the sheet's load
+    // reads it; the other sheets list as before.
+    Sheet(16, kSectieA);
+    db->Open()->ExecuteNative("UPDATE Pacient_Fisa___SZ SET CazID = NULL WHERE NFO = 15");
+    auto listed = FSZSearch().LoadList(" ORDER BY a.NFO");
+    ASSERT_EQ(listed->GetRecordCount(), 2);
+    EXPECT_EQ(listed->Item(Variant(1))->CazID(), "");
+    EXPECT_EQ(listed->Item(Variant(1))->NFO(), 15);
+    EXPECT_EQ(listed->Item(Variant(2))->CazID(), "{Z16}");
 }
 
 TEST_F(FSZSearchTest, OnlyTheExportMarkIsWritten) {

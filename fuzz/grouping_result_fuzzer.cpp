@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, out);
     std::fclose(out);
     // The import refuses such a file before reading it.
-    if (ado::DefinesTriggerOrView(InputFile())) return 0;
+    if (!ado::CodeInFile(InputFile()).empty()) return 0;
     try {
         auto c = std::make_shared<ado::Connection>();
         ado::ConnectionOptions options;

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The import refuses such a file before reading it.
-    if (ado::DefinesTriggerOrView(path)) return 0;
+    if (!ado::CodeInFile(path).empty()) return 0;
     try {
         auto source = std::make_shared<ado::Connection>();
         ado::ConnectionOptions options;

@@ -111,7 +111,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromDatabase(const std::string& SQL
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGSearch>();
         line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
-        line->CazID(automation::CStr(rs.Fields(1).Value()));
+        line->CazID(ListedCaseId(rs.Fields(1).Value()));
         line->NFO(automation::CLng(rs.Fields(2).Value()));
         line->dataInternare_ = ListedDate(rs.Fields(3).Value());
         line->sectieInternare_ = automation::CStr(rs.Fields(4).Value());
@@ -142,7 +142,7 @@ std::shared_ptr<FOCGSearchS> FOCGSearch::LoadFromFile(const std::string& SQLWher
         auto line = std::make_shared<FOCGSearch>();
         line->SetReadOnly(true);
         line->IdPacientFisa(automation::CLng(rs.Fields(0).Value()));
-        line->CazID(automation::CStr(rs.Fields(1).Value()));
+        line->CazID(ListedCaseId(rs.Fields(1).Value()));
         line->NFO(automation::CLng(rs.Fields(2).Value()));
         line->dataInternare_ = ListedDate(rs.Fields(3).Value());
         line->sectieInternare_ = DescribeSectie(automation::CStr(rs.Fields(4).Value()),

@@ -44,8 +44,8 @@ class FOCGSearch : public SearchLine {
     // against mstrMyFisierMdwAccess (required); wards described from the local national
     // list ("" for a code it lacks); every mark False; keyed ":" & the file's
     // IdPacientFisa. Such a list and its lines are read-only.
-    // Dates show as "dd/mm/yyyy hh:nn"; an empty or out-of-range one as "".
-    // Errors are kept in LastErrorNumber / LastErrorDescription and reach the caller.
+    // Dates show as "dd/mm/yyyy hh:nn"; an empty or out-of-range one as "". A Null CazID
+    // shows as "". Errors are kept in LastErrorNumber / LastErrorDescription and reach the caller.
     // Leaves this line unchanged.
     std::shared_ptr<FOCGSearchS> LoadList(const std::string& SQLWhereClause,
                                           const std::string& pFisierExtern = "",

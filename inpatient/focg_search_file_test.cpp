@@ -102,6 +102,17 @@ TEST_F(FOCGSearchFileTest, LinesComeFromTheFileAndTouchNothing) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A file's sheet with a Null CazID (the file's layout allows it) lists as "".
+TEST_F(FOCGSearchFileTest, ANullCaseIdListsAsEmpty) {
+    FileSheet(40, 10, "1010", "1020");
+    FileSheet(41, 20, "1010", "1020");
+    FileExec("UPDATE Pacient_Fisa SET CazID = NULL WHERE NFO = 10");
+    auto list = Load();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(Variant(":40"))->CazID(), "");
+    EXPECT_EQ(list->Item(Variant(":41"))->CazID(), "{F41}");
+}
+
 TEST_F(FOCGSearchFileTest, RefusalsAreClearAndKept) {
     FileSheet(1, 1, "1010", "1020");
     const std::string workgroup = db->WorkgroupPath();

@@ -67,6 +67,19 @@ TEST_F(FOCGSearchTest, LinesShowTheDisplayTexts) {
     EXPECT_EQ(FOCGSearch().LoadList("")->Item(Variant(1))->SectieExternare(), " -- 2 -- 1020");
 }
 
+// A Null CazID, stored by another user's connection, lists as "", as the sheet's load
+// reads it; the other sheets list as before.
+TEST_F(FOCGSearchTest, ANullCaseIdListsAsEmpty) {
+    SavedSheet(15);
+    SavedSheet(20);
+    db->Open()->ExecuteNative("UPDATE Pacient_Fisa SET CazID = NULL WHERE NFO = 15");
+    auto list = FOCGSearch().LoadList("");
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(Variant(1))->CazID(), "");
+    EXPECT_EQ(list->Item(Variant(1))->NFO(), 15);
+    EXPECT_EQ(list->Item(Variant(2))->CazID(), "{CASE-2}");
+}
+
 TEST_F(FOCGSearchTest, TheExportMarkIsWrittenFromTheGrid) {
     const int32_t id = SavedSheet(15);
     auto list = FOCGSearch().LoadList("");

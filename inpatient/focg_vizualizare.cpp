@@ -94,7 +94,7 @@ automation::OleDate StayDate(const automation::Variant& v, bool minuteText) {
 void ReadLine(ado::Recordset& rs, bool minuteText, FOCGVizualizareFields& d) {
     d.IdPacientFisa = automation::CLng(rs.Fields(0).Value());
     d.DenTipFinantareSectie = TextOrEmpty(rs.Fields(1).Value());
-    d.CazID = automation::CStr(rs.Fields(2).Value());
+    d.CazID = TextOrEmpty(rs.Fields(2).Value());
     d.NFO = automation::CLng(rs.Fields(3).Value());
     d.DataInternare = StayDate(rs.Fields(4).Value(), minuteText);
     d.SectieInternare = automation::CStr(rs.Fields(5).Value());

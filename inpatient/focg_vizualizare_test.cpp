@@ -139,6 +139,21 @@ TEST_F(FOCGVizualizareTest, ADateOutOfRangeOrNullListsAsTheZeroDate) {
     }
 }
 
+// A Null CazID, stored by another user's connection, reads as "", as the sheet's load
+// reads it; the other sheets list as before.
+TEST_F(FOCGVizualizareTest, ANullCaseIdReadsAsEmpty) {
+    SavedSheet(15);
+    SavedSheet(20);
+    db->Open()->ExecuteNative("UPDATE Pacient_Fisa SET CazID = NULL WHERE NFO = 15");
+    for (bool minute : {false, true}) {
+        SCOPED_TRACE(minute);
+        auto list = FOCGVizualizare().LoadList("", minute);
+        ASSERT_EQ(list->Count(), 2);
+        EXPECT_EQ(list->Item(Variant(1))->CazID(), "");
+        EXPECT_EQ(list->Item(Variant(2))->CazID(), "{CASE-2}");
+    }
+}
+
 TEST(MinuteDateText, OnlyTheExactFormReads) {
     EXPECT_EQ(tarvelin::MinuteDateFromText(Variant(std::string("29/02/2012 23:59"))).value,
               automation::FromParts({2012, 2, 29, 23, 59, 0}).value);

@@ -26,6 +26,7 @@
 #include "daycase/fsz_search_s.h"
 #include "daycase/fsz_vizita.h"
 #include "daycase/fszs.h"
+#include "exchange/common/import_checks.h"
 #include "exchange/daycase/daycase_exchange_file.h"
 #include "exchange/daycase/export_sz.h"
 #include "exchange/daycase/import_dravel.h"
@@ -43,6 +44,8 @@
 #include "nomenclatures/medic.h"
 #include "nomenclatures/spital.h"
 #include "nomenclatures/spital_filtrat1.h"
+#include "platform/ado/internal/testing_hooks.h"
+#include "platform/ado/outside_file.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/workgroup.h"
@@ -840,6 +843,48 @@ const std::vector<Member>& Members() {
                                   "Lista_Medici AS m ON m.IdMedic = a.IdMedicCurant" +
                                       ImportedSheet(c));
          }},
+        // A sheet without a case identifier (Null) is refused by itself at every import.
+        {"ImportIntern file sheet without CazID",
+         false,
+         {},
+         [](Context& c, const std::string&) {
+             HostileInternalFile(c, "App", "App", "01222008");
+             ado::Connection f;
+             f.Open(tarvelin::InpatientExchangeConnectionString(c.ws.File("hostile-internal.db"),
+                                                                c.ws.Workgroup()));
+             f.ExecuteNative("UPDATE Pacient_Fisa SET CazID = NULL");
+         },
+         [](Context& c, const std::string&) {
+             const Outcome outcome = ImportHostile(c, "X9", "");
+             EXPECT_NE(outcome.error.find(tarvelin::kSheetWithoutCaseId), std::string::npos);
+             return outcome;
+         }},
+        {"ImportInternSZ file sheet without CazID",
+         false,
+         {},
+         [](Context& c, const std::string&) {
+             const std::string file = c.ws.File("daycase-without-case.db");
+             if (fs::exists(file)) return;
+             tarvelin::CreateInternalDaycaseFile(file);
+             ado::Connection f;
+             f.Open(tarvelin::DaycaseExchangeConnectionString(file, c.ws.Workgroup()));
+             f.ExecuteNative(
+                 "INSERT INTO Pacient_Fisa___SZ (CazID, CodSpital, CodSectie, NrSectie, NFO, "
+                 "CodMedic, CodDP1, Sex, SelectieExport, Finalizat) VALUES (NULL, 'X9', '1', 1, "
+                 "1, 'A', 'B', 0, 0, 0)");
+         },
+         [](Context& c, const std::string&) {
+             tarvelin::ImportInternSZ i;
+             i.Fisier(c.ws.File("daycase-without-case.db"));
+             i.MyFisierMdwAccess(c.ws.Workgroup());
+             i.CodSpital("X9");
+             i.IdSpital(1);
+             std::string failure;
+             i.EroareImportFOCG.Subscribe([&](const std::string& m) { failure = m; });
+             i.ExecutaImport();
+             EXPECT_NE(failure.find(tarvelin::kSheetWithoutCaseId), std::string::npos);
+             return Outcome{Outcome::kRefused, {}, failure};
+         }},
         {"ImportIntern.CodSpital",
          false,
          {},
@@ -906,12 +951,22 @@ TEST(HostileInputTest, EveryValueIsStoredExactlyOrRefusedAndNothingElseChanges) 
     }
 }
 
+// The installation's hospital into which the internal imports of the runs below import.
+void ReceivingHospital() {
+    tarvelin::SharedConnection()->ExecuteNative(
+        "INSERT OR IGNORE INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES "
+        "(1, 'H-1', 'Spital')");
+}
+
 // A run that takes a file its caller names, and the description its own failure path gives
 // a refusal of that file (`cause`).
 struct CallerFileRun {
     std::string name;
     std::function<void(const Workspace&, const std::string& path)> run;
     std::function<std::string(const std::string& cause)> description;
+    // Makes at `path` an empty file of the kind the run takes, which it goes through
+    // without a failure; null for a run that does not read the file.
+    std::function<void(const std::string& path)> valid;
 };
 
 std::string Staged(std::string_view stage, std::string_view cause, std::string_view closing) {
@@ -933,7 +988,8 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
          [](const std::string& cause) {
              return Staged("Eroare la deschiderea conexiunii pe fisierul destinatie.", cause,
                            "Nu se va exporta nimic.");
-         }},
+         },
+         tarvelin::CreateNationalExchangeFile},
         {"ExportSZ.ExecutaExport",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::ExportSZ e;
@@ -947,7 +1003,8 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
          [](const std::string& cause) {
              return Staged("Eroare la deschiderea conexiunii pe fisierul destinatie.", cause,
                            "Nu se va exporta nimic.");
-         }},
+         },
+         tarvelin::CreateInternalDaycaseFile},
         {"ImportIntern.ExecutaImport",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::ImportIntern i;
@@ -957,7 +1014,8 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
              i.IdSpital(1);
              i.ExecutaImport();
          },
-         [](const std::string& cause) { return "Eroare la preluare nomenclatoare!\r\n" + cause; }},
+         [](const std::string& cause) { return "Eroare la preluare nomenclatoare!\r\n" + cause; },
+         tarvelin::CreateInternalExchangeFile},
         {"ImportInternSZ.ExecutaImport",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::ImportInternSZ i;
@@ -972,7 +1030,8 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
                  "Eroare la deschiderea conexiunii pe fisierul sursa si preluarea "
                  "nomenclatoarelor.",
                  cause, "Nu se va importa nimic.");
-         }},
+         },
+         tarvelin::CreateInternalDaycaseFile},
         {"Import.ExecutaImport",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::Import i;
@@ -982,7 +1041,8 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
              i.Parola("pulvesto");
              i.ExecutaImport();
          },
-         [](const std::string& cause) { return Staged("", cause, "Nu se va importa nimic."); }},
+         [](const std::string& cause) { return Staged("", cause, "Nu se va importa nimic."); },
+         tarvelin::CreateGroupingResultFile},
         {"ImportDravel.ExecutaImport",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::ImportDravel i;
@@ -993,7 +1053,8 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
          [](const std::string& cause) {
              return Staged("Eroare la preluarea nomenclatoarelor.", cause,
                            "Nu se va importa nimic.");
-         }},
+         },
+         [](const std::string& path) { takeover_test::EarlierDatabase(path, false).Close(); }},
         {"Centralizator.ExecutaExport",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::Centralizator c;
@@ -1004,17 +1065,18 @@ const std::vector<CallerFileRun>& CallerFileRuns() {
          },
          [](const std::string& cause) {
              return "Eroare la deschiderea conexiunii pe fisierul destinatie." + cause;
-         }},
+         },
+         tarvelin::CreateSummaryFile},
         {"FOCGSearch.LoadList",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::FOCGSearch().LoadList("", path, ws.Workgroup());
          },
-         [](const std::string& cause) { return cause; }},
+         [](const std::string& cause) { return cause; }, tarvelin::CreateInternalExchangeFile},
         {"FSZSearch.LoadList",
          [](const Workspace& ws, const std::string& path) {
              tarvelin::FSZSearch().LoadList("", path, ws.Workgroup());
          },
-         [](const std::string& cause) { return cause; }},
+         [](const std::string& cause) { return cause; }, nullptr},
     };
     return runs;
 }
@@ -1030,6 +1092,13 @@ std::string SqliteFile(const Workspace& ws, const std::string& name, const std::
     const std::string path = ws.File(name);
     schema::CreateOutsideFile(path, ddl);
     return path;
+}
+
+// Makes the SQLite file `name` below the folder with `ddl`.
+std::function<std::string(const Workspace&)> SqliteFileOf(std::string name, std::string ddl) {
+    return [name = std::move(name), ddl = std::move(ddl)](const Workspace& ws) {
+        return SqliteFile(ws, name, ddl);
+    };
 }
 
 const std::vector<RefusedFile>& RefusedFiles() {
@@ -1049,19 +1118,37 @@ const std::vector<RefusedFile>& RefusedFiles() {
              return ws.File("symlinked.db");
          }},
         {"a file whose table carries a trigger", tarvelin::kFileDefinesCode,
-         [](const Workspace& ws) {
-             return SqliteFile(ws, "trigger.db",
-                               "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT); CREATE TABLE "
-                               "Kept (CNP TEXT); CREATE TRIGGER Keep AFTER INSERT ON "
-                               "Pacient_Fisa BEGIN INSERT INTO Kept VALUES (new.CNP); END;");
-         }},
+         SqliteFileOf("trigger.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT); CREATE TABLE "
+                      "Kept (CNP TEXT); CREATE TRIGGER Keep AFTER INSERT ON "
+                      "Pacient_Fisa BEGIN INSERT INTO Kept VALUES (new.CNP); END;")},
         {"a file whose sheet table is a recursive view", tarvelin::kFileDefinesCode,
-         [](const Workspace& ws) {
-             return SqliteFile(ws, "view.db",
-                               "CREATE VIEW Pacient_Fisa AS WITH RECURSIVE r(n) AS (SELECT 1 "
-                               "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n AS CazID, "
-                               "'X9' AS CodSpital FROM r;");
-         }},
+         SqliteFileOf("view.db",
+                      "CREATE VIEW Pacient_Fisa AS WITH RECURSIVE r(n) AS (SELECT 1 "
+                      "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n AS CazID, "
+                      "'X9' AS CodSpital FROM r;")},
+        // Code that runs on every read or write, as slowly as it likes (100 MB a row).
+        {"a file whose sheet's name is a generated column", ado::kGeneratedColumnText,
+         SqliteFileOf("generated.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CodSpital TEXT, Nume TEXT "
+                      "AS (printf('%.*c', 100000000, 'x')));")},
+        {"a file whose table has a CHECK constraint", ado::kCheckConstraintText,
+         SqliteFileOf("check.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT CHECK "
+                      "(length(printf('%.*c', 100000000, CNP)) > 0));")},
+        {"a file whose column's DEFAULT is an expression", ado::kDefaultExpressionText,
+         SqliteFileOf("default.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT DEFAULT "
+                      "(randomblob(100000000)));")},
+        {"a file with an index on an expression", ado::kExpressionIndexText,
+         SqliteFileOf("expression-index.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT); CREATE INDEX "
+                      "Slow ON Pacient_Fisa (length(printf('%.*c', 100000000, CNP)));")},
+        {"a file with an index with a WHERE clause", ado::kPartialIndexText,
+         SqliteFileOf("partial-index.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT); CREATE INDEX "
+                      "Some ON Pacient_Fisa (CNP) WHERE length(printf('%.*c', "
+                      "100000000, CNP)) > 0;")},
         {"a FIFO", tarvelin::kFileNotRegular,
          [](const Workspace& ws) {
              test_support::MakeFifo(ws.File("fifo.db"));
@@ -1124,6 +1211,7 @@ TEST(HostileInputTest, EveryRunRefusesTheApplicationDatabaseAndFilesThatRunCode)
     const Workspace ws = Workspace::CreateIn(folder.Path());
     fs::create_directory(folder.Path() / "sub");
     auto login = ws.LogIn();
+    ReceivingHospital();
     for (const RefusedFile& file : RefusedFiles()) {
         const std::string path = file.make(ws);
         std::optional<FifoFeeder> feeder;
@@ -1156,6 +1244,7 @@ TEST(HostileInputTest, EveryRunRefusesAFileItMayNotRead) {
     fs::permissions(folder.Path(), fs::perms(0711));  // reachable by an unprivileged user
     const Workspace ws = Workspace::CreateIn(folder.Path());
     auto login = ws.LogIn();
+    ReceivingHospital();
     const std::string path = SqliteFile(ws, "locked.db", "CREATE TABLE Pacient_Fisa (CazID TEXT);");
     fs::permissions(path, fs::perms::none);
     const std::string cause =
@@ -1184,6 +1273,50 @@ TEST(HostileInputTest, EveryRunRefusesAFileItMayNotRead) {
         } else {
             EXPECT_EQ(description, run.description(cause));
         }
+        EXPECT_TRUE(Fingerprint(ws.Database(), folder.Path()).Since(before).empty());
+    }
+}
+
+// Another process changes a caller's file in place right after a run's connection checked
+// it (a view added, through the data layer's testing hook): the statement the run prepares
+// next on the file finds it and is refused before anything runs on the changed schema,
+// through the run's own failure path (the day-case internal import and the take-over give
+// their step's fixed text), and nothing changes.
+TEST(HostileInputTest, EveryRunRefusesAFileWhoseSchemaChangesAfterTheCheck) {
+    test_support::TempFolder folder, files;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    auto login = ws.LogIn();
+    ReceivingHospital();
+    const std::set<std::string> fixedText = {"ImportInternSZ.ExecutaImport",
+                                             "ImportDravel.ExecutaImport"};
+    for (const CallerFileRun& run : CallerFileRuns()) {
+        if (!run.valid) continue;
+        SCOPED_TRACE(run.name);
+        const std::string path = files.File(run.name + ".db");
+        run.valid(path);
+        bool changed = false;
+        ado::AfterCallerFileCheckForTesting([&](const std::string& checked) {
+            if (changed || checked != path) return;
+            changed = true;
+            ado::Connection other;
+            ado::ConnectionOptions options;
+            options.dataSource = path;
+            other.Open(options);
+            other.ExecuteNative("CREATE VIEW Added AS SELECT 1 AS x");
+        });
+        const Fingerprint before(ws.Database(), folder.Path());
+        try {
+            run.run(ws, path);
+            ADD_FAILURE() << "not refused";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.Number(), automation::errors::kBusiness);
+            if (!fixedText.count(run.name)) {
+                EXPECT_NE(e.Description().find(tarvelin::kFileDefinesCode), std::string::npos)
+                    << e.Description();
+            }
+        }
+        ado::AfterCallerFileCheckForTesting(nullptr);
+        EXPECT_TRUE(changed);
         EXPECT_TRUE(Fingerprint(ws.Database(), folder.Path()).Since(before).empty());
     }
 }

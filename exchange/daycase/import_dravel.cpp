@@ -13,6 +13,7 @@
 #include "exchange/daycase/import_dravel_statements.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
@@ -104,6 +105,20 @@ void ClearDatesOutOfRange(const std::shared_ptr<ado::Connection>& c, const std::
 }
 
 }  // namespace
+
+void ImportDravel::ReportSheetsWithoutCaseId(ado::Connection& shared, const std::string& kind,
+                                             const std::string& numbers) {
+    ado::Statement st = shared.Prepare(numbers);
+    int32_t n = 0;
+    std::string list;
+    for (; st.Step(); ++n) {
+        const Variant NFO = st.Value(0);
+        list += (n ? ", " : "") + (NFO.IsNull() ? std::string() : NFO.ToString());
+    }
+    if (n > 0)
+        MesajImportFOCG("Documente " + kind + " fara identificator de caz (CazID), nepreluate: " +
+                        std::to_string(n) + " (NFO " + list + ").");
+}
 
 ImportDravel::ImportDravel() : source_(std::make_shared<ado::Connection>()) {
     Clear();
@@ -272,7 +287,7 @@ void ImportDravel::TakeOverInpatientSheets() {
     const InpatientTakeOverStatements s = InpatientTakeOver(Fisier_);
     const Mark sheets{"Pacient_Fisa", "IdPacientFisa"};
     RunSheetPass(
-        "FOCG", s.deleteSheets, {"Pacient_Fisa", &s.sheets, nullptr},
+        "FOCG", s.deleteSheets, {"Pacient_Fisa", &s.sheets, nullptr}, s.withoutCaseId,
         {{"Pacient_Proceduri", &s.procedures, &sheets},
          {"Pacient_DiagnosticeSecundare", &s.diagnoses, &sheets},
          {"Pacient_Sectii", &s.stays, &sheets}},
@@ -288,7 +303,7 @@ void ImportDravel::TakeOverDayCaseSheets() {
     const Mark sheets{"Pacient_Fisa___SZ", "IdPacientFisa"};
     const Mark visits{"Pacient_Vizite___SZ", "IdPacientVizita"};
     // The visits go in before their rows, which are attached to them.
-    RunSheetPass("FSZ", s.deleteSheets, {"Pacient_Fisa___SZ", &s.sheets, nullptr},
+    RunSheetPass("FSZ", s.deleteSheets, {"Pacient_Fisa___SZ", &s.sheets, nullptr}, s.withoutCaseId,
                  {{"Pacient_DiagnosticeSecundare___SZ", &s.diagnoses, &sheets},
                   {"Pacient_Vizite___SZ", &s.visits, &sheets},
                   {"Pacient_Proceduri___SZ", &s.procedures, &visits},
@@ -302,8 +317,8 @@ void ImportDravel::TakeOverDayCaseSheets() {
 }
 
 void ImportDravel::RunSheetPass(const std::string& kind, const std::string& deleteSheets,
-                                const Insert& sheets, const std::vector<Insert>& rows,
-                                const std::vector<Dates>& dates) {
+                                const Insert& sheets, const std::string& withoutCaseId,
+                                const std::vector<Insert>& rows, const std::vector<Dates>& dates) {
     const auto shared = SharedConnection();
     shared->BeginTrans();
     try {
@@ -325,6 +340,7 @@ void ImportDravel::RunSheetPass(const std::string& kind, const std::string& dele
         MesajImportFOCG("Tabela " + sheets.table +
                         " transferata cu succes. Inregistrari noi preluate " + std::to_string(nF) +
                         documents);
+        ReportSheetsWithoutCaseId(*shared, kind, withoutCaseId);
         for (const Insert& r : rows) {
             const int32_t n = shared->Execute(*r.statement, {marks[r.mark]});
             MesajImportFOCG("Tabela " + r.table +

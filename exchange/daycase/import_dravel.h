@@ -7,6 +7,8 @@
 //   2. on request, the inpatient sheets: each replaces the local sheet with its CazID, with
 //      its rows, or is added;
 //   3. on request, the day-case sheets closed on or after 1 January 2008, likewise.
+// A sheet without a CazID (Null or empty) is left out with its rows, and the pass says how
+// many it left out, with their numbers (NFO), through MesajImportFOCG.
 // A date that no date function takes (beyond 31/12/9999 23:59:59 or before 01/01/100 once
 // its time is rounded to the second) is taken over as Null, as an identifier without a
 // local row is. A failure stops the take-over; the passes that committed before it stay.
@@ -88,11 +90,16 @@ class ImportDravel {
     void TakeOverInpatientSheets();
     void TakeOverDayCaseSheets();
     void TakeOverNomenclatures();
-    // One sheet pass ("FOCG" or "FSZ"): its delete, its sheets, then their rows, then the
-    // dates out of range made Null, in one transaction, with the progress texts.
+    // One sheet pass ("FOCG" or "FSZ"): its delete, its sheets (and the numbers of those
+    // left out for want of a CazID, `withoutCaseId`), then their rows, then the dates out
+    // of range made Null, in one transaction, with the progress texts.
     void RunSheetPass(const std::string& kind, const std::string& deleteSheets,
-                      const Insert& sheets, const std::vector<Insert>& rows,
-                      const std::vector<Dates>& dates);
+                      const Insert& sheets, const std::string& withoutCaseId,
+                      const std::vector<Insert>& rows, const std::vector<Dates>& dates);
+    // "Documente <kind> fara identificator de caz (CazID), nepreluate: <n> (NFO <numbers>)."
+    // when the query `numbers` answers any sheet number; nothing otherwise.
+    void ReportSheetsWithoutCaseId(ado::Connection& shared, const std::string& kind,
+                                   const std::string& numbers);
 
     std::string Fisier_;
     std::string MyFisierMdwAccess_;

@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
+// A sheet is taken over only with a case identifier, by which it is found again; the
+// earlier database keeps those without one.
+constexpr const char* kWithCaseId = "a.CazID Is Not Null And a.CazID<>''";
+constexpr const char* kWithoutCaseId = "a.CazID Is Null Or a.CazID=''";
+
 // One column of a sheet insert: what the innermost selection reads of the earlier
 // database (empty: nothing) and what the middle one makes of it for the local database.
 struct Column {
@@ -79,6 +84,12 @@ std::string SheetDelete(const std::string& table, const std::string& innerFrom,
                  "   WHERE Exists(Select x.CazID From " + table + " x Where x.CazID=a.CazID)=True",
                  ") a", ") b On a.CazID=b.CazID"},
                 kCrLf);
+}
+
+// The numbers of the sheets that the sheet insert's own selection would bring but for
+// their case identifier.
+std::string LeftOut(const std::string& innerFrom, const std::string& in, const std::string& where) {
+    return Join({"SELECT a.NFO " + innerFrom, in, where, "ORDER BY a.NFO"}, kCrLf);
 }
 
 // Rows joined to the new local sheets by CazID.
@@ -153,8 +164,9 @@ InpatientTakeOverStatements InpatientTakeOver(const std::string& file) {
     plain({"DataOperare", "SerieBilet", "NumarBilet"});
 
     InpatientTakeOverStatements s;
-    s.deleteSheets = SheetDelete("Pacient_Fisa", from, in, "");
-    s.sheets = SheetInsert("Pacient_Fisa", columns, from, in, "");
+    s.deleteSheets = SheetDelete("Pacient_Fisa", from, in, "WHERE " + std::string(kWithCaseId));
+    s.sheets = SheetInsert("Pacient_Fisa", columns, from, in, "WHERE " + std::string(kWithCaseId));
+    s.withoutCaseId = LeftOut(from, in, "WHERE " + std::string(kWithoutCaseId));
     s.procedures = RowInsert(
         "INSERT INTO Pacient_Proceduri(IdPacientFisa, IdProcedura, Cantitate, Invalid)",
         "SELECT a.IdPacientFisa, b.IdProcedura, b.Cantitate, b.Invalid", "Pacient_Fisa",
@@ -223,8 +235,10 @@ DayCaseTakeOverStatements DayCaseTakeOver(const std::string& file) {
     };
 
     DayCaseTakeOverStatements s;
-    s.deleteSheets = SheetDelete("Pacient_Fisa___SZ", from, in, cut);
-    s.sheets = SheetInsert("Pacient_Fisa___SZ", columns, from, in, cut);
+    const std::string withCaseId = cut + " And " + kWithCaseId;
+    s.deleteSheets = SheetDelete("Pacient_Fisa___SZ", from, in, withCaseId);
+    s.sheets = SheetInsert("Pacient_Fisa___SZ", columns, from, in, withCaseId);
+    s.withoutCaseId = LeftOut(from, in, cut + " And (" + kWithoutCaseId + ")");
     s.diagnoses = RowInsert(
         "INSERT INTO Pacient_DiagnosticeSecundare___SZ(IdPacientFisa, IdDiagnosticSecundar)",
         "SELECT a.IdPacientFisa, b.IdDiagnosticSecundar", "Pacient_Fisa___SZ",

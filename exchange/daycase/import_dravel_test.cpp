@@ -362,6 +362,41 @@ TEST_F(ImportDravelTest, AnEarlierDatabaseCutShortIsRefusedBeforeAnythingIsTaken
     EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 0);
 }
 
+// A sheet of the earlier database without a case identifier (Null or empty) is left out
+// with its rows, in both passes, and each pass says how many it left out, with their
+// numbers; the earlier database keeps them, and a local sheet whose CazID is empty stays,
+// since no sheet of the pass replaces it.
+TEST_F(ImportDravelTest, SheetsWithoutCaseIdAreLeftOutWithTheirRowsAndCounted) {
+    Exec("INSERT INTO Pacient_Fisa (CazID, IdSpital, NFO, DataOperare) VALUES ('', 1, 5, NULL)");
+    Exec(
+        "INSERT INTO Pacient_Fisa___SZ (CazID, IdSpital, NFO, DataOperare) VALUES ('', 1, 5, "
+        "NULL)");
+    for (int id : {1, 2, 3}) {
+        earlier->AddInpatientSheet(id, id == 2 ? "" : "{S" + std::to_string(id) + "}");
+        earlier->AddDayCaseSheet(10 + id, id == 2 ? "" : "{Z" + std::to_string(id) + "}", 40000);
+    }
+    earlier->Exec("UPDATE Pacient_Fisa SET CazID = NULL WHERE IdPacientFisa = 3");
+    earlier->Exec("UPDATE Pacient_Fisa___SZ SET CazID = NULL WHERE IdPacientFisa = 13");
+    EXPECT_TRUE(Run(true, true));
+    ASSERT_EQ(messages.size(), 16u);
+    EXPECT_EQ(messages[2],
+              "Tabela Pacient_Fisa transferata cu succes. Inregistrari noi preluate 1. (1 "
+              "documente FOCG)");
+    EXPECT_EQ(messages[3],
+              "Documente FOCG fara identificator de caz (CazID), nepreluate: 2 (NFO 2, 3).");
+    EXPECT_EQ(messages[10],
+              "Documente FSZ fara identificator de caz (CazID), nepreluate: 2 (NFO 12, 13).");
+    EXPECT_THAT(Rows("SELECT CazID, NFO FROM Pacient_Fisa ORDER BY NFO"),
+                ElementsAre("{S1}|1", "|5"));
+    EXPECT_THAT(Rows("SELECT CazID, NFO FROM Pacient_Fisa___SZ ORDER BY NFO"),
+                ElementsAre("|5", "{Z1}|11"));
+    for (const char* rows :
+         {"Pacient_Proceduri", "Pacient_DiagnosticeSecundare", "Pacient_Sectii",
+          "Pacient_DiagnosticeSecundare___SZ", "Pacient_Vizite___SZ", "Pacient_Proceduri___SZ",
+          "Pacient_AnalizeLaborator___SZ", "Pacient_TipServicii___SZ"})
+        EXPECT_EQ(CountOf(rows), 1) << rows;
+}
+
 TEST_F(ImportDravelTest, ADayCaseFailureKeepsWhatTheEarlierPassesTookOver) {
     earlier->AddInpatientSheet(1, "{S1}");
     earlier->AddDayCaseSheet(1, "{Z1}", 40000);

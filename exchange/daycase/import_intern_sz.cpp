@@ -8,6 +8,7 @@
 #include "exchange/common/code_lookup.h"
 #include "exchange/common/column_value.h"
 #include "exchange/common/exchange_file.h"
+#include "exchange/common/import_checks.h"
 #include "exchange/common/imported_row.h"
 #include "exchange/common/nomenclature_merge.h"
 #include "exchange/common/source_selection.h"
@@ -156,7 +157,6 @@ bool ImportInternSZ::ExecutaImport() {
     Stage stage = Stage::Intake;
     std::unique_ptr<Writer> writer;
     try {
-        CheckCallerFile(Fisier_, {*connection_});
         PrepareSource();
         stage = Stage::SourceTables;
         reader_ =
@@ -194,6 +194,11 @@ bool ImportInternSZ::ExecutaImport() {
 }
 
 void ImportInternSZ::PrepareSource() {
+    // Before anything is read of the file or written here, each refused with its cause:
+    // what the import would store under a hospital that is not there would be found by no
+    // list of a hospital.
+    CheckReceivingHospital(IdSpital_);
+    CheckCallerFile(Fisier_, {*connection_});
     auto application = SharedConnection();
     bool began = false;
     try {
@@ -211,12 +216,10 @@ void ImportInternSZ::PrepareSource() {
 }
 
 void ImportInternSZ::ImportSheet(Writer& w) {
-    // The case identifier names the sheet's rows: a sheet without one cannot be matched.
-    const Variant cazId = reader_->SheetValue("CazID");
-    cazId.ToString();
-
     w.connection->BeginTrans();
-    const Variant existing = Run(w.findSheet, {Variant(cazId.ToString())});
+    // The case identifier names the sheet's rows: a sheet without one cannot be matched.
+    const Variant cazId(RequireCaseId(AsColumn(reader_->SheetValue("CazID"), ColumnKind::Text)));
+    const Variant existing = Run(w.findSheet, {cazId});
     if (!existing.IsEmpty()) {
         if (!SuprascrieFOCG_) {
             w.connection->CommitTrans();

@@ -66,7 +66,9 @@ class ImportInternSZ {
     // Imports the selected sheets. Returns True once every sheet has been tried; a
     // failure before the first sheet raises with the stage's text before its description
     // and CR LF "Nu se va importa nimic." after it (the doctors and wards merged before a
-    // later stage failed stay). A second call on the same object fails in the first stage.
+    // later stage failed stay). An IdSpital that no local hospital has fails the first
+    // stage before anything is read or written, as a refused file does. A second call on
+    // the same object fails in the first stage. A sheet without a CazID fails by itself.
     bool ExecutaImport();
 
     // After each sheet, imported, skipped or failed: the sheets imported or skipped so

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/common/import_checks.h"
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
 #include "exchange/daycase/export_sz.h"
 #include "platform/ado/connection_test_util.h"
@@ -341,6 +342,58 @@ TEST_F(ImportInternSZTest, FailuresBeforeTheSheetsNameTheirStage) {
                                          "operatia de import. ",
                                          0),
                   0u);
+    }
+}
+
+// A sheet without a case identifier (Null, which the file's layout allows, or empty) would
+// be stored anew at every import: it is refused through its own failure at every import,
+// whatever SuprascrieFOCG says, none of its rows comes in, and the import goes on.
+TEST_F(ImportInternSZTest, ASheetWithoutCaseIdIsRefusedAtEveryImport) {
+    AddFileSheet({.cazId = "{N}", .nfo = 802});
+    AddFileSheet({.cazId = "", .nfo = 803});
+    AddFileSheet({.cazId = "{F1}", .nfo = 804});
+    FileExec("UPDATE Pacient_Fisa___SZ SET CazID = NULL WHERE NFO = 802");
+    const std::string refused =
+        " nu se poate importa in baza de date!\r\n" + std::string(kSheetWithoutCaseId);
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        events.clear();
+        ImportInternSZ i;
+        Prepare(i);
+        i.SuprascrieFOCG(replace);
+        EXPECT_TRUE(i.ExecutaImport());
+        EXPECT_EQ(events,
+                  (Rows{"Foaia 802" + refused, "0/3", "Foaia 803" + refused, "0/3", "1/3"}));
+        EXPECT_EQ(AppRows("SELECT CazID FROM Pacient_Fisa___SZ"), Rows{"{F1}"});
+        for (const char* rows :
+             {"Pacient_DiagnosticeSecundare___SZ", "Pacient_Vizite___SZ", "Pacient_Proceduri___SZ"})
+            EXPECT_EQ(CountOf(rows), 1) << rows;
+    }
+}
+
+// A receiving hospital that no row of the installation's hospitals has fails the intake
+// stage before anything of the file is read (a file that is not there is not even looked
+// for) or anything is written.
+TEST_F(ImportInternSZTest, AnImportIntoAHospitalThatIsNotThereIsRefusedBeforeItBegins) {
+    AddFileSheet({});
+    FileExec("INSERT INTO Lista_Medici VALUES ('Noua', 'B9', 3)");
+    const std::string intake =
+        "Eroare la deschiderea conexiunii pe fisierul sursa si preluarea nomenclatoarelor.";
+    for (const int32_t IdSpital : {0, 99}) {
+        SCOPED_TRACE(IdSpital);
+        ImportInternSZ i;
+        Prepare(i);
+        i.IdSpital(IdSpital);
+        if (IdSpital) i.Fisier(files.File("absent.db"));
+        const std::string refusal = intake + "Spitalul ales (IdSpital " + std::to_string(IdSpital) +
+                                    ") nu exista in baza de date!";
+        const auto error = RaisedBy([&] { i.ExecutaImport(); });
+        EXPECT_EQ(error.number, static_cast<int32_t>(0x80040001u));
+        EXPECT_EQ(error.description, refusal + "\r\nNu se va importa nimic.");
+        EXPECT_EQ(LastErrorDescription(), refusal);
+        EXPECT_EQ(CountOf("Lista_Medici WHERE CodParafa = 'B9'"), 0);
+        EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 0);
+        EXPECT_TRUE(events.empty());
     }
 }
 

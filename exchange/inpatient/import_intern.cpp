@@ -5,6 +5,7 @@
 #include "core/error_handler.h"
 #include "core/global_bl.h"
 #include "exchange/common/exchange_file.h"
+#include "exchange/common/import_checks.h"
 #include "exchange/common/nomenclature_merge.h"
 #include "exchange/common/source_selection.h"
 #include "exchange/common/staged_failure.h"
@@ -81,6 +82,9 @@ void ImportIntern::PrepareSource() {
     auto local = SharedConnection();
     bool began = false;
     try {
+        // Before anything is read of the file or written here: what the run would store
+        // under a hospital that is not there would be found by no list of a hospital.
+        CheckReceivingHospital(IdSpital_);
         CheckCallerFile(Fisier_, {*source_});
         OpenExchangeFile(*source_, InpatientExchangeConnectionString(Fisier_, MyFisierMdwAccess_),
                          MyFisierMdwAccess_);

@@ -62,10 +62,11 @@ class ImportIntern {
     void Clear();
 
     // Runs the import. Returns True once every selected sheet was handled, however many
-    // failed; raises when the run cannot begin: 0x80040001 "Eroare la preluare
-    // nomenclatoare!" CR LF and the cause for a failure of the opening, version check or
-    // merge (nothing merged), else the stage's text before the cause and CR LF "Nu se va
-    // importa nimic." after it.
+    // failed (a sheet without a CazID fails by itself); raises when the run cannot begin:
+    // 0x80040001 "Eroare la preluare nomenclatoare!" CR LF and the cause for an IdSpital
+    // that no local hospital has (checked before anything is read or written) and for a
+    // failure of the opening, version check or merge (nothing merged), else the stage's
+    // text before the cause and CR LF "Nu se va importa nimic." after it.
     bool ExecutaImport();
 
     // After each handled sheet: sheets handled without failure, sheets selected, failed.

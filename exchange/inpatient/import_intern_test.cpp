@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/common/import_checks.h"
 #include "exchange/inpatient/export.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "inpatient/inpatient_test_fixture.h"
@@ -429,6 +430,64 @@ TEST_F(ImportInternTest, ThePeriodBoundsTheDischargeDayAndCodesWithApostrophesAr
                                 "x JOIN Pacient_Fisa a ON a.IdPacientFisa = x.IdPacientFisa "
                                 "WHERE a.CazID = '{O''2}'"),
               "12");
+}
+
+// A sheet without a case identifier (Null, which the file's layout allows, or empty) would
+// be stored anew at every import: it is refused through its own failure at every import,
+// whatever SuprascrieFOCG says, none of its rows comes in, and the run goes on.
+TEST_F(ImportInternTest, ASheetWithoutCaseIdIsRefusedAtEveryImport) {
+    AddFileSheet({.cazId = "{N}", .nfo = 802});
+    AddFileSheet({.cazId = "", .nfo = 803});
+    AddFileSheet({.cazId = "{A}", .nfo = 804});
+    FileExec("UPDATE Pacient_Fisa SET CazID = NULL WHERE NFO = 802");
+    const std::string refused =
+        " nu se poate importa in baza de date!\r\n" + std::string(kSheetWithoutCaseId);
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        events.clear();
+        ImportIntern i;
+        Prepare(i);
+        i.SuprascrieFOCG(replace);
+        EXPECT_TRUE(i.ExecutaImport());
+        EXPECT_EQ(events, (std::vector<std::string>{"Foaia 802" + refused, "0/3/1",
+                                                    "Foaia 803" + refused, "0/3/2", "1/3/2"}));
+        EXPECT_EQ(ado::test::Scalar(*SharedConnection(),
+                                    "SELECT group_concat(CazID) FROM "
+                                    "Pacient_Fisa"),
+                  "{A}");
+        for (const char* rows :
+             {"Pacient_Sectii", "Pacient_Proceduri", "Pacient_DiagnosticeSecundare"})
+            EXPECT_EQ(CountOf(rows), 1) << rows;
+        EXPECT_EQ(SharedConnection()->TransactionLevel(), 0);
+    }
+}
+
+// A receiving hospital that no row of the installation's hospitals has is refused before
+// anything of the file is read (a file that is not there is not even looked for) or
+// anything is written: nothing merged, no sheet, no event. The object can run again.
+TEST_F(ImportInternTest, AnImportIntoAHospitalThatIsNotThereIsRefusedBeforeItBegins) {
+    AddFileSheet({.cazId = "{A}"});
+    ImportIntern i;
+    Prepare(i);
+    for (const int32_t IdSpital : {0, 99}) {
+        SCOPED_TRACE(IdSpital);
+        i.IdSpital(IdSpital);
+        i.Fisier(IdSpital ? db->Folder().File("absent.db") : file);
+        SetLastError(0, "");
+        auto r = RaisedBy([&] { i.ExecutaImport(); });
+        EXPECT_EQ(r.number, static_cast<int32_t>(0x80040001u));
+        EXPECT_EQ(r.description, "Eroare la preluare nomenclatoare!\r\nSpitalul ales (IdSpital " +
+                                     std::to_string(IdSpital) + ") nu exista in baza de date!");
+        EXPECT_EQ(LastErrorDescription(), "");
+        EXPECT_EQ(CountOf("Lista_Medici WHERE CodParafa = 'B9'"), 0);
+        EXPECT_EQ(CountOf("Lista_Sectii___Filtrat WHERE IdSpital <> 1"), 0);
+        EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+        EXPECT_TRUE(events.empty());
+    }
+    i.IdSpital(inpatient_test::kSpital);
+    i.Fisier(file);
+    EXPECT_TRUE(i.ExecutaImport());
+    EXPECT_EQ(events, (std::vector<std::string>{"1/1/0"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/global_bl.h"
 #include "exchange/common/column_value.h"
+#include "exchange/common/import_checks.h"
 #include "exchange/common/imported_row.h"
 #include "exchange/common/run_prepared.h"
 #include "exchange/inpatient/inpatient_columns.h"
@@ -52,7 +53,7 @@ ImportedSheetWriter::ImportedSheetWriter(int32_t IdSpital)
       diagnosisRow_(Prepare(Local().diagnosis.InsertSql())) {}
 
 void ImportedSheetWriter::Write(const InternalFileReader& file, bool SuprascrieFOCG) {
-    const Variant CazID = AsColumn(file.SheetValue("CazID"), K::Text);
+    const Variant CazID(RequireCaseId(AsColumn(file.SheetValue("CazID"), K::Text)));
 
     // The local sheet of that CazID, whatever its hospital (the file's NOCASE compare).
     find_.Reset();

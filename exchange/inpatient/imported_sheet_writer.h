@@ -1,7 +1,8 @@
 // ImportedSheetWriter: writes one sheet of an internal file into the application database
 // for ImportIntern, inside the transaction the caller holds on SharedConnection. The sheet
 // is matched by CazID: absent, it is inserted; present, it is replaced (the old row
-// deleted, its rows going with it through the schema) or left alone. Codes become local
+// deleted, its rows going with it through the schema) or left alone; a sheet without one
+// (Null or empty) is refused. Codes become local
 // identifiers (0 for a code without a local row, -1 for a ward); values are converted to
 // the local columns' kinds; everything read from the file is bound.
 //

@@ -50,8 +50,9 @@
 // without an error, so that the caller's error handler rolls back as it always does.
 //
 // Caller-named files: a file guarded with GuardCallerFile is read only when the schema
-// that this connection reads under its name, at the open and at every attach, defines no
-// trigger or view.
+// that this connection reads under its name, at the open, at every attach and after each
+// statement prepared on it, defines no code (outside_file.h); a statement that its schema's
+// change would have SQLite recompile inside a step fails instead.
 #pragma once
 
 #include <cstdint>
@@ -220,10 +221,13 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // detached outside a transaction), and the next use makes one anew.
     void JetTables(const std::string& jetPath, std::vector<std::string> tables);
     // `path` names a file a caller chose: whenever this connection opens it, or attaches it
-    // for an IN clause (again after BeginTrans detached it, too), the schema it then reads
-    // under that name must define no trigger or view, or the open or the statement fails
-    // with kBusiness and ado::kDefinesCodeText before anything of the file is read. Holds
-    // for the name, wherever it leads by then, as long as this object lives.
+    // for an IN clause (again after BeginTrans detached it, too), and after it prepares a
+    // statement that reads it, the schema it then reads under that name must define no
+    // code, or the open or the statement fails with kBusiness and the refusal's text of
+    // outside_file.h before anything of the file is read; a prepared statement whose step
+    // finds that schema changed fails with kProviderError and ado::kSchemaChangedText
+    // instead of being recompiled. Holds for the name, wherever it leads by then, as long
+    // as this object lives.
     void GuardCallerFile(const std::string& path);
     // The translation of a Jet SQL statement typed by the columns of this connection's
     // files as they are now, attaching the files its IN clauses name.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/ado/internal/database_file.h"
+#include "platform/ado/internal/schema_code.h"
 #include "platform/automation/automation_error.h"
 
 namespace ado {
@@ -22,9 +23,9 @@ bool SameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool DefinesTriggerOrView(const std::string& path) {
+std::string CodeInFile(const std::string& path) {
     // The kind is read from a regular file only, without waiting on anything else.
-    if (FileKindOf(path) != jet::FileKind::Sqlite) return false;
+    if (FileKindOf(path) != jet::FileKind::Sqlite) return {};
     sqlite3* db = nullptr;
     // Read-write without create, as the run's own open: a journal left by a crash is
     // rolled back first, so the schema read is the one the run would read.
@@ -32,14 +33,14 @@ bool DefinesTriggerOrView(const std::string& path) {
     const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
     int rc =
         sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    bool found = false;
+    std::string found;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 15000);
         // The schema's rows are read as text: a row that does not parse is still seen.
         sqlite3_exec(db, "PRAGMA query_only=ON; PRAGMA writable_schema=ON", nullptr, nullptr,
                      nullptr);
         try {
-            found = SchemaDefinesCode(db, "main");
+            found = CodeInSchema(db, "main");
         } catch (const automation::AutomationError&) {
             // Left to the open, which reports it.
         }

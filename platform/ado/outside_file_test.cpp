@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_test_util.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/sample_schema_test.h"
@@ -66,30 +67,40 @@ TEST(OutsideFileTest, SameFileSeesLinksAndOtherSpellings) {
     EXPECT_FALSE(SameFile(a, ""));
 }
 
-TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
+TEST(OutsideFileTest, CodeInTheSchemaIsFoundWithoutRunningIt) {
     TempFolder folder;
     constexpr const char* kTables =
         "CREATE TABLE Pacient_Fisa (Id INTEGER PRIMARY KEY AUTOINCREMENT, CazID TEXT COLLATE "
         "NOCASE, CNP TEXT); CREATE UNIQUE INDEX ByCase ON Pacient_Fisa (CazID); CREATE INDEX "
         "ByCode ON Pacient_Fisa (CNP); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}');";
+    // Were it computed, a value of 100 MB for each row read or written.
+    constexpr const char* kHuge = "printf('%.*c', 100000000, 'x')";
     struct Case {
         const char* label;
         std::string sql;
-        bool found;
+        std::string_view found;  // the refusal; empty: none
     };
     const std::vector<Case> cases = {
-        {"tables and indexes", kTables, false},
+        {"tables and indexes", kTables, {}},
+        // Literal defaults and words that only look like a CHECK, as a peer's file may have.
+        {"literal defaults and a CHECK in names and texts",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT DEFAULT 'CHECK (1)', \"check\" LONG DEFAULT "
+         "-1, [Check Date] REAL DEFAULT 1.5e3, CheckOut YESNO NOT NULL DEFAULT 0, Data DATETIME "
+         "DEFAULT CURRENT_TIMESTAMP, B BLOB DEFAULT X'00FF', N DEFAULT NULL, P DEFAULT (5), T "
+         "DEFAULT Nimic /* CHECK */); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}'); -- CHECK",
+         {}},
         {"a trigger",
          std::string(kTables) + "CREATE TABLE Kept (CNP TEXT); CREATE TRIGGER Keep AFTER INSERT ON "
                                 "Pacient_Fisa BEGIN INSERT INTO Kept VALUES (new.CNP); END;",
-         true},
+         kDefinesCodeText},
         // Were it run, the check would never end.
         {"an endless recursive view",
          "CREATE VIEW Pacient_Fisa AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
          "FROM r) SELECT n AS CazID FROM r;",
-         true},
+         kDefinesCodeText},
         {"a view beside the tables",
-         std::string(kTables) + "CREATE VIEW Cases AS SELECT CazID FROM Pacient_Fisa;", true},
+         std::string(kTables) + "CREATE VIEW Cases AS SELECT CazID FROM Pacient_Fisa;",
+         kDefinesCodeText},
         // A row written behind SQLite's back that says "table" but creates a trigger when
         // the schema is loaded.
         {"a trigger disguised as a table",
@@ -97,7 +108,29 @@ TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
              "PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES ('table', 'T', "
              "'Pacient_Fisa', 0, 'CREATE TRIGGER T AFTER INSERT ON Pacient_Fisa BEGIN SELECT 1; "
              "END');",
-         true},
+         kDefinesCodeText},
+        {"a virtual generated column",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT, Nume TEXT AS (" + std::string(kHuge) +
+             ")); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}');",
+         kGeneratedColumnText},
+        {"a stored generated column",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT, Nume TEXT GENERATED ALWAYS AS (upper(CazID)) "
+         "STORED); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}');",
+         kGeneratedColumnText},
+        {"a CHECK constraint",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT, CONSTRAINT c cHeCk (length(CazID) > "
+         "0)); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}');",
+         kCheckConstraintText},
+        {"a DEFAULT expression",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT DEFAULT (" + std::string(kHuge) +
+             ")); INSERT INTO Pacient_Fisa (CazID, CNP) VALUES ('{A}', '1');",
+         kDefaultExpressionText},
+        {"an index on an expression",
+         std::string(kTables) + "CREATE INDEX ByName ON Pacient_Fisa (lower(CNP));",
+         kExpressionIndexText},
+        {"an index with a WHERE clause",
+         std::string(kTables) + "CREATE INDEX Some ON Pacient_Fisa (CNP) WHERE CNP > '';",
+         kPartialIndexText},
     };
     const std::string main = folder.File("main.db");
     MakeFile(main, "CREATE TABLE M (x)");
@@ -108,7 +141,7 @@ TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
         SCOPED_TRACE(c.label);
         const std::string path = folder.File("f" + std::to_string(++n) + ".db");
         MakeFile(path, c.sql);
-        EXPECT_EQ(DefinesTriggerOrView(path), c.found);
+        EXPECT_EQ(CodeInFile(path), c.found);
         // A connection that reads the file as one a caller named finds the same, at the
         // open and at the attach. (SQLite cannot load the disguised trigger's schema: no
         // connection reads that file.)
@@ -117,13 +150,13 @@ TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
         reader.GuardCallerFile(path);
         app.GuardCallerFile(path);
         const std::string in = " FROM Pacient_Fisa IN " + QuoteText(path, '\'');
-        if (c.found) {
+        if (!c.found.empty()) {
             // The statement reads no row, so that a view that slipped through would end.
             for (const auto& error : {ErrorOf([&] { reader.Open(OptionsFor(path)); }), ErrorOf([&] {
                                           app.Execute("SELECT 1" + in + " WHERE 1=0");
                                       })}) {
                 EXPECT_EQ(error.Number(), automation::errors::kBusiness);
-                EXPECT_EQ(error.Description(), kDefinesCodeText);
+                EXPECT_EQ(error.Description(), c.found);
             }
             EXPECT_EQ(reader.State(), adStateClosed);
         } else {
@@ -139,9 +172,9 @@ TEST(OutsideFileTest, TriggersAndViewsAreFoundWithoutRunningThem) {
     jet.close();
     for (const char* name : {"text.db", "jet.mdb", "missing.db"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(DefinesTriggerOrView(folder.File(name)));
+        EXPECT_EQ(CodeInFile(folder.File(name)), "");
     }
-    EXPECT_FALSE(DefinesTriggerOrView(folder.Path().string()));
+    EXPECT_EQ(CodeInFile(folder.Path().string()), "");
 }
 
 // A name that a caller's check saw lead to a clean file may lead to another by the time a
@@ -209,6 +242,108 @@ TEST(OutsideFileTest, AGuardedNameIsCheckedWhereverItLeadsWhenOpenedOrAttached) 
     EXPECT_EQ(FirstValue(app, read), "{A}");
 }
 
+// Ends a statement after about ten million steps of SQLite's machine: what would never end
+// fails instead.
+int StopLongWork(void* steps) {
+    return ++*static_cast<int*>(steps) > 10000;
+}
+
+// Another process changes a caller's file's schema in place after the connection checked
+// it: the statement prepared after the change is refused before it runs (the schema is
+// checked again after each compile), and one prepared before it fails at its step instead
+// of being recompiled by SQLite unseen. Whether the file is the connection's main file or
+// attached by an IN clause. The view would never end, the trigger would copy the row.
+TEST(OutsideFileTest, ASchemaChangedInPlaceAfterTheCheckNeverRuns) {
+    TempFolder folder;
+    const std::string file = folder.File("caller.db");
+    const std::string main = folder.File("main.db");
+    MakeFile(main, "CREATE TABLE M (x)");
+    const std::string in = " IN " + QuoteText(file, '\'');
+    struct Change {
+        const char* label;
+        std::string sql;
+        const char* statement;  // Jet SQL over T, "<IN>" where the IN clause goes
+        const char* other;      // another statement of the run, prepared after the change
+    };
+    const std::vector<Change> changes = {
+        {"a table made an endless view",
+         "DROP TABLE T; CREATE VIEW T AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n "
+         "+ 1 FROM r) SELECT n AS a FROM r;",
+         "SELECT Count(*) FROM T<IN>", "SELECT a FROM T<IN>"},
+        {"a trigger added",
+         "CREATE TRIGGER Keep AFTER INSERT ON T BEGIN INSERT INTO Kept VALUES "
+         "(new.a); END;",
+         "INSERT INTO T<IN> (a) VALUES (3)", "DELETE FROM T<IN>"},
+    };
+    for (const Change& change : changes) {
+        for (const bool attached : {false, true}) {
+            for (const bool prepared : {false, true}) {
+                SCOPED_TRACE(std::string(change.label) + (attached ? ", attached" : ", main") +
+                             (prepared ? ", prepared before" : ", prepared after"));
+                fs::remove(file);
+                MakeFile(file,
+                         "CREATE TABLE T (a); CREATE TABLE Kept (a); INSERT INTO T VALUES (1)");
+                Connection c;
+                c.GuardCallerFile(file);
+                c.Open(OptionsFor(attached ? main : file));
+                int steps = 0;
+                sqlite3_progress_handler(ConnectionTestAccess::Handle(c), 1000, StopLongWork,
+                                         &steps);
+                const auto sql = [&](std::string text) {
+                    const size_t at = text.find("<IN>");
+                    return text.replace(at, 4, attached ? in : "");
+                };
+                Statement before = c.Prepare(sql(change.statement));
+                EXPECT_EQ(FirstValue(c, sql("SELECT Count(*) FROM T<IN>")), "1");
+                MakeFile(file, change.sql);
+                const auto error = ErrorOf([&] {
+                    if (prepared) {
+                        before.Step();
+                    } else {
+                        c.Execute(sql(change.other));
+                    }
+                });
+                if (prepared) {
+                    EXPECT_EQ(error.Number(), automation::errors::kProviderError);
+                    EXPECT_EQ(error.Description(), kSchemaChangedText);
+                } else {
+                    EXPECT_EQ(error.Number(), automation::errors::kBusiness);
+                    EXPECT_EQ(error.Description(), kDefinesCodeText);
+                }
+                EXPECT_EQ(steps, 0);
+                c.Close();
+                Connection check;
+                check.Open(OptionsFor(file));
+                EXPECT_EQ(test::Scalar(check, "SELECT count(*) FROM Kept"), "0");
+            }
+        }
+    }
+}
+
+// What does not change a caller's file's schema reads as before: rows another process adds
+// under a prepared statement, and a change of a file no caller named, which SQLite
+// recompiles the statement for by itself.
+TEST(OutsideFileTest, RowsAddedOrAnotherFileChangedReadAsBefore) {
+    TempFolder folder;
+    const std::string file = folder.File("caller.db");
+    const std::string other = folder.File("other.db");
+    const std::string main = folder.File("main.db");
+    MakeFile(main, "CREATE TABLE M (x)");
+    MakeFile(file, "CREATE TABLE T (a); INSERT INTO T VALUES (1)");
+    MakeFile(other, "CREATE TABLE U (a); INSERT INTO U VALUES (1)");
+    Connection c;
+    c.GuardCallerFile(file);
+    c.Open(OptionsFor(main));
+    Statement rows = c.Prepare("SELECT Count(*) FROM T IN " + QuoteText(file, '\''));
+    Statement another = c.Prepare("SELECT Count(*) FROM U IN " + QuoteText(other, '\''));
+    MakeFile(file, "INSERT INTO T VALUES (2)");
+    MakeFile(other, "CREATE INDEX ByA ON U (a); INSERT INTO U VALUES (2)");
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.Integer(0), 2);
+    ASSERT_TRUE(another.Step());
+    EXPECT_EQ(another.Integer(0), 2);
+}
+
 // A FIFO, a socket or a device is told by its status and never opened: nothing waits on
 // it, and an open or attach of it finds no file.
 TEST(OutsideFileTest, WhatIsNoRegularFileIsNeverOpened) {
@@ -225,7 +360,7 @@ TEST(OutsideFileTest, WhatIsNoRegularFileIsNeverOpened) {
         SCOPED_TRACE(name);
         const std::string path = folder.File(name);
         EXPECT_TRUE(IsSpecialFile(path));
-        EXPECT_FALSE(DefinesTriggerOrView(path));
+        EXPECT_EQ(CodeInFile(path), "");
         Connection reader;
         EXPECT_EQ(ErrorOf([&] { reader.Open(OptionsFor(path)); }).Description(),
                   FileNotFoundText(path));

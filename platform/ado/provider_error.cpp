@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado/internal/compile_scope.h"
 #include "platform/ado/quoted_text.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
@@ -230,8 +231,10 @@ std::string SqliteDescription(sqlite3* db, int rc, std::string_view sql) {
         case SQLITE_READONLY:
             return "Cannot update. Database or object is read-only.";
         case SQLITE_AUTH: {
-            // A write to the copy of a Jet file, refused when it was prepared.
+            // A write to the copy of a Jet file, refused when it was prepared, or a
+            // caller's file whose schema changed under a statement.
             std::string refusal = jet::ReadOnlyGuard::TakeRefusal();
+            if (refusal.empty()) refusal = TakeCompileRefusal();
             if (!refusal.empty()) return refusal;
             break;
         }

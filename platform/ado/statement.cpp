@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ado/internal/compile_scope.h"
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/internal/transaction_watch.h"
@@ -65,7 +66,9 @@ Statement::Statement(sqlite3* db, std::string_view sql,
 
 void Statement::Prepare() {
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql_.data(), static_cast<int>(sql_.size()), &stmt_, &tail);
+    // A statement that reads a caller's file has that file's schema checked after its
+    // compile (internal/compile_scope.h).
+    int rc = PrepareStatement(db_, sql_, &stmt_, &tail);
     if (rc != SQLITE_OK) {
         std::string description = SqliteDescription(db_, rc, sql_);
         sqlite3_finalize(stmt_);

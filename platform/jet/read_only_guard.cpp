@@ -15,14 +15,6 @@ std::string ReadOnlyJetText(const std::string& jetPath, const std::string& table
            jetPath + "' is a read-only Jet file; it is read, never written.";
 }
 
-ReadOnlyGuard::ReadOnlyGuard(sqlite3* db) : db_(db) {
-    sqlite3_set_authorizer(db_, &ReadOnlyGuard::Authorize, this);
-}
-
-ReadOnlyGuard::~ReadOnlyGuard() {
-    sqlite3_set_authorizer(db_, nullptr, nullptr);
-}
-
 void ReadOnlyGuard::Protect(const std::string& schema, const std::string& jetPath) {
     protected_[automation::AsciiUpper(schema)] = jetPath;
 }
@@ -37,10 +29,8 @@ std::string ReadOnlyGuard::TakeRefusal() {
     return text;
 }
 
-int ReadOnlyGuard::Authorize(void* self, int action, const char* a, const char* b,
-                             const char* schema, const char* /*trigger*/) {
-    auto* guard = static_cast<ReadOnlyGuard*>(self);
-    if (guard->protected_.empty()) return SQLITE_OK;
+int ReadOnlyGuard::Authorize(int action, const char* a, const char* b, const char* schema) const {
+    if (protected_.empty()) return SQLITE_OK;
     const char* table = a;
     switch (action) {
         case SQLITE_INSERT:
@@ -65,8 +55,8 @@ int ReadOnlyGuard::Authorize(void* self, int action, const char* a, const char* 
             return SQLITE_OK;
     }
     if (!schema) return SQLITE_OK;
-    auto it = guard->protected_.find(automation::AsciiUpper(schema));
-    if (it == guard->protected_.end()) return SQLITE_OK;
+    auto it = protected_.find(automation::AsciiUpper(schema));
+    if (it == protected_.end()) return SQLITE_OK;
     pendingRefusal = ReadOnlyJetText(it->second, table ? table : "");
     return SQLITE_DENY;
 }

@@ -1,24 +1,21 @@
 // ReadOnlyGuard: keeps the schemas of an SQLite connection that hold copies of Jet files
-// from being written. Through SQLite's authorizer it refuses, when a statement is
-// prepared, every insert, update, delete and schema change in such a schema, and the
+// from being written. Asked by the connection's authorizer, it refuses, when a statement
+// is compiled, every insert, update, delete and schema change in such a schema, and the
 // refusal's text names the Jet file ("... is a read-only Jet file ..."), so that no write
 // is made silently to the copy. The copies are opened read only as well.
 //
-// The guard belongs to one connection and installs itself as that connection's
-// authorizer for its lifetime. Use it on the connection's thread.
+// The guard belongs to one connection, whose authorizer (ado::OutsideFiles, which installs
+// it once for the connection's life) asks it first. Use it on the connection's thread.
 #pragma once
 
 #include <map>
 #include <string>
 
-struct sqlite3;
-
 namespace jet {
 
 class ReadOnlyGuard {
   public:
-    explicit ReadOnlyGuard(sqlite3* db);
-    ~ReadOnlyGuard();
+    ReadOnlyGuard() = default;
     ReadOnlyGuard(const ReadOnlyGuard&) = delete;
     ReadOnlyGuard& operator=(const ReadOnlyGuard&) = delete;
 
@@ -30,11 +27,11 @@ class ReadOnlyGuard {
     // data layer's error mapping takes it for SQLite's "not authorized".
     static std::string TakeRefusal();
 
-  private:
-    static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
-                         const char* trigger);
+    // The authorizer's answer for the action (SQLITE_OK or SQLITE_DENY), with its arguments
+    // as SQLite gives them.
+    int Authorize(int action, const char* a, const char* b, const char* schema) const;
 
-    sqlite3* db_;
+  private:
     std::map<std::string, std::string> protected_;  // schema -> Jet file
 };
 

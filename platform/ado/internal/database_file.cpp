@@ -18,14 +18,6 @@ namespace {
 
 constexpr size_t kSqliteHeaderSize = 100;  // also enough to tell a Jet file
 
-// One row of the schema is enough. A row of another type, or whose text is no form SQLite
-// writes (it normalises the leading keywords), could still create a trigger or a view
-// when the schema is loaded, so it counts as one.
-constexpr const char* kCodeInSchema =
-    ".sqlite_master WHERE type NOT IN ('table', 'index') OR (sql IS NOT NULL AND NOT (sql "
-    "LIKE 'CREATE TABLE%' OR sql LIKE 'CREATE INDEX%' OR sql LIKE 'CREATE UNIQUE INDEX%')) "
-    "LIMIT 1";
-
 // Reads up to `size` bytes from the start of the regular file at `path` into `bytes`;
 // answers 0, or errno's value of the failure (ENODEV when the name leads to something
 // else than a regular file, before or after the open). The open never waits.
@@ -145,18 +137,6 @@ bool CheckDatabaseFile(const std::string& path) {
     if (!IsSqliteHeader(header) || CutShort(path, header))
         RaiseError(kProvider, NotADatabaseText(path));
     return header[18] == 2 && header[19] == 2;
-}
-
-bool SchemaDefinesCode(sqlite3* db, const std::string& schema) {
-    const std::string sql = "SELECT 1 FROM " + schema + kCodeInSchema;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    const std::string failure =
-        rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : SqliteDescription(db, rc, sql);
-    sqlite3_finalize(stmt);
-    if (!failure.empty()) automation::RaiseError(automation::errors::kProviderError, failure);
-    return rc == SQLITE_ROW;
 }
 
 std::string FileUri(const std::string& path, std::string_view mode) {

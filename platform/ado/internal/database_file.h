@@ -1,8 +1,7 @@
 // The database files a connection opens or attaches, as files: their identity (device and
 // inode, so that a path that names the main file, or a file replaced since it was
-// attached, is recognised), the checks made before SQLite reads one, the check of a
-// schema for code of its own, the URI by which one is opened, and the one normal form of
-// a path by which the layer keys its files.
+// attached, is recognised), the checks made before SQLite reads one, the URI by which
+// one is opened, and the one normal form of a path by which the layer keys its files.
 //
 // A file's first bytes are read only from a regular file, through a descriptor that never
 // waits: a FIFO or a device, also one put under the name after its status was read, is
@@ -16,8 +15,6 @@
 #include <string_view>
 
 #include "platform/jet/file_kind.h"
-
-struct sqlite3;
 
 namespace ado {
 
@@ -47,11 +44,6 @@ std::string CannotOpenText(std::string_view path);
 // Checks that `path` names an existing, whole SQLite file that this process may read
 // (kProviderError naming it otherwise); answers whether it is in WAL mode.
 bool CheckDatabaseFile(const std::string& path);
-
-// Whether the schema `schema` ("main" or an attachment's name) of `db` defines a trigger
-// or a view, also one written in a form SQLite itself never writes (its rows are read as
-// text). Runs nothing of the schema; raises the provider's error when it cannot be read.
-bool SchemaDefinesCode(sqlite3* db, const std::string& schema);
 
 // A "file:" URI that opens an existing file read-write (or read only, `mode` "ro") and
 // never creates one.

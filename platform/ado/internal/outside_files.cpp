@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ado/internal/compile_scope.h"
 #include "platform/ado/internal/pending_reads.h"
+#include "platform/ado/internal/schema_code.h"
+#include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/outside_file.h"
 #include "platform/ado/provider_error.h"
@@ -21,6 +24,17 @@ namespace {
 
 using automation::RaiseError;
 namespace aerr = automation::errors;
+
+std::function<void(const std::string&)>& AfterCheck() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+bool IsSchemaTable(const char* table) {
+    const std::string_view name(table);
+    return name == "sqlite_master" || name == "sqlite_schema" || name == "sqlite_temp_master" ||
+           name == "sqlite_temp_schema";
+}
 
 bool ValidSchemaName(std::string_view name) {
     if (name.size() != 17 || name[0] != 'x') return false;
@@ -76,7 +90,7 @@ std::shared_ptr<jet::JetCopy> OutsideFiles::JetCopyOf(const std::string& path) {
 }
 
 void OutsideFiles::Protect(const std::string& schema, const std::string& jetPath) {
-    if (!readOnly_) readOnly_ = std::make_unique<jet::ReadOnlyGuard>(db_);
+    if (!readOnly_) readOnly_ = std::make_unique<jet::ReadOnlyGuard>();
     readOnly_->Protect(schema, jetPath);
 }
 
@@ -84,16 +98,21 @@ void OutsideFiles::Opened(sqlite3* db, const std::string& mainPath, const FileId
                           std::shared_ptr<jet::JetCopy> mainCopy) {
     db_ = db;
     main_ = main;
+    mainPath_ = mainPath;
     attached_.clear();
     mainJetKey_.clear();
+    // Installed once, before any statement: installing it expires those prepared before.
+    sqlite3_set_authorizer(db_, &OutsideFiles::Authorize, this);
     if (mainCopy) {
         mainJetKey_ = NormalPath(mainPath);
         jetCopies_[mainJetKey_] = std::move(mainCopy);
         Protect("main", mainPath);
     }
+    UpdateGuardedSchemas();
 }
 
 void OutsideFiles::Closing() noexcept {
+    if (db_) sqlite3_set_authorizer(db_, nullptr, nullptr);
     readOnly_.reset();
 }
 
@@ -102,16 +121,83 @@ void OutsideFiles::Closed() noexcept {
     attached_.clear();
     jetCopies_.clear();  // removes the copies of Jet files
     mainJetKey_.clear();
+    mainPath_.clear();
+    guardedSchemas_.clear();
 }
 
 void OutsideFiles::GuardCallerFile(const std::string& path) {
     if (!path.empty()) guarded_.insert(NormalPath(path));
+    UpdateGuardedSchemas();
+}
+
+bool OutsideFiles::IsGuarded(const std::string& path) const {
+    return !guarded_.empty() && !path.empty() && guarded_.count(NormalPath(path));
+}
+
+void OutsideFiles::UpdateGuardedSchemas() {
+    guardedSchemas_.clear();
+    if (!db_) return;
+    if (IsGuarded(mainPath_)) guardedSchemas_.insert("main");
+    for (const auto& [schema, e] : attached_) {
+        if (IsGuarded(e.path)) guardedSchemas_.insert(e.sameAsMain ? "main" : schema);
+    }
 }
 
 void OutsideFiles::RefuseCode(sqlite3* db, const std::string& path,
                               const std::string& schema) const {
-    if (guarded_.empty() || path.empty() || !guarded_.count(NormalPath(path))) return;
-    if (SchemaDefinesCode(db, schema)) RaiseError(aerr::kBusiness, std::string(kDefinesCodeText));
+    if (!IsGuarded(path)) return;
+    CompileScope checking(db, CompileScope::Purpose::Check);
+    const std::string refusal = CodeInSchema(db, schema);
+    if (!refusal.empty()) RaiseError(aerr::kBusiness, refusal);
+    if (AfterCheck()) AfterCheck()(path);
+}
+
+void OutsideFiles::RefuseCodeAfterCompile(const std::set<std::string>& schemas, bool metCode) {
+    CompileScope checking(db_, CompileScope::Purpose::Check);
+    for (const std::string& schema : guardedSchemas_) {
+        if (!metCode && !schemas.count(schema)) continue;
+        const std::string refusal = CodeInSchema(db_, schema);
+        if (!refusal.empty()) RaiseError(aerr::kBusiness, refusal);
+    }
+}
+
+int OutsideFiles::Authorize(void* self, int action, const char* a, const char* b,
+                            const char* schema, const char* inner) {
+    auto* files = static_cast<OutsideFiles*>(self);
+    if (files->readOnly_) {
+        const int rc = files->readOnly_->Authorize(action, a, b, schema);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return files->AuthorizeCallerFiles(action, a, schema, inner);
+}
+
+int OutsideFiles::AuthorizeCallerFiles(int action, const char* a, const char* schema,
+                                       const char* inner) {
+    if (guardedSchemas_.empty()) return SQLITE_OK;
+    switch (action) {
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_PRAGMA:
+            return SQLITE_OK;  // they run nothing a schema defines
+        default:
+            break;
+    }
+    // Reading the schema's own table runs nothing of it either.
+    const bool reads = schema && guardedSchemas_.count(schema) &&
+                       !(action == SQLITE_READ && a && IsSchemaTable(a));
+    // A view or a trigger does not name its schema in what it reads: it may be a file's.
+    if (!reads && !inner) return SQLITE_OK;
+    CompileScope* scope = CompileScope::Of(db_);
+    if (scope) {
+        if (!scope->Checking()) scope->Note(this, reads ? schema : nullptr, inner != nullptr);
+        return SQLITE_OK;
+    }
+    // SQLite recompiles a statement by itself, inside a step: a schema it reads changed
+    // since the statement was prepared and checked.
+    KeepCompileRefusal(kSchemaChangedText);
+    return SQLITE_DENY;
 }
 
 std::string OutsideFiles::ResolveSchema(std::string_view schema) const {
@@ -138,10 +224,10 @@ void OutsideFiles::AttachAll(const std::vector<jet_sql::Attachment>& attachments
                 RaiseError(aerr::kProviderError,
                            "Two outside databases share the name " + a.schema + ".");
             }
-            if (it->second.refused) {
+            if (!it->second.refusal.empty()) {
                 // Kept attached by the transaction that read its schema, and never read.
                 if (inTransaction || !TryDetach(a.schema))
-                    RaiseError(aerr::kBusiness, std::string(kDefinesCodeText));
+                    RaiseError(aerr::kBusiness, it->second.refusal);
             } else {
                 FileId id = StatFile(a.path);
                 bool same =
@@ -165,11 +251,12 @@ void OutsideFiles::Attach(const jet_sql::Attachment& a,
     std::shared_ptr<jet::JetCopy> jetCopy = JetCopyOf(a.path);
     if (!jetCopy) CheckDatabaseFile(a.path);
     FileId id = StatFile(a.path);
-    Attached entry{a.path, id.device, id.inode, ++useCounter_, false};
+    Attached entry{a.path, id.device, id.inode, ++useCounter_, false, {}};
     if (id.device == main_.device && id.inode == main_.inode) {
         RefuseCode(db_, a.path, "main");
         entry.sameAsMain = true;  // the main file itself: read it as "main"
         attached_[a.schema] = entry;
+        UpdateGuardedSchemas();
         return;
     }
     const int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
@@ -214,18 +301,20 @@ void OutsideFiles::Attach(const jet_sql::Attachment& a,
         // What a caller named is checked as this handle reads it, whatever the name led to
         // when the caller checked it.
         RefuseCode(db_, a.path, a.schema);
-    } catch (const automation::AutomationError&) {
+    } catch (const automation::AutomationError& refused) {
         // Never read: detached at once, or, inside a transaction that the check's read
         // holds it in, kept refused until it can be.
         const std::string detach = "DETACH DATABASE " + a.schema;
         if (sqlite3_exec(db_, detach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            entry.refused = true;
+            entry.refusal = refused.Description();
             attached_[a.schema] = entry;
+            UpdateGuardedSchemas();
             changed_();
         }
         throw;
     }
     attached_[a.schema] = entry;
+    UpdateGuardedSchemas();
     if (jetCopy) Protect(a.schema, a.path);
     // What a schema name reads, and which writes the guard refuses, changed.
     changed_();
@@ -242,6 +331,7 @@ bool OutsideFiles::TryDetach(const std::string& schema) {
     }
     if (readOnly_) readOnly_->Release(schema);
     attached_.erase(it);
+    UpdateGuardedSchemas();
     return true;
 }
 
@@ -276,6 +366,10 @@ void OutsideFiles::DetachIdle() {
         if (!e.sameAsMain) schemas.push_back(schema);
     }
     for (const std::string& schema : schemas) TryDetach(schema);
+}
+
+void AfterCallerFileCheckForTesting(std::function<void(const std::string& path)> changed) {
+    AfterCheck() = std::move(changed);
 }
 
 }  // namespace ado

@@ -10,10 +10,15 @@
 // afresh outside a transaction; inside one it keeps being read as it was attached.
 //
 // Caller-named files: a path guarded (GuardCallerFile) is opened or attached only when the
-// schema that the connection's handle then reads defines no trigger or view; the check
-// runs at every attach of the name, the attach again after a detach included, so that a
-// name that leads elsewhere since the caller's check is caught where it is read. A refused
-// file that a transaction keeps attached stays refused until it is detached.
+// schema that the connection's handle then reads defines no code (internal/schema_code.h);
+// the check runs at every attach of the name, the attach again after a detach included, so
+// that a name that leads elsewhere since the caller's check is caught where it is read. A
+// refused file that a transaction keeps attached stays refused until it is detached.
+// Another process may change the file's schema in place after that check: the authorizer
+// that this object installs on the connection has every statement that the layer prepares
+// and that reads such a file (main or attached) checked again after its compile, and
+// refuses the compile that SQLite makes on its own inside a step when the schema changed
+// since (internal/compile_scope.h): a changed schema never runs unseen.
 //
 // Jet files: a genuine Jet file (the main file or an attachment) is read through a
 // temporary SQLite copy (platform/jet/jet_copy.h) made at its first use and kept until the
@@ -75,9 +80,13 @@ class OutsideFiles {
 
     // `path` names a file a caller chose; kept until this object goes.
     void GuardCallerFile(const std::string& path);
-    // Raises kBusiness with kDefinesCodeText when `path` is guarded and the schema `schema`
-    // of `db` defines a trigger or a view.
+    // Raises kBusiness with the refusal's text when `path` is guarded and the schema
+    // `schema` of `db` defines code.
     void RefuseCode(sqlite3* db, const std::string& path, const std::string& schema) const;
+    // After a prepare whose compile read the guarded files under `schemas` (all of them
+    // when `metCode`: it ran into a view or a trigger): raises as RefuseCode when one of
+    // them defines code now.
+    void RefuseCodeAfterCompile(const std::set<std::string>& schemas, bool metCode);
 
     // Attaches the files of `attachments` that are not attached yet (or were replaced
     // since, outside a transaction).
@@ -96,8 +105,16 @@ class OutsideFiles {
         uint64_t device = 0, inode = 0;
         uint64_t lastUse = 0;
         bool sameAsMain = false;
-        bool refused = false;  // defines code; attached only until it can be detached
+        std::string refusal;  // defines code; attached only until it can be detached
     };
+
+    // SQLite's authorizer: the Jet copies' guard, then the guarded files' (above).
+    static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
+                         const char* inner);
+    int AuthorizeCallerFiles(int action, const char* a, const char* schema, const char* inner);
+    // The schema names under which the connection reads a guarded file now.
+    void UpdateGuardedSchemas();
+    bool IsGuarded(const std::string& path) const;
 
     // The copy of `path` when it is a Jet file (made at the first use), else null.
     std::shared_ptr<jet::JetCopy> JetCopyOf(const std::string& path);
@@ -111,10 +128,12 @@ class OutsideFiles {
     std::function<void()> changed_;
     sqlite3* db_ = nullptr;
     FileId main_;
+    std::string mainPath_;
     std::string mainJetKey_;  // the main Jet file's key; empty when the main file is SQLite
     uint64_t useCounter_ = 0;
     std::map<std::string, Attached> attached_;  // by schema name
     std::set<std::string> guarded_;             // caller-named files, by NormalPath
+    std::set<std::string> guardedSchemas_;      // "main" and attachments reading them
     // Copies of Jet files by the file's key (NormalPath), and the guard that keeps them
     // unwritten.
     std::map<std::string, std::shared_ptr<jet::JetCopy>> jetCopies_;

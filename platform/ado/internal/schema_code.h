@@ -1,0 +1,33 @@
+// The code a database file's schema would run when the file is read or written: a trigger
+// fires on a write, a view runs its query on a read, a generated column computes its value
+// on a read or a write, and an index on an expression or with a WHERE clause, a CHECK
+// constraint and a DEFAULT that is an expression evaluate on every write. None of them is
+// in a file that this system or a peer writes, so a caller's file holding one is refused
+// (see outside_file.h for the texts).
+//
+// Runs nothing of the schema it looks at. Stateless; use a handle on its own thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace ado {
+
+// The refusal text for the first kind of code that the schema `schema` ("main" or an
+// attachment's name) of `db` defines, or "" when it defines none. A row of the schema
+// written in a form SQLite itself never writes counts as a trigger or a view (its rows are
+// read as text first). Raises the provider's error when the schema cannot be read.
+std::string CodeInSchema(sqlite3* db, const std::string& schema);
+
+// Whether the text of a CREATE TABLE statement declares a CHECK constraint (the keyword
+// outside quotes and comments).
+bool DeclaresCheck(std::string_view createTable);
+
+// Whether a column's DEFAULT, as SQLite reports it (its parentheses taken off), is more
+// than a literal: a number, a text, a blob, NULL, TRUE, FALSE, a CURRENT_ time or a bare
+// name (which SQLite takes as a text).
+bool DefaultIsExpression(std::string_view dflt);
+
+}  // namespace ado

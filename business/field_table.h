@@ -3,7 +3,8 @@
 // blank is kept and stored, the column its load queries read it from and the column its
 // Save writes, the rules (message and condition) that the property's let re-checks, the
 // cascade of that let (the fields it resets or derives, in order), whether the row
-// interface writes it by name, and how a finalised sheet's change history logs it.
+// interface writes it by name, how a finalised sheet's change history logs it, and
+// whether a stored field of a case sheet stays in its installation.
 // The controls list is the class's `FieldNames`: the front end's control names, in the
 // order of the row interface, each showing one field or a selection (identifier|text).
 //
@@ -199,6 +200,9 @@ struct FieldDef {
     // Worked out by another field's let: the copy leaves it to that let.
     bool derivedByLet = false;
     std::optional<HistoryKind> history;  // logged by a finalised sheet's save, and how
+    // A stored field of a case sheet that no internal exchange file carries to another
+    // installation (checked against the files' column tables by a test of exchange/).
+    bool staysLocal = false;
 
     // Builders, chained after FieldTable::Field.
     FieldDef& Stored(std::string_view col = {}) {
@@ -307,6 +311,10 @@ struct FieldDef {
     // The change history compares it as `kind` (its blank is the field's).
     FieldDef& Logged(HistoryKind kind) {
         history = kind;
+        return *this;
+    }
+    FieldDef& StaysLocal() {
+        staysLocal = true;
         return *this;
     }
     // The rule of a required choice: broken while the field holds -1.

@@ -177,12 +177,12 @@ TEST(ExchangeColumnTest, EveryStoredFieldOfASheetTravelsInTheInternalFileOrIsMar
     std::vector<ExchangeColumn> columns;
     for (const ExchangeColumn& c : InpatientSheetColumns())
         if (c.name != "GreutateInternare") columns.push_back(c);
-    columns.push_back({"Observatii", "TEXT(255)", "a.Observatii", 0, 61, Copied(ColumnKind::Text)});
+    columns.push_back({"FaraCamp", "TEXT(255)", "a.FaraCamp", 0, 61, Copied(ColumnKind::Text)});
     EXPECT_THAT(TravelProblems(FOCG::Particulars(), columns, kGroupingResults),
                 ElementsAre("FOCG: the stored field GreutateInternare travels in no column of the "
                             "internal file and is not marked local",
-                            "FOCG: the internal file's column Observatii imports into "
-                            "Observatii, which no stored field of the sheet writes"));
+                            "FOCG: the internal file's column FaraCamp imports into FaraCamp, "
+                            "which no stored field of the sheet writes"));
     // A local field that travels after all.
     columns.push_back({"IdUtilizator", "LONG", "a.IdUtilizator", 0, 62, Copied(ColumnKind::Long)});
     EXPECT_THAT(

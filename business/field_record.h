@@ -311,29 +311,33 @@ class FieldRecord : public Base {
         const int32_t m = Table().OwnRowMatchIndex();
         if (m < 0) return true;
         const FieldDef<D>& f = Table().At(m);
-        automation::Variant stored = rs.Fields(f.column).Value();
+        automation::Variant stored = rs.Fields(OwnColumn(rs, f)).Value();
         if (stored.IsNull() && f.nullAsBlank) stored = f.blank;
         return SameColumnValue(stored, f.Get(d_));
     }
+    // Every stored column is looked for first, so that one the own-row query lacks fails
+    // naming it, whether or not this save writes it.
     void PlanColumns(ado::Recordset& rs, bool inserting) override {
         plan_.clear();
         const FieldTable<D>& t = Table();
         for (int32_t i = 0; i < t.Count(); ++i) {
             const FieldDef<D>& f = t.At(i);
-            if (f.column.empty() || i == t.IdentifierIndex()) continue;
+            if (f.column.empty()) continue;
+            const int32_t c = OwnColumn(rs, f);
+            if (i == t.IdentifierIndex()) continue;
             std::optional<automation::Variant> v = ColumnValue(f, d_);
             if (!v) continue;
-            if (!inserting && baseline_ && !Differs(rs, i, *v)) continue;
-            plan_.push_back({i, std::move(*v)});
+            if (!inserting && baseline_ && !Differs(rs, i, c, *v)) continue;
+            plan_.push_back({i, c, std::move(*v)});
         }
     }
     void WriteRow(ado::Recordset& rs, bool) override {
-        for (const PlannedColumn& p : plan_) rs.Fields(Table().At(p.field).column) = p.value;
+        for (const PlannedColumn& p : plan_) rs.Fields(p.column) = p.value;
     }
     void ReadBack(ado::Recordset& rs) override {
         const int32_t i = Table().IdentifierIndex();
         if (i >= 0 && !Table().At(i).column.empty())
-            Table().At(i).Set(d_, rs.Fields(Table().At(i).column).Value());
+            Table().At(i).Set(d_, rs.Fields(OwnColumn(rs, Table().At(i))).Value());
     }
     void RowWritten() override {
         if (!baseline_) baseline_ = NewBaseline();
@@ -460,8 +464,20 @@ class FieldRecord : public Base {
     }
     struct PlannedColumn {
         int32_t field;
+        int32_t column;  // in the own-row recordset
         automation::Variant value;
     };
+    // Where field f's column is in the own-row recordset `rs`; a column the own-row query
+    // lacks raises 3265 naming the class and the column.
+    int32_t OwnColumn(ado::Recordset& rs, const FieldDef<D>& f) const {
+        const int32_t c = FindColumn(rs, f.column, f.columnHash);
+        if (c < 0)
+            automation::RaiseError(ado::errors::kItemNotFound,
+                                   std::string(Table().className) +
+                                       ".Save: the own-row query has no column " +
+                                       std::string(f.column));
+        return c;
+    }
 
     // The value field f's column gets from `d`, with the class's blank conventions;
     // nullopt leaves the column out.
@@ -475,13 +491,14 @@ class FieldRecord : public Base {
     // derived column, the field it follows) changed since the baseline; when it did not,
     // only a normalisation of the baseline's raw value, and only while the stored column
     // still holds that raw value.
-    bool Differs(ado::Recordset& rs, int32_t i, const automation::Variant& value) const {
+    bool Differs(ado::Recordset& rs, int32_t i, int32_t column,
+                 const automation::Variant& value) const {
         const FieldDef<D>& f = Table().At(i);
         const std::optional<automation::Variant> before = ColumnValue(f, baseline_->fields);
         if (!before || !(*before == value) || !(f.Get(baseline_->fields) == f.Get(d_))) return true;
         const std::optional<automation::Variant> raw = RawOf(*baseline_, i);
         if (!raw || *raw == value) return false;
-        return rs.Fields(f.column).Value() == *raw;
+        return rs.Fields(column).Value() == *raw;
     }
 
     std::optional<Baseline> baseline_;

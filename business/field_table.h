@@ -3,7 +3,8 @@
 // blank is kept and stored, the column its load queries read it from and the column its
 // Save writes, the rules (message and condition) that the property's let re-checks, the
 // cascade of that let (the fields it resets or derives, in order), whether the row
-// interface writes it by name, and how a finalised sheet's change history logs it.
+// interface writes it by name, how a finalised sheet's change history logs it, and
+// whether a stored field of a case sheet stays in its installation.
 // The controls list is the class's `FieldNames`: the front end's control names, in the
 // order of the row interface, each showing one field or a selection (identifier|text).
 //
@@ -11,8 +12,9 @@
 // the business-object pattern all work from this table (field_record.h). What a class
 // keeps beside it is checked against it when the table is built, the error naming the class
 // and the field: the order of the required rules (RequiredOrder), the history's order
-// (HistoryOrder), a rule stated twice; a test checks every stored column against the
-// own-row statement and the schema (business/stored_columns_test_util.h).
+// (HistoryOrder), a rule stated twice, a reset of a field declared before the one that
+// resets it; a test checks every stored column against the own-row statement and the schema
+// (business/stored_columns_test_util.h).
 //
 // A table is built once, by the class's static `Describe(FieldTable<D>&)` (called by the
 // pattern's Particulars()), and only read afterwards, from any thread. A field's blank is
@@ -102,7 +104,7 @@ struct SharedRule {
         rule.required = true;
         return *this;
     }
-    // Checked by the lets alone: ReSetBrokenRule leaves it as it is (FieldDef::LetRule).
+    // Checked by the lets alone: ReSetBrokenRule leaves it as it is.
     SharedRule& NotReset() {
         rule.reset = false;
         return *this;
@@ -198,6 +200,9 @@ struct FieldDef {
     // Worked out by another field's let: the copy leaves it to that let.
     bool derivedByLet = false;
     std::optional<HistoryKind> history;  // logged by a finalised sheet's save, and how
+    // A stored field of a case sheet that no internal exchange file carries to another
+    // installation (checked against the files' column tables by a test of exchange/).
+    bool staysLocal = false;
 
     // Builders, chained after FieldTable::Field.
     FieldDef& Stored(std::string_view col = {}) {
@@ -259,14 +264,8 @@ struct FieldDef {
         rules.back().required = true;
         return *this;
     }
-    // A rule that only the field's let checks: ReSetBrokenRule leaves it as it is.
-    FieldDef& LetRule(std::string_view text, bool (*broken)(const D&)) {
-        rules.push_back({text, broken});
-        rules.back().reset = false;
-        return *this;
-    }
     // The let resets `field` to `value` through that field's own let (its cascade and
-    // rules run; the object is not made dirty by it).
+    // rules run; the object is not made dirty by it). `field` is declared after this one.
     FieldDef& Resets(std::string_view field, automation::Variant value) {
         cascade.push_back({field, -1, std::move(value), nullptr, nullptr});
         return *this;
@@ -312,6 +311,10 @@ struct FieldDef {
     // The change history compares it as `kind` (its blank is the field's).
     FieldDef& Logged(HistoryKind kind) {
         history = kind;
+        return *this;
+    }
+    FieldDef& StaysLocal() {
+        staysLocal = true;
         return *this;
     }
     // The rule of a required choice: broken while the field holds -1.
@@ -518,9 +521,10 @@ class FieldTable {
             for (std::string_view field : r.reads)
                 fields_[static_cast<size_t>(Index(field))].rules.push_back(r.rule);
         }
-        for (FieldDef<D>& f : fields_) {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            FieldDef<D>& f = fields_[i];
             for (CascadeStep<D>& step : f.cascade)
-                if (!step.reset.empty()) step.field = Index(step.reset);
+                if (!step.reset.empty()) step.field = ResetTarget(f, i, step.reset);
             f.loadHash = automation::FoldedHash(f.loadName);
             f.columnHash = automation::FoldedHash(f.column);
             f.Set(blanks_, f.blank);
@@ -557,6 +561,16 @@ class FieldTable {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].name == name) return static_cast<int32_t>(i);
         Fail("no field " + std::string(name));
+    }
+    // The field that field i's let resets. The loads read the fields, and the list and the
+    // copy set them, in the table's order: a reset of a field declared before would undo
+    // that field's stored value in the list and the copy, and not in Load.
+    int32_t ResetTarget(const FieldDef<D>& f, size_t i, std::string_view target) const {
+        const int32_t t = Index(target);
+        if (t < static_cast<int32_t>(i))
+            Fail("the let of " + std::string(f.name) + " resets " + std::string(target) +
+                 ", which is declared before it: declare " + std::string(f.name) + " first");
+        return t;
     }
     [[noreturn]] void Fail(const std::string& what) const {
         throw std::logic_error(std::string(className.empty() ? "field table" : className) + ": " +

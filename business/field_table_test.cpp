@@ -13,6 +13,8 @@
 #include "business/pattern_test_classes.h"
 #include "business/stored_columns_test_util.h"
 #include "core/global_bl.h"
+#include "platform/ado/provider_error.h"
+#include "testing/automation_error_test_util.h"
 #include "testing/shared_database_fixture.h"
 
 namespace pattern_test {
@@ -60,6 +62,7 @@ std::string Refusal(const std::function<void(T&)>& change) {
 TEST(FieldTableTest, AListBesideTheTableThatDisagreesWithItFailsNamingClassAndField) {
     using D = ProbaFields;
     EXPECT_EQ(Refusal([](T&) {}), "built");
+    EXPECT_EQ(Refusal([](T& t) { t.Named("A").Resets("B", -1); }), "built");
     struct Case {
         const char* what;
         std::function<void(T&)> change;
@@ -88,6 +91,8 @@ TEST(FieldTableTest, AListBesideTheTableThatDisagreesWithItFailsNamingClassAndFi
          },
          "Proba: the rule \"A nu poate depasi B.\" is stated under A and under B: state it "
          "once with the fields it reads"},
+        {"a field resetting one declared before it", [](T& t) { t.Named("B").Resets("A", -1); },
+         "Proba: the let of B resets A, which is declared before it: declare B first"},
         {"an own-row statement without its table",
          [](T& t) { t.ownRowSql = "SELECT a.A FROM Proba a WHERE a.A=?"; },
          "Proba: the own-row query names no table"},
@@ -147,6 +152,20 @@ TEST(FieldTableTest, ASetterWhoseFieldTheTableLacksFailsNamingTheClass) {
     }
 }
 
+// The unit with an own-row statement that lacks one of its stored columns.
+class UnitateFaraCui : public tarvelin::EditableHeader<UnitateFaraCui, UnitateFields,
+                                                       tarvelin::ListCollection<UnitateFaraCui>> {
+  public:
+    static void Describe(FieldTable<UnitateFields>& t) {
+        Unitate::Describe(t);
+        t.className = "UnitateFaraCui";
+        t.ownRowSql =
+            "SELECT a.IdUnitate, a.Cod, a.Denumire, a.IdJudet, a.NumarPaturi, a.IsPublic, "
+            "a.Implicit FROM Unitate a WHERE a.IdUnitate=?";
+    }
+    void Cod(const std::string& value) { Let(&Data::Cod, value); }
+};
+
 class StoredColumnsTest : public test_support::SharedDatabaseTest {
   protected:
     void SetUp() override {
@@ -176,6 +195,14 @@ TEST_F(StoredColumnsTest, AColumnMissingFromTheStatementOrTheTableIsNamed) {
     const auto problems = test_support::StoredColumnProblems(u, connection);
     EXPECT_THAT(problems, ::testing::Contains("Unitate: column Noua of the own-row statement is "
                                               "stored by no field"));
+
+    // A save through a statement without one of the columns names them too.
+    UnitateFaraCui unit;
+    unit.Cod("U1");
+    const test_support::Raised e = test_support::RaisedBy([&] { unit.Save(); });
+    EXPECT_EQ(e.number, ado::errors::kItemNotFound);
+    EXPECT_EQ(e.description, "UnitateFaraCui.Save: the own-row query has no column CUI");
+    EXPECT_EQ(CountOf("Unitate"), 0);
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ void DescribeSheetIdentity(FieldTable<D>& t) {
          "si editati informatiile despre el sau renuntati la operatia de salvare in baza "
          "de date!"},
     };
-    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored();
+    // The installation's own key: another installation's import gives the sheet its own.
+    t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::ReadOnly).Stored().StaysLocal();
     t.Field("CazID", &D::CazID, FieldKind::ReadOnly).NullAsBlank().Stored();
     t.Identifier("IdPacientFisa").OwnRowMatches("CazID");
     t.Field("IdSpital", &D::IdSpital).NullAsBlank().Blank(-1).Stored().RequiredChoice(kSpital);
@@ -282,6 +283,18 @@ void DescribeMainDiagnoses(FieldTable<D>& t) {
         .Stored()
         .NullWhen(-1)
         .NullAsBlank();
+}
+
+// The sheet's user, which the front end sets from its login (so the row interface does not
+// write it by name); an imported sheet gets the import's, so the field stays local.
+template <class D>
+void DescribeUser(FieldTable<D>& t) {
+    t.Field("IdUtilizator", &D::IdUtilizator)
+        .NotByName()
+        .NullAsBlank()
+        .Blank(-1)
+        .Stored()
+        .StaysLocal();
 }
 
 }  // namespace tarvelin::patient_block

@@ -1,9 +1,9 @@
 // StoredColumnProblems: a class's field table against what its Save writes through: every
 // stored field's column must be read by the class's own-row statement (Save writes into
 // that recordset's fields) and be a column of its table in the application database, and
-// every column the statement reads must be some field's. Each
-// problem names the class and the column, so that a column forgotten in one of the three
-// places fails a test that says where, not every save with "Item cannot be found".
+// every column the statement reads must be some field's. Each problem names the class and
+// the column, so that a column forgotten in one of the three places fails one test that
+// says where (a save through such a statement fails too, naming the class and the column).
 // Tests only.
 #pragma once
 

@@ -44,7 +44,6 @@ class Appearance {
     void FocusForeColor(OleColorValue color) { focusForeColor_ = color; }
     // The pair in force: the focus colours while the focus is inside the control.
     OleColorValue Back(bool focused) const { return focused ? focusBackColor_ : backColor_; }
-    OleColorValue Fore(bool focused) const { return focused ? focusForeColor_ : foreColor_; }
 
     // The settings, each under its property's name with its default (the ambient font,
     // True, the window's colours); the caller keeps its own order of properties.

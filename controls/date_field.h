@@ -27,7 +27,6 @@ class DateField : public QLineEdit {
     explicit DateField(QWidget* parent = nullptr);
 
     void SetWithMinutes(bool withMinutes);
-    bool WithMinutes() const { return withMinutes_; }
     void SetCheckBox(bool shown);
     bool CheckBox() const { return checkBoxShown_; }
 

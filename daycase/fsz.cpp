@@ -164,8 +164,7 @@ void FSZ::Describe(FieldTable<D>& t) {
         .Stored();
     t.Field("SelectieExport", &D::SelectieExport).NullAsBlank().Stored();
     t.Field("Finalizat", &D::Finalizat).NullAsBlank().Stored();
-    // Not written by name: the user is the front end's login.
-    t.Field("IdUtilizator", &D::IdUtilizator).NotByName().NullAsBlank().Blank(-1).Stored();
+    patient_block::DescribeUser(t);
     // The rules that several lets check (or that a let checks after such a rule), each
     // stated once with the fields it reads; a let checks them after its field's own rules,
     // in this order.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/istoric_modificari.h"
@@ -91,8 +92,22 @@ class DaycaseSaveTest : public DaycaseTest {
 };
 
 TEST_F(DaycaseSaveTest, SaveAndLoadGiveBackTheSheetAndItsRows) {
+    // Every stored field other than its blank: a field that its column, stored form or load
+    // gets wrong comes back different, where a blank would come back blank all the same.
     auto s = CompleteSheet();
+    s->IdAccident(3);
+    s->IdOcupatie(4);
+    s->IdTipCetatenie(2);
+    s->IdCetatenie(6);
+    s->IdDP2(kDiagnostic2);
+    s->SelectieExport(true);
+    s->Finalizat(true);  // a new sheet logs nothing of its own
     ASSERT_TRUE(s->Save());
+    for (const auto& f : FSZ::Particulars().Fields()) {
+        if (f.column.empty()) continue;
+        EXPECT_NE(s->GetDataByName(std::string(f.name)), f.blank)
+            << f.name << " keeps its blank: give it a value in this sheet";
+    }
     EXPECT_EQ(s->CazID(), "{CASE-1}");
     EXPECT_FALSE(s->IsNew());
     EXPECT_FALSE(s->IsDirty());
@@ -102,45 +117,11 @@ TEST_F(DaycaseSaveTest, SaveAndLoadGiveBackTheSheetAndItsRows) {
 
     auto back = Loaded(s->IdPacientFisa());
     EXPECT_TRUE(back->IsValid());  // the visit rule cleared too
-    for (const char* p : {"CazID",
-                          "IdSpital",
-                          "IdSectie",
-                          "IdTipServiciu",
-                          "IdAccident",
-                          "DataDeschidereFisa",
-                          "DataInchidereFisa",
-                          "NFO",
-                          "CNP",
-                          "Nume",
-                          "Prenume",
-                          "IdJudet",
-                          "IdLocalitate",
-                          "Strada",
-                          "NrStrada",
-                          "DataNastere",
-                          "Sex",
-                          "IdNivelInstruire",
-                          "IdOcupatie",
-                          "IdTipCetatenie",
-                          "IdCetatenie",
-                          "IdStatutAsigurat",
-                          "IdTipAsigurareCNAS",
-                          "IdCAS",
-                          "IdCategorieAsiguratCNAS",
-                          "IdMedicCurant",
-                          "IdSpecialitate",
-                          "IdDP1",
-                          "IdDP2",
-                          "IdStareRecord",
-                          "SelectieExport",
-                          "Finalizat",
-                          "IdUtilizator"})
-        EXPECT_EQ(back->GetDataByName(p), s->GetDataByName(p)) << p;
-    // Blanks by their own rules: IdOcupatie 0 and IdAccident -1 as Null, Sex as Yes/No.
-    const std::string row = " FROM Pacient_Fisa___SZ";
-    EXPECT_TRUE(Scalar("SELECT IdOcupatie" + row).IsNull());
-    EXPECT_TRUE(Scalar("SELECT IdAccident" + row).IsNull());
-    EXPECT_TRUE(Scalar("SELECT Sex" + row).ToBoolean());
+    for (const auto& f : FSZ::Particulars().Fields()) {
+        const std::string name(f.name);
+        EXPECT_EQ(back->GetDataByName(name), s->GetDataByName(name)) << name;
+    }
+    EXPECT_TRUE(Scalar("SELECT Sex FROM Pacient_Fisa___SZ").ToBoolean());
     auto v = back->FSZ_Vizite()->Item(":2");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->DataVizita(), DateSerial(2011, 3, 4));
@@ -165,6 +146,44 @@ TEST_F(DaycaseSaveTest, SaveAndLoadGiveBackTheSheetAndItsRows) {
     ASSERT_EQ(copy->FSZ_Vizite()->Count(), 2);
     EXPECT_EQ(copy->FSZ_Vizite()->Item(":1")->FSZ_Proceduri()->Count(), 1);
     EXPECT_NE(copy->FSZ_Vizite()->Item(":1"), back->FSZ_Vizite()->Item(":1"));
+}
+
+// Each column that the sheet stores as Null when its field holds its blank (or 0), and the
+// blanks stored as they are: one row a field, so that a Null rule forgotten on a field fails
+// naming it.
+TEST_F(DaycaseSaveTest, BlanksAreStoredByTheirOwnRules) {
+    auto blank = CompleteSheet(15);
+    blank->Nume("");
+    blank->Prenume("");
+    blank->Strada("");
+    blank->NrStrada("");
+    blank->IdOcupatie(0);
+    blank->IdStatutAsigurat(2);  // the insurance type, house and category reset to -1
+    ASSERT_TRUE(blank->Save());
+    auto asIs = CompleteSheet(16);
+    asIs->IdSpital(-1);
+    asIs->CNP("0");
+    asIs->Sex(2);
+    asIs->IdNivelInstruire(-1);
+    asIs->IdOcupatie(-1);
+    ASSERT_TRUE(asIs->Save());
+    auto column = [&](const FSZ& s, const char* name) {
+        return Scalar(
+            std::string("SELECT ") + name +
+            " FROM Pacient_Fisa___SZ WHERE IdPacientFisa=" + std::to_string(s.IdPacientFisa()));
+    };
+    for (const char* name :
+         {"IdAccident", "Nume", "Prenume", "Strada", "NrStrada", "IdOcupatie", "IdCetatenie",
+          "IdTipAsigurareCNAS", "IdCAS", "IdCategorieAsiguratCNAS", "IdDP2"})
+        EXPECT_TRUE(column(*blank, name).IsNull()) << name;
+    const std::pair<const char*, Variant> stored[] = {
+        {"IdSpital", Variant(int32_t{-1})},
+        {"CNP", Variant("0")},
+        {"Sex", Variant(false)},
+        {"IdNivelInstruire", Variant(int16_t{-1})},
+        {"IdOcupatie", Variant(int16_t{-1})},
+    };
+    for (const auto& [name, value] : stored) EXPECT_EQ(column(*asIs, name), value) << name;
 }
 
 TEST_F(DaycaseSaveTest, MainDiagnosesAreCheckedBeforeAnythingIsWritten) {

@@ -2,10 +2,12 @@
 // change history, failures that leave everything as it was, and another user's save.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/change_history.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "inpatient/internal/focg_internal_access.h"
 
 namespace inpatient_test {
 namespace {
@@ -49,9 +51,35 @@ std::shared_ptr<FOCG> FullSheet(InpatientTest& t, std::shared_ptr<FOCG> s) {
     return s;
 }
 
+// The full sheet made a newborn's (born 20/02/2011) with every stored field other than its
+// blank: a field that its column, stored form or load gets wrong comes back different, where
+// a blank would come back blank all the same.
+std::shared_ptr<FOCG> EveryFieldSheet(InpatientTest& t, std::shared_ptr<FOCG> s) {
+    FullSheet(t, s);
+    // The dates' lets drop the mother data of a sheet past the newborn age: set after them.
+    s->DataNastere(DateSerial(2011, 2, 20));
+    s->GreutateInternare(3200);
+    s->CNPMama("2850101123456");
+    s->NFOMama(12);
+    s->IdNivelInstruire(3);
+    s->Finalizat(true);  // a new sheet logs nothing of its own
+    // The commission's approval holds for a validated readmission.
+    tarvelin::FocgInternalAccess::SetIdStareValidare(*s, 1);
+    s->AvizComisie(true);
+    s->CodValiditateDP1(true);
+    s->CodValiditateDP2(true);
+    return s;
+}
+
 TEST_F(InpatientTest, SaveAndLoadGiveBackEveryStoredField) {
-    auto s = FullSheet(*this, CompleteSheet());
+    auto s = EveryFieldSheet(*this, CompleteSheet());
+    EXPECT_TRUE(s->IsValid());
     ASSERT_TRUE(s->Save());
+    for (const auto& f : FOCG::Particulars().Fields()) {
+        if (f.column.empty()) continue;
+        EXPECT_NE(s->GetDataByName(std::string(f.name)), f.blank)
+            << f.name << " keeps its blank: give it a value in this sheet";
+    }
     EXPECT_EQ(s->CazID(), "{CASE-1}");
     EXPECT_GT(s->IdPacientFisa(), 0);
     EXPECT_FALSE(s->IsNew());
@@ -76,38 +104,69 @@ TEST_F(InpatientTest, SaveAndLoadGiveBackEveryStoredField) {
     EXPECT_EQ(loaded.FOCG_Proceduri()->Item(1)->DenProcedura(), "P1 -- Q1 -- Sutura");
     EXPECT_EQ(loaded.FOCG_Transferuri()->Item(1)->GetData(1), Variant("1|1010--1--Interne"));
 
-    // The blanks as the table keeps them.
     const std::string id = std::to_string(s->IdPacientFisa());
     auto column = [&](const char* name) {
         return Scalar(std::string("SELECT ") + name +
                       " FROM Pacient_Fisa WHERE IdPacientFisa=" + id);
     };
-    EXPECT_TRUE(column("IdNivelInstruire").IsNull());
-    EXPECT_TRUE(column("CNPMama").IsNull());
-    EXPECT_TRUE(column("NFOMama").IsNull());
-    EXPECT_TRUE(column("IdStareValidare").IsNull());
     EXPECT_EQ(column("Sex"), Variant(true));
     EXPECT_EQ(column("Strada"), Variant("Str. O'Neill"));
 }
 
+// Each column that the sheet stores as Null when its field holds its blank (or 0, "0"),
+// and the blanks stored as they are: one row a field, so that a Null rule forgotten on a
+// field fails naming it.
 TEST_F(InpatientTest, BlanksAreStoredByTheirOwnRules) {
-    auto s = CompleteSheet();
-    s->Sex(2);
-    s->IdNivelInstruire(-1);
-    s->IdSpital(-1);
-    s->Nume("");
-    ASSERT_TRUE(s->Save());
-    const std::string id = std::to_string(s->IdPacientFisa());
-    auto column = [&](const char* name) {
-        return Scalar(std::string("SELECT ") + name +
-                      " FROM Pacient_Fisa WHERE IdPacientFisa=" + id);
+    auto blank = CompleteSheet(15);  // the optional fields as Clear leaves them
+    blank->Nume("");
+    blank->Prenume("");
+    blank->IdNivelInstruire(0);
+    blank->IdOcupatie(0);
+    ASSERT_TRUE(blank->Save());
+    auto asIs = CompleteSheet(16);
+    asIs->Sex(2);
+    asIs->IdNivelInstruire(-1);
+    asIs->IdOcupatie(-1);
+    asIs->IdSpital(-1);
+    asIs->CNPMama("");
+    ASSERT_TRUE(asIs->Save());
+    auto column = [&](const FOCG& s, const char* name) {
+        return Scalar(std::string("SELECT ") + name + " FROM Pacient_Fisa WHERE IdPacientFisa=" +
+                      std::to_string(s.IdPacientFisa()));
     };
-    EXPECT_EQ(column("Sex"), Variant(false));
-    EXPECT_EQ(column("IdNivelInstruire").ToLong(), -1);
-    EXPECT_EQ(column("IdSpital").ToLong(), -1);
-    EXPECT_TRUE(column("Nume").IsNull());
-    EXPECT_TRUE(column("DataICP").IsNull());
-    EXPECT_TRUE(column("IdICP").IsNull());
+    for (const char* name : {"IdCriteriuInternare",
+                             "Nume",
+                             "Prenume",
+                             "Strada",
+                             "NrStrada",
+                             "CNPMama",
+                             "NFOMama",
+                             "IdNivelInstruire",
+                             "IdOcupatie",
+                             "IdCetatenie",
+                             "IdTipAsigurareCNAS",
+                             "IdCAS",
+                             "IdCategorieAsiguratCNAS",
+                             "SerieBilet",
+                             "NumarBilet",
+                             "IdDP2",
+                             "IdICP",
+                             "IdMedicOperator",
+                             "DataICP",
+                             "IdAccident",
+                             "IdStareValidare",
+                             "IdTipFinantareSectie",
+                             "IdDRG",
+                             "RegulaIncalcata"})
+        EXPECT_TRUE(column(*blank, name).IsNull()) << name;
+    const std::pair<const char*, Variant> stored[] = {
+        {"Sex", Variant(false)},
+        {"IdNivelInstruire", Variant(int16_t{-1})},
+        {"IdOcupatie", Variant(int16_t{-1})},
+        {"IdSpital", Variant(int32_t{-1})},
+        {"CNPMama", Variant("")},
+    };
+    for (const auto& [name, value] : stored) EXPECT_EQ(column(*asIs, name), value) << name;
 }
 
 TEST_F(InpatientTest, MainDiagnosesAreCheckedBeforeAnythingIsWritten) {

@@ -1,11 +1,17 @@
 #include "inpatient/focg_vizualizare.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/global_bl.h"
 #include "inpatient/focg_vizualizares.h"
 #include "inpatient/minute_date_text.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/format.h"
 #include "platform/automation/ole_date.h"
 
@@ -17,128 +23,185 @@ namespace {
 // The stay dates are read as stored, in both forms, and the minute form is made here: the
 // query's Format would fail the whole list on one date out of range.
 constexpr std::string_view kSelect =
-    "SELECT a.IdPacientFisa, (Select x.DenTipFinantareSectie From Lista_TipFinantareS"
-    "ectie x Where x.IdTipFinantareSectie=b2.IdTipFinantareSectie) As DenTipFinantare"
-    "Sectie, a.CazID, a.NFO, a.DataInternare, c1.DenSectie & ' -- ' & b1.NumarSectie "
-    "& ' -- ' & b1.CodSectie AS SectieInternare, ";
+    "SELECT a.IdPacientFisa, "
+    "(Select x.DenTipFinantareSectie From Lista_TipFinantareSectie x Where "
+    "x.IdTipFinantareSectie=b2.IdTipFinantareSectie) As DenTipFinantareSectie, a.CazID, a.NFO, "
+    "a.DataInternare, "
+    "c1.DenSectie & ' -- ' & b1.NumarSectie & ' -- ' & b1.CodSectie AS SectieInternare, ";
 constexpr std::string_view kStays =
-    " a.DataExternare, c2.DenSectie & ' -- ' & b2.NumarSectie & ' -- ' & b2.CodSectie"
-    " AS SectieExternare, a.Nume, a.Prenume, a.CNP, a.DataNastere, a.Sex, a.GreutateI"
-    "nternare, ";
+    " a.DataExternare, "
+    "c2.DenSectie & ' -- ' & b2.NumarSectie & ' -- ' & b2.CodSectie AS SectieExternare, a.Nume, "
+    "a.Prenume, a.CNP, a.DataNastere, a.Sex, a.GreutateInternare, ";
 // The looked-up names.
 constexpr std::string_view kNames =
-    " (Select DenTipInternare From Lista_TipInternare x Where x.IdTipInternare=a.IdTi"
-    "pInternare) as DenTipInternare, (Select DenTipExternare From Lista_TipExternare "
-    "x Where x.IdTipExternare=a.IdTipExternare) as DenTipExternare,  (Select DenStare"
-    "Externare From Lista_StareExternare x Where x.IdStareExternare=a.IdStareExternar"
-    "e) as DenStareExternare, (Select x.DenMedic From Lista_Medici x Where x.IdMedic="
-    "a.IdMedicCurant) As DenMedicCurant,  (Select x.CodParafa From Lista_Medici x Whe"
-    "re x.IdMedic=a.IdMedicCurant) As CodParafaCurant, (Select x.DenMedic From Lista_"
-    "Medici x Where x.IdMedic=a.IdMedicOperator) As DenMedicOperator,  (Select x.CodP"
-    "arafa From Lista_Medici x Where x.IdMedic=a.IdMedicOperator) As CodParafaOperato"
-    "r,  (Select DenAccident From Lista_Accidente x Where x.IdAccident=a.IdAccident) "
-    "as DenAccident,  (Select x.CodDiagnostic From Lista_Diagnostice x Where x.IdDiag"
-    "nostic=a.IdDI) As CodDI,  (Select x.DenDiagnostic From Lista_Diagnostice x Where"
-    " x.IdDiagnostic=a.IdDI) As DenDI, (Select x.CodDiagnostic From Lista_Diagnostice"
-    " x Where x.IdDiagnostic=a.IdDP1) As CodDP1,  (Select x.DenDiagnostic From Lista_"
-    "Diagnostice x Where x.IdDiagnostic=a.IdDP1) As DenDP1, (Select x.CodDiagnostic F"
-    "rom Lista_Diagnostice x Where x.IdDiagnostic=a.IdDP2) As CodDP2,  (Select x.DenD"
-    "iagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDP2) As DenDP2, (Sel"
-    "ect x.CodProcedura From Lista_Proceduri x Where x.IdProcedura=a.IdICP) As CodICP"
-    ",  (Select Cstr(x.DenProcedura) From Lista_Proceduri x Where x.IdProcedura=a.IdI"
-    "CP) As DenICP,  a.IdStareRecord, (Select DenStareRecord From Lista_StareRecord x"
-    " Where x.IdStareRecord=a.IdStareRecord) As DenStareRecord, a.SelectieExport, a.F"
-    "inalizat, (Select DenNivelInstruire From Lista_NivelInstruire x Where x.IdNivelI"
-    "nstruire=a.IdNivelInstruire) As DenNivelInstruire,  (Select DenOcupatie From Lis"
-    "ta_Ocupatii x Where x.IdOcupatie=a.IdOcupatie) As DenOcupatie,  (Select DenTipCe"
-    "tatenie From Lista_TipCetatenie  x Where x.IdTipCetatenie=a.IdTipCetatenie) As D"
-    "enTipCetatenie,  (Select DenCetatenie From Lista_Cetatenii x Where x.IdCetatenie"
-    "=a.IdCetatenie) As DenCetatenie, (Select DenCriteriuInternare From Lista_Criteri"
-    "iInternare x Where x.IdCriteriuInternare=a.IdCriteriuInternare) as DenCriteriuIn"
-    "ternare, (Select DenStatutAsigurat From Lista_StatutAsigurare x Where x.IdStatut"
-    "Asigurat=a.IdStatutAsigurat) as DenStatutAsigurat,  (Select DenTipAsigurareCNAS "
-    "From Lista_TipAsigurareCNAS x Where x.IdTipAsigurareCNAS=a.IdTipAsigurareCNAS) a"
-    "s DenTipAsigurareCNAS,  (Select DenCAS From Lista_CAS x Where x.IdCAS=a.IdCAS) a"
-    "s DenCAS,  (Select DenCategorieAsiguratCNAS From Lista_CategorieAsiguratCNAS x W"
-    "here x.IdCategorieAsiguratCNAS=a.IdCategorieAsiguratCNAS) as DenCategorieAsigura"
-    "tCNAS,  (Select CodDRG From Lista_CoduriDRG x Where x.IdDRG=a.IdDRG) as CodDRG, "
-    " (Select DenDRG From Lista_CoduriDRG x Where x.IdDRG=a.IdDRG) as DenDRG,   (Sele"
-    "ct VR From Lista_CoduriDRG x Where x.IdDRG=a.IdDRG) as VR, a.RegulaIncalcata ";
+    " (Select DenTipInternare From Lista_TipInternare x Where x.IdTipInternare=a.IdTipInternare) "
+    "as DenTipInternare, "
+    "(Select DenTipExternare From Lista_TipExternare x Where x.IdTipExternare=a.IdTipExternare) "
+    "as DenTipExternare,  "
+    "(Select DenStareExternare From Lista_StareExternare x Where "
+    "x.IdStareExternare=a.IdStareExternare) as DenStareExternare, "
+    "(Select x.DenMedic From Lista_Medici x Where x.IdMedic=a.IdMedicCurant) As DenMedicCurant,  "
+    "(Select x.CodParafa From Lista_Medici x Where x.IdMedic=a.IdMedicCurant) As CodParafaCurant, "
+    "(Select x.DenMedic From Lista_Medici x Where x.IdMedic=a.IdMedicOperator) As "
+    "DenMedicOperator,  "
+    "(Select x.CodParafa From Lista_Medici x Where x.IdMedic=a.IdMedicOperator) As "
+    "CodParafaOperator,  "
+    "(Select DenAccident From Lista_Accidente x Where x.IdAccident=a.IdAccident) as DenAccident,  "
+    "(Select x.CodDiagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDI) As CodDI,  "
+    "(Select x.DenDiagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDI) As DenDI, "
+    "(Select x.CodDiagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDP1) As CodDP1,  "
+    "(Select x.DenDiagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDP1) As DenDP1, "
+    "(Select x.CodDiagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDP2) As CodDP2,  "
+    "(Select x.DenDiagnostic From Lista_Diagnostice x Where x.IdDiagnostic=a.IdDP2) As DenDP2, "
+    "(Select x.CodProcedura From Lista_Proceduri x Where x.IdProcedura=a.IdICP) As CodICP,  "
+    "(Select Cstr(x.DenProcedura) From Lista_Proceduri x Where x.IdProcedura=a.IdICP) As DenICP,  "
+    "a.IdStareRecord, "
+    "(Select DenStareRecord From Lista_StareRecord x Where x.IdStareRecord=a.IdStareRecord) As "
+    "DenStareRecord, a.SelectieExport, a.Finalizat, "
+    "(Select DenNivelInstruire From Lista_NivelInstruire x Where "
+    "x.IdNivelInstruire=a.IdNivelInstruire) As DenNivelInstruire,  "
+    "(Select DenOcupatie From Lista_Ocupatii x Where x.IdOcupatie=a.IdOcupatie) As DenOcupatie,  "
+    "(Select DenTipCetatenie From Lista_TipCetatenie  x Where x.IdTipCetatenie=a.IdTipCetatenie) "
+    "As DenTipCetatenie,  "
+    "(Select DenCetatenie From Lista_Cetatenii x Where x.IdCetatenie=a.IdCetatenie) As "
+    "DenCetatenie, "
+    "(Select DenCriteriuInternare From Lista_CriteriiInternare x Where "
+    "x.IdCriteriuInternare=a.IdCriteriuInternare) as DenCriteriuInternare, "
+    "(Select DenStatutAsigurat From Lista_StatutAsigurare x Where "
+    "x.IdStatutAsigurat=a.IdStatutAsigurat) as DenStatutAsigurat,  "
+    "(Select DenTipAsigurareCNAS From Lista_TipAsigurareCNAS x Where "
+    "x.IdTipAsigurareCNAS=a.IdTipAsigurareCNAS) as DenTipAsigurareCNAS,  "
+    "(Select DenCAS From Lista_CAS x Where x.IdCAS=a.IdCAS) as DenCAS,  "
+    "(Select DenCategorieAsiguratCNAS From Lista_CategorieAsiguratCNAS x Where "
+    "x.IdCategorieAsiguratCNAS=a.IdCategorieAsiguratCNAS) as DenCategorieAsiguratCNAS,  "
+    "(Select CodDRG From Lista_CoduriDRG x Where x.IdDRG=a.IdDRG) as CodDRG,  "
+    "(Select DenDRG From Lista_CoduriDRG x Where x.IdDRG=a.IdDRG) as DenDRG,   "
+    "(Select VR From Lista_CoduriDRG x Where x.IdDRG=a.IdDRG) as VR, a.RegulaIncalcata ";
 constexpr std::string_view kFrom =
-    "FROM Lista_Sectii AS c1 INNER JOIN (Lista_Sectii___Filtrat AS b1 INNER JOIN ((Li"
-    "sta_Sectii___Filtrat AS b2 INNER JOIN Pacient_Fisa AS a ON b2.IdSectie = a.IdSec"
-    "tieExternare) INNER JOIN Lista_Sectii AS c2 ON b2.CodSectie = c2.CodSectie) ON b"
-    "1.IdSectie = a.IdSectieInternare) ON c1.CodSectie = b1.CodSectie";
+    "FROM Lista_Sectii AS c1 INNER JOIN (Lista_Sectii___Filtrat AS b1 INNER JOIN "
+    "((Lista_Sectii___Filtrat AS b2 INNER JOIN Pacient_Fisa AS a ON b2.IdSectie = "
+    "a.IdSectieExternare) INNER JOIN Lista_Sectii AS c2 ON b2.CodSectie = c2.CodSectie) ON "
+    "b1.IdSectie = a.IdSectieInternare) ON c1.CodSectie = b1.CodSectie";
 constexpr std::string_view kOrder = " ORDER By a.NFO";
 
-std::string TextOrEmpty(const automation::Variant& v) {
+using D = FOCGVizualizareFields;
+using automation::Variant;
+
+std::string TextOrEmpty(const Variant& v) {
     return v.IsNull() ? std::string() : automation::CStr(v);
-}
-automation::Currency CurrencyOrZero(const automation::Variant& v) {
-    return v.IsNull() ? automation::Currency{} : automation::CCur(v);
 }
 // A date no date holds (stored by hand) or none at all (a Null, as the take-over writes for
 // a date out of range) reads as the zero date, as the loads read it, so that one stored
 // date never fails the list.
-automation::OleDate ListedDate(const automation::Variant& v) {
+automation::OleDate ListedDate(const Variant& v) {
     if (v.IsNull() || automation::IsDateOutOfRange(v)) return {};
     return automation::CDate(v);
 }
+
+// How a column of the query goes into its field, by the field's kind; `minuteText` asks for
+// the stay dates' minute form.
+using ColumnReader = void (*)(D&, const Variant&, bool minuteText);
+template <auto M>
+void Text(D& d, const Variant& v, bool) {
+    d.*M = TextOrEmpty(v);
+}
+// A ward label, which the query's "&" never leaves Null.
+template <auto M>
+void Label(D& d, const Variant& v, bool) {
+    d.*M = automation::CStr(v);
+}
+template <auto M>
+void Number(D& d, const Variant& v, bool) {
+    d.*M = automation::CLng(v);
+}
+template <auto M>
+void YesNo(D& d, const Variant& v, bool) {
+    d.*M = automation::CBool(v);
+}
+template <auto M>
+void Date(D& d, const Variant& v, bool) {
+    d.*M = ListedDate(v);
+}
 // The minute form reads back the text Format gives, as it did when the query formatted it.
-automation::OleDate StayDate(const automation::Variant& v, bool minuteText) {
-    if (!minuteText || v.IsNull() || automation::IsDateOutOfRange(v)) return ListedDate(v);
-    return MinuteDateFromText(automation::Variant(automation::Format(v, "dd/mm/yyyy hh:nn")));
+template <auto M>
+void StayDate(D& d, const Variant& v, bool minuteText) {
+    d.*M = !minuteText || v.IsNull() || automation::IsDateOutOfRange(v)
+               ? ListedDate(v)
+               : MinuteDateFromText(Variant(automation::Format(v, "dd/mm/yyyy hh:nn")));
+}
+template <auto M>
+void Money(D& d, const Variant& v, bool) {
+    d.*M = v.IsNull() ? automation::Currency{} : automation::CCur(v);
 }
 
-// The line of the current record, by the columns' order in the query.
-void ReadLine(ado::Recordset& rs, bool minuteText, FOCGVizualizareFields& d) {
-    d.IdPacientFisa = automation::CLng(rs.Fields(0).Value());
-    d.DenTipFinantareSectie = TextOrEmpty(rs.Fields(1).Value());
-    d.CazID = TextOrEmpty(rs.Fields(2).Value());
-    d.NFO = automation::CLng(rs.Fields(3).Value());
-    d.DataInternare = StayDate(rs.Fields(4).Value(), minuteText);
-    d.SectieInternare = automation::CStr(rs.Fields(5).Value());
-    d.DataExternare = StayDate(rs.Fields(6).Value(), minuteText);
-    d.SectieExternare = automation::CStr(rs.Fields(7).Value());
-    d.Nume = TextOrEmpty(rs.Fields(8).Value());
-    d.Prenume = TextOrEmpty(rs.Fields(9).Value());
-    d.CNP = TextOrEmpty(rs.Fields(10).Value());
-    d.DataNastere = ListedDate(rs.Fields(11).Value());
-    d.Sex = automation::CBool(rs.Fields(12).Value());
-    d.GreutateInternare = automation::CLng(rs.Fields(13).Value());
-    d.DenTipInternare = TextOrEmpty(rs.Fields(14).Value());
-    d.DenTipExternare = TextOrEmpty(rs.Fields(15).Value());
-    d.DenStareExternare = TextOrEmpty(rs.Fields(16).Value());
-    d.DenMedicCurant = TextOrEmpty(rs.Fields(17).Value());
-    d.CodParafaCurant = TextOrEmpty(rs.Fields(18).Value());
-    d.DenMedicOperator = TextOrEmpty(rs.Fields(19).Value());
-    d.CodParafaOperator = TextOrEmpty(rs.Fields(20).Value());
-    d.DenAccident = TextOrEmpty(rs.Fields(21).Value());
-    d.CodDI = TextOrEmpty(rs.Fields(22).Value());
-    d.DenDI = TextOrEmpty(rs.Fields(23).Value());
-    d.CodDP1 = TextOrEmpty(rs.Fields(24).Value());
-    d.DenDP1 = TextOrEmpty(rs.Fields(25).Value());
-    d.CodDP2 = TextOrEmpty(rs.Fields(26).Value());
-    d.DenDP2 = TextOrEmpty(rs.Fields(27).Value());
-    d.CodICP = TextOrEmpty(rs.Fields(28).Value());
-    d.DenICP = TextOrEmpty(rs.Fields(29).Value());
-    d.IdStareRecord = automation::CLng(rs.Fields(30).Value());
-    d.DenStareRecord = TextOrEmpty(rs.Fields(31).Value());
-    d.SelectieExport = automation::CBool(rs.Fields(32).Value());
-    d.Finalizat = automation::CBool(rs.Fields(33).Value());
-    d.DenNivelInstruire = TextOrEmpty(rs.Fields(34).Value());
-    d.DenOcupatie = TextOrEmpty(rs.Fields(35).Value());
-    d.DenTipCetatenie = TextOrEmpty(rs.Fields(36).Value());
-    d.DenCetatenie = TextOrEmpty(rs.Fields(37).Value());
-    d.DenCriteriuInternare = TextOrEmpty(rs.Fields(38).Value());
-    d.DenStatutAsigurat = TextOrEmpty(rs.Fields(39).Value());
-    d.DenTipAsigurareCNAS = TextOrEmpty(rs.Fields(40).Value());
-    d.DenCAS = TextOrEmpty(rs.Fields(41).Value());
-    d.DenCategorieAsiguratCNAS = TextOrEmpty(rs.Fields(42).Value());
-    d.CodDRG = TextOrEmpty(rs.Fields(43).Value());
-    d.DenDRG = TextOrEmpty(rs.Fields(44).Value());
-    d.VR = CurrencyOrZero(rs.Fields(45).Value());
-    d.RegulaIncalcata = TextOrEmpty(rs.Fields(46).Value());
+struct ViewColumn {
+    std::string_view name;
+    ColumnReader read;
+};
+
+// The query's columns, by name, and the field each fills.
+constexpr ViewColumn kColumns[] = {
+    {"IdPacientFisa", Number<&D::IdPacientFisa>},
+    {"DenTipFinantareSectie", Text<&D::DenTipFinantareSectie>},
+    {"CazID", Text<&D::CazID>},
+    {"NFO", Number<&D::NFO>},
+    {"DataInternare", StayDate<&D::DataInternare>},
+    {"SectieInternare", Label<&D::SectieInternare>},
+    {"DataExternare", StayDate<&D::DataExternare>},
+    {"SectieExternare", Label<&D::SectieExternare>},
+    {"Nume", Text<&D::Nume>},
+    {"Prenume", Text<&D::Prenume>},
+    {"CNP", Text<&D::CNP>},
+    {"DataNastere", Date<&D::DataNastere>},
+    {"Sex", YesNo<&D::Sex>},
+    {"GreutateInternare", Number<&D::GreutateInternare>},
+    {"DenTipInternare", Text<&D::DenTipInternare>},
+    {"DenTipExternare", Text<&D::DenTipExternare>},
+    {"DenStareExternare", Text<&D::DenStareExternare>},
+    {"DenMedicCurant", Text<&D::DenMedicCurant>},
+    {"CodParafaCurant", Text<&D::CodParafaCurant>},
+    {"DenMedicOperator", Text<&D::DenMedicOperator>},
+    {"CodParafaOperator", Text<&D::CodParafaOperator>},
+    {"DenAccident", Text<&D::DenAccident>},
+    {"CodDI", Text<&D::CodDI>},
+    {"DenDI", Text<&D::DenDI>},
+    {"CodDP1", Text<&D::CodDP1>},
+    {"DenDP1", Text<&D::DenDP1>},
+    {"CodDP2", Text<&D::CodDP2>},
+    {"DenDP2", Text<&D::DenDP2>},
+    {"CodICP", Text<&D::CodICP>},
+    {"DenICP", Text<&D::DenICP>},
+    {"IdStareRecord", Number<&D::IdStareRecord>},
+    {"DenStareRecord", Text<&D::DenStareRecord>},
+    {"SelectieExport", YesNo<&D::SelectieExport>},
+    {"Finalizat", YesNo<&D::Finalizat>},
+    {"DenNivelInstruire", Text<&D::DenNivelInstruire>},
+    {"DenOcupatie", Text<&D::DenOcupatie>},
+    {"DenTipCetatenie", Text<&D::DenTipCetatenie>},
+    {"DenCetatenie", Text<&D::DenCetatenie>},
+    {"DenCriteriuInternare", Text<&D::DenCriteriuInternare>},
+    {"DenStatutAsigurat", Text<&D::DenStatutAsigurat>},
+    {"DenTipAsigurareCNAS", Text<&D::DenTipAsigurareCNAS>},
+    {"DenCAS", Text<&D::DenCAS>},
+    {"DenCategorieAsiguratCNAS", Text<&D::DenCategorieAsiguratCNAS>},
+    {"CodDRG", Text<&D::CodDRG>},
+    {"DenDRG", Text<&D::DenDRG>},
+    {"VR", Money<&D::VR>},
+    {"RegulaIncalcata", Text<&D::RegulaIncalcata>},
+};
+
+// Where each of kColumns is in the query's result, looked up once for all its rows; a
+// column the query lacks raises 3265 naming it.
+std::vector<int32_t> ColumnPlaces(const ado::Recordset& rs) {
+    std::vector<int32_t> places;
+    for (const ViewColumn& c : kColumns) {
+        places.push_back(rs.ColumnIndex(c.name));
+        if (places.back() < 0)
+            automation::RaiseError(
+                ado::errors::kItemNotFound,
+                "FOCGVizualizare.LoadList: the query has no column " + std::string(c.name));
+    }
+    return places;
 }
 
 }  // namespace
@@ -156,9 +219,11 @@ std::shared_ptr<FOCGVizualizares> FOCGVizualizare::LoadList(
     auto list = std::make_shared<FOCGVizualizares>();
     ado::Recordset rs;
     rs.Open(sql, SharedConnection());
+    const std::vector<int32_t> places = ColumnPlaces(rs);
     while (!rs.Eof()) {
         auto line = std::make_shared<FOCGVizualizare>();
-        ReadLine(rs, pCheckFOCGMultiplu, line->d_);
+        for (size_t i = 0; i < places.size(); ++i)
+            kColumns[i].read(line->d_, rs.Fields(places[i]).Value(), pCheckFOCGMultiplu);
         list->AddExisting(line, std::string(":").append(std::to_string(line->d_.IdPacientFisa)));
         rs.MoveNext();
     }

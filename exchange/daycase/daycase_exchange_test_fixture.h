@@ -1,7 +1,7 @@
 // What the day-case exchange tests share: the day-case tests' database with sheets
 // written straight into the tables (a visit on each listed date holding a procedure, an
 // analysis and a service, and one secondary diagnosis), and readers of an exchange file's
-// rows.
+// rows and of a row's named cells.
 #pragma once
 
 #include <string>
@@ -91,6 +91,21 @@ class DaycaseExchangeTest : public daycase_test::DaycaseTest {
             rows.push_back(row);
         }
         return rows;
+    }
+    // The first row of a native query on an exchange file, each column as "name=value"
+    // (Null as "-"), for test_support::SameColumns.
+    std::vector<std::string> FileCells(const std::string& file, const std::string& sql) {
+        ado::Connection c;
+        c.Open(tarvelin::DaycaseExchangeConnectionString(file, db->WorkgroupPath()));
+        std::vector<std::string> cells;
+        ado::Statement st(ado::ConnectionTestAccess::Handle(c), sql);
+        if (!st.Step()) return cells;
+        for (int i = 0; i < st.ColumnCount(); ++i) {
+            const unsigned char* text = sqlite3_column_text(st.Handle(), i);
+            cells.push_back(std::string(sqlite3_column_name(st.Handle(), i)) + "=" +
+                            (text ? std::string(reinterpret_cast<const char*>(text)) : "-"));
+        }
+        return cells;
     }
     std::vector<std::string> messages;
 };

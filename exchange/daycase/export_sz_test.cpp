@@ -8,6 +8,7 @@
 
 #include "cipher/cipher_factory.h"
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
+#include "testing/column_lists.h"
 #include "testing/file_bytes.h"
 #include "testing/file_modes.h"
 #include "testing/row_copies.h"
@@ -74,10 +75,39 @@ TEST_F(ExportSZTest, NationalFileHoldsTheSheetsWithPersonalAndStampCodesEncrypte
     const std::string cnp = cipher->CriptareCNP("1800101223344").ToString();
     const std::string medic = cipher->CriptareCodParafa("A1");
     ASSERT_EQ(cnp.size(), 32u);
-    // Every column but the file's own row key.
-    EXPECT_EQ(FileRows(file, "SELECT * FROM Pacient_Fisa___SZ WHERE NFO = 1")[0].substr(2),
-              std::string("{C1}|100|1010|1|1|45361|2024|45366.5|" + cnp +
-                          "|54975|Lunga||29221|-1|4|5|1|6|2|7|8|9|" + medic + "|7|A00|-|2|1|3"));
+    // Every column, in the file's order.
+    EXPECT_TRUE(
+        test_support::SameColumns(FileCells(file, "SELECT * FROM Pacient_Fisa___SZ WHERE NFO = 1"),
+                                  {"IdPacientFisa=1",
+                                   "CazID={C1}",
+                                   "CodSpital=100",
+                                   "CodSectie=1010",
+                                   "NrSectie=1",
+                                   "NFO=1",
+                                   "DataDeschidereFisa=45361",
+                                   "AnDeschidereFisa=2024",
+                                   "DataInchidereFisa=45366.5",
+                                   "CNP=" + cnp,
+                                   "IdLocalitate=54975",
+                                   "Strada=Lunga",
+                                   "NrStrada=",
+                                   "DataNastere=29221",
+                                   "Sex=-1",
+                                   "IdNivelInstruire=4",
+                                   "IdOcupatie=5",
+                                   "IdTipCetatenie=1",
+                                   "IdCetatenie=6",
+                                   "IdStatutAsigurat=2",
+                                   "IdTipAsigurareCNAS=7",
+                                   "IdCAS=8",
+                                   "IdCategorieAsiguratCNAS=9",
+                                   "CodMedic=" + medic,
+                                   "IdSpecialitate=7",
+                                   "CodDP1=A00",
+                                   "CodDP2=-",
+                                   "IdAccident=2",
+                                   "IdStareRecord=1",
+                                   "IdTipFinantare=3"}));
     // Blank and malformed personal codes are refused by the cipher and travel as Null.
     EXPECT_EQ(FileRows(file, "SELECT CazID, CNP, CodMedic = '" + medic +
                                  "', CodDP2 FROM "
@@ -140,9 +170,39 @@ TEST_F(ExportSZTest, InternalFileHoldsTheSheetsInClearWithDoctorsHospitalAndWard
     // Names and personal codes in clear: the file is its owner's only.
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(FileRows(file, "SELECT * FROM Pacient_Fisa___SZ"),
-              Rows{"{C1}|100|1010|1|1|45361|45366.5|0|Pop|Ana|54975|Lunga||29221|-1|4|5|1|6|"
-                   "2|7|8|9|A1|A00|-|2|1|3|0|0"});
+    EXPECT_EQ(FileRows(file, "SELECT count(*) FROM Pacient_Fisa___SZ"), Rows{"1"});
+    EXPECT_TRUE(test_support::SameColumns(FileCells(file, "SELECT * FROM Pacient_Fisa___SZ"),
+                                          {"CazID={C1}",
+                                           "CodSpital=100",
+                                           "CodSectie=1010",
+                                           "NrSectie=1",
+                                           "NFO=1",
+                                           "DataDeschidereFisa=45361",
+                                           "DataInchidereFisa=45366.5",
+                                           "CNP=0",
+                                           "Nume=Pop",
+                                           "Prenume=Ana",
+                                           "IdLocalitate=54975",
+                                           "Strada=Lunga",
+                                           "NrStrada=",
+                                           "DataNastere=29221",
+                                           "Sex=-1",
+                                           "IdNivelInstruire=4",
+                                           "IdOcupatie=5",
+                                           "IdTipCetatenie=1",
+                                           "IdCetatenie=6",
+                                           "IdStatutAsigurat=2",
+                                           "IdTipAsigurareCNAS=7",
+                                           "IdCAS=8",
+                                           "IdCategorieAsiguratCNAS=9",
+                                           "CodMedic=A1",
+                                           "CodDP1=A00",
+                                           "CodDP2=-",
+                                           "IdAccident=2",
+                                           "IdStareRecord=1",
+                                           "IdTipFinantare=3",
+                                           "SelectieExport=0",
+                                           "Finalizat=0"}));
     EXPECT_EQ(FileRows(file, "SELECT * FROM Lista_Medici"), (Rows{"Pop|A1|7", "Ion|A2|-"}));
     EXPECT_EQ(FileRows(file, "SELECT * FROM Lista_Spitale___Filtrat"),
               Rows{"100|Spital|12|0|50|RO1"});

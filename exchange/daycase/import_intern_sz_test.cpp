@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 #include "schema/application_database.h"
+#include "testing/column_lists.h"
 
 namespace tarvelin {
 namespace {
@@ -50,12 +52,52 @@ class ImportInternSZTest : public daycase_exchange_test::DaycaseExchangeTest {
         c.Open(DaycaseExchangeConnectionString(file, db->WorkgroupPath()));
         c.ExecuteNative(sql);
     }
+    // The sheet goes in by its place in the file's layout, written here by hand: a layout
+    // that differs fails naming the first column that does.
     void AddFileSheet(const FileSheet& s) {
-        FileExec(
-            "INSERT INTO Pacient_Fisa___SZ VALUES ('" + s.cazId + "', " + s.codSpital + ", " +
-            s.codSectie + ", 1, " + std::to_string(s.nfo) + ", 45361, " + s.closed +
-            ", '2800101223344', 'Pop', 'Ana', 54975, '', '', 29221, -1, 4, 5, 1, 6, 2, 7, 8, 9, " +
-            s.codMedic + ", " + s.codDP1 + ", " + s.codDP2 + ", 2, 1, 3, -1, -1)");
+        const std::pair<std::string, std::string> cells[] = {
+            {"CazID", "'" + s.cazId + "'"},
+            {"CodSpital", s.codSpital},
+            {"CodSectie", s.codSectie},
+            {"NrSectie", "1"},
+            {"NFO", std::to_string(s.nfo)},
+            {"DataDeschidereFisa", "45361"},
+            {"DataInchidereFisa", s.closed},
+            {"CNP", "'2800101223344'"},
+            {"Nume", "'Pop'"},
+            {"Prenume", "'Ana'"},
+            {"IdLocalitate", "54975"},
+            {"Strada", "''"},
+            {"NrStrada", "''"},
+            {"DataNastere", "29221"},
+            {"Sex", "-1"},
+            {"IdNivelInstruire", "4"},
+            {"IdOcupatie", "5"},
+            {"IdTipCetatenie", "1"},
+            {"IdCetatenie", "6"},
+            {"IdStatutAsigurat", "2"},
+            {"IdTipAsigurareCNAS", "7"},
+            {"IdCAS", "8"},
+            {"IdCategorieAsiguratCNAS", "9"},
+            {"CodMedic", s.codMedic},
+            {"CodDP1", s.codDP1},
+            {"CodDP2", s.codDP2},
+            {"IdAccident", "2"},
+            {"IdStareRecord", "1"},
+            {"IdTipFinantare", "3"},
+            {"SelectieExport", "-1"},
+            {"Finalizat", "-1"},
+        };
+        std::vector<std::string> names;
+        std::string values;
+        for (const auto& [name, value] : cells) {
+            names.push_back(name);
+            values += (values.empty() ? "" : ", ") + value;
+        }
+        ASSERT_TRUE(test_support::SameColumns(
+            FileRows(file, "SELECT name FROM pragma_table_info('Pacient_Fisa___SZ') ORDER BY cid"),
+            names));
+        FileExec("INSERT INTO Pacient_Fisa___SZ VALUES (" + values + ")");
         FileExec(
             "INSERT INTO Pacient_DiagnosticeSecundare___SZ (CazID, CodDiagnosticSecundar) "
             "VALUES ('" +

@@ -19,6 +19,7 @@
 #include "platform/ado/sample_schema_test.h"
 #include "platform/automation/automation_error.h"
 #include "testing/automation_error_test_util.h"
+#include "testing/column_lists.h"
 #include "testing/file_modes.h"
 #include "testing/test_database.h"
 
@@ -188,8 +189,9 @@ class InpatientExchangeFileTest : public ::testing::Test {
     void ExpectLayout(ado::Connection& c, const std::vector<Layout>& layout) {
         Columns tables;
         for (const auto& [table, columns] : layout) {
-            EXPECT_EQ(Rows(c, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"),
-                      columns)
+            EXPECT_TRUE(test_support::SameColumns(
+                Rows(c, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"),
+                columns))
                 << table;
             tables.push_back(table);
         }

@@ -85,11 +85,6 @@ class Collection {
     const T* Find(int32_t position) const { return const_cast<Collection*>(this)->Find(position); }
     const T* Find(std::string_view key) const { return const_cast<Collection*>(this)->Find(key); }
 
-    // The key of the item at a position ("" when it has none); 9 out of range.
-    std::string KeyAt(int32_t position) const {
-        if (position < 1 || position > Count()) RaiseError(errors::kSubscriptOutOfRange);
-        return entries_[position - 1].key.value_or(std::string());
-    }
     // The position of a key, 0 when absent.
     int32_t PositionOf(std::string_view key) const {
         auto it = index_.find(key);

@@ -92,7 +92,6 @@ class Event {
         for (auto& s : state_->subscribers) s->active = false;
         state_->subscribers.clear();
     }
-    bool HasSubscribers() const { return state_ && !state_->subscribers.empty(); }
 
     void Raise(Args... args) const {
         if (!state_ || state_->subscribers.empty()) return;

@@ -30,8 +30,7 @@ class JetCopy {
     JetCopy(const JetCopy&) = delete;
     JetCopy& operator=(const JetCopy&) = delete;
 
-    const std::string& Path() const { return path_; }              // the SQLite copy
-    const std::string& SourcePath() const { return sourcePath_; }  // the Jet file
+    const std::string& Path() const { return path_; }  // the SQLite copy
     // The tables copied as the options named them (empty: every table).
     const std::vector<std::string>& Tables() const { return tables_; }
     // Whether the Jet file is still the one copied (same file, size and change time).

@@ -114,7 +114,6 @@ void SqliteCopyWriter::Row(const std::vector<CellValue>& values) {
     int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     if (rc != SQLITE_DONE) RaiseWriteError(db_, "a row of '" + table_ + "'");
-    ++rows_;
 }
 
 void SqliteCopyWriter::EndTable() {

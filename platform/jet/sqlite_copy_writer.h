@@ -30,8 +30,6 @@ class SqliteCopyWriter : public TableSink {
     void EndTable() override;
     void Finish();
 
-    int64_t RowsWritten() const { return rows_; }
-
   private:
     void Exec(const std::string& sql);
 
@@ -39,7 +37,6 @@ class SqliteCopyWriter : public TableSink {
     sqlite3_stmt* insert_ = nullptr;
     std::string table_;
     std::vector<std::string> indexes_;  // CREATE INDEX statements for Finish
-    int64_t rows_ = 0;
 };
 
 }  // namespace jet

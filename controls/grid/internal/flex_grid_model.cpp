@@ -125,14 +125,6 @@ void FlexGridModel::TextMatrix(int32_t row, int32_t col, std::string text) {
     Changed(row, col, row, col);
 }
 
-void FlexGridModel::AssignText(int32_t row, int32_t col, std::string_view text) {
-    CheckCell(row, col);
-    Column& column = columns_[col];
-    column.text[row].assign(text);
-    column.pending[row] = Pending::None;
-    Changed(row, col, row, col);
-}
-
 void FlexGridModel::ClearRows(int32_t row0, int32_t row1) {
     if (row0 > row1) return;
     CheckRow(row0);
@@ -150,18 +142,6 @@ void FlexGridModel::ClearFormats() {
     for (auto& column : columns_)
         std::fill(column.format.begin(), column.format.end(), CellFormat{});
     Changed(0, 0, rows_ - 1, cols_ - 1);
-}
-
-void FlexGridModel::TextMatrixNumber(int32_t row, int32_t col, double value, int decimals) {
-    CheckCell(row, col);
-    ColumnWriter(columns_[col], row).Number(0, value, decimals);
-    Changed(row, col, row, col);
-}
-
-void FlexGridModel::TextMatrixDate(int32_t row, int32_t col, double oleDate) {
-    CheckCell(row, col);
-    ColumnWriter(columns_[col], row).Date(0, oleDate);
-    Changed(row, col, row, col);
 }
 
 FlexGridModel::CellFormat FlexGridModel::CellAt(int32_t row, int32_t col) const {

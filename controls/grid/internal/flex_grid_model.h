@@ -89,18 +89,7 @@ class FlexGridModel {
 
     const std::string& TextMatrix(int32_t row, int32_t col) const;
     void TextMatrix(int32_t row, int32_t col, std::string text);
-    // Copies into the cell's own buffer, which a binding reuses from the one before.
-    void AssignText(int32_t row, int32_t col, std::string_view text);
     CellFormat CellAt(int32_t row, int32_t col) const;
-    // The cell's text will be `value` with `decimals` places, or the date "dd/MM/yyyy"
-    // with the locale's separator, written when the cell is first read.
-    void TextMatrixNumber(int32_t row, int32_t col, double value, int decimals);
-    void TextMatrixDate(int32_t row, int32_t col, double oleDate);
-    // A cell's text written afresh, without a call or a copy it can spare: what a binding
-    // does to every data cell (its formats are reset apart, with ClearFormats).
-    void InitText(int32_t row, int32_t col, std::string_view text);
-    void InitNumber(int32_t row, int32_t col, double value, int decimals);
-    void InitDate(int32_t row, int32_t col, double oleDate);
     // Writes the cells of one column, rows row0..row1, afresh in one pass: what a binding
     // does to a column of data cells. The range is checked and the change recorded once;
     // the formats stay (a binding resets them apart, with ClearFormats). Valid until the
@@ -192,7 +181,6 @@ class FlexGridModel {
     CellFormat& Format(int32_t row, int32_t col) { return columns_[col].format[row]; }
     // Writes a pending number or date into the cell's text.
     void Resolve(int32_t row, int32_t col) const;
-    void Fresh(int32_t row, int32_t col);
     void Changed(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
         if (!redraw_) {
             dirty_ = true;
@@ -219,15 +207,8 @@ class FlexGridModel {
     bool redraw_ = true, dirty_ = false;
 };
 
-// The binding writes every data cell through these; inline, so that it pays no call.
-inline void FlexGridModel::Fresh(int32_t row, int32_t col) {
-    CheckCell(row, col);
-    if (!redraw_)
-        dirty_ = true;
-    else
-        Announce(row, col, row, col);
-}
-
+// The binding writes every data cell through the column writer; inline, so that it pays
+// no call.
 inline void FlexGridModel::ColumnWriter::Text(int32_t i, std::string_view text) const {
     std::string& cell = text_[i];
     // Rebinding writes texts of about the same length into the same buffers. Cell texts
@@ -280,21 +261,6 @@ inline FlexGridModel::ColumnWriter FlexGridModel::WriteColumn(int32_t col, int32
         Changed(row0, col, row1, col);
     }
     return ColumnWriter(columns_[col], row0);
-}
-
-inline void FlexGridModel::InitText(int32_t row, int32_t col, std::string_view text) {
-    Fresh(row, col);
-    ColumnWriter(columns_[col], row).Text(0, text);
-}
-
-inline void FlexGridModel::InitNumber(int32_t row, int32_t col, double value, int decimals) {
-    Fresh(row, col);
-    ColumnWriter(columns_[col], row).Number(0, value, decimals);
-}
-
-inline void FlexGridModel::InitDate(int32_t row, int32_t col, double oleDate) {
-    Fresh(row, col);
-    ColumnWriter(columns_[col], row).Date(0, oleDate);
 }
 
 }  // namespace quillet

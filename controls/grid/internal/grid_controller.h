@@ -106,8 +106,6 @@ class GridController {
     void Locale(GridLocale locale) { locale_ = std::move(locale); }
     const std::vector<ColumnDef>& Columns() const { return columns_; }
     const IdStores& Ids() const { return ids_; }
-    const std::shared_ptr<lintemor::ModelLinii>& BoundSource() const { return bound_; }
-    int16_t ComboCount() const { return comboCount_; }
     CellEditor* ActiveEditor() const { return activeEditor_; }
     bool EditorChanged() const { return editorChanged_; }
     int32_t RowMenuTag() const { return menuTag_; }

@@ -53,7 +53,6 @@ class StatementCache {
     void GiveColumns(std::string_view sql, std::unique_ptr<ColumnSet> columns, uint64_t generation);
     void Clear();
     uint64_t Generation() const { return generation_; }
-    size_t IdleCount() const { return idle_; }
 
   private:
     struct Entry {

@@ -38,7 +38,7 @@ void TransactionScope::Rollback() noexcept {
 void TransactionScope::UndoOnRollback(const std::weak_ptr<const void>& owner,
                                       const std::function<std::function<void()>()>& restore) {
     if (!connection_ || connection_->TransactionLevel() == 0) return;
-    connection_->UndoOnRollbackMade(owner, restore);
+    connection_->UndoOnRollback(owner, restore);
 }
 
 }  // namespace tarvelin

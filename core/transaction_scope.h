@@ -47,7 +47,7 @@ class TransactionScope {
     // it puts an object back as it is before its first write in the transaction. `restore`
     // is called only when the owner has no entry at the level yet (a later call for the
     // same owner in the same transaction keeps the first). `owner` is held weakly
-    // (ado::Connection::UndoOnRollbackMade).
+    // (ado::Connection::UndoOnRollback).
     void UndoOnRollback(const std::weak_ptr<const void>& owner,
                         const std::function<std::function<void()>()>& restore);
 

@@ -447,18 +447,10 @@ void Connection::LevelsRolledBack(int32_t level) noexcept {
 }
 
 bool Connection::UndoOnRollback(const std::weak_ptr<const void>& owner,
-                                std::function<void()> restore) {
+                                const std::function<std::function<void()>()>& make) {
     SyncTransactionState();
     RaiseIfEnded();
-    return undo_->Add(level_, owner, std::move(restore));
-}
-
-bool Connection::UndoOnRollbackMade(const std::weak_ptr<const void>& owner,
-                                    const std::function<std::function<void()>()>& make) {
-    SyncTransactionState();
-    RaiseIfEnded();
-    if (level_ == 0 || undo_->Holds(level_, owner)) return false;
-    return undo_->Add(level_, owner, make());
+    return undo_->Add(level_, owner, make);
 }
 
 void Connection::BeginTrans() {

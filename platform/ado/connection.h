@@ -180,20 +180,18 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void RollbackTrans();
     // The levels open, ended ones included.
     int32_t TransactionLevel() const;
-    // Work of a caller's to undo should the transaction open now roll back: `restore` runs
-    // once when this level is rolled back, by RollbackTrans here or at an outer level, by
-    // the engine (where the failing statement returns), or by Close; a commit of the
-    // outermost level forgets it, a commit of a savepoint hands it to the level around.
-    // One entry an owner a level: a second call keeps the first restore, the state before
-    // the owner's first change there. The owner is held weakly: one that is gone is skipped.
-    // Answers whether it was kept (false outside a transaction). In an ended transaction it
-    // raises texts::kTransactionEnded, as the write it is made for would. A restore must
-    // not raise.
-    bool UndoOnRollback(const std::weak_ptr<const void>& owner, std::function<void()> restore);
-    // The same, the restore made by `make` only when it is kept (an owner that has an entry
-    // at this level already makes none).
-    bool UndoOnRollbackMade(const std::weak_ptr<const void>& owner,
-                            const std::function<std::function<void()>()>& make);
+    // Work of a caller's to undo should the transaction open now roll back: the restore that
+    // `make` answers runs once when this level is rolled back, by RollbackTrans here or at
+    // an outer level, by the engine (where the failing statement returns), or by Close; a
+    // commit of the outermost level forgets it, a commit of a savepoint hands it to the
+    // level around. One entry an owner a level: `make` is called only for the owner's first
+    // entry there, the state before its first change (a snapshot is costly; a second save
+    // in the transaction needs none). The owner is held weakly: one that is gone is
+    // skipped. Answers whether it was kept (false outside a transaction). In an ended
+    // transaction it raises texts::kTransactionEnded, as the write it is made for would. A
+    // restore must not raise.
+    bool UndoOnRollback(const std::weak_ptr<const void>& owner,
+                        const std::function<std::function<void()>()>& make);
     // Inside a read transaction under which nothing is written or attached, the schema
     // cannot change: under a pin the first statement reads its version, and the later ones
     // do not read it again until the pin goes. Pins nest; neither call raises.

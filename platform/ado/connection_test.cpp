@@ -311,7 +311,8 @@ TEST_F(ConnectionTest, UndoRunsWhenItsLevelRollsBack) {
     std::vector<std::string> undone;
     auto a = std::make_shared<int>(), b = std::make_shared<int>();
     auto undo = [&](const std::shared_ptr<int>& owner, std::string what) {
-        return conn->UndoOnRollback(owner, [&undone, what] { undone.push_back(what); });
+        return conn->UndoOnRollback(
+            owner, [&undone, what] { return [&undone, what] { undone.push_back(what); }; });
     };
     EXPECT_FALSE(undo(a, "outside"));
 
@@ -391,7 +392,8 @@ TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFail
         for (int32_t l = 0; l < c.levels; ++l) conn->BeginTrans();
         add("kept until the failure");
         std::vector<std::string> undone;
-        conn->UndoOnRollback(owner, [&undone] { undone.push_back("undone"); });
+        conn->UndoOnRollback(owner,
+                             [&undone] { return [&undone] { undone.push_back("undone"); }; });
         EXPECT_THAT(ErrorOf(c.fail).Description(), HasSubstr(c.error));
         EXPECT_EQ(undone, std::vector<std::string>{"undone"});  // before any other call
         EXPECT_EQ(conn->TransactionLevel(), c.levels);
@@ -405,7 +407,7 @@ TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFail
             EXPECT_EQ(e.Description(), texts::kTransactionEnded);
         }
         EXPECT_EQ(conn->TransactionLevel(), c.levels);
-        EXPECT_EQ(ErrorOf([&] { conn->UndoOnRollback(owner, [] {}); }).Description(),
+        EXPECT_EQ(ErrorOf([&] { conn->UndoOnRollback(owner, [] { return [] {}; }); }).Description(),
                   texts::kTransactionEnded);
         for (int32_t l = c.levels; l > 0; --l) {
             conn->RollbackTrans();
@@ -422,7 +424,7 @@ TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFail
     conn->BeginTrans();
     add("y");
     std::vector<std::string> undone;
-    conn->UndoOnRollback(owner, [&undone] { undone.push_back("undone"); });
+    conn->UndoOnRollback(owner, [&undone] { return [&undone] { undone.push_back("undone"); }; });
     EXPECT_THAT(ErrorOf([&] {
                     conn->Execute(
                         "INSERT INTO Specialitati (IdSpecialitate, DenSpecialitate) "

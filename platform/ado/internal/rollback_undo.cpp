@@ -18,21 +18,19 @@ bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 }  // namespace
 
-const RollbackUndo::Entry* RollbackUndo::Level::Find(const void* key) const {
+bool RollbackUndo::Level::Holds(const void* key, const std::weak_ptr<const void>& owner) const {
     const auto at = at_.find(key);
-    if (at == at_.end()) return nullptr;
+    if (at == at_.end()) return false;
     const Entry& e = entries_[at->second];
     // An owner gone since may have left its address to a new one.
-    return e.owner.expired() ? nullptr : &e;
+    return !e.owner.expired() && SameOwner(e.owner, owner);
 }
 
 bool RollbackUndo::Level::Add(const void* key, Entry entry) {
+    if (Holds(key, entry.owner)) return false;
     const auto at = at_.find(key);
-    if (at != at_.end()) {
-        Entry& old = entries_[at->second];
-        if (!old.owner.expired() && SameOwner(old.owner, entry.owner)) return false;
-        old = Entry{};  // a gone owner's entry: released now, its slot swept later
-    }
+    // A gone owner's entry under the address: released now, its slot swept later.
+    if (at != at_.end()) entries_[at->second] = Entry{};
     if (entries_.size() >= sweepAt_) Sweep();
     at_[key] = entries_.size();
     entries_.push_back(std::move(entry));
@@ -59,19 +57,13 @@ std::vector<RollbackUndo::Entry> RollbackUndo::Level::Take() {
     return std::exchange(entries_, {});
 }
 
-bool RollbackUndo::Holds(int32_t level, const std::weak_ptr<const void>& owner) const {
-    if (level < 1 || levels_.size() < static_cast<size_t>(level)) return false;
-    const void* key = KeyOf(owner);
-    const Entry* e = key ? levels_[static_cast<size_t>(level) - 1].Find(key) : nullptr;
-    return e && SameOwner(e->owner, owner);
-}
-
 bool RollbackUndo::Add(int32_t level, const std::weak_ptr<const void>& owner,
-                       std::function<void()> restore) {
+                       const std::function<std::function<void()>()>& make) {
     const void* key = KeyOf(owner);
     if (level < 1 || !key) return false;
     if (levels_.size() < static_cast<size_t>(level)) levels_.resize(static_cast<size_t>(level));
-    return levels_[static_cast<size_t>(level) - 1].Add(key, {owner, std::move(restore)});
+    Level& at = levels_[static_cast<size_t>(level) - 1];
+    return !at.Holds(key, owner) && at.Add(key, {owner, make()});
 }
 
 void RollbackUndo::Committed(int32_t level) {

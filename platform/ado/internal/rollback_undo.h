@@ -31,11 +31,11 @@ namespace ado {
 
 class RollbackUndo {
   public:
-    // Whether `owner` has an entry at transaction level `level` already.
-    bool Holds(int32_t level, const std::weak_ptr<const void>& owner) const;
-    // Registers `restore` for `owner` at transaction level `level` (>= 1), unless the owner
-    // has an entry there already; answers whether it was kept.
-    bool Add(int32_t level, const std::weak_ptr<const void>& owner, std::function<void()> restore);
+    // Registers the restore that `make` answers for `owner` at transaction level `level`
+    // (>= 1), unless the owner has an entry there already (then `make` is not called);
+    // answers whether it was kept.
+    bool Add(int32_t level, const std::weak_ptr<const void>& owner,
+             const std::function<std::function<void()>()>& make);
     // Level `level` committed: a savepoint's entries join the level around it, the
     // outermost level's are forgotten.
     void Committed(int32_t level);
@@ -50,8 +50,8 @@ class RollbackUndo {
     };
     class Level {
       public:
-        // The live entry of the owner at `key` (its address), or nullptr.
-        const Entry* Find(const void* key) const;
+        // Whether the owner at `key` (its address) has a live entry.
+        bool Holds(const void* key, const std::weak_ptr<const void>& owner) const;
         // Appends the entry unless its owner has a live one; answers whether it did.
         bool Add(const void* key, Entry entry);
         std::vector<Entry> Take();

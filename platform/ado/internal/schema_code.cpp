@@ -8,6 +8,7 @@
 #include "platform/ado/outside_file.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/strings.h"
 
 namespace ado {
 
@@ -71,16 +72,6 @@ size_t QuotedEnd(std::string_view s, size_t i) {
     return std::string_view::npos;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // Whether `s` is a number: a sign, then digits with a point and an exponent, or 0x and hex.
 bool IsNumber(std::string_view s) {
     size_t i = 0;
@@ -130,7 +121,7 @@ bool DeclaresCheck(std::string_view sql) {
             const size_t start = i;
             while (i < sql.size() && (IsWordChar(sql[i]) || sql[i] == '.')) ++i;
             // CHECK is a keyword SQLite never takes as a name unquoted.
-            if (IsWordStart(c) && EqualsIgnoringCase(sql.substr(start, i - start), "CHECK"))
+            if (IsWordStart(c) && automation::EqualsText(sql.substr(start, i - start), "CHECK"))
                 return true;
         } else {
             ++i;

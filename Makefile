@@ -19,8 +19,13 @@ build: configure
 demo: build
 	$(BUILD)/examples/tarvelin_demo
 
+# Every test twice: in the environment's locale, then in a Romanian workstation's (a
+# decimal comma), which scripts/setup generates.
+TEST_LOCALE ?= ro_RO.UTF-8
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && TARVELIN_TEST_LOCALE=$(TEST_LOCALE) LANG=$(TEST_LOCALE) LC_ALL=$(TEST_LOCALE) \
+		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Every test under the address and undefined-behaviour sanitizers, in a build of its own.
 test-sanitize: setup

@@ -15,6 +15,7 @@
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/workgroup.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
 
@@ -23,12 +24,9 @@ namespace bench_support {
 // The export's selection: hospital 1's finalised sheets discharged from the day `first`
 // to the end of the day `last`.
 inline std::string NationalSelection(double first, double last) {
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  " WHERE a.IdSpital = 1 AND a.Finalizat = -1 AND a.DataExternare BETWEEN %.1f "
-                  "AND %.17g",
-                  first, last + 86399.0 / 86400);
-    return text;
+    return " WHERE a.IdSpital = 1 AND a.Finalizat = -1 AND a.DataExternare BETWEEN " +
+           automation::FormatGeneral(first, 17) + " AND " +
+           automation::FormatGeneral(last + 86399.0 / 86400, 17);
 }
 
 inline std::string ValueText(sqlite3_value* v) {

@@ -8,7 +8,11 @@ function(tarvelin_folder_sources out)
     set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable from the folder's *_test.cpp files, registered with CTest.
+# The source that starts a test program in its user's locale (TARVELIN_TEST_LOCALE).
+set(TARVELIN_PROCESS_LOCALE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../testing/process_locale.cpp)
+
+# One GoogleTest executable from the folder's *_test.cpp files, registered with CTest; it
+# starts in the locale its environment names, as a front end does.
 #   tarvelin_folder_tests(NAME name LIBS lib... [SOURCES extra...])
 function(tarvelin_folder_tests)
     cmake_parse_arguments(T "" "NAME" "LIBS;SOURCES" ${ARGN})
@@ -19,7 +23,7 @@ function(tarvelin_folder_tests)
     if(NOT tests)
         return()
     endif()
-    add_executable(${T_NAME} ${tests} ${T_SOURCES})
+    add_executable(${T_NAME} ${tests} ${T_SOURCES} ${TARVELIN_PROCESS_LOCALE_SOURCE})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST

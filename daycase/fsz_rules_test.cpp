@@ -8,6 +8,7 @@
 #include "daycase/fsz.h"
 #include "daycase/fsz_vizite.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 
 namespace daycase_test {
@@ -166,7 +167,7 @@ TEST_F(DaycaseTest, NumberOfAnotherSheetOfTheHospitalAndYearIsRefused) {
     Exec(
         "INSERT INTO Pacient_Fisa___SZ (CazID, IdSpital, NFO, DataDeschidereFisa) VALUES "
         "('C1', 7, 55, " +
-        std::to_string(DateSerial(2009, 5, 1).value) + ")");
+        automation::FormatGeneral(DateSerial(2009, 5, 1).value, 17) + ")");
     FSZ s;
     s.IdSpital(7);
     s.DataDeschidereFisa(DateSerial(2009, 2, 1));

@@ -14,6 +14,7 @@
 #include "daycase/fsz_servicii.h"
 #include "daycase/fsz_vizite.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 
 namespace daycase_test {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(DaycaseTest, LoadOfAVisitClearsTheRulesThatItsListLoadKeeps) {
     const int32_t id = stored->IdPacientVizita();
     // A date the rule refuses, as another program may have stored it.
     Exec("UPDATE Pacient_Vizite___SZ SET DataVizita = " +
-         std::to_string(DateSerial(1850, 6, 15).value));
+         automation::FormatGeneral(DateSerial(1850, 6, 15).value, 17));
     Exec("UPDATE Pacient_Proceduri___SZ SET Cantitate = 500 WHERE IdProcedura = " +
          std::to_string(kProcedura2));
 

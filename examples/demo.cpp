@@ -1,4 +1,5 @@
 // Demonstration: walks through what the library does so far and prints each step.
+#include <clocale>
 #include <exception>
 #include <iostream>
 
@@ -16,6 +17,9 @@ void RunFirstDayDemo();
 
 int main() {
     using namespace automation;
+    // The user's locale, as every Qt front end sets it: the library reads and writes its
+    // numbers the same under a decimal comma.
+    std::setlocale(LC_ALL, "");
     std::cout << "Automation values\n";
     std::cout << "  CLng(2.5) = " << CLng(2.5) << ", CLng(3.5) = " << CLng(3.5) << "\n";
     std::cout << "  -36522.5 is " << CStr(OleDate{-36522.5}) << "\n";

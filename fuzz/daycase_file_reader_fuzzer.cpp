@@ -25,6 +25,7 @@
 #include "exchange/daycase/daycase_file_reader.h"
 #include "platform/ado/connection.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void Bind(sqlite3_stmt* st, int index, const std::string& field) {
     } else if (!field.empty() && field[0] == '#') {
         sqlite3_bind_int64(st, index, std::strtoll(field.c_str() + 1, nullptr, 10));
     } else if (!field.empty() && field[0] == '%') {
-        sqlite3_bind_double(st, index, std::strtod(field.c_str() + 1, nullptr));
+        sqlite3_bind_double(st, index, automation::ParseDouble(std::string_view(field).substr(1)));
     } else if (!field.empty() && field[0] == '!') {
         sqlite3_bind_blob(st, index, field.data() + 1, static_cast<int>(field.size() - 1),
                           SQLITE_TRANSIENT);

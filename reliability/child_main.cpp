@@ -13,6 +13,7 @@
 
 #include "core/connection.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "reliability/path.h"
 #include "reliability/writer.h"
 
@@ -48,7 +49,7 @@ int Run(int argc, char** argv) {
     }
     if (mode == "writer" && argc == 5) {
         reliability::Workspace ws(argv[2]);
-        reliability::RunWriter(ws, std::stoi(argv[3]), std::stod(argv[4]), Say);
+        reliability::RunWriter(ws, std::stoi(argv[3]), automation::ParseDouble(argv[4]), Say);
         Say("end");
         return 0;
     }

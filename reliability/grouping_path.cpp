@@ -14,6 +14,7 @@
 #include "exchange/inpatient/import.h"
 #include "platform/ado/new_database_file.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/settings.h"
 #include "reliability/path.h"
 #include "schema/application_database.h"
@@ -62,7 +63,7 @@ void Prepare(const Workspace& ws) {
         ") INSERT INTO Pacient_Fisa (IdPacientFisa, CazID, IdSpital, NFO, DataNastere, "
         "DataInternare, DataExternare, IdDP1, Sex) SELECT i, '{G' || i || '}', 1, i, 20000, "
         "39800, " +
-        std::to_string(kFirstDay - 1) + " + i + 0.5, 1, -1 FROM n");
+        automation::FormatGeneral(kFirstDay - 1, 17) + " + i + 0.5, 1, -1 FROM n");
     c->ExecuteNative(
         "INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, IdDiagnosticSecundar) SELECT "
         "IdPacientFisa, 2 FROM Pacient_Fisa");

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
 
@@ -146,12 +145,10 @@ std::string LocaleInfo::FormatNumber(double value, int decimals, bool grouping) 
     std::string digits;
     int point = 0;  // number of digits before the decimal point
     if (value != 0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-        char* e = std::strchr(buf, 'e');
-        digits.push_back(buf[0]);
-        digits.append(buf + 2, e);
-        point = std::atoi(e + 1) + 1;
+        const std::string text = automation::FormatScientific(std::fabs(value), 14);
+        const size_t e = text.find('e');
+        digits = text.substr(0, 1) + text.substr(2, e - 2);
+        point = std::atoi(text.c_str() + e + 1) + 1;
     } else {
         digits = "0";
         point = 1;
@@ -212,7 +209,7 @@ bool LocaleInfo::ParseNumber(std::string_view text, double& out) const {
     std::string t = automation::Trim(text);
     // A non-breaking group separator is typed as a plain space.
     const bool spaceGroups = group_ == "\u00a0" || group_ == "\u202f";
-    std::string c;  // the number in the C locale's form, for strtod
+    std::string c;  // the number in the C locale's form
     size_t i = 0;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) c += t[i++];
     int wholeDigits = 0, runSinceGroup = 0;
@@ -244,7 +241,7 @@ bool LocaleInfo::ParseNumber(std::string_view text, double& out) const {
         }
     }
     if (i != t.size() || wholeDigits + fractionDigits == 0) return false;
-    out = std::strtod(c.c_str(), nullptr);
+    out = automation::ParseDouble(c);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "exchange/daycase/daycase_exchange_file.h"
 #include "platform/ado/connection_test_util.h"
 #include "platform/ado/statement.h"
+#include "platform/automation/c_number.h"
 
 namespace daycase_exchange_test {
 
@@ -47,8 +48,8 @@ class DaycaseExchangeTest : public daycase_test::DaycaseTest {
             "IdCAS, IdCategorieAsiguratCNAS, IdMedic, IdDP1, IdDP2, IdStareRecord, "
             "SelectieExport, Finalizat, IdUtilizator) VALUES (" +
             id + ", '" + s.cazId + "', 1, " + std::to_string(s.sectie) + ", 3, 2, " +
-            std::to_string(s.opened) + ", " + std::to_string(s.closed) + ", " +
-            std::to_string(s.nfo) + ", " + cnp +
+            automation::FormatGeneral(s.opened, 17) + ", " +
+            automation::FormatGeneral(s.closed, 17) + ", " + std::to_string(s.nfo) + ", " + cnp +
             ", 'Pop', 'Ana', 54975, 'Lunga', '', 29221, -1, 4, 5, 1, 6, 2, 7, 8, 9, " +
             std::to_string(s.medic) + ", " + std::to_string(s.dp1) + ", " + s.dp2 + ", 1, " +
             std::to_string(s.selectie) + ", " + std::to_string(s.finalizat) + ", 7)");
@@ -60,7 +61,7 @@ class DaycaseExchangeTest : public daycase_test::DaycaseTest {
             Exec(
                 "INSERT INTO Pacient_Vizite___SZ (IdPacientFisa, DataVizita, Descriere) VALUES "
                 "(" +
-                id + ", " + std::to_string(date) + ", 'v')");
+                id + ", " + automation::FormatGeneral(date, 17) + ", 'v')");
             const std::string visit = "(SELECT max(IdPacientVizita) FROM Pacient_Vizite___SZ)";
             Exec(
                 "INSERT INTO Pacient_Proceduri___SZ (IdPacientVizita, IdProcedura, Cantitate) "

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/ado/connection.h"
+#include "platform/automation/c_number.h"
 #include "schema/application_database.h"
 
 namespace takeover_test {
@@ -147,8 +148,8 @@ class EarlierDatabase {
             "IdMedicOperator, IdStareRecord, SelectieExport, Finalizat, IdDRG, VR, "
             "IdUtilizator, DataOperare) VALUES (" +
             std::to_string(id) + ", '" + cazId + "', " + n(spital) + ", " + std::to_string(id) +
-            ", " + std::to_string(admitted) + ", 1, " + n(sectieIn) + ", " +
-            std::to_string(admitted + 5) + ", " + n(sectieOut) +
+            ", " + automation::FormatGeneral(admitted, 17) + ", 1, " + n(sectieIn) + ", " +
+            automation::FormatGeneral(admitted + 5, 17) + ", " + n(sectieOut) +
             ", '1800101223344', 'Vechi', 'Ion', 54975, 29221, -1, '2800101223344', " + n(medic) +
             ", 10, 10, " + n(medic) + ", 1, -1, -1, " + n(drg) + ", 990000, 42, 39000.5)");
         Exec("INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, Cantitate) VALUES (" +
@@ -160,8 +161,9 @@ class EarlierDatabase {
         Exec(
             "INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, "
             "DataExternare) VALUES (" +
-            std::to_string(id) + ", " + n(sectieIn) + ", " + std::to_string(admitted) + ", " +
-            std::to_string(admitted + 5) + ")");
+            std::to_string(id) + ", " + n(sectieIn) + ", " +
+            automation::FormatGeneral(admitted, 17) + ", " +
+            automation::FormatGeneral(admitted + 5, 17) + ")");
     }
 
     // A day-case sheet closed on `closed` (an automation date; 0 for none) with one visit
@@ -169,7 +171,7 @@ class EarlierDatabase {
     // and a secondary diagnosis (11).
     void AddDayCaseSheet(int id, const std::string& cazId, double closed, int sectie = kSectieA,
                          int medic = kMedic) {
-        const std::string closing = closed ? std::to_string(closed) : "NULL";
+        const std::string closing = closed ? automation::FormatGeneral(closed, 17) : "NULL";
         Exec(
             "INSERT INTO Pacient_Fisa___SZ (IdPacientFisa, CazID, IdSpital, IdSectie, NFO, "
             "DataDeschidereFisa, DataInchidereFisa, CNP, Nume, IdLocalitate, Sex, IdMedic, "
@@ -187,7 +189,8 @@ class EarlierDatabase {
             "INSERT INTO Pacient_Vizite___SZ (IdPacientVizita, IdPacientFisa, DataVizita, "
             "Descriere) VALUES (" +
             std::to_string(id) + ", " + std::to_string(id) + ", " +
-            std::to_string(closed ? closed - 1 : 39000) + ", 'vizita " + cazId + "')");
+            automation::FormatGeneral(closed ? closed - 1 : 39000, 17) + ", 'vizita " + cazId +
+            "')");
         Exec(
             "INSERT INTO Pacient_Proceduri___SZ (IdPacientVizita, IdProcedura, Cantitate) "
             "VALUES (" +

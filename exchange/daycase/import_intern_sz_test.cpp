@@ -11,6 +11,7 @@
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
 #include "exchange/daycase/export_sz.h"
 #include "platform/ado/connection_test_util.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
 #include "schema/application_database.h"
@@ -307,7 +308,8 @@ TEST_F(ImportInternSZTest, SelectionByHospitalCodeAndClosingDates) {
         {"100' OR '1'='1", 0, 0, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.codSpital + " " + std::to_string(c.data1) + " " + std::to_string(c.data2));
+        SCOPED_TRACE(c.codSpital + " " + automation::FormatGeneral(c.data1, 17) + " " +
+                     automation::FormatGeneral(c.data2, 17));
         DaycaseExchangeTest::SetUp();
         ImportInternSZ i;
         Prepare(i);

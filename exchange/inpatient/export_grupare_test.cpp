@@ -14,6 +14,7 @@
 #include "exchange/inpatient/export.h"
 #include "inpatient/inpatient_test_fixture.h"
 #include "platform/ado/new_database_file.h"
+#include "platform/automation/c_number.h"
 #include "testing/file_modes.h"
 
 namespace tarvelin {
@@ -48,11 +49,7 @@ class ExportGrupareTest : public inpatient_test::InpatientTest {
             ", " + s.born + ", " + Exact(s.admitted) + ", " + Exact(s.discharged) + ", " + s.dp1 +
             ", " + s.icp + ", " + s.weight + ", " + s.tipExternare + ", " + s.sex + ")");
     }
-    static std::string Exact(double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.17g", v);
-        return text;
-    }
+    static std::string Exact(double v) { return automation::FormatGeneral(v, 17); }
     void AddRow(const std::string& table, int sheet, int id) {
         const bool diagnosis = table == "Pacient_DiagnosticeSecundare";
         Exec("INSERT INTO " + table + " (IdPacientFisa, " +

@@ -13,6 +13,7 @@
 #include "inpatient/inpatient_test_fixture.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/sample_schema_test.h"
+#include "platform/automation/c_number.h"
 #include "platform/com/thread_state.h"
 
 namespace tarvelin {
@@ -62,8 +63,8 @@ class ImportInternTest : public inpatient_test::InpatientTest {
             "ReinternatTransfer, AvizComisie) "
             "VALUES ('" +
             s.cazId + "', '100', " + std::to_string(s.nfo) + ", 45360, '1010', 1, " +
-            std::to_string(s.discharged) + ", '1030', 3, '1800101223344', 'Pop', " + s.street +
-            ", -1, " + s.doctor + ", 'A00', 'A01', " + s.diagnosis2 +
+            automation::FormatGeneral(s.discharged, 17) + ", '1030', 3, '1800101223344', 'Pop', " +
+            s.street + ", -1, " + s.doctor + ", 'A00', 'A01', " + s.diagnosis2 +
             ", 'P2', 'D5', 12345, -1, 0, 0, 0, 0, 0, 0)");
         for (const auto& stay : s.stays)
             FileExec(

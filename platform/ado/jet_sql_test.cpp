@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 
 namespace ado::jet_sql {
@@ -25,9 +26,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string Date(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", automation::FromParts({y, m, d, h, n, s}).value);
-    return buf;
+    return automation::FormatGeneral(automation::FromParts({y, m, d, h, n, s}).value, 17);
 }
 
 // A temporary folder with SQLite files on which the translated statements run, attaching

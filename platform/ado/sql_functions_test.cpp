@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ado/jet_sql.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 
@@ -66,9 +67,7 @@ class SqlFunctionsTest : public ::testing::Test {
 };
 
 std::string DateSql(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", automation::FromParts({y, m, d, h, n, s}).value);
-    return buf;
+    return automation::FormatGeneral(automation::FromParts({y, m, d, h, n, s}).value, 17);
 }
 
 TEST_F(SqlFunctionsTest, Conversions) {

@@ -12,6 +12,7 @@
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/strings.h"
 
 namespace ado {
@@ -366,7 +367,7 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
         for (const std::string& sql : dependents) connection_.ExecuteNative(sql);
         if (!sequence.empty()) {
             // Keep the AutoNumber counter: a rolled-back or deleted key is never reissued.
-            Variant seq(std::stod(sequence.front()));
+            Variant seq(automation::ParseDouble(sequence.front()));
             if (connection_.ExecuteNative(
                     "UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?",
                     {seq, Variant(table)}) == 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
 
@@ -392,11 +393,9 @@ void DecimalDigits(double value, int decimals, std::string& integer, std::string
     std::string digits;
     int pointAt = 1;  // digits before the decimal point
     if (value != 0) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.14e", value);
-        const std::string_view text = buf;
-        digits = std::string(1, text[0]) + std::string(text.substr(2, 14));
-        pointAt = std::atoi(buf + text.find('e') + 1) + 1;
+        const std::string text = FormatScientific(value, 14);
+        digits = text.substr(0, 1) + text.substr(2, 14);
+        pointAt = std::atoi(text.c_str() + text.find('e') + 1) + 1;
     } else {
         digits = "0";
     }

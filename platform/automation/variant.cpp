@@ -10,6 +10,7 @@
 
 #include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 
 namespace automation {
@@ -56,9 +57,7 @@ int64_t RoundHalfEven(double value, int64_t lo, int64_t hi) {
 
 std::string NumberToText(double value) {
     if (value == 0) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s = buf;
+    std::string s = AsciiUpper(FormatGeneral(value, 15));
     // %G keeps a "+0" style exponent with two digits; Basic writes "1E+16" and "1E-05".
     auto e = s.find('E');
     std::string mant = e == std::string::npos ? s : s.substr(0, e);
@@ -121,7 +120,7 @@ bool ParseNumber(std::string_view text, double& out) {
         if (ed == 0) return false;
     }
     if (i != text.size()) return false;
-    out = std::strtod(std::string(text).c_str(), nullptr);
+    out = ParseDouble(text);
     return std::isfinite(out);
 }
 

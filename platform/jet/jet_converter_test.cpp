@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/ole_date.h"
 #include "platform/jet/genuine_files_test.h"
 #include "platform/jet/sqlite_copy_writer.h"
@@ -72,7 +73,7 @@ TEST(JetConverterTest, Jet4DatesOfAnyYearAndUnicodeText) {
         std::string where = " FROM DateTest WHERE IDCol=" + std::to_string(c.id);
         std::string stored = copy.Value("SELECT DateTimeCol" + where);
         EXPECT_EQ(c.dateTime, stored) << c.id;
-        EXPECT_EQ(c.year, automation::ToParts({std::stod(stored)}).year) << c.id;
+        EXPECT_EQ(c.year, automation::ToParts({automation::ParseDouble(stored)}).year) << c.id;
         EXPECT_EQ(c.shortText, copy.Value("SELECT ShortTextCol" + where)) << c.id;
     }
     EXPECT_EQ("New line\r\nin field", copy.Value("SELECT LongTextCol FROM DateTest WHERE IDCol=6"));

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cctype>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "platform/ado/quoted_text.h"
 #include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 
 namespace ado::jet_sql {
 namespace {
@@ -21,9 +21,7 @@ using automation::AsciiUpper;
 using automation::EqualsAsciiNoCase;
 
 std::string RealLiteral(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    std::string s(buf);
+    std::string s = automation::FormatGeneral(v, 17);
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/c_number.h"
 #include "platform/automation/format.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/strings.h"
@@ -159,7 +160,7 @@ double BasicVal(std::string_view text) {
         }
         ++i;
     }
-    return std::strtod(digits.c_str(), nullptr);
+    return automation::ParseDouble(digits);
 }
 
 void ValFn(sqlite3_context* ctx, int, sqlite3_value** argv) {

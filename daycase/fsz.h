@@ -179,8 +179,8 @@ class FSZ : public CaseSheet<FSZ, FSZFields, FSZs> {
     std::shared_ptr<FSZs> LoadList(const std::string& SQLWhereClause = "") const;
     // Also: CopyMe (with copies of the visits and diagnoses), NFOFound (the opening year
     // counts) and the row interface, as both case sheets have them
-    // (business/case_sheet.h); SetDataByName runs the setter of one of the 30 editable
-    // properties (CNPValid stored silently).
+    // (business/case_sheet.h); SetDataByName runs the setter of an editable property
+    // (CNPValid stored silently).
 
   protected:
     void ReadRow(ado::Recordset& rs) override;

@@ -280,8 +280,8 @@ class FOCG : public CaseSheet<FOCG, FOCGFields, FOCGs> {
     // each built through the setters, keyed ":" and its IdPacientFisa.
     std::shared_ptr<FOCGs> LoadList(const std::string& SQLWhereClause = "") const;
     // Also: CopyMe, NFOFound (the admission year counts) and the row interface, as both
-    // case sheets have them (business/case_sheet.h); SetDataByName runs the setter of one
-    // of the 47 editable properties.
+    // case sheets have them (business/case_sheet.h); SetDataByName runs the setter of an
+    // editable property.
 
   protected:
     void ReadRow(ado::Recordset& rs) override;

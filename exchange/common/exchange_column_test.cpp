@@ -12,6 +12,7 @@
 #include "daycase/fsz.h"
 #include "exchange/common/exchange_file.h"
 #include "exchange/common/imported_row.h"
+#include "exchange/common/internal_file_travel_test_util.h"
 #include "exchange/daycase/daycase_columns.h"
 #include "exchange/inpatient/inpatient_columns.h"
 #include "inpatient/focg.h"
@@ -119,11 +120,7 @@ TEST(ExchangeColumnTest, OneEntryReachesTheExportsAndTheImport) {
                               Variant("5"), Variant(int32_t{1})}));
 }
 
-// The local column the import of the internal file writes from an entry, or "" for none.
-std::string_view ImportedInto(const ExchangeColumn& c) {
-    if (c.internal == 0 || c.import.as == ImportAs::None) return {};
-    return c.import.local.empty() ? c.name : c.import.local;
-}
+using travel_test::ImportedInto;
 
 // Where a sheet's stored fields and the internal file's columns disagree: a stored field
 // that no column imports into and that its table entry does not mark local, a field marked

@@ -1,16 +1,23 @@
 #include "exchange/daycase/import_intern_sz.h"
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "daycase/round_trip_sheet_test_util.h"
 #include "exchange/common/import_checks.h"
+#include "exchange/common/internal_file_travel_test_util.h"
+#include "exchange/daycase/daycase_columns.h"
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
 #include "exchange/daycase/export_sz.h"
 #include "platform/ado/connection_test_util.h"
+#include "platform/ado/sample_schema_test.h"
 #include "platform/automation/c_number.h"
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/settings.h"
@@ -23,6 +30,7 @@ namespace {
 using automation::OleDate;
 using automation::Variant;
 using daycase_exchange_test::Sheet;
+using tarvelin::FSZ;
 using test_support::RaisedBy;
 using Rows = std::vector<std::string>;
 
@@ -169,10 +177,31 @@ class ImportInternSZTest : public daycase_exchange_test::DaycaseExchangeTest {
     Rows events;
 };
 
-TEST_F(ImportInternSZTest, AnExportedFileImportsIntoASecondDatabaseAsItWasStored) {
-    AddSheet({.id = 1, .cazId = "{C1}", .nfo = 1, .dp2 = "11", .visits = {45362, 45363}});
-    AddSheet({.id = 2, .cazId = "{C2}", .nfo = 2, .finalizat = 0, .selectie = -1});
-    Exec("UPDATE Pacient_Fisa___SZ SET NrStrada = '7' WHERE IdPacientFisa = 2");
+// A sheet's rows by their codes: each visit with its procedures, analyses and services,
+// then the secondary diagnoses.
+std::string RowsByCode(ado::Connection& c) {
+    return ado::test::Scalar(
+        c,
+        "SELECT ifnull((SELECT group_concat(v.DataVizita || ' ' || v.Descriere || ' [' || "
+        "ifnull((SELECT group_concat(p.CodProcedura2011 || 'x' || x.Cantitate) FROM "
+        "Pacient_Proceduri___SZ x JOIN Lista_Proceduri p USING (IdProcedura) WHERE "
+        "x.IdPacientVizita = v.IdPacientVizita), '') || '|' || ifnull((SELECT "
+        "group_concat(a.CodAnaliza || 'x' || x.Cantitate) FROM Pacient_AnalizeLaborator___SZ x "
+        "JOIN Lista_Analize a USING (IdAnaliza) WHERE x.IdPacientVizita = v.IdPacientVizita), "
+        "'') || '|' || ifnull((SELECT group_concat(x.IdTipServiciu) FROM "
+        "Pacient_TipServicii___SZ x WHERE x.IdPacientVizita = v.IdPacientVizita), '') || ']', "
+        "', ') FROM Pacient_Vizite___SZ v), '') || '; ' || ifnull((SELECT "
+        "group_concat(d.CodDiagnostic) FROM Pacient_DiagnosticeSecundare___SZ x JOIN "
+        "Lista_Diagnostice d ON d.IdDiagnostic = x.IdDiagnosticSecundar), '')");
+}
+
+// The round trip's sheet (every stored field other than its blank) exported into the
+// internal file and imported into a second installation whose lists hold the same codes
+// under other identifiers: every field that travels arrives as the import maps it, and one
+// that does not is named.
+TEST_F(ImportInternSZTest, EveryFieldThatTravelsArrivesInASecondInstallationAsTheImportMapsIt) {
+    auto sent = daycase_test::EveryFieldDaycaseSheet();
+    ASSERT_TRUE(sent->Save());
     {
         std::filesystem::remove(file);
         CreateInternalDaycaseFile(file);
@@ -180,32 +209,41 @@ TEST_F(ImportInternSZTest, AnExportedFileImportsIntoASecondDatabaseAsItWasStored
         e.TipFisierExport(2);
         e.Fisier(file);
         e.MyFisierMdwAccess(db->WorkgroupPath());
-        e.IdSpital(1);
-        e.Data1(OleDate{45352});
-        e.Data2(OleDate{45382});
-        e.ExecutaExport();
+        e.IdSpital(inpatient_test::kSpital);
+        e.Data1(automation::DateSerial(2011, 3, 1));
+        e.Data2(automation::DateSerial(2011, 3, 31));
+        ASSERT_TRUE(e.ExecutaExport());
     }
-    const char* copied =
-        "SELECT CazID, NFO, DataDeschidereFisa, DataInchidereFisa, CNP, Nume, Prenume, "
-        "IdLocalitate, DataNastere, Sex, IdNivelInstruire, IdOcupatie, IdTipCetatenie, "
-        "IdCetatenie, IdStatutAsigurat, IdTipAsigurareCNAS, IdCAS, IdCategorieAsiguratCNAS, "
-        "IdAccident, IdStareRecord, IdTipFinantare FROM Pacient_Fisa___SZ ORDER BY CazID";
-    const Rows sheets = AppRows(copied), visits = Visits();
-    const Rows diagnoses =
-        AppRows("SELECT IdDiagnosticSecundar FROM Pacient_DiagnosticeSecundare___SZ");
+    const std::shared_ptr<ado::Connection> sender = SharedConnection();
 
-    DaycaseExchangeTest::SetUp();  // a second, freshly seeded application database
+    test_support::TestDatabase second;
+    const std::shared_ptr<ado::Connection> receiver = second.Open();
+    com::CurrentThreadState().SharedConnection = receiver;
+    travel_test::SeedUnderOtherIdentifiers(*receiver);
     ImportInternSZ i;
     Prepare(i);
+    i.IdSpital(travel_test::kReceivingHospital);
     EXPECT_TRUE(i.ExecutaImport());
-    EXPECT_EQ(events, (Rows{"1/2", "2/2"}));
-    EXPECT_EQ(AppRows(copied), sheets);
-    EXPECT_EQ(Visits(), visits);
-    EXPECT_EQ(AppRows("SELECT IdDiagnosticSecundar FROM Pacient_DiagnosticeSecundare___SZ"),
-              diagnoses);
-    // The receiving hospital, user 1; an empty street text arrives as none.
-    EXPECT_EQ(Sheets(),
-              (Rows{"{C1}|1|1|1|10|11|Lunga|-|1|0|-1", "{C2}|1|1|1|10|-|Lunga|7|1|-1|0"}));
+    ASSERT_EQ(events, Rows{"1/1"}) << "FSZ: the sheet did not arrive";
+    FSZ arrived;
+    try {
+        ASSERT_TRUE(arrived.Load(travel_test::Value(*receiver,
+                                                    "SELECT IdPacientFisa FROM Pacient_Fisa___SZ "
+                                                    "WHERE CazID = ?",
+                                                    {Variant(sent->CazID())})
+                                     .ToLong()));
+    } catch (const automation::AutomationError& e) {
+        FAIL() << "FSZ: the sheet that arrived does not load: " << e.what();
+    }
+
+    EXPECT_THAT(
+        travel_test::ArrivedOtherwise(FSZ::Particulars(), DaycaseSheetColumns(), *sent, arrived,
+                                      travel_test::ArrivingIdentifiers(*sender, *receiver)),
+        ::testing::IsEmpty());
+    EXPECT_THAT(travel_test::ColumnsNoFieldStores(FSZ::Particulars(), DaycaseSheetColumns()),
+                ::testing::IsEmpty());
+    EXPECT_EQ(arrived.IdUtilizator(), 1);  // the importing user's, as every import's
+    EXPECT_EQ(RowsByCode(*receiver), RowsByCode(*sender));
 }
 
 TEST_F(ImportInternSZTest, DoctorsAndWardsMergeByCodeAndOverwriteOnlyWhenAsked) {

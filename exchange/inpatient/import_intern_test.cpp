@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "exchange/common/import_checks.h"
+#include "exchange/common/internal_file_travel_test_util.h"
 #include "exchange/inpatient/export.h"
+#include "exchange/inpatient/inpatient_columns.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "inpatient/round_trip_sheet_test_util.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/automation/c_number.h"
@@ -19,6 +23,7 @@
 namespace tarvelin {
 namespace {
 
+using automation::DateSerial;
 using automation::OleDate;
 using automation::Variant;
 using test_support::RaisedBy;
@@ -159,24 +164,30 @@ TEST_F(ImportInternTest, ASheetComesInWithItsRowsAndCodesBecomeLocalIdentifiers)
               "12345|-1|-1");
 }
 
-TEST_F(ImportInternTest, ExportThenImportIntoASecondDatabaseGivesBackTheSameSheets) {
-    Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = 'D5'");
-    Exec(
-        "INSERT INTO Pacient_Fisa (CazID, IdSpital, NFO, DataInternare, DataExternare, "
-        "IdSectieInternare, IdSectieExternare, IdMedicCurant, IdDI, IdDP1, IdICP, IdDRG, CNP, "
-        "Nume, Prenume, Strada, NrStrada, DataNastere, Sex, VR, DMS, Finalizat, SelectieExport, "
-        "IdStareValidare, IdLocalitate, CNPMama, NFOMama) VALUES ('{R}', 1, 7, 45360, 45366.5, "
-        "1, 2, 1, 10, 11, 100, 5, '1800101223344', 'Pop', 'Ana', '', '3', 29221, -1, 12345, "
-        "4.5, -1, 0, 1, 54975, '2700101223344', 3)");
-    Exec(
-        "INSERT INTO Pacient_Proceduri (IdPacientFisa, IdProcedura, Cantitate) VALUES (1, 101, "
-        "2)");
-    Exec(
-        "INSERT INTO Pacient_DiagnosticeSecundare (IdPacientFisa, IdDiagnosticSecundar) VALUES "
-        "(1, 11)");
-    Exec(
-        "INSERT INTO Pacient_Sectii (IdPacientFisa, IdSectie, DataInternare, DataExternare) "
-        "VALUES (1, 2, 45360, 45366)");
+// A sheet's rows by their codes: "stays; procedures; secondary diagnoses".
+std::string RowsByCode(ado::Connection& c) {
+    return ado::test::Scalar(
+        c,
+        "SELECT ifnull((SELECT group_concat(s.CodSectie || '/' || s.NumarSectie || ' ' || "
+        "x.DataInternare || '-' || x.DataExternare, ', ') FROM Pacient_Sectii x JOIN "
+        "Lista_Sectii___Filtrat s USING (IdSectie)), '') || '; ' || ifnull((SELECT "
+        "group_concat(p.CodProcedura2011 || 'x' || x.Cantitate || ' ' || x.Invalid, ', ') FROM "
+        "Pacient_Proceduri x JOIN Lista_Proceduri p USING (IdProcedura)), '') || '; ' || "
+        "ifnull((SELECT group_concat(d.CodDiagnostic || ' ' || x.Invalid, ', ') FROM "
+        "Pacient_DiagnosticeSecundare x JOIN Lista_Diagnostice d ON d.IdDiagnostic = "
+        "x.IdDiagnosticSecundar), '')");
+}
+
+// The round trip's sheet (every stored field other than its blank) exported into the
+// internal file and imported into a second installation whose lists hold the same codes
+// under other identifiers: every field that travels arrives as the import maps it, and one
+// that does not is named.
+TEST_F(ImportInternTest, EveryFieldThatTravelsArrivesInASecondInstallationAsTheImportMapsIt) {
+    Exec("UPDATE Lista_CoduriDRG SET CodDRG2011 = CodDRG");
+    auto sent = inpatient_test::EveryFieldSheet(*this, CompleteSheet());
+    ASSERT_TRUE(sent->Save());
+    // The grouping results, which only the imports write.
+    Exec("UPDATE Pacient_Fisa SET VR = 12345, DMS = 4.5, LI = 2, LS = 9");
     const std::string exported = db->Folder().File("exported.db");
     CreateInternalExchangeFile(exported);
     {
@@ -184,38 +195,50 @@ TEST_F(ImportInternTest, ExportThenImportIntoASecondDatabaseGivesBackTheSameShee
         e.TipFisierExport(2);
         e.Fisier(exported);
         e.MyFisierMdwAccess(db->WorkgroupPath());
-        e.IdSpital(1);
+        e.IdSpital(inpatient_test::kSpital);
         e.IdStareValidare(-3);
-        e.Data1(OleDate{45352});
-        e.Data2(OleDate{45382});
+        e.Data1(DateSerial(2011, 3, 1));
+        e.Data2(DateSerial(2011, 3, 31));
         ASSERT_TRUE(e.ExecutaExport());
     }
-    const std::string plain =
-        "SELECT CazID || NFO || CNP || Nume || Prenume || NrStrada || DataInternare || "
-        "DataExternare || DataNastere || Sex || VR || DMS || Finalizat || SelectieExport || "
-        "IdStareValidare || IdLocalitate || CNPMama || NFOMama FROM Pacient_Fisa";
-    const std::string before = ado::test::Scalar(*SharedConnection(), plain);
+    const std::shared_ptr<ado::Connection> sender = SharedConnection();
 
-    // A second installation: other identifiers for the same codes, no doctor, no ward.
     test_support::TestDatabase second;
-    com::CurrentThreadState().SharedConnection = second.Open();
-    for (const char* sql :
-         {"INSERT INTO Lista_Spitale___Filtrat (IdSpital, CodSpital, DenSpital) VALUES (7, '700', "
-          "'Al doilea')",
-          "INSERT INTO Lista_Diagnostice (IdDiagnostic, CodDiagnostic, DenDiagnostic) VALUES "
-          "(60, 'A00', 'Holera'), (61, 'A01', 'Febra')",
-          "INSERT INTO Lista_Proceduri (IdProcedura, CodProcedura2011, CodProcedura, "
-          "DenProcedura) VALUES (300, 'P1', 'Q1', 'Sutura'), (301, 'P2', 'Q2', 'Pansament')",
-          "INSERT INTO Lista_CoduriDRG (IdDRG, CodDRG2011, CodDRG) VALUES (9, 'D5', 'D5')"})
-        Exec(sql);
+    const std::shared_ptr<ado::Connection> receiver = second.Open();
+    com::CurrentThreadState().SharedConnection = receiver;
+    travel_test::SeedUnderOtherIdentifiers(*receiver);
     ImportIntern i;
     Prepare(i);
     i.Fisier(exported);
-    i.IdSpital(7);
+    i.IdSpital(travel_test::kReceivingHospital);
     EXPECT_TRUE(i.ExecutaImport());
-    EXPECT_EQ(events, (std::vector<std::string>{"1/1/0"}));
-    EXPECT_EQ(ado::test::Scalar(*SharedConnection(), plain), before);
-    EXPECT_EQ(LocalSheet("{R}"), "{R}|7|7|1010|1020|A1|A00|A01|null|P1|D5|null|1; 1020; P2; A01");
+    ASSERT_EQ(events, (std::vector<std::string>{"1/1/0"})) << "FOCG: the sheet did not arrive";
+    FOCG arrived;
+    try {
+        ASSERT_TRUE(arrived.Load(travel_test::Value(*receiver,
+                                                    "SELECT IdPacientFisa FROM Pacient_Fisa "
+                                                    "WHERE CazID = ?",
+                                                    {Variant(sent->CazID())})
+                                     .ToLong()));
+    } catch (const automation::AutomationError& e) {
+        FAIL() << "FOCG: the sheet that arrived does not load: " << e.what();
+    }
+
+    // The internal file carries no financing type of the ward: the national export's own
+    // pass fills it.
+    constexpr std::string_view kArrivesNull[] = {"IdTipFinantareSectie"};
+    EXPECT_THAT(travel_test::ArrivedOtherwise(
+                    FOCG::Particulars(), InpatientSheetColumns(), *sent, arrived,
+                    travel_test::ArrivingIdentifiers(*sender, *receiver), kArrivesNull),
+                ::testing::IsEmpty());
+    for (const std::string& column :
+         travel_test::ColumnsNoFieldStores(FOCG::Particulars(), InpatientSheetColumns())) {
+        const std::string sql = "SELECT " + column + " FROM Pacient_Fisa";
+        EXPECT_EQ(travel_test::Value(*receiver, sql), travel_test::Value(*sender, sql))
+            << "Pacient_Fisa." << column;
+    }
+    EXPECT_EQ(arrived.IdUtilizator(), 1);  // the importing user's, as every import's
+    EXPECT_EQ(RowsByCode(*receiver), RowsByCode(*sender));
 }
 
 TEST_F(ImportInternTest, AnExistingCazIDIsLeftAloneOrReplacedWithItsRows) {

@@ -221,7 +221,7 @@ void BusinessObject::KeepUndo(HeldUndo held) {
 
 void BusinessObject::RecordWrite(RowWrite write) {
     if (!ownerLog_)
-        undoLog_.OwnRowWritten();
+        undoLog_.OwnRowWritten(write == RowWrite::Delete);
     else if (write != RowWrite::Delete)  // a deleted row comes back through its owner
         ownerLog_->RowWritten(StoredTable(), Identifier(), write == RowWrite::Insert);
 }
@@ -236,7 +236,7 @@ void BusinessObject::EachRow(OwnedCollections& rows,
 }
 
 void BusinessObject::PutBack(const SaveUndo& undo) {
-    flags_.RolledBack(undo.flags, undo.ownRowWritten);
+    flags_.RolledBack(undo.flags, undo.ownRowWritten, undo.ownRowDeleted);
     SetIdentifier(undo.identifier);
     DropBaseline();
     if (undo.particulars) undo.particulars(undo.ownRowWritten);

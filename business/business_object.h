@@ -23,7 +23,9 @@
 //   rollback      any (saved in it)     N D' X' S  N, S as before its first save in the
 //                                                  rolled-back transaction (a caller's,
 //                                                  any level, the engine's); D', X' also
-//                                                  when they were before, or a write lost
+//                                                  when they were before; D' when a write
+//                                                  of its row was lost, X' when the last
+//                                                  one lost was its delete
 //   never stored  N D T F               F F F F    a Save writes nothing of it or its
 //                                                  rows; its collections emptied
 //   Delete        N D X S               N T T S

@@ -32,10 +32,12 @@ class LifeCycle {
     // The transaction an object's saves wrote in rolled back after they returned
     // (save_undo.h): stored or new as `before` its first save there, its deletion mark and
     // edits since kept, dirty when it was before or when a write of its own row was lost.
-    void RolledBack(const LifeCycle& before, bool writeLost) {
+    // `deleteLost`: the last write of its own row lost was its delete, which the object's
+    // next save makes again (a stored one deletes its row again, a new one writes nothing).
+    void RolledBack(const LifeCycle& before, bool writeLost, bool deleteLost) {
         isNew_ = before.isNew_;
         rowStored_ = before.rowStored_;
-        isDeleted_ = isDeleted_ || before.isDeleted_;
+        isDeleted_ = isDeleted_ || before.isDeleted_ || deleteLost;
         isDirty_ = isDirty_ || before.isDirty_ || writeLost;
     }
     // A row's write that the rollback took away: an insert (new again, to be written), an

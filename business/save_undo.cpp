@@ -14,8 +14,11 @@ void SaveUndoLog::Track(const std::shared_ptr<SaveUndo>& undo) {
     undos_.push_back(undo);
 }
 
-void SaveUndoLog::OwnRowWritten() {
-    Each([](SaveUndo& u) { u.ownRowWritten = true; });
+void SaveUndoLog::OwnRowWritten(bool deleted) {
+    Each([deleted](SaveUndo& u) {
+        u.ownRowWritten = true;
+        u.ownRowDeleted = deleted;
+    });
 }
 
 void SaveUndoLog::RowWritten(std::string_view table, int32_t identifier, bool inserted) {

@@ -9,7 +9,8 @@
 // - the object's own stored state as before its first save in the transaction: new or
 //   stored, its identifier and the class's stored particulars (a sheet's case identifier),
 //   dirty when it was, or when a write of its row was lost; no baseline, so that its next
-//   save writes every column;
+//   save writes every column; deleted when the last write of its row lost was its delete,
+//   as the rows that save deleted come back deleted;
 // - each current row whose insert was lost: new again (identifier 0, dirty); each whose
 //   update was lost: dirty, no baseline;
 // - each row a save deleted: back, marked deleted, appended to its collection (keyed as
@@ -51,8 +52,10 @@ struct SaveUndo {
     // The class's own stored state put back; told whether a write of the object's row was lost.
     std::function<void(bool ownRowLost)> particulars;
 
-    // What the saves wrote since.
+    // What the saves wrote since; whether the last write of the object's own row was its
+    // delete.
     bool ownRowWritten = false;
+    bool ownRowDeleted = false;
     using RowKey = std::pair<std::string_view, int32_t>;  // table, identifier
     std::set<RowKey> inserted, updated;
     struct Removed {
@@ -69,7 +72,7 @@ struct SaveUndo {
 class SaveUndoLog {
   public:
     void Track(const std::shared_ptr<SaveUndo>& undo);
-    void OwnRowWritten();
+    void OwnRowWritten(bool deleted);
     void RowWritten(std::string_view table, int32_t identifier, bool inserted);
     void RowRemoved(std::string_view ownerTable, int32_t ownerId, size_t slot,
                     const std::shared_ptr<RowBase>& row);

@@ -439,6 +439,62 @@ TEST_F(DaycaseSaveTest, ARollbackPutsBackWhatTheDatabaseLostNeverWhatTheUserDidS
     EXPECT_EQ(stored->FSZ_Vizite()->Item(2)->FSZ_Proceduri()->Count(), 1);
 }
 
+// A save that deleted the sheet, lost in a rollback after an earlier save in the same
+// transaction: the sheet comes back deleted with its visits and their rows, so that its next
+// save deletes them all again; a sheet that was new before the transaction writes nothing.
+TEST_F(DaycaseSaveTest, ALostDeleteComesBackAsADelete) {
+    auto connection = tarvelin::SharedConnection();
+    Exec(
+        "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa___SZ WHEN NEW.Nume = 'Plin' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    const char* tables[] = {"Pacient_Fisa___SZ",        "Pacient_Vizite___SZ",
+                            "Pacient_Proceduri___SZ",   "Pacient_AnalizeLaborator___SZ",
+                            "Pacient_TipServicii___SZ", "Pacient_DiagnosticeSecundare___SZ"};
+    for (const bool stored : {true, false})
+        for (const bool engine : {false, true}) {
+            SCOPED_TRACE(std::string(stored ? "stored" : "new") +
+                         (engine ? ", ended by the database" : ", by the caller"));
+            auto s = CompleteSheet(15);
+            if (stored) {
+                ASSERT_TRUE(s->Save());
+                s = Loaded(s->IdPacientFisa());
+            }
+            const int32_t id = s->IdPacientFisa();
+            const std::string cazId = s->CazID();
+            connection->BeginTrans();
+            s->Nume("EDIT");
+            ASSERT_TRUE(s->Save(false));
+            s->Delete();
+            ASSERT_TRUE(s->Save(false));
+            if (engine) {
+                auto full = CompleteSheet(99);
+                full->Nume("Plin");
+                EXPECT_EQ(RaisedBy([&] { full->Save(false); }).description,
+                          "database or disk is full");
+            }
+            connection->RollbackTrans();
+            EXPECT_TRUE(s->IsDeleted());
+            EXPECT_TRUE(s->IsDirty());
+            EXPECT_EQ(s->IsNew(), !stored);
+            EXPECT_EQ(s->IdPacientFisa(), id);
+            EXPECT_EQ(s->CazID(), cazId);
+            ASSERT_EQ(s->FSZ_Vizite()->Count(), stored ? 2 : 0);
+            for (int32_t i = 1; i <= s->FSZ_Vizite()->Count(); ++i) {
+                auto visit = s->FSZ_Vizite()->Item(i);
+                EXPECT_TRUE(visit->IsDeleted());
+                ASSERT_EQ(visit->FSZ_Proceduri()->Count(), 1);
+                EXPECT_TRUE(visit->FSZ_Proceduri()->Item(1)->IsDeleted());
+            }
+            EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), stored ? 2 : 0);
+
+            ASSERT_TRUE(s->Save());
+            for (const char* table : tables) EXPECT_EQ(CountOf(table), 0) << table;
+            EXPECT_FALSE(s->IsDeleted());
+            EXPECT_FALSE(s->IsDirty());
+            Exec("DELETE FROM Pacient_Fisa___SZ");
+        }
+}
+
 // A visit never stored and deleted writes nothing of its rows, however often.
 TEST_F(DaycaseSaveTest, ADeletedVisitThatWasNeverStoredWritesNothing) {
     auto s = CompleteSheet();

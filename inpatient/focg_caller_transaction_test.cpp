@@ -209,6 +209,50 @@ TEST_F(CallerTransactionTest, ARolledBackSaveOfAStoredSheetIsWrittenWholeByTheNe
     }
 }
 
+// A save that deleted the sheet, lost in a rollback after an earlier save in the same
+// transaction: the sheet comes back deleted, as the rows that save deleted do, so that its
+// next save does what the user asked. A stored sheet is deleted again with its rows; a new
+// one writes nothing.
+TEST_F(CallerTransactionTest, ALostDeleteComesBackAsADelete) {
+    auto connection = tarvelin::SharedConnection();
+    for (const bool stored : {true, false})
+        for (const std::string how : {"caller", "engine"}) {
+            SCOPED_TRACE(std::string(stored ? "stored" : "new") + ", ended by the " + how);
+            auto s = CompleteSheet(15);
+            s->FOCG_Diagnostice()->Add(0, 0, kDiagnostic2, false, ":1");
+            s->FOCG_Diagnostice()->Add(0, 0, kTraumatism, false, ":2");
+            if (stored) {
+                ASSERT_TRUE(s->Save());
+                s = Loaded(s->IdPacientFisa());
+            }
+            const int32_t id = s->IdPacientFisa();
+            const std::string cazId = s->CazID();
+            connection->BeginTrans();
+            s->Nume("EDIT");
+            ASSERT_TRUE(s->Save(false));
+            s->Delete();
+            ASSERT_TRUE(s->Save(false));
+            End(how);
+            EXPECT_TRUE(s->IsDeleted());
+            EXPECT_TRUE(s->IsDirty());
+            EXPECT_EQ(s->IsNew(), !stored);
+            EXPECT_EQ(s->IdPacientFisa(), id);
+            EXPECT_EQ(s->CazID(), cazId);
+            ASSERT_EQ(s->FOCG_Diagnostice()->Count(), stored ? 2 : 0);
+            for (int32_t i = 1; i <= s->FOCG_Diagnostice()->Count(); ++i)
+                EXPECT_TRUE(s->FOCG_Diagnostice()->Item(i)->IsDeleted());
+            EXPECT_EQ(CountOf("Pacient_Fisa"), stored ? 1 : 0);
+            EXPECT_EQ(RowsUnder(id), stored ? 2 : 0);
+
+            ASSERT_TRUE(s->Save());
+            EXPECT_EQ(CountOf("Pacient_Fisa"), 0);
+            EXPECT_EQ(CountOf("Pacient_DiagnosticeSecundare"), 0);
+            EXPECT_FALSE(s->IsDeleted());
+            EXPECT_FALSE(s->IsDirty());
+            Exec("DELETE FROM Pacient_Fisa");
+        }
+}
+
 // A sheet that was never stored and is deleted writes nothing, whatever it is given.
 TEST_F(CallerTransactionTest, ADeletedSheetThatWasNeverStoredWritesNothing) {
     for (int round = 0; round < 2; ++round) {

@@ -1,9 +1,11 @@
 #include "exchange/common/staged_failure.h"
 
 #include <string>
+#include <utility>
 
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {
@@ -12,6 +14,21 @@ void RaiseStagedFailure(std::string_view stageText, std::string_view closing) {
     CaughtError error = CurrentError();
     SetLastError(error.number, std::string(stageText) + error.description);
     automation::RaiseError(error.number, LastErrorDescription() + "\r\n" + std::string(closing));
+}
+
+void RaiseStagedFailure(std::string_view stageText, std::string_view closing,
+                        ado::Connection& connection) {
+    CaughtError error = CurrentError();
+    SetLastError(error.number, std::string(stageText) +
+                                   NoteTransactionEnded(connection, std::move(error.description)));
+    automation::RaiseError(error.number, LastErrorDescription() + "\r\n" + std::string(closing));
+}
+
+std::string NoteTransactionEnded(ado::Connection& connection, std::string description) {
+    if (connection.TransactionEnded() &&
+        description.find(ado::texts::kTransactionEnded) == std::string::npos)
+        description.append("\r\n").append(ado::texts::kTransactionEnded);
+    return description;
 }
 
 void RaiseTransferFailure(ado::Connection& connection, std::string_view duplicateText) {

@@ -30,4 +30,15 @@ inline constexpr std::string_view kNothingImported = "Nu se va importa nimic.";
 // leaves nothing to roll back.
 void RollbackQuietly(ado::Connection& connection) noexcept;
 
+// A run inside a caller's transaction that the database ends (ado::Connection) stops at
+// once: nothing it wrote in that transaction stays, so it commits nothing more, reports no
+// success, and leaves the caller's levels to the caller's RollbackTrans. The failure it
+// stops with says so: `description`, followed by CR LF and the ended-transaction text when
+// the transaction open on `connection` is ended and the description does not hold that
+// text yet.
+std::string NoteTransactionEnded(ado::Connection& connection, std::string description);
+// RaiseStagedFailure, the error's description noted as above.
+[[noreturn]] void RaiseStagedFailure(std::string_view stageText, std::string_view closing,
+                                     ado::Connection& connection);
+
 }  // namespace tarvelin

@@ -164,7 +164,7 @@ bool ImportDravel::ExecutaImport(bool pPreiauFOCG, bool pPreiauFSZ) {
         }
         return true;
     } catch (...) {
-        RaiseStagedFailure(StageText(stage), kNothingImported);
+        RaiseStagedFailure(StageText(stage), kNothingImported, *SharedConnection());
     }
 }
 
@@ -277,9 +277,11 @@ void ImportDravel::TakeOverNomenclatures() {
         }
         automation::RaiseError(
             aerr::kBusiness,
-            std::string("Eroare la preluare nomenclatoare!") + kCrLf +
-                "Preluarea de date din versiuni anterioare se face din fisierul de tip "
-                "Tarvelin.mdb, si nu din fisiere de tip Export cu criptare sau intern");
+            NoteTransactionEnded(
+                *shared, std::string("Eroare la preluare nomenclatoare!") + kCrLf +
+                             "Preluarea de date din versiuni anterioare se face din fisierul de "
+                             "tip Tarvelin.mdb, si nu din fisiere de tip Export cu criptare sau "
+                             "intern"));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/global_bl.h"
 #include "daycase/daycase_test_fixture.h"
 #include "exchange/daycase/import_dravel_test_fixture.h"
+#include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
 namespace tarvelin {
@@ -395,6 +396,43 @@ TEST_F(ImportDravelTest, SheetsWithoutCaseIdAreLeftOutWithTheirRowsAndCounted) {
           "Pacient_DiagnosticeSecundare___SZ", "Pacient_Vizite___SZ", "Pacient_Proceduri___SZ",
           "Pacient_AnalizeLaborator___SZ", "Pacient_TipServicii___SZ"})
         EXPECT_EQ(CountOf(rows), 1) << rows;
+}
+
+// Inside a caller's transaction the take-over closes only the levels it opened. When the
+// database ends the caller's transaction in the day-case pass, what the earlier passes took
+// over in it is lost too: the take-over stops with the ended-transaction error, and the
+// caller's RollbackTrans closes its level. When the caller rolls back after the take-over,
+// nothing of it stays either.
+TEST_F(ImportDravelTest, InsideACallersTransactionTheTakeOverLeavesTheCallersLevelToTheCaller) {
+    earlier->AddInpatientSheet(1, "{S1}");
+    earlier->AddDayCaseSheet(1, "{Z1}", 40000);
+    const std::string doctors = Scalar("SELECT Count(*) FROM Lista_Medici").ToString();
+    auto connection = SharedConnection();
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "ended by the database" : "rolled back by the caller");
+        if (ended)
+            Exec(
+                "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa___SZ "
+                "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+        connection->BeginTrans();
+        if (ended) {
+            const std::string failure = Failure(true, true);
+            EXPECT_THAT(failure, ::testing::HasSubstr(
+                                     "|Eroare la preluarea datelor specifice documentelor FSZ."));
+            EXPECT_THAT(failure, ::testing::HasSubstr(std::string(ado::texts::kTransactionEnded)));
+            EXPECT_EQ(connection->TransactionLevel(), 1);
+        } else {
+            EXPECT_TRUE(Run(true, true));
+            EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 1);
+        }
+        connection->RollbackTrans();
+        EXPECT_EQ(connection->TransactionLevel(), 0);
+        for (const char* table :
+             {"Pacient_Fisa", "Pacient_Proceduri", "Pacient_Fisa___SZ", "Pacient_Vizite___SZ"})
+            EXPECT_EQ(CountOf(table), 0) << table;
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM Lista_Medici").ToString(), doctors);
+        Exec("DROP TRIGGER IF EXISTS Plin");
+    }
 }
 
 TEST_F(ImportDravelTest, ADayCaseFailureKeepsWhatTheEarlierPassesTookOver) {

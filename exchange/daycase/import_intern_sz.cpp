@@ -1,10 +1,12 @@
 #include "exchange/daycase/import_intern_sz.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "core/transaction_scope.h"
 #include "exchange/common/code_lookup.h"
 #include "exchange/common/column_value.h"
 #include "exchange/common/exchange_file.h"
@@ -182,7 +184,11 @@ bool ImportInternSZ::ExecutaImport() {
             } catch (...) {
                 // A handler's failure does not stop the import.
             }
-            RollbackQuietly(*writer->connection);
+            // The sheet's own level is rolled back. A caller's transaction that the
+            // database ended lost every sheet before this one: the import stops.
+            if (writer->connection->TransactionEnded())
+                RaiseStagedFailure(StageText(Stage::DestinationTables), kNothingImported,
+                                   *writer->connection);
         }
         try {
             Increment(imported, total);
@@ -211,18 +217,21 @@ void ImportInternSZ::PrepareSource() {
         application->CommitTrans();
     } catch (...) {
         if (began) RollbackQuietly(*application);
-        automation::RaiseError(aerr::kBusiness, "Eroare la preluare nomenclatoare!");
+        automation::RaiseError(
+            aerr::kBusiness,
+            NoteTransactionEnded(*application, "Eroare la preluare nomenclatoare!"));
     }
 }
 
 void ImportInternSZ::ImportSheet(Writer& w) {
-    w.connection->BeginTrans();
+    // A failure rolls back this level alone, never one of the caller's.
+    TransactionScope tx(w.connection, true);
     // The case identifier names the sheet's rows: a sheet without one cannot be matched.
     const Variant cazId(RequireCaseId(AsColumn(reader_->SheetValue("CazID"), ColumnKind::Text)));
     const Variant existing = Run(w.findSheet, {cazId});
     if (!existing.IsEmpty()) {
         if (!SuprascrieFOCG_) {
-            w.connection->CommitTrans();
+            tx.Commit();
             return;
         }
         // The old sheet's visits, their rows and its diagnoses go with it.
@@ -250,7 +259,7 @@ void ImportInternSZ::ImportSheet(Writer& w) {
         for (const DaycaseFileReader::Row* r : reader_->Services(day))
             w.Insert(w.insertService, Local().service.ChildValues(*r, idVizita, lookups));
     }
-    w.connection->CommitTrans();
+    tx.Commit();
 }
 
 }  // namespace tarvelin

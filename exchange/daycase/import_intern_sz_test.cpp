@@ -17,6 +17,7 @@
 #include "exchange/daycase/daycase_exchange_test_fixture.h"
 #include "exchange/daycase/export_sz.h"
 #include "platform/ado/connection_test_util.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/automation/c_number.h"
 #include "platform/automation/internal/testing_hooks.h"
@@ -316,6 +317,51 @@ TEST_F(ImportInternSZTest, AFailedSheetIsReportedAndRolledBackAndTheImportGoesOn
               (Rows{"{F1}", "{F3}"}));
     EXPECT_EQ(CountOf("Pacient_Vizite___SZ"), 2);
     EXPECT_EQ(CountOf("Pacient_Proceduri___SZ"), 2);
+}
+
+// Inside a caller's transaction the import closes only the levels it opened. When the
+// database ends the caller's transaction part-way, every sheet imported in it is lost: the
+// import stops at once with the ended-transaction error, and the caller's RollbackTrans
+// closes its level. When the caller rolls back after the import, nothing of it stays either.
+TEST_F(ImportInternSZTest, InsideACallersTransactionTheImportLeavesTheCallersLevelToTheCaller) {
+    for (int n = 1; n <= 4; ++n) AddFileSheet({.cazId = "{F" + std::to_string(n) + "}", .nfo = n});
+    auto connection = SharedConnection();
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "ended by the database" : "rolled back by the caller");
+        if (ended)
+            Exec(
+                "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa___SZ WHEN NEW.NFO = 3 "
+                "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+        events.clear();
+        ImportInternSZ i;
+        Prepare(i);
+        connection->BeginTrans();
+        if (ended) {
+            const auto failure = RaisedBy([&] { i.ExecutaImport(); });
+            EXPECT_EQ(failure.description.rfind(
+                          "Eroare la pregatirea tabelelor din baza de date pentru operatia de "
+                          "import. ",
+                          0),
+                      0u)
+                << failure.description;
+            EXPECT_NE(failure.description.find(ado::texts::kTransactionEnded), std::string::npos)
+                << failure.description;
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().rfind("Foaia 3 nu se poate importa in baza de date!\r\n", 0),
+                      0u)
+                << events.back();
+            EXPECT_EQ(connection->TransactionLevel(), 1);
+        } else {
+            EXPECT_TRUE(i.ExecutaImport());
+            EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 4);
+        }
+        connection->RollbackTrans();
+        EXPECT_EQ(connection->TransactionLevel(), 0);
+        for (const char* table : {"Pacient_Fisa___SZ", "Pacient_Vizite___SZ",
+                                  "Pacient_Proceduri___SZ", "Pacient_DiagnosticeSecundare___SZ"})
+            EXPECT_EQ(CountOf(table), 0) << table;
+        Exec("DROP TRIGGER IF EXISTS Plin");
+    }
 }
 
 TEST_F(ImportInternSZTest, CodesThatDoNotResolveBecomeZeroOrNoWard) {

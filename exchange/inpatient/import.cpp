@@ -138,9 +138,16 @@ bool Import::ExecutaImport() {
         } catch (...) {
             const CaughtError error = CurrentError();
             for (ado::Recordset* rs : {&sheets_, &diagnoses_, &procedures_}) CancelQuietly(*rs);
-            if (inCase_) RollbackQuietly(*SharedConnection());
+            const auto shared = SharedConnection();
+            if (inCase_) RollbackQuietly(*shared);
             inCase_ = false;
-            EroareImport(caseId, SafeMessage(error.number, error.description));
+            const std::string message = SafeMessage(error.number, error.description);
+            EroareImport(caseId, message);
+            // A caller's transaction that the database ended lost every case before this
+            // one: the run stops, as a failure before the loop does.
+            if (shared->TransactionEnded())
+                automation::RaiseError(error.number, NoteTransactionEnded(*shared, message) +
+                                                         "\r\n" + std::string(kNothingImported));
         }
         Increment(handled, total);
         pause.AfterUnit();

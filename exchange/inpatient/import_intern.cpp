@@ -1,9 +1,12 @@
 #include "exchange/inpatient/import_intern.h"
 
+#include <utility>
+
 #include "cipher/cipher_factory.h"
 #include "core/caller_file.h"
 #include "core/error_handler.h"
 #include "core/global_bl.h"
+#include "core/transaction_scope.h"
 #include "exchange/common/exchange_file.h"
 #include "exchange/common/import_checks.h"
 #include "exchange/common/nomenclature_merge.h"
@@ -26,6 +29,8 @@ namespace aerr = automation::errors;
 
 constexpr int32_t kVersionRefused = static_cast<int32_t>(0x80040063u);
 constexpr std::string_view kSourceTablesText = "Eroare la pregatirea tabelelor din fisierul sursa.";
+constexpr std::string_view kDestinationTablesText =
+    "Eroare la pregatirea tabelelor din baza de date pentru operatia de import. ";
 
 // Moves the file to its next sheet. The file is read as the run goes: one that cannot be
 // read further (damaged after the sheets read so far) ends the run as the source stage
@@ -107,7 +112,8 @@ void ImportIntern::PrepareSource() {
         CaughtError error = CurrentError();
         if (began) RollbackQuietly(*local);
         automation::RaiseError(aerr::kBusiness,
-                               "Eroare la preluare nomenclatoare!\r\n" + error.description);
+                               "Eroare la preluare nomenclatoare!\r\n" +
+                                   NoteTransactionEnded(*local, std::move(error.description)));
     }
 }
 
@@ -125,9 +131,7 @@ bool ImportIntern::ExecutaImport() {
     try {
         writer = std::make_unique<ImportedSheetWriter>(IdSpital_);
     } catch (...) {
-        RaiseStagedFailure(
-            "Eroare la pregatirea tabelelor din baza de date pentru operatia de import. ",
-            kNothingImported);
+        RaiseStagedFailure(kDestinationTablesText, kNothingImported);
     }
 
     const int32_t total = file->SheetCount();
@@ -144,7 +148,11 @@ bool ImportIntern::ExecutaImport() {
             } catch (...) {
                 // A handler's failure does not stop the run.
             }
-            RollbackQuietly(*SharedConnection());
+            // The sheet's own level is rolled back. A caller's transaction that the
+            // database ended lost every sheet before this one: the run stops.
+            const auto local = SharedConnection();
+            if (local->TransactionEnded())
+                RaiseStagedFailure(kDestinationTablesText, kNothingImported, *local);
             ++failed;
         }
         try {
@@ -157,10 +165,10 @@ bool ImportIntern::ExecutaImport() {
 }
 
 void ImportIntern::ImportSheet(const InternalFileReader& file, ImportedSheetWriter& writer) {
-    auto local = SharedConnection();
-    local->BeginTrans();
+    // A failure rolls back this level alone, never one of the caller's.
+    TransactionScope tx(true);
     writer.Write(file, SuprascrieFOCG_);
-    local->CommitTrans();
+    tx.Commit();
 }
 
 bool ImportIntern::CheckInfo(const std::string& Info, const std::string& CazID) const {

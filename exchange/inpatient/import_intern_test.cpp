@@ -314,6 +314,51 @@ TEST_F(ImportInternTest, AFailedSheetLeavesNoTraceAndALaterOneWithItsCazIDComesI
     EXPECT_EQ(CountOf("Pacient_Sectii"), 1);  // sheet {A}'s
 }
 
+// Inside a caller's transaction the run closes only the levels it opened. When the database
+// ends the caller's transaction part-way, every sheet imported in it is lost: the run stops at
+// once with the ended-transaction error, and the caller's RollbackTrans closes its level. When
+// the caller rolls back after the run, nothing of the run stays either.
+TEST_F(ImportInternTest, InsideACallersTransactionTheRunLeavesTheCallersLevelToTheCaller) {
+    for (int n = 1; n <= 4; ++n) AddFileSheet({.cazId = "{" + std::to_string(n) + "}", .nfo = n});
+    auto connection = SharedConnection();
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "ended by the database" : "rolled back by the caller");
+        if (ended)
+            Exec(
+                "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa WHEN NEW.NFO = 3 "
+                "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+        events.clear();
+        ImportIntern i;
+        Prepare(i);
+        connection->BeginTrans();
+        if (ended) {
+            const auto failure = RaisedBy([&] { i.ExecutaImport(); });
+            EXPECT_EQ(failure.description.rfind(
+                          "Eroare la pregatirea tabelelor din baza de date pentru operatia de "
+                          "import. ",
+                          0),
+                      0u)
+                << failure.description;
+            EXPECT_NE(failure.description.find(ado::texts::kTransactionEnded), std::string::npos)
+                << failure.description;
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().rfind("Foaia 3 nu se poate importa in baza de date!\r\n", 0),
+                      0u)
+                << events.back();
+            EXPECT_EQ(connection->TransactionLevel(), 1);
+        } else {
+            EXPECT_TRUE(i.ExecutaImport());
+            EXPECT_EQ(CountOf("Pacient_Fisa"), 4);
+        }
+        connection->RollbackTrans();
+        EXPECT_EQ(connection->TransactionLevel(), 0);
+        for (const char* table : {"Pacient_Fisa", "Pacient_Sectii", "Pacient_Proceduri",
+                                  "Pacient_DiagnosticeSecundare"})
+            EXPECT_EQ(CountOf(table), 0) << table;
+        Exec("DROP TRIGGER IF EXISTS Plin");
+    }
+}
+
 TEST_F(ImportInternTest, FailuresBeforeTheSheetsNameTheirStageAndImportNothing) {
     AddFileSheet({.cazId = "{A}"});
     struct Case {

@@ -9,6 +9,7 @@
 #include "core/global_bl.h"
 #include "exchange/inpatient/grouping_result_file.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 
 namespace tarvelin {
@@ -156,6 +157,45 @@ class ImportTest : public inpatient_test::InpatientTest {
                 EXPECT_EQ(SheetResult(2), kUntouched);
                 EXPECT_EQ(Flags(2), "0110");
                 EXPECT_EQ(SheetResult(3), kApplied);
+            }
+        }
+
+        // Inside a caller's transaction the run closes only the level of each case. When the
+        // database ends the caller's transaction part-way, every case applied in it is lost:
+        // the run stops at once with the ended-transaction error, and the caller's
+        // RollbackTrans closes its level. When the caller rolls back after the run, nothing
+        // of it stays either.
+        TEST_F(ImportTest, InsideACallersTransactionTheRunLeavesTheCallersLevelToTheCaller) {
+            for (const char* caz : {"{A}", "{B}", "{C}"}) AddResult(caz);
+            auto connection = SharedConnection();
+            for (const bool ended : {true, false}) {
+                SCOPED_TRACE(ended ? "ended by the database" : "rolled back by the caller");
+                if (ended)
+                    Exec(
+                        "CREATE TRIGGER Plin BEFORE UPDATE ON Pacient_Fisa WHEN OLD.CazID = '{B}' "
+                        "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+                events.clear();
+                connection->BeginTrans();
+                if (ended) {
+                    const auto failure =
+                        test_support::RaisedBy([&] { Prepared()->ExecutaImport(); });
+                    EXPECT_NE(failure.description.find(ado::texts::kTransactionEnded),
+                              std::string::npos)
+                        << failure.description;
+                    EXPECT_EQ(events.size(), 2u) << testing::PrintToString(events);
+                    EXPECT_EQ(events.back().rfind("error {B}: ", 0), 0u) << events.back();
+                    EXPECT_EQ(connection->TransactionLevel(), 1);
+                } else {
+                    EXPECT_TRUE(Prepared()->ExecutaImport());
+                    EXPECT_EQ(SheetResult(3), kApplied);
+                }
+                connection->RollbackTrans();
+                EXPECT_EQ(connection->TransactionLevel(), 0);
+                for (int id : {1, 2, 3}) {
+                    EXPECT_EQ(SheetResult(id), kUntouched) << id;
+                    EXPECT_EQ(Flags(id), "0110") << id;
+                }
+                Exec("DROP TRIGGER IF EXISTS Plin");
             }
         }
 

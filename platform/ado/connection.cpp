@@ -514,6 +514,11 @@ int32_t Connection::TransactionLevel() const {
     return level_;
 }
 
+bool Connection::TransactionEnded() noexcept {
+    SyncTransactionState();
+    return ended_;
+}
+
 std::string Connection::Property(std::string_view name) const {
     RequireOpen();
     if (automation::EqualsText(name, "Data Source Name") ||

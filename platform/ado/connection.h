@@ -180,6 +180,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void RollbackTrans();
     // The levels open, ended ones included.
     int32_t TransactionLevel() const;
+    // Whether the engine has ended the open transaction (above): its levels wait for the
+    // caller's RollbackTrans, and nothing written in it stays.
+    bool TransactionEnded() noexcept;
     // Work of a caller's to undo should the transaction open now roll back: the restore that
     // `make` answers runs once when this level is rolled back, by RollbackTrans here or at
     // an outer level, by the engine (where the failing statement returns), or by Close; a

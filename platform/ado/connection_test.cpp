@@ -397,6 +397,7 @@ TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFail
         EXPECT_THAT(ErrorOf(c.fail).Description(), HasSubstr(c.error));
         EXPECT_EQ(undone, std::vector<std::string>{"undone"});  // before any other call
         EXPECT_EQ(conn->TransactionLevel(), c.levels);
+        EXPECT_TRUE(conn->TransactionEnded());
         EXPECT_EQ(count(), before);  // reads go on
 
         for (const std::function<void()>& refused :
@@ -414,6 +415,7 @@ TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFail
             EXPECT_EQ(conn->TransactionLevel(), l - 1);
         }
         EXPECT_EQ(undone.size(), 1u);
+        EXPECT_FALSE(conn->TransactionEnded());
         EXPECT_EQ(ErrorOf([&] { conn->RollbackTrans(); }).Description(), texts::kNoTransaction);
         conn->ExecuteNative("PRAGMA max_page_count = 1073741823");
         add("after");  // writes again, outside any transaction
@@ -432,6 +434,7 @@ TEST_F(ConnectionTest, TheEnginesEndOfATransactionIsNoticedWhereTheStatementFail
                 }).Description(),
                 HasSubstr("duplicate values"));
     EXPECT_TRUE(undone.empty());
+    EXPECT_FALSE(conn->TransactionEnded());
     const std::string before = count();
     conn->CommitTrans();
     EXPECT_EQ(count(), before);

@@ -6,8 +6,10 @@
 // define no code of its own (ado::CodeInFile): no trigger (one fed with the sheets'
 // personal codes), no view (one whose query never ends), no generated column, index on an
 // expression or with a WHERE clause, CHECK constraint or DEFAULT expression (each of them
-// computes on a read or a write, as slowly as it likes). Each run raises the refusal
-// through its own failure path.
+// computes on a read or a write, as slowly as it likes), nor a conflict clause (with which
+// a write replaces or drops rows without an error, and the run reports rows the file does
+// not hold). The workgroup file named with it is checked alike, by the account check
+// (ado::Workgroup::Verify). Each run raises the refusal through its own failure path.
 //
 // The name may lead to another file by the time the run reads it (a link changed in
 // between), or its schema be changed in place by another process: the connections that
@@ -43,8 +45,9 @@ bool IsApplicationDatabase(const std::string& path);
 
 // Raises 0x80040001 with kFileNotRegular, kFileIsApplicationDatabase, or the refusal of
 // ado::CodeInFile (kFileDefinesCode for a trigger or a view) for an SQLite file whose
-// schema defines code; reads nothing else of the file. Then guards `path` on each of `readers`, the
-// connections that will open or attach it (none when the run does not read the file).
+// schema defines code or a conflict clause; reads nothing else of the file. Then guards `path` on
+// each of `readers`, the connections that will open or attach it (none when the run does not read
+// the file).
 void CheckCallerFile(const std::string& path,
                      std::initializer_list<std::reference_wrapper<ado::Connection>> readers = {});
 

@@ -6,6 +6,7 @@
 // HostileTexts() or HostilePaths().
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -1136,6 +1137,11 @@ const std::vector<RefusedFile>& RefusedFiles() {
          SqliteFileOf("check.db",
                       "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT CHECK "
                       "(length(printf('%.*c', 100000000, CNP)) > 0));")},
+        // No code, but an export into it would report sheets it replaced or dropped.
+        {"a file whose sheet's hospital code replaces rows on a conflict", ado::kConflictClauseText,
+         SqliteFileOf("conflict.db",
+                      "CREATE TABLE Pacient_Fisa (CazID TEXT, CodSpital TEXT UNIQUE ON "
+                      "CONFLICT REPLACE, Nume TEXT NOT NULL ON CONFLICT IGNORE);")},
         {"a file whose column's DEFAULT is an expression", ado::kDefaultExpressionText,
          SqliteFileOf("default.db",
                       "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT DEFAULT "
@@ -1164,6 +1170,61 @@ const std::vector<RefusedFile>& RefusedFiles() {
              fs::create_symlink("/dev/null", ws.File("device.db"));
              return ws.File("device.db");
          }},
+    };
+    return files;
+}
+
+// A workgroup file spoiled in place (the statements of `spoil` run on it), which no run may
+// take, and the refusal of the run's connection: 0x80040001 and `cause` for code in its
+// schema, the wrong-password refusal for a hash it does not compute (`code` false).
+struct RefusedWorkgroup {
+    std::string label;
+    bool code;
+    std::string cause;
+    std::vector<std::string> spoil;
+};
+
+// The workspace's accounts: its own and the system's, with their passwords.
+std::vector<std::pair<std::string, std::string>> WorkspaceAccounts() {
+    const auto& settings = automation::Settings::Get();
+    return {{"pulvesto", "pulvesto"},
+            {settings.WorkgroupDefaultAccount(), settings.WorkgroupDefaultPassword()},
+            {settings.WorkgroupExportAccount(), settings.WorkgroupExportPassword()}};
+}
+
+// Each account's hash made again with one pass more than the interactive limits, of its
+// own password: computed, each would pass.
+std::vector<std::string> CostlierHashes() {
+    std::vector<std::string> sql;
+    for (const auto& [name, password] : WorkspaceAccounts()) {
+        char out[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str_alg(out, password.data(), password.size(),
+                                  crypto_pwhash_OPSLIMIT_INTERACTIVE + 1,
+                                  crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
+            ADD_FAILURE() << "no hash";
+        sql.push_back("UPDATE Accounts SET PasswordHash = " + ado::QuoteText(out, '\'') +
+                      " WHERE Name = " + ado::QuoteText(name, '\''));
+    }
+    return sql;
+}
+
+const std::vector<RefusedWorkgroup>& RefusedWorkgroups() {
+    static const std::vector<RefusedWorkgroup> files = {
+        // A view that would read the accounts as they are (an endless one hangs each run).
+        {"the accounts a view over them",
+         true,
+         "Fisierul workgroup ales contine declansatoare sau vederi si nu poate fi folosit!",
+         {"ALTER TABLE Accounts RENAME TO Kept", "CREATE VIEW Accounts AS SELECT * FROM Kept"}},
+        // Were it computed, 100 MB for each account read.
+        {"the hash a generated column",
+         true,
+         "Fisierul workgroup ales contine coloane generate si nu poate fi folosit!",
+         {"ALTER TABLE Accounts RENAME TO Kept",
+          "CREATE TABLE Accounts (Name TEXT COLLATE NOCASE, Stored TEXT, PasswordHash TEXT AS "
+          "(Stored || substr(printf('%.*c', 100000000, 'x'), 1, 0)))",
+          "INSERT INTO Accounts (Name, Stored) SELECT Name, PasswordHash FROM Kept"}},
+        {"hashes costlier than the interactive limits", false, std::string(ado::texts::kBadAccount),
+         CostlierHashes()},
     };
     return files;
 }
@@ -1232,6 +1293,65 @@ TEST(HostileInputTest, EveryRunRefusesTheApplicationDatabaseAndFilesThatRunCode)
         // The links and files made for the case go; the application database stays.
         if (fs::is_symlink(path) || fs::weakly_canonical(path) != fs::canonical(ws.Database()))
             fs::remove(path);
+    }
+}
+
+// The workgroup file named with a caller's file is checked as a caller's file: whatever
+// its accounts, one whose schema defines code is refused before an account is read, and a
+// hash costlier than the limits the system writes is not computed but refused as a wrong
+// password; each run refuses it through its own failure path, as the login does, and
+// nothing changes. The day-case internal import and the take-over report a fixed text of
+// their nomenclature step for any failure of their open; the day-case search list reads
+// neither file.
+TEST(HostileInputTest, EveryRunAndTheLoginRefuseAWorkgroupFileThatRunsCode) {
+    test_support::TempFolder folder;
+    const Workspace ws = Workspace::CreateIn(folder.Path());
+    auto login = ws.LogIn();
+    ReceivingHospital();
+    for (const CallerFileRun& run : CallerFileRuns())
+        if (run.valid) run.valid(ws.File(run.name + ".db"));
+    const std::string genuine = ws.File("genuine.mdw");
+    fs::copy_file(ws.Workgroup(), genuine);
+    const std::set<std::string> fixedText = {"ImportInternSZ.ExecutaImport",
+                                             "ImportDravel.ExecutaImport"};
+    for (const RefusedWorkgroup& file : RefusedWorkgroups()) {
+        {
+            ado::Connection spoiler;
+            ado::ConnectionOptions options;
+            options.dataSource = ws.Workgroup();
+            spoiler.Open(options);
+            for (const std::string& sql : file.spoil) spoiler.ExecuteNative(sql);
+        }
+        for (const CallerFileRun& run : CallerFileRuns()) {
+            if (!run.valid) continue;
+            SCOPED_TRACE(run.name + " <- " + file.label);
+            const Fingerprint before(ws.Database(), folder.Path());
+            try {
+                run.run(ws, ws.File(run.name + ".db"));
+                ADD_FAILURE() << "not refused";
+            } catch (const automation::AutomationError& e) {
+                if (file.code) {
+                    EXPECT_EQ(e.Number(), automation::errors::kBusiness);
+                }
+                if (!fixedText.count(run.name)) {
+                    EXPECT_EQ(e.Description(), run.description(file.cause));
+                }
+            }
+            EXPECT_TRUE(Fingerprint(ws.Database(), folder.Path()).Since(before).empty());
+        }
+        SCOPED_TRACE("the login <- " + file.label);
+        try {
+            ws.LogIn();
+            ADD_FAILURE() << "not refused";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.Number(), file.code ? automation::errors::kBusiness
+                                            : automation::errors::kProviderError);
+            if (file.code) {
+                EXPECT_EQ(e.Description(), file.cause);
+            }
+        }
+        fs::copy_file(genuine, ws.Workgroup(), fs::copy_options::overwrite_existing);
+        login = ws.LogIn();
     }
 }
 

@@ -107,6 +107,8 @@ TEST_F(ConnectionTest, RefusesMissingAndForeignFilesWithoutCreatingAny) {
 }
 
 TEST_F(ConnectionTest, ChecksTheWorkgroupAccount) {
+    const std::string noAccounts = db->Folder().File("no-accounts.mdw");
+    schema::CreateOutsideFile(noAccounts, "CREATE TABLE T (x LONG);");
     struct Case {
         std::string workgroup, user, password;
         std::string_view description;  // "" when the open succeeds
@@ -117,7 +119,10 @@ TEST_F(ConnectionTest, ChecksTheWorkgroupAccount) {
         {db->WorkgroupPath(), "pulvesto", "", texts::kBadAccount},
         {db->WorkgroupPath(), "nobody", "pulvesto", texts::kBadAccount},
         {db->Folder().File("none.mdw"), "pulvesto", "pulvesto", texts::kWorkgroupMissing},
-        {db->DatabasePath(), "pulvesto", "pulvesto", texts::kWorkgroupMissing},
+        {noAccounts, "pulvesto", "pulvesto", texts::kWorkgroupMissing},
+        // Its triggers are code, which no workgroup file may hold.
+        {db->DatabasePath(), "pulvesto", "pulvesto",
+         "Fisierul workgroup ales contine declansatoare sau vederi si nu poate fi folosit!"},
     };
     for (const Case& c : cases) {
         Connection other;

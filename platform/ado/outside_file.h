@@ -4,7 +4,8 @@
 // defines code that reading or writing it would run (a trigger fires on a write, a view
 // runs its query, which may never end, on a read; a generated column, an index on an
 // expression or with a WHERE clause, a CHECK constraint or a DEFAULT expression compute
-// on a read or a write). A connection that reads such a file checks its schema again at
+// on a read or a write), or a conflict clause that makes a write replace or drop rows
+// without an error. A connection that reads such a file checks its schema again at
 // every open and attach, and after every statement it prepares on it, and never lets a
 // change of that schema recompile a statement unseen (Connection::GuardCallerFile).
 //
@@ -17,13 +18,15 @@
 namespace ado {
 
 // The refusals of a file whose schema defines code (raised as kBusiness), one for each
-// kind of code found.
+// kind of code found, and of one whose tables declare a conflict clause.
 inline constexpr std::string_view kDefinesCodeText =
     "Fisierul ales contine declansatoare sau vederi si nu poate fi folosit!";
 inline constexpr std::string_view kGeneratedColumnText =
     "Fisierul ales contine coloane generate si nu poate fi folosit!";
 inline constexpr std::string_view kCheckConstraintText =
     "Fisierul ales contine restrictii CHECK si nu poate fi folosit!";
+inline constexpr std::string_view kConflictClauseText =
+    "Fisierul ales contine clauze ON CONFLICT si nu poate fi folosit!";
 inline constexpr std::string_view kDefaultExpressionText =
     "Fisierul ales contine valori implicite calculate si nu poate fi folosit!";
 inline constexpr std::string_view kExpressionIndexText =
@@ -45,10 +48,10 @@ bool IsSpecialFile(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 
 // The refusal text (one of those above) when `path` is an SQLite file whose schema defines
-// code, also a trigger or a view written in a form SQLite itself never writes; "" when it
-// defines none. A missing file, a genuine Jet file (its SQLite copy holds tables only),
-// another kind of file or one whose schema cannot be read answers "": opening it reports
-// what is wrong. Runs nothing of the file's schema.
+// code (or its tables a conflict clause), also a trigger or a view written in a form SQLite
+// itself never writes; "" when it defines none. A missing file, a genuine Jet file (its
+// SQLite copy holds tables only), another kind of file or one whose schema cannot be read
+// answers "": opening it reports what is wrong. Runs nothing of the file's schema.
 std::string CodeInFile(const std::string& path);
 
 }  // namespace ado

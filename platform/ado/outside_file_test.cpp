@@ -121,6 +121,23 @@ TEST(OutsideFileTest, CodeInTheSchemaIsFoundWithoutRunningIt) {
          "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT, CONSTRAINT c cHeCk (length(CazID) > "
          "0)); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}');",
          kCheckConstraintText},
+        // No code, but a write that meets the clause replaces or drops rows without an error.
+        {"conflict clauses on columns",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT UNIQUE ON CONFLICT REPLACE, CNP TEXT NOT NULL "
+         "on conflict ignore);",
+         kConflictClauseText},
+        {"a conflict clause on a table's key",
+         "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT, PRIMARY KEY (CazID) ON /* the rows */ "
+         "CONFLICT REPLACE);",
+         kConflictClauseText},
+        // CONFLICT as a name (and a type), ON in texts, comments, a foreign key and an index.
+        {"the words alone",
+         "CREATE TABLE Conflict (Id INTEGER PRIMARY KEY); CREATE TABLE Pacient_Fisa (CazID TEXT "
+         "DEFAULT 'ON CONFLICT', Conflict INTEGER REFERENCES Conflict (Id) ON DELETE CASCADE, "
+         "\"on\" conflict, [On Conflict] TEXT /* ON CONFLICT */); CREATE INDEX ByConflict ON "
+         "Conflict "
+         "(Id); INSERT INTO Pacient_Fisa (CazID) VALUES ('{A}');",
+         {}},
         {"a DEFAULT expression",
          "CREATE TABLE Pacient_Fisa (CazID TEXT, CNP TEXT DEFAULT (" + std::string(kHuge) +
              ")); INSERT INTO Pacient_Fisa (CazID, CNP) VALUES ('{A}', '1');",

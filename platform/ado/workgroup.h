@@ -23,8 +23,12 @@ class Workgroup {
     static void Create(const std::string& path, const std::vector<WorkgroupAccount>& accounts);
 
     // Checks an account: kProviderError "Not a valid account name or password." for an
-    // unknown account or a wrong password, the workgroup-missing text for a file that is
-    // absent or no workgroup file.
+    // unknown account or a wrong password, and for a stored hash that is not Argon2id within
+    // the limits Create writes (its cost is not paid); the workgroup-missing text for a file
+    // that is absent or no workgroup file. The file is a caller's file like any other: one
+    // whose schema defines code (see outside_file.h) is refused, before any account is read,
+    // with kBusiness and the caller's-file refusal said of the workgroup file ("Fisierul
+    // workgroup ales contine ...").
     static void Verify(const std::string& path, std::string_view userId, std::string_view password);
 };
 

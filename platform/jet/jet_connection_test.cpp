@@ -114,6 +114,26 @@ TEST_F(JetConnectionTest, AnInClauseReadsAJetFileAndNeverWritesIt) {
     EXPECT_EQ(0u, CopiesLeft());
 }
 
+// A caller's file may be a genuine Jet file: its copy holds tables and plain indexes only,
+// so the check of a caller's file passes it where a run's connection reads it, at the open
+// and at the attach.
+TEST_F(JetConnectionTest, AGenuineJetFileNamedByACallerPassesTheCheckOfItsCopy) {
+    for (const char* name : {"nwind.mdb", "DateTestDatabase.mdb"}) {
+        SCOPED_TRACE(name);
+        REQUIRE_GENUINE_FILE(file, name);
+        ado::Connection reader;
+        reader.GuardCallerFile(file);
+        reader.Open(test_support::TestDatabase::ConnectionStringFor(file, db.WorkgroupPath()));
+        EXPECT_EQ(ado::adStateOpen, reader.State());
+    }
+    REQUIRE_GENUINE_FILE(file, "nwind.mdb");
+    auto conn = db.Open();
+    conn->GuardCallerFile(file);
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->Open("SELECT count(*) AS n FROM Customers IN '" + file + "'", conn);
+    EXPECT_EQ(91, rs->Fields("n").Value().ToLong());
+}
+
 TEST_F(JetConnectionTest, AConnectionCopiesOnlyTheTablesItWasToldOf) {
     REQUIRE_GENUINE_FILE(file, "nwind.mdb");
     auto conn = db.Open();

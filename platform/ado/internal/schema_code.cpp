@@ -100,9 +100,10 @@ bool IsNumber(std::string_view s) {
     return i == s.size();
 }
 
-}  // namespace
-
-bool DeclaresCheck(std::string_view sql) {
+// Gives `token` each token of `sql` outside quotes and comments until it answers true, and
+// answers whether it did: a word as it stands, anything else (a quoted name or text, a
+// number, a sign) as "". A quote or comment left open ends the walk.
+bool AnyToken(std::string_view sql, const std::function<bool(std::string_view)>& token) {
     size_t i = 0;
     while (i < sql.size()) {
         const char c = sql[i];
@@ -110,6 +111,7 @@ bool DeclaresCheck(std::string_view sql) {
         if (c == '\'' || c == '"' || c == '`' || c == '[') {
             i = QuotedEnd(sql, i);
             if (i == std::string_view::npos) return false;
+            if (token({})) return true;
         } else if (c == '-' && next == '-') {
             i = sql.find('\n', i);
             if (i == std::string_view::npos) return false;
@@ -120,14 +122,33 @@ bool DeclaresCheck(std::string_view sql) {
         } else if (IsWordStart(c) || std::isdigit(static_cast<unsigned char>(c))) {
             const size_t start = i;
             while (i < sql.size() && (IsWordChar(sql[i]) || sql[i] == '.')) ++i;
-            // CHECK is a keyword SQLite never takes as a name unquoted.
-            if (IsWordStart(c) && automation::EqualsText(sql.substr(start, i - start), "CHECK"))
+            if (token(IsWordStart(c) ? sql.substr(start, i - start) : std::string_view()))
                 return true;
         } else {
             ++i;
+            if (!std::isspace(static_cast<unsigned char>(c)) && token({})) return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool DeclaresCheck(std::string_view sql) {
+    // CHECK is a keyword SQLite never takes as a name unquoted.
+    return AnyToken(sql,
+                    [](std::string_view word) { return automation::EqualsText(word, "CHECK"); });
+}
+
+bool DeclaresConflictClause(std::string_view sql) {
+    // ON is a keyword SQLite never takes as a name unquoted, and in a table's text it is
+    // followed by CONFLICT only in a conflict clause (elsewhere by DELETE or UPDATE).
+    bool afterOn = false;
+    return AnyToken(sql, [&](std::string_view word) {
+        if (afterOn && automation::EqualsText(word, "CONFLICT")) return true;
+        afterOn = automation::EqualsText(word, "ON");
+        return false;
+    });
 }
 
 bool DefaultIsExpression(std::string_view dflt) {
@@ -166,6 +187,8 @@ std::string CodeInSchema(sqlite3* db, const std::string& schema) {
          nullptr, kGeneratedColumnText},
         {"SELECT m.sql" + m + " WHERE m.type = 'table' AND m.sql NOT NULL", DeclaresCheck,
          kCheckConstraintText},
+        {"SELECT m.sql" + m + " WHERE m.type = 'table' AND m.sql NOT NULL", DeclaresConflictClause,
+         kConflictClauseText},
         {"SELECT c.dflt_value" + m +
              ", pragma_table_xinfo(m.name, ?1) c WHERE m.type = 'table' AND c.dflt_value NOT NULL",
          DefaultIsExpression, kDefaultExpressionText},

@@ -535,7 +535,7 @@ void Connection::RollbackTrans() {
     try {
         keys_->PutBack();
     } catch (const automation::AutomationError&) {
-        // The rollback happens all the same; the outer level's end puts them back again.
+        // The rollback happens all the same.
     }
     // A put-back that failed may have ended the whole transaction (SyncTransactionState).
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "RELEASE " + name);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ado/internal/compile_scope.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 
@@ -24,7 +25,8 @@ std::string FileOf(sqlite3* db, const char* schema) {
 // the caller's own statements.
 int Run(sqlite3* db, const std::string& sql, const std::string& table, int64_t seq) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+    // Prepared as the layer prepares, so that a caller's file is checked as it is read.
+    int rc = PrepareStatement(db, sql, &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
     if (rc != SQLITE_OK) RaiseSqliteError(db, rc, sql);
     sqlite3_bind_int64(raw, 1, seq);

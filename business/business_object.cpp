@@ -149,6 +149,15 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
                 deleteAfterRows = WriteOwnRow(true, context);
             else if (rowsDue)
                 CheckStoredRowExists();  // no row goes under an owner that is gone
+            if (ownRow && IsDeleted() && !deleteAfterRows) {
+                // Its own row is gone (another user deleted it, or its key now holds
+                // another case): nothing of it is left to delete, and its rows' keys may
+                // have been handed to another owner since.
+                tx.Commit();
+                rows.Empty();
+                if (steps.settle) MarkStored(false);
+                return true;
+            }
             SaveUndoLog& log = ownerLog_ ? *ownerLog_ : undoLog_;
             const auto save = [&](RowBase& row) {
                 OwnerSaving saving(static_cast<BusinessObject&>(row).ownerLog_, log);

@@ -35,9 +35,11 @@
 // writes the object's own row first, so no row goes under an owner without one; one that
 // is deleted and has no stored row writes nothing at all. A save of an object with S T
 // writes only into its own stored row (the class's OwnRowMatches): when that row is gone,
-// it is refused with "Documentul nu mai exista in baza de date!". A row with a parent is
-// never written under a parent identifier below 1 ("Randul nu poate fi salvat: documentul
-// parinte nu este salvat in baza de date!").
+// it is refused with "Documentul nu mai exista in baza de date!", unless it deletes the
+// object: then it deletes none of the object's rows (their keys may be another owner's by
+// now), writes nothing and answers True, the object settled as never stored. A row with a
+// parent is never written under a parent identifier below 1 ("Randul nu poate fi salvat:
+// documentul parinte nu este salvat in baza de date!").
 //
 // A rollback of the transaction a save wrote in: while the save runs, the object goes back
 // exactly as before it; after, what the database lost is put back over the object as it is
@@ -189,10 +191,11 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // owner that is neither deleted nor backed by a stored row), the transaction, a
     // snapshot that a rollback of the transaction it writes in (its own or the caller's)
     // puts back, its own row (a deleted one's row deleted after its rows, which may depend
-    // on it; with no own row due, a gone stored row refuses the rows), the rows of every
-    // collection by position (SaveRow, with `context`), the commit, then (settle)
-    // MarkStored and ReloadRows. False when a row's save answered false (its transaction
-    // then rolled back). Database errors leave with the class's messages.
+    // on it; a deleted one whose row is gone ends there, writing nothing; with no own row
+    // due, a gone stored row refuses the rows), the rows of every collection by position
+    // (SaveRow, with `context`), the commit, then (settle) MarkStored and ReloadRows.
+    // False when a row's save answered false (its transaction then rolled back). Database
+    // errors leave with the class's messages.
     bool SaveWithRows(OwnedCollections& rows, const SaveSteps& steps, const SaveContext& context);
     // A stored object (not deleted) whose stored row is gone refuses to write anything
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".

@@ -39,12 +39,18 @@ bool SearchLine::Save(bool bolStartTran) {
             if (!undoToken_) undoToken_ = std::make_shared<char>();
             scope.UndoOnRollback(undoToken_,
                                  [this] { return [this, flags = flags_] { flags_ = flags; }; });
-            // Only the mark of an existing sheet is written: a vanished sheet (or a line
-            // the grid appended) must neither add a row nor report success.
-            const std::string sql = "UPDATE " + std::string(sheetTable_) +
-                                    " SET SelectieExport = ? WHERE IdPacientFisa = ?";
+            // Only the mark of the sheet the line lists is written: a vanished sheet (or a line
+            // the grid appended) must neither add a row nor report success, and its
+            // identifier may hold another case by now (a rolled-back save freed it), while
+            // its case identifier stays its own. A Null CazID lists as empty.
+            const std::string sql =
+                "UPDATE " + std::string(sheetTable_) +
+                " SET SelectieExport = ? WHERE IdPacientFisa = ? AND (CazID = ? OR (CazID Is "
+                "Null AND ? = ''))";
+            const automation::Variant cazId(cazID_);
             const int32_t written = SharedConnection()->Execute(
-                sql, {automation::Variant(selectieExport_), automation::Variant(idPacientFisa_)});
+                sql, {automation::Variant(selectieExport_), automation::Variant(idPacientFisa_),
+                      cazId, cazId});
             if (written == 0)
                 automation::RaiseError(automation::errors::kBusiness,
                                        "Documentul nu mai exista in baza de date!");

@@ -41,7 +41,8 @@ class SearchLine : public automation::Object, public lintemor::ModelLinie {
     // A changed mark makes the line dirty unless bNotMakeDirty.
     void SelectieExport(bool value, bool bNotMakeDirty = false);
 
-    // Writes the export mark of a dirty line to its sheet; a clean line touches nothing.
+    // Writes the export mark of a dirty line to its sheet, the row under the line's
+    // IdPacientFisa and CazID (an empty CazID matches a Null); a clean line touches nothing.
     // A sheet that is no longer there (or a line the grid appended, which names none)
     // raises 0x80040001 "Documentul nu mai exista in baza de date!", adds no row and the
     // line stays dirty. A read-only line writes nothing. Other errors roll back what this

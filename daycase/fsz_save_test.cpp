@@ -309,7 +309,7 @@ TEST_F(DaycaseSaveTest, AVisitGivenToASheetWithoutAStoredRowGoesUnderItsNewRow) 
 
 // Saved inside a caller's transaction that the caller rolls back, the sheet, its visits
 // and their rows are as before the save: the next save writes them whole, as new, and
-// another user's sheet that took the freed key keeps its fields.
+// another user's sheet saved meanwhile keeps its fields.
 TEST_F(DaycaseSaveTest, ACallersRollbackPutsTheSheetBackAsBeforeItsSave) {
     auto connection = tarvelin::SharedConnection();
     auto s = CompleteSheet(15);

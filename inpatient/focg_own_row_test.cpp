@@ -81,8 +81,8 @@ TEST_F(OwnRowTest, ACallersRollbackPutsTheSheetBackAsBeforeItsSave) {
     ASSERT_EQ(s->FOCG_Diagnostice()->Count(), 1);
     EXPECT_TRUE(s->FOCG_Diagnostice()->Item(1)->IsNew());
 
-    // Another user's sheet gets the key the rollback freed; this one is written whole,
-    // as new, and the other stays as its user saved it.
+    // Another user's sheet is saved after the rollback; this one is written whole, as new,
+    // and the other stays as its user saved it.
     auto other = CompleteSheet(16);
     other->Nume("Ionescu");
     ASSERT_TRUE(other->Save());

@@ -7,9 +7,10 @@
 // take-over replaces it by a copy under a new identifier) while the user edits it: the
 // user's save is refused and writes nothing, so that no sheet comes back under a new
 // identity and no row is left without its sheet. A sheet saved in a user's transaction
-// that the user rolls back never writes over the sheet another user saved since under the
-// freed key; a sheet with no stored row never leaves its rows without one; a load that
-// fails leaves nothing a save could store a second time.
+// that the user rolls back never writes over the sheet another user saved since, nor does
+// an object that held it then, whether or not the other sheet took the freed key; a sheet
+// with no stored row never leaves its rows without one; a load that fails leaves nothing a
+// save could store a second time.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +28,8 @@
 #include "daycase/fsz_vizite.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_diagnostice.h"
+#include "inpatient/focg_search.h"
+#include "inpatient/focg_search_s.h"
 #include "platform/automation/automation_error.h"
 #include "reliability/child_process.h"
 #include "reliability/harness_settings.h"
@@ -265,9 +268,10 @@ void AsAnotherUser(const Workspace& ws, const std::function<void()>& work) {
     user.join();
 }
 
-// A sheet of either kind saved in the user's own transaction, which the user rolls back,
-// then another user's sheet saved under the key the rollback freed, then the first sheet
-// saved again: both sheets stand, each with its own fields.
+// A sheet of either kind saved in the user's own transaction, which the user rolls back
+// while another object of the user's still holds it as loaded there; then another user's
+// sheet saved, never under the key the rollback freed; then the first sheet saved again, and
+// the held one deleted: both sheets stand, each with its own fields.
 template <class Sheet>
 void CheckRolledBackSave(const Workspace& ws, const std::string& table, const char* kind) {
     auto connection = tarvelin::SharedConnection();
@@ -277,6 +281,8 @@ void CheckRolledBackSave(const Workspace& ws, const std::string& table, const ch
     connection->BeginTrans();
     ASSERT_TRUE(mine.Save(false)) << kind;
     const int32_t freed = mine.IdPacientFisa();
+    Sheet held;
+    ASSERT_TRUE(held.Load(freed)) << kind;
     connection->RollbackTrans();
     EXPECT_TRUE(mine.IsNew()) << kind;
     int32_t theirs = 0;
@@ -287,7 +293,9 @@ void CheckRolledBackSave(const Workspace& ws, const std::string& table, const ch
         EXPECT_TRUE(other.Save());
         theirs = other.IdPacientFisa();
     });
-    EXPECT_EQ(theirs, freed) << kind << ": the rolled-back key is handed out again";
+    EXPECT_GT(theirs, freed) << kind << ": the rolled-back key is handed out again";
+    held.Delete();
+    EXPECT_TRUE(held.Save()) << kind;  // nothing of it is left to delete
     ASSERT_TRUE(mine.Save()) << kind;
     EXPECT_NE(mine.IdPacientFisa(), theirs) << kind;
     const auto rows =
@@ -366,6 +374,8 @@ TEST(TwoWritersTest, TheDatabaseEndingOneUsersTransactionMixesAndLosesNothing) {
     tarvelin::FOCG kept, cleared, full;
     kept.NFO(301);
     kept.Nume("Pastrat");
+    kept.IdSectieInternare(1);  // wards of the prepared hospital: the search list shows it
+    kept.IdSectieExternare(2);
     kept.FOCG_Diagnostice()->Add(0, 0, 1, false, ":1");
     cleared.NFO(302);
     cleared.Nume("Golit");
@@ -381,6 +391,14 @@ TEST(TwoWritersTest, TheDatabaseEndingOneUsersTransactionMixesAndLosesNothing) {
     ASSERT_TRUE(kept.Save(false));
     ASSERT_TRUE(cleared.Save(false));
     ASSERT_TRUE(day.Save(false));
+    // Objects of the user's that hold those sheets as loaded in the transaction.
+    tarvelin::FOCG heldSheet;
+    ASSERT_TRUE(heldSheet.Load(kept.IdPacientFisa()));
+    tarvelin::FSZ heldDay;
+    ASSERT_TRUE(heldDay.Load(day.IdPacientFisa()));
+    auto heldLine = tarvelin::FOCGSearch().LoadList("")->Item(automation::Variant(1));
+    ASSERT_TRUE(heldLine);
+    ASSERT_EQ(heldLine->IdPacientFisa(), kept.IdPacientFisa());
     cleared.Clear();         // the form moves on to the next patient
     kept.Prenume("Editat");  // or goes on editing
     EXPECT_THROW(full.Save(false), automation::AutomationError);
@@ -401,6 +419,15 @@ TEST(TwoWritersTest, TheDatabaseEndingOneUsersTransactionMixesAndLosesNothing) {
     });
     EXPECT_THROW(kept.Save(false), automation::AutomationError);  // not outside the transaction
     connection->RollbackTrans();
+
+    // The held objects name keys the other user's sheets took meanwhile: deleting them
+    // deletes nothing of those sheets, and the export mark is refused.
+    heldSheet.Delete();
+    EXPECT_TRUE(heldSheet.Save());
+    heldDay.Delete();
+    EXPECT_TRUE(heldDay.Save());
+    heldLine->SelectieExport(true);
+    ExpectRefused([&] { heldLine->Save(); }, "the held sheet's export mark");
 
     ASSERT_TRUE(kept.Save());
     ASSERT_TRUE(cleared.Save());  // blank: nothing of the cleared sheet comes back
@@ -424,6 +451,11 @@ TEST(TwoWritersTest, TheDatabaseEndingOneUsersTransactionMixesAndLosesNothing) {
                   .ToLong(),
               1);
     EXPECT_EQ(Rows(ws.Open(), "SELECT Count(*) FROM Pacient_Proceduri___SZ")[0][0].ToLong(), 1);
+    EXPECT_EQ(Rows(ws.Open(), "SELECT Count(*) FROM Pacient_DiagnosticeSecundare")[0][0].ToLong(),
+              2);
+    EXPECT_EQ(Rows(ws.Open(), "SELECT Count(*) FROM Pacient_Fisa WHERE SelectieExport <> 0")[0][0]
+                  .ToLong(),
+              0);
     EXPECT_TRUE(DatabaseProblems(ws.Database()).empty());
 }
 

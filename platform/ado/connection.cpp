@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/ado/internal/database_file.h"
+#include "platform/ado/internal/key_counters.h"
 #include "platform/ado/internal/outside_files.h"
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/rollback_undo.h"
@@ -118,7 +119,8 @@ std::string QueryText(sqlite3* db, const std::string& sql) {
 Connection::Connection()
     : files_(std::make_unique<OutsideFiles>([this] { ClearCaches(); })),
       translations_(std::make_unique<TranslationCache>()),
-      undo_(std::make_unique<RollbackUndo>()) {}
+      undo_(std::make_unique<RollbackUndo>()),
+      keys_(std::make_unique<KeyCounters>()) {}
 
 Connection::~Connection() {
     CloseNoThrow();
@@ -233,6 +235,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     level_ = 0;
     ended_ = false;
     WatchHandle(db_, this, &Connection::OnStepFailed);
+    keys_->Watch(db_);
     statements_ = std::make_shared<StatementCache>();
     translations_->Clear();
     connectionString_ = connectionString;
@@ -257,7 +260,17 @@ void Connection::CloseNoThrow() noexcept {
     if (!db_) return;
     // Recordsets reading row by row keep what they have not read yet.
     StorePendingReads(db_);
+    if (level_ > 0 && !ended_) {
+        try {
+            RollbackOutermost();
+        } catch (const automation::AutomationError&) {
+            // Rolled back below, as the handle closes.
+        }
+    } else if (ended_) {
+        PutBackKeysAlone();
+    }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    keys_->Unwatch();
     UnwatchHandle(db_);
     files_->Closing();
     // Statements still out (a recordset's being read) finalize themselves; the handle
@@ -462,6 +475,15 @@ void Connection::BeginTrans() {
         files_->DetachIdle();
         // A read-only copy of a Jet file takes no write lock.
         Exec(db_, files_->MainIsJetCopy() ? "BEGIN" : "BEGIN IMMEDIATE");
+        // The whole level can be rolled back without giving the lock up: the keys it
+        // handed out are put back in between (RollbackOutermost).
+        try {
+            Exec(db_, "SAVEPOINT tarvelin_1");
+        } catch (const automation::AutomationError&) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        keys_->Start();
     } else {
         Exec(db_, "SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
     }
@@ -483,7 +505,7 @@ void Connection::CommitTrans() {
         throw;
     }
     undo_->Committed(level_);
-    --level_;
+    if (--level_ == 0) keys_->Forget();
 }
 
 void Connection::RollbackTrans() {
@@ -496,18 +518,56 @@ void Connection::RollbackTrans() {
         if (--level_ == 0) {
             ended_ = false;
             RefuseWrites(db_, false);
+            // The lock went with the engine's rollback: the keys handed out are put back as
+            // soon as the connection can write again.
+            PutBackKeysAlone();
         }
         return;
     }
     if (level_ == 1) {
-        Exec(db_, "ROLLBACK");
-    } else {
-        std::string name = "tarvelin_" + std::to_string(level_);
-        Exec(db_, "ROLLBACK TO " + name);
-        Exec(db_, "RELEASE " + name);
+        RollbackOutermost();
+        --level_;
+        LevelsRolledBack(1);
+        return;
     }
+    std::string name = "tarvelin_" + std::to_string(level_);
+    Exec(db_, "ROLLBACK TO " + name);
+    try {
+        keys_->PutBack();
+    } catch (const automation::AutomationError&) {
+        // The rollback happens all the same.
+    }
+    // A put-back that failed may have ended the whole transaction (SyncTransactionState).
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "RELEASE " + name);
     --level_;
     LevelsRolledBack(level_ + 1);
+    SyncTransactionState();
+}
+
+void Connection::RollbackOutermost() {
+    if (keys_->Any()) {
+        try {
+            Exec(db_, "ROLLBACK TO tarvelin_1");
+            keys_->PutBack();
+            Exec(db_, "COMMIT");
+        } catch (const automation::AutomationError&) {
+            // The counters stay as the rollback leaves them; the rollback happens all the same.
+        }
+    }
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    keys_->Forget();
+}
+
+void Connection::PutBackKeysAlone() noexcept {
+    if (!keys_->Any()) return;
+    try {
+        Exec(db_, "BEGIN IMMEDIATE");
+        keys_->PutBack();
+        Exec(db_, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    keys_->Forget();
 }
 
 int32_t Connection::TransactionLevel() const {

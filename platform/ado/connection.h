@@ -49,6 +49,18 @@
 // texts::kTransactionEnded, and each RollbackTrans closes one ended level without SQL and
 // without an error, so that the caller's error handler rolls back as it always does.
 //
+// Keys: no AUTOINCREMENT key handed out inside a transaction or a savepoint is handed out
+// again after it rolls back (SQLite's counters in sqlite_sequence roll back with the rest,
+// while objects saved or loaded in the transaction still hold the keys as stored). The
+// connection records the highest key inserted into each such table, in main and in every
+// attached file, as the rows go in. RollbackTrans of a savepoint writes the counters back
+// (seq = max(seq, highest)) inside the transaction; RollbackTrans of the outermost level,
+// and Close, roll back to a savepoint made at its BEGIN, write them, then commit, so that
+// no other connection writes in between. When the engine ended the transaction (its lock
+// already gone), they are written in a transaction of their own as soon as the connection
+// can write again: at the RollbackTrans that closes the last ended level, or at Close. A
+// failure to write them never stops the rollback.
+//
 // Caller-named files: a file guarded with GuardCallerFile is read only when the schema
 // that this connection reads under its name, at the open, at every attach and after each
 // statement prepared on it, defines no code (outside_file.h); a statement that its schema's
@@ -82,6 +94,7 @@ class Table;
 namespace ado {
 
 class OutsideFiles;
+class KeyCounters;
 class RollbackUndo;
 class Statement;
 class StatementCache;
@@ -175,6 +188,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // Rollback without a transaction raises kProviderError. With a transaction the engine
     // ended (above), Begin and Commit raise kProviderError with texts::kTransactionEnded
     // (Commit changes nothing), and Rollback closes one ended level without an error.
+    // Rollback and Close put back the counters of the keys handed out (Keys, above).
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -273,6 +287,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void RaiseIfEnded() const;
     // The transaction's levels from `level` inward rolled back: their undo runs.
     void LevelsRolledBack(int32_t level) noexcept;
+    // Rolls the outermost level back; when it handed out keys, to its savepoint first, so
+    // that they are put back under its lock before the ROLLBACK (or COMMIT) releases it.
+    void RollbackOutermost();
+    // After the engine ended the transaction: the keys it handed out put back in a
+    // transaction of their own. A failure is ignored.
+    void PutBackKeysAlone() noexcept;
     // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
@@ -291,6 +311,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     std::unique_ptr<TranslationCache> translations_;
     // What callers undo when a level of the transaction rolls back (internal/rollback_undo.h).
     std::unique_ptr<RollbackUndo> undo_;
+    // The keys handed out in the transaction, put back when it rolls back
+    // (internal/key_counters.h).
+    std::unique_ptr<KeyCounters> keys_;
 };
 
 }  // namespace ado

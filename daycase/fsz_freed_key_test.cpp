@@ -1,0 +1,150 @@
+// A day-case sheet saved in a caller's transaction that rolls back frees its keys, while the
+// objects that saved or loaded it there still hold them as stored. The next sheet, stored by
+// the same user or another, never gets them once the rollback is done; and when another
+// user takes them in between (the database ended the transaction and gave its lock up),
+// none of those objects deletes or marks the other patient's sheet.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "daycase/daycase_test_fixture.h"
+#include "daycase/fsz.h"
+#include "daycase/fsz_diagnostice.h"
+#include "daycase/fsz_proceduri.h"
+#include "daycase/fsz_search.h"
+#include "daycase/fsz_search_s.h"
+#include "daycase/fsz_vizita.h"
+#include "daycase/fsz_vizite.h"
+
+namespace daycase_test {
+namespace {
+
+using tarvelin::FSZ;
+using test_support::RaisedBy;
+
+constexpr const char* kGone = "Documentul nu mai exista in baza de date!";
+
+class FreedKeyTest : public DaycaseTest {
+  protected:
+    void SetUp() override {
+        DaycaseTest::SetUp();
+        FSZ::UseCaseIdGenerator(generator);
+        // A sheet named "Plin" ends the transaction it is written in, as a full disk does.
+        Exec(
+            "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa___SZ WHEN NEW.Nume = 'Plin' "
+            "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    }
+    void TearDown() override {
+        FSZ::UseCaseIdGenerator(nullptr);
+        DaycaseTest::TearDown();
+    }
+    // Runs `work` as another user: a connection of its own as this thread's shared one.
+    void AsAnotherUser(const std::function<void()>& work) {
+        auto& shared = com::CurrentThreadState().SharedConnection;
+        auto mine = std::exchange(shared, db->Open());
+        struct Back {
+            std::shared_ptr<ado::Connection>& shared;
+            std::shared_ptr<ado::Connection> mine;
+            ~Back() { shared = std::move(mine); }
+        } back{shared, std::move(mine)};
+        work();
+    }
+    // A sheet with a visit (and a procedure of it) and a secondary diagnosis.
+    static std::shared_ptr<FSZ> Sheet(const std::string& name, int32_t nfo) {
+        auto s = std::make_shared<FSZ>();
+        s->IdSpital(inpatient_test::kSpital);
+        s->IdSectie(inpatient_test::kSectieA);  // a sheet of a ward the list names
+        s->NFO(nfo);
+        s->Nume(name);
+        s->IdDP1(kDiagnostic);
+        auto visit = s->FSZ_Vizite()->Add(0, 0, DateSerial(2011, 3, 3), "Control", ":1");
+        visit->FSZ_Proceduri()->Add(0, 0, kProcedura, 2, ":1");
+        s->FSZ_Diagnostice()->Add(0, 0, kDiagnostic2, ":1");
+        return s;
+    }
+    std::shared_ptr<FSZ> Loaded(int32_t id) {
+        auto s = std::make_shared<FSZ>();
+        EXPECT_TRUE(s->Load(id));
+        return s;
+    }
+    // Ionescu's sheet as its user saved it.
+    void ExpectIntact(int32_t id) {
+        auto s = Loaded(id);
+        EXPECT_EQ(s->Nume(), "Ionescu");
+        EXPECT_FALSE(s->SelectieExport());
+        ASSERT_EQ(s->FSZ_Vizite()->Count(), 1);
+        EXPECT_EQ(s->FSZ_Vizite()->Item(1)->Descriere(), "Control");
+        EXPECT_EQ(s->FSZ_Vizite()->Item(1)->FSZ_Proceduri()->Count(), 1);
+        EXPECT_EQ(s->FSZ_Diagnostice()->Count(), 1);
+    }
+};
+
+TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients) {
+    auto connection = tarvelin::SharedConnection();
+    struct Case {
+        std::string name;
+        bool engine;          // the database ends the transaction, else the caller rolls back
+        bool another;         // the next sheet is another user's, else this user's
+        bool beforeRollback;  // stored between the database's end and the caller's rollback
+    };
+    const std::vector<Case> cases{
+        {"caller, same user", false, false, false},
+        {"caller, another user", false, true, false},
+        {"database, same user", true, false, false},
+        {"database, another user in between", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popescu = Sheet("Popescu", 15);
+        connection->BeginTrans();
+        ASSERT_TRUE(popescu->Save(false));
+        const int32_t freed = popescu->IdPacientFisa();
+        auto deleter = Loaded(freed);
+        auto editor = Loaded(freed);
+        auto line = tarvelin::FSZSearch().LoadList("")->Item(Variant(1));
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->IdPacientFisa(), freed);
+
+        auto ionescu = Sheet("Ionescu", 16);
+        const auto storeNext = [&] {
+            if (c.another) {
+                AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
+            } else {
+                ASSERT_TRUE(ionescu->Save());
+            }
+        };
+        if (c.engine) {
+            auto full = Sheet("Plin", 99);
+            EXPECT_EQ(RaisedBy([&] { full->Save(false); }).description, "database or disk is full");
+        }
+        if (c.beforeRollback) storeNext();
+        connection->RollbackTrans();
+        if (!c.beforeRollback) storeNext();
+        const int32_t next = ionescu->IdPacientFisa();
+        if (!c.beforeRollback) {
+            EXPECT_GT(next, freed);
+        }
+
+        deleter->Delete();
+        EXPECT_TRUE(deleter->Save());
+        EXPECT_FALSE(deleter->IsDeleted());
+        EXPECT_FALSE(deleter->IsDirty());
+        EXPECT_EQ(deleter->FSZ_Vizite()->Count(), 0);
+        ExpectIntact(next);
+
+        line->SelectieExport(true);
+        EXPECT_EQ(RaisedBy([&] { line->Save(); }).description, kGone);
+        if (!c.beforeRollback) {
+            auto visit = editor->FSZ_Vizite()->Item(1);
+            visit->Descriere("Schimbat");
+            EXPECT_EQ(RaisedBy([&] { visit->Save(false, 0); }).description, kGone);
+        }
+        ExpectIntact(next);
+        EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 1);
+        Exec("DELETE FROM Pacient_Fisa___SZ");
+    }
+}
+
+}  // namespace
+}  // namespace daycase_test

@@ -3,9 +3,7 @@
 // the same user or another, never gets them once the rollback is done; and when another
 // user takes them in between (the database ended the transaction and gave its lock up),
 // none of those objects deletes or marks the other patient's sheet.
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "daycase/daycase_test_fixture.h"
@@ -38,17 +36,6 @@ class FreedKeyTest : public DaycaseTest {
     void TearDown() override {
         FSZ::UseCaseIdGenerator(nullptr);
         DaycaseTest::TearDown();
-    }
-    // Runs `work` as another user: a connection of its own as this thread's shared one.
-    void AsAnotherUser(const std::function<void()>& work) {
-        auto& shared = com::CurrentThreadState().SharedConnection;
-        auto mine = std::exchange(shared, db->Open());
-        struct Back {
-            std::shared_ptr<ado::Connection>& shared;
-            std::shared_ptr<ado::Connection> mine;
-            ~Back() { shared = std::move(mine); }
-        } back{shared, std::move(mine)};
-        work();
     }
     // A sheet with a visit (and a procedure of it) and a secondary diagnosis.
     static std::shared_ptr<FSZ> Sheet(const std::string& name, int32_t nfo) {
@@ -109,7 +96,7 @@ TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients
         auto ionescu = Sheet("Ionescu", 16);
         const auto storeNext = [&] {
             if (c.another) {
-                AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
+                db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
             } else {
                 ASSERT_TRUE(ionescu->Save());
             }

@@ -3,9 +3,7 @@
 // user or another, never gets them once the rollback is done; and when another user takes
 // them in between (the database ended the transaction and gave its lock up), none of those
 // objects deletes or marks the other patient's sheet.
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "inpatient/focg_diagnostic.h"
@@ -28,17 +26,6 @@ class FreedKeyTest : public InpatientTest {
         Exec(
             "CREATE TRIGGER Plin BEFORE INSERT ON Pacient_Fisa WHEN NEW.Nume = 'Plin' "
             "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
-    }
-    // Runs `work` as another user: a connection of its own as this thread's shared one.
-    void AsAnotherUser(const std::function<void()>& work) {
-        auto& shared = com::CurrentThreadState().SharedConnection;
-        auto mine = std::exchange(shared, db->Open());
-        struct Back {
-            std::shared_ptr<ado::Connection>& shared;
-            std::shared_ptr<ado::Connection> mine;
-            ~Back() { shared = std::move(mine); }
-        } back{shared, std::move(mine)};
-        work();
     }
     std::shared_ptr<FOCG> SheetWithDiagnoses(const std::string& name, int32_t nfo) {
         auto s = CompleteSheet(nfo);
@@ -94,7 +81,7 @@ TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients
         std::shared_ptr<FOCG> ionescu = SheetWithDiagnoses("Ionescu", 16);
         const auto storeNext = [&] {
             if (c.another) {
-                AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
+                db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
             } else {
                 ASSERT_TRUE(ionescu->Save());
             }

@@ -2,9 +2,12 @@
 
 #include <stdlib.h>
 
+#include <utility>
+
 #include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/workgroup.h"
 #include "platform/automation/automation_error.h"
+#include "platform/com/thread_state.h"
 #include "schema/application_database.h"
 #include "schema/workgroup_file.h"
 
@@ -61,6 +64,16 @@ std::shared_ptr<ado::Connection> TestDatabase::Open() const {
     auto connection = std::make_shared<ado::Connection>();
     connection->Open(ConnectionString());
     return connection;
+}
+
+void TestDatabase::AsAnotherUser(const std::function<void()>& work) const {
+    auto& shared = com::CurrentThreadState().SharedConnection;
+    struct PutBack {
+        std::shared_ptr<ado::Connection>& shared;
+        std::shared_ptr<ado::Connection> mine;
+        ~PutBack() { shared = std::move(mine); }
+    } back{shared, std::exchange(shared, Open())};
+    work();
 }
 
 void DatabaseTest::SetUp() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ class TestDatabase {
                                            std::string_view password = kPassword);
     // A new connection opened on the application database.
     std::shared_ptr<ado::Connection> Open() const;
+    // Runs `work` as another user: a connection of its own as this thread's shared one,
+    // the caller's put back after, also when `work` throws.
+    void AsAnotherUser(const std::function<void()>& work) const;
 
   private:
     TempFolder folder_;

@@ -10,18 +10,26 @@
 
 namespace tarvelin {
 
+namespace {
+
+[[noreturn]] void RaiseStaged(int32_t number, std::string_view stageText,
+                              const std::string& description, std::string_view closing) {
+    SetLastError(number, std::string(stageText) + description);
+    automation::RaiseError(number, LastErrorDescription() + "\r\n" + std::string(closing));
+}
+
+}  // namespace
+
 void RaiseStagedFailure(std::string_view stageText, std::string_view closing) {
-    CaughtError error = CurrentError();
-    SetLastError(error.number, std::string(stageText) + error.description);
-    automation::RaiseError(error.number, LastErrorDescription() + "\r\n" + std::string(closing));
+    const CaughtError error = CurrentError();
+    RaiseStaged(error.number, stageText, error.description, closing);
 }
 
 void RaiseStagedFailure(std::string_view stageText, std::string_view closing,
                         ado::Connection& connection) {
     CaughtError error = CurrentError();
-    SetLastError(error.number, std::string(stageText) +
-                                   NoteTransactionEnded(connection, std::move(error.description)));
-    automation::RaiseError(error.number, LastErrorDescription() + "\r\n" + std::string(closing));
+    RaiseStaged(error.number, stageText,
+                NoteTransactionEnded(connection, std::move(error.description)), closing);
 }
 
 std::string NoteTransactionEnded(ado::Connection& connection, std::string description) {

@@ -52,11 +52,11 @@ const std::string& StandInHash() {
 // Told from its text, without computing it.
 bool WithinLimits(std::string_view hash) {
     constexpr std::string_view kPrefix = "$argon2id$v=19$";
-    if (hash.substr(0, kPrefix.size()) != kPrefix) return false;
+    if (!hash.starts_with(kPrefix)) return false;
     hash.remove_prefix(kPrefix.size());
     // Each of "m=", ",t=" and ",p=" in turn, with its whole number.
     const auto number = [&hash](std::string_view key, unsigned long long& value) {
-        if (hash.substr(0, key.size()) != key) return false;
+        if (!hash.starts_with(key)) return false;
         hash.remove_prefix(key.size());
         const auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), value);
         if (ec != std::errc() || end == hash.data()) return false;
@@ -65,7 +65,7 @@ bool WithinLimits(std::string_view hash) {
     };
     unsigned long long m = 0, t = 0, p = 0;
     if (!number("m=", m) || !number(",t=", t) || !number(",p=", p)) return false;
-    return hash.substr(0, 1) == "$" && m <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 &&
+    return hash.starts_with('$') && m <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 &&
            t <= crypto_pwhash_OPSLIMIT_INTERACTIVE && p == 1;
 }
 
@@ -73,7 +73,7 @@ bool WithinLimits(std::string_view hash) {
 // the file as "Fisierul ales".
 std::string AsWorkgroupRefusal(std::string_view refusal) {
     constexpr std::string_view kChosen = "Fisierul ales";
-    if (refusal.substr(0, kChosen.size()) == kChosen) refusal.remove_prefix(kChosen.size());
+    if (refusal.starts_with(kChosen)) refusal.remove_prefix(kChosen.size());
     return "Fisierul workgroup ales" + std::string(refusal);
 }
 

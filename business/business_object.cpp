@@ -144,6 +144,13 @@ bool BusinessObject::SaveWithRows(OwnedCollections& rows, const SaveSteps& steps
             SaveRun run(*this);
             TransactionScope tx(steps.transaction);
             UndoOnRollback(tx);
+            if (steps.alone && (ownRow || rowsDue) && WritesNothingUnderGoneSheet()) {
+                // Deleted under a sheet that is gone: its rows' keys may be another's too.
+                tx.Commit();
+                rows.Empty();
+                if (steps.settle) MarkStored(false);
+                return true;
+            }
             std::shared_ptr<ado::Recordset> deleteAfterRows;
             if (ownRow)
                 deleteAfterRows = WriteOwnRow(true, context);
@@ -312,6 +319,12 @@ void BusinessObject::CheckStoredRowExists() {
     const bool found = LocateOwnRow(*rs);
     rs->Close();
     if (!found) RaiseRowGone();
+}
+
+bool BusinessObject::WritesNothingUnderGoneSheet() {
+    if (!SheetGone()) return false;
+    if (!IsDeleted()) RaiseRowGone();
+    return true;
 }
 
 void BusinessObject::RenewErrors() {

@@ -39,7 +39,11 @@
 // object: then it deletes none of the object's rows (their keys may be another owner's by
 // now), writes nothing and answers True, the object settled as never stored. A row with a
 // parent is never written under a parent identifier below 1 ("Randul nu poate fi salvat:
-// documentul parinte nu este salvat in baza de date!").
+// documentul parinte nu este salvat in baza de date!"). A row of a case sheet saved on its
+// own, outside its owner's Save, writes only while its sheet still carries the case
+// identifier the row was loaded or last saved under (sheet_stamp.h); when it does not, the
+// row is handled as one whose own row is gone, whatever its own row holds: refused, or,
+// deleted, writing nothing.
 //
 // A rollback of the transaction a save wrote in: while the save runs, the object goes back
 // exactly as before it; after, what the database lost is put back over the object as it is
@@ -182,10 +186,11 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
 
     // What one Save of an object owning rows (a header, a day-case visit) does.
     struct SaveSteps {
-        bool ownRow;       // its own row is due: the class's checks, then the write
-        bool rows;         // the owned rows are written after it
-        bool transaction;  // a transaction of this save's own is begun and ended
-        bool settle;       // after the commit: stored and clean, the rows loaded again
+        bool ownRow;         // its own row is due: the class's checks, then the write
+        bool rows;           // the owned rows are written after it
+        bool transaction;    // a transaction of this save's own is begun and ended
+        bool settle;         // after the commit: stored and clean, the rows loaded again
+        bool alone = false;  // a row saved outside its owner's Save: its sheet checked
     };
     // The one Save of an owner: its checks (ownRow; also due when rows are due under an
     // owner that is neither deleted nor backed by a stored row), the transaction, a
@@ -200,6 +205,13 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // A stored object (not deleted) whose stored row is gone refuses to write anything
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
     void CheckStoredRowExists();
+    // Before a row saved on its own writes: false when its sheet stands (SheetGone);
+    // otherwise the row is handled as one whose own row is gone: raises the gone-row error,
+    // or, when it is deleted, answers true (it writes nothing).
+    bool WritesNothingUnderGoneSheet();
+    // Whether the object is a row whose sheet no longer carries the case identifier it was
+    // stamped with (row_base.h); false for others.
+    virtual bool SheetGone() { return false; }
     // The object put back should the transaction it is about to write in roll back, `tx`'s
     // or the caller's (save_undo.h); nothing outside a transaction, nor for a row its owner
     // saves (the owner's covers it). Inside a SaveRun only.
@@ -280,6 +292,9 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     virtual std::string_view StoredTable() const = 0;
     // Whether the object is a row whose parent identifier is below 1.
     virtual bool ParentMissing() const { return false; }
+    // Whether the sheet the object's parent leads to still carries the case identifier
+    // `cazId` (the class's sheet check); true for a class that states none.
+    virtual bool SheetCarries(const std::string& /*cazId*/) { return true; }
     // The class's message in place of a database error text, or the text unchanged.
     virtual std::string SaveMessage(const std::string& description) const = 0;
     // A function that puts the object's data and baseline back as they are now (a failed

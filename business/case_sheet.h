@@ -85,7 +85,13 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     // A sheet clears itself (its own blanks and required rules) in its constructor.
     CaseSheet()
         : EditableHeader<Derived, D, List>(
-              typename EditableHeader<Derived, D, List>::ClearedByClass{}) {}
+              typename EditableHeader<Derived, D, List>::ClearedByClass{}) {
+        // The rows are stamped with the case identifier of the stored sheet (sheet_stamp.h).
+        this->Children().StampFrom([this]() -> std::shared_ptr<const SheetStamp> {
+            if (this->d_.IdPacientFisa < 1 || this->d_.CazID.empty()) return nullptr;
+            return std::make_shared<const SheetStamp>(SheetStamp{this->d_.CazID});
+        });
+    }
 
     using HeaderBase::MarkDirty;
     void MarkDirty() override {

@@ -24,6 +24,7 @@ class EditableRow : public FieldRecord<RowBase, D> {
         auto copy = std::make_shared<Derived>();
         this->CopyFieldsTo(*copy);
         this->CopyFlagsTo(*copy);
+        this->CopyStampTo(*copy);
         return copy;
     }
 

@@ -367,6 +367,12 @@ class FieldRecord : public Base {
         const int32_t parent = Table().ParentIndex();
         return parent >= 0 && Table().At(parent).Get(d_).ToLong() < 1;
     }
+    bool SheetCarries(const std::string& cazId) override {
+        const FieldTable<D>& t = Table();
+        if (t.sheetSql.empty() || t.ParentIndex() < 0) return true;
+        return ReadFirstRow(t.sheetSql, [](ado::Recordset&) {},
+                            {t.At(t.ParentIndex()).Get(d_), automation::Variant(cazId)});
+    }
     std::function<void()> SnapshotFields() const override {
         return [self = const_cast<FieldRecord*>(this), d = d_, base = baseline_] {
             self->d_ = d;

@@ -388,6 +388,10 @@ class FieldTable {
     // texts in its Save handler, in order.
     std::string_view ownTable;
     std::string_view ownRowSql;
+    // A row of a case sheet: the query that finds the sheet it writes under still carrying
+    // a case identifier, with the row's parent identifier and that case identifier bound in
+    // that order (sheet_stamp.h). Empty for other classes.
+    std::string_view sheetSql;
     std::vector<std::pair<std::string_view, std::string_view>> saveMessages;
     // LoadList's query, where the class states it here: the text before the caller's
     // clause (ending in its alias and a blank) and the text after it (an Order By); and

@@ -52,6 +52,7 @@ bool HeaderBase::Save(bool bolStartTran) {
 void HeaderBase::ReloadRows() {
     // So that the keys run ":1" to ":n" in position order again.
     collections_.Reload(Identifier());
+    collections_.Restamp();
 }
 
 void HeaderBase::SetData(int32_t, const automation::Variant&, bool) {}
@@ -110,7 +111,10 @@ bool HeaderBase::LoadRows(const std::string& jetSql, bool GetChildren,
             if (!ReadFirstRow(
                     jetSql, [&](ado::Recordset& rs) { ReadRow(rs); }, params))
                 return false;
-            if (GetChildren) collections_.LoadRelated(Identifier());
+            if (GetChildren) {
+                collections_.LoadRelated(Identifier());
+                collections_.Restamp();
+            }
         }
         ReSetBrokenRule(false);
         MarkStored();

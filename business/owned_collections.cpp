@@ -38,7 +38,16 @@ void OwnedCollections::Put(Slot& s, std::shared_ptr<RowCollectionBase> collectio
     s.collection = collection ? std::move(collection) : s.make();
     s.onDirtyGrid = s.collection->OnDirtyGrid.Connect(
         [onRowDirty = s.onRowDirty](bool newValue, const std::string&) { onRowDirty(newValue); });
+    if (stampSource_) s.collection->StampSheet(stampSource_());
     if (s.onSet) s.onSet(s.collection);
+}
+
+void OwnedCollections::Restamp() const {
+    if (!stampSource_) return;
+    const std::shared_ptr<const SheetStamp> stamp = stampSource_();
+    if (!stamp) return;
+    for (const Slot& s : slots_)
+        if (s.collection) s.collection->StampSheet(stamp);
 }
 
 std::shared_ptr<RowCollectionBase> OwnedCollections::Find(std::string_view property) const {

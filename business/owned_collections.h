@@ -88,6 +88,14 @@ class OwnedCollections {
     // The same after a save, by reload rank, then in slot order.
     void Reload(int32_t ownerId);
 
+    // Where the owner's sheet stamp comes from (sheet_stamp.h; a case sheet's case
+    // identifier, a visit's own stamp): each collection a slot takes is stamped with it, as
+    // is every collection at Restamp (after a load or a reload). Owners that state none
+    // stamp nothing.
+    using StampSource = std::function<std::shared_ptr<const SheetStamp>()>;
+    void StampFrom(StampSource source) { stampSource_ = std::move(source); }
+    void Restamp() const;
+
   private:
     struct Slot {
         std::string_view property;
@@ -103,6 +111,7 @@ class OwnedCollections {
     void Put(Slot& s, std::shared_ptr<RowCollectionBase> collection) const;
 
     mutable std::vector<Slot> slots_;  // Get makes a slot's collection when first asked
+    StampSource stampSource_;
 };
 
 }  // namespace tarvelin

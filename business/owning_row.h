@@ -41,16 +41,10 @@ class OwningRow : public SheetRow<Derived, D> {
     // one of those rows answered false (after rolling back a transaction this call began).
     // The only Save such a row offers (the sheet row's three arguments would read the third
     // as bolStartTran).
+    // Saved on its own, the row first finds its sheet still standing (sheet_stamp.h).
     bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolSaveChild = true,
               bool bolStartTran = true) {
-        const bool ownRow = this->IsDirty();
-        const bool transaction = bolStartTran && (ownRow || bolSaveChild);
-        return this->SaveWithRows(collections_,
-                                  {.ownRow = ownRow,
-                                   .rows = bolSaveChild,
-                                   .transaction = transaction,
-                                   .settle = bolSaveChild && transaction},
-                                  {.finalised = FOCG_Finalizat, .user = pIdUtilizator});
+        return SaveWith(FOCG_Finalizat, pIdUtilizator, bolSaveChild, bolStartTran, true);
     }
 
     // New and blank with new, empty collections, every rule broken; the collection address
@@ -85,12 +79,19 @@ class OwningRow : public SheetRow<Derived, D> {
     }
 
   protected:
-    OwningRow() = default;
+    OwningRow() {
+        collections_.StampFrom([this] { return this->Sheet(); });
+    }
 
     std::shared_ptr<RowBase> CopyRow() const override { return CopyMe(); }
     // Inside its sheet's Save: the row and what was edited under it.
     bool SaveInOwner(const SaveContext& context) override {
-        return Save(context.finalised, context.user, true, false);
+        return SaveWith(context.finalised, context.user, true, false, false);
+    }
+    // Its rows belong to its sheet too.
+    void SheetStamped(std::shared_ptr<const SheetStamp> stamp) override {
+        RowBase::SheetStamped(std::move(stamp));
+        collections_.Restamp();
     }
     // After a save that ran its own transaction.
     void ReloadRows() override { collections_.Reload(this->Identifier()); }
@@ -112,6 +113,18 @@ class OwningRow : public SheetRow<Derived, D> {
     friend class OwningRow;
     template <class>
     friend class ChildSlot;
+
+    bool SaveWith(bool finalised, int32_t user, bool bolSaveChild, bool bolStartTran, bool alone) {
+        const bool ownRow = this->IsDirty();
+        const bool transaction = bolStartTran && (ownRow || bolSaveChild);
+        return this->SaveWithRows(collections_,
+                                  {.ownRow = ownRow,
+                                   .rows = bolSaveChild,
+                                   .transaction = transaction,
+                                   .settle = bolSaveChild && transaction,
+                                   .alone = alone},
+                                  {.finalised = finalised, .user = user});
+    }
 
     OwnedCollections collections_;
 };

@@ -36,14 +36,15 @@ bool RowBase::Save(bool bolStartTran) {
     return true;
 }
 
-void RowBase::SaveOwnRow(bool bolStartTran, const SaveContext& context) {
+void RowBase::SaveOwnRow(bool bolStartTran, const SaveContext& context, bool alone) {
     WithHandler(
         [&] {
             CheckBeforeSave();
             SaveRun run(*this);
             TransactionScope tx(bolStartTran);
             UndoOnRollback(tx);
-            WriteOwnRow(false, context);
+            // Checked in the transaction of the write, so that it holds for the write.
+            if (!alone || !WritesNothingUnderGoneSheet()) WriteOwnRow(false, context);
             tx.Commit();
         },
         [this](int32_t, const std::string& description) { return SaveMessage(description); });
@@ -72,6 +73,10 @@ void RowBase::DirtyMarked(bool, bool changed) {
 void RowBase::ParentAddress(const RowCollectionBase* collection) {
     parentAddress_ = reinterpret_cast<std::intptr_t>(collection);
     parentSerial_ = collection ? collection->Serial() : 0;
+}
+
+bool RowBase::SheetGone() {
+    return sheet_ && !SheetCarries(sheet_->cazId);
 }
 
 std::function<void()> RowBase::Snapshot() const {

@@ -8,6 +8,10 @@
 // The row interface addresses a row by field number only: each control of the class
 // shows a property (plain) or a selection ("identifier|display text").
 //
+// A row of a case sheet keeps the stamp of the sheet it was loaded or added under
+// (sheet_stamp.h), given by its collection; saved on its own, it writes only while that
+// sheet still stands under its parent.
+//
 // A row is owned by its collection (and by whoever else holds it); it never owns the
 // collection. Used on the thread that created it.
 #pragma once
@@ -18,6 +22,7 @@
 #include <string>
 
 #include "business/business_object.h"
+#include "business/sheet_stamp.h"
 
 namespace tarvelin {
 
@@ -59,6 +64,7 @@ class RowBase : public BusinessObject {
     // the copy), tests (business/pattern_test_util.h).
     template <class>
     friend class RowCollection;
+    friend class RowCollectionBase;
     friend class OwnedCollections;
     friend class BusinessObject;  // its owner's Save (SaveInOwner)
     friend struct PatternTestAccess;
@@ -77,8 +83,20 @@ class RowBase : public BusinessObject {
 
     // The row written (inserted, updated or deleted at once) in a transaction of its own
     // when asked, with the class's messages; flags untouched. For rows whose Save keeps
-    // its flags (the sheets' rows, which their sheet reloads).
-    void SaveOwnRow(bool bolStartTran, const SaveContext& context = {});
+    // its flags (the sheets' rows, which their sheet reloads). `alone`: saved on its own,
+    // outside its owner's Save, so its sheet is checked first (SheetGone).
+    void SaveOwnRow(bool bolStartTran, const SaveContext& context = {}, bool alone = false);
+
+    // The row belongs to the sheet of `stamp` (its collection's); a row owning rows passes
+    // it on to them.
+    virtual void SheetStamped(std::shared_ptr<const SheetStamp> stamp) {
+        sheet_ = std::move(stamp);
+    }
+    const std::shared_ptr<const SheetStamp>& Sheet() const { return sheet_; }
+    // The copy guards the same stored row: it takes the row's stamp.
+    void CopyStampTo(RowBase& copy) const { copy.sheet_ = sheet_; }
+    // Whether the row has a stamp and its sheet no longer carries it under the row's parent.
+    bool SheetGone() override;
 
     // A change of the dirty flag is told to the collection.
     void DirtyMarked(bool dirty, bool changed) override;
@@ -95,6 +113,7 @@ class RowBase : public BusinessObject {
     std::string cheie_;
     std::intptr_t parentAddress_ = 0;
     uint64_t parentSerial_ = 0;
+    std::shared_ptr<const SheetStamp> sheet_;
 };
 
 }  // namespace tarvelin

@@ -58,6 +58,7 @@ class RowCollection : public RowCollectionBase {
         if (!row) return false;
         row->ParentAddress(this);
         row->Cheie(sKey);
+        Joined(*row);
         try {
             items_.Add(row, sKey);
             return true;
@@ -78,6 +79,7 @@ class RowCollection : public RowCollectionBase {
                 const std::string key = ":" + std::to_string(++n);
                 row->ParentAddress(this);
                 row->Cheie(key);
+                Joined(*row);
                 static_cast<RowBase&>(*row).MarkStored();
                 items_.Add(row, key);
                 rs->MoveNext();
@@ -125,6 +127,7 @@ class RowCollection : public RowCollectionBase {
         const std::string key = sKey.empty() ? AddedRowKey() : sKey;
         row->ParentAddress(this);
         row->Cheie(key);
+        Joined(*row);
         if (key.empty())
             items_.Add(row);
         else

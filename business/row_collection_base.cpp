@@ -43,6 +43,16 @@ void RowCollectionBase::SetData(int32_t field, int32_t record, const automation:
     row->SetData(field, value, true);
 }
 
+void RowCollectionBase::StampSheet(const std::shared_ptr<const SheetStamp>& stamp) {
+    if (!stamp) return;
+    sheet_ = stamp;
+    for (int32_t i = 1; i <= Count(); ++i) RowAt(i)->SheetStamped(stamp);
+}
+
+void RowCollectionBase::Joined(RowBase& row) const {
+    if (sheet_) row.SheetStamped(sheet_);
+}
+
 std::string RowCollectionBase::AddedRowKey() const {
     std::string key = std::string(":").append(std::to_string(Count() + 1));
     return RowUnder(key) ? std::string() : key;

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/sheet_stamp.h"
 #include "platform/automation/event.h"
 #include "platform/automation/variant.h"
 #include "platform/lintemor/model_linie.h"
@@ -39,6 +40,11 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     virtual int32_t Count() const = 0;
     // Reads the rows of one header from the database, keyed ":1" to ":n" in load order.
     virtual bool LoadRelated(int32_t parentId) = 0;
+
+    // The rows belong to the sheet of `stamp` (sheet_stamp.h): the collection and each of
+    // its rows take it, and so does every row that joins the collection from now on.
+    // A null stamp changes nothing.
+    void StampSheet(const std::shared_ptr<const SheetStamp>& stamp);
 
     // ModelLinii.
     void SetData(int32_t field, int32_t record, const automation::Variant& value,
@@ -85,6 +91,8 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     // append keys it; "" (added without a key, as before) when a removal left that key to
     // another row.
     std::string AddedRowKey() const;
+    // A row joining the collection takes its sheet stamp, when it has one.
+    void Joined(RowBase& row) const;
 
   private:
     void DeleteAll();
@@ -97,6 +105,7 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     uint64_t Serial() const { return serial_; }
 
     uint64_t serial_;
+    std::shared_ptr<const SheetStamp> sheet_;
 };
 
 }  // namespace tarvelin

@@ -1,5 +1,7 @@
 #include "daycase/fsz_analiza.h"
 
+#include "daycase/fsz_queries.h"
+
 namespace tarvelin {
 
 namespace {
@@ -26,6 +28,7 @@ void FSZ_Analiza::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientAnaliza, a.IdPacientVizita, a.IdAnaliza, Cantitate FROM "
         "Pacient_AnalizeLaborator___SZ a WHERE a.IdPacientAnaliza=?";
+    t.sheetSql = fsz_queries::kVisitRowSheet;
     t.Field("IdPacientAnaliza", &D::IdPacientAnaliza, FieldKind::ReadOnly).NullAsBlank().Stored();
     t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::StoreOnly).NullAsBlank().Stored();
     DescribeCoded(t);

@@ -1,5 +1,7 @@
 #include "daycase/fsz_diagnostic.h"
 
+#include "daycase/fsz_queries.h"
+
 namespace tarvelin {
 
 namespace {
@@ -12,6 +14,7 @@ void FSZ_Diagnostic::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar FROM "
         "Pacient_DiagnosticeSecundare___SZ a WHERE a.IdPacientDiagnosticSecundar=?";
+    t.sheetSql = fsz_queries::kRowSheet;
     t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();

@@ -1,5 +1,7 @@
 #include "daycase/fsz_procedura.h"
 
+#include "daycase/fsz_queries.h"
+
 namespace tarvelin {
 
 namespace {
@@ -12,6 +14,7 @@ void FSZ_Procedura::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientProcedura, a.IdPacientVizita, a.IdProcedura, Cantitate FROM "
         "Pacient_Proceduri___SZ a WHERE a.IdPacientProcedura=?";
+    t.sheetSql = fsz_queries::kVisitRowSheet;
     t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();

@@ -1,5 +1,7 @@
 #include "daycase/fsz_serviciu.h"
 
+#include "daycase/fsz_queries.h"
+
 namespace tarvelin {
 
 namespace {
@@ -12,6 +14,7 @@ void FSZ_Serviciu::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientTipServiciu, a.IdPacientVizita, a.IdTipServiciu FROM "
         "Pacient_TipServicii___SZ a WHERE a.IdPacientTipServiciu=?";
+    t.sheetSql = fsz_queries::kVisitRowSheet;
     t.Field("IdPacientTipServiciu", &D::IdPacientTipServiciu, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();

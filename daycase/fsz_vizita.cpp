@@ -5,6 +5,7 @@
 #include "core/queries.h"
 #include "daycase/fsz_analize.h"
 #include "daycase/fsz_proceduri.h"
+#include "daycase/fsz_queries.h"
 #include "daycase/fsz_servicii.h"
 #include "platform/automation/ole_date.h"
 
@@ -27,6 +28,7 @@ void FSZ_Vizita::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientVizita, a.IdPacientFisa, a.DataVizita, a.Descriere FROM "
         "Pacient_Vizite___SZ a WHERE a.IdPacientVizita=?";
+    t.sheetSql = fsz_queries::kRowSheet;
     t.Field("IdPacientVizita", &D::IdPacientVizita, FieldKind::ReadOnly).NullAsBlank().Stored();
     t.Field("IdPacientFisa", &D::IdPacientFisa, FieldKind::StoreOnly).NullAsBlank().Stored();
     // 1 January 1900 to 31 December 2050 00:00, the time of day counting.

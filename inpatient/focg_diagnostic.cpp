@@ -1,5 +1,7 @@
 #include "inpatient/focg_diagnostic.h"
 
+#include "inpatient/focg_queries.h"
+
 namespace tarvelin {
 
 namespace {
@@ -12,6 +14,7 @@ void FOCG_Diagnostic::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientDiagnosticSecundar, a.IdPacientFisa, a.IdDiagnosticSecundar, "
         "a.Invalid FROM Pacient_DiagnosticeSecundare a WHERE a.IdPacientDiagnosticSecundar=?";
+    t.sheetSql = focg_queries::kRowSheet;
     t.Field("IdPacientDiagnosticSecundar", &D::IdPacientDiagnosticSecundar, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();

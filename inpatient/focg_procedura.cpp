@@ -1,5 +1,7 @@
 #include "inpatient/focg_procedura.h"
 
+#include "inpatient/focg_queries.h"
+
 namespace tarvelin {
 
 namespace {
@@ -12,6 +14,7 @@ void FOCG_Procedura::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientProcedura, a.IdPacientFisa, a.IdProcedura, Cantitate, a.Invalid "
         "FROM Pacient_Proceduri a WHERE a.IdPacientProcedura=?";
+    t.sheetSql = focg_queries::kRowSheet;
     t.Field("IdPacientProcedura", &D::IdPacientProcedura, FieldKind::ReadOnly)
         .NullAsBlank()
         .Stored();

@@ -99,4 +99,9 @@ inline constexpr std::string_view kTransferuri =
     "WHERE a.IdPacientFisa=";
 inline constexpr std::string_view kTransferuriOrder = " Order By a.DataInternare, a.DataExternare";
 
+// A row saved on its own writes only under its sheet as it was loaded: the sheet's key (the
+// row's parent) with the sheet's case identifier.
+inline constexpr std::string_view kRowSheet =
+    "SELECT a.IdPacientFisa FROM Pacient_Fisa a WHERE a.IdPacientFisa=? AND a.CazID=?";
+
 }  // namespace tarvelin::focg_queries

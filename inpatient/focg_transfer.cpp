@@ -1,6 +1,7 @@
 #include "inpatient/focg_transfer.h"
 
 #include "business/sheet_dates.h"
+#include "inpatient/focg_queries.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/strings.h"
 
@@ -33,6 +34,7 @@ void FOCG_Transfer::Describe(FieldTable<D>& t) {
     t.ownRowSql =
         "Select a.IdPacientSectie, a.IdPacientFisa, a.IdSectie, a.DataInternare, "
         "a.DataExternare FROM Pacient_Sectii a WHERE a.IdPacientSectie=?";
+    t.sheetSql = focg_queries::kRowSheet;
     // Every column loads a Null as the blank: a stay the internal import stored without a
     // date, or whose ward is missing from the lists (its label then empty), still loads.
     t.Field("IdPacientSectie", &D::IdPacientSectie, FieldKind::ReadOnly).NullAsBlank().Stored();

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
+#include "platform/ado/internal/compile_scope.h"
 #include "platform/ado/internal/database_file.h"
 #include "platform/ado/internal/key_counters.h"
 #include "platform/ado/internal/outside_files.h"
@@ -52,11 +55,12 @@ int WaitForLock(void* timeoutMs, int count) {
     return 1;
 }
 
-// A path as sqlite3_open_v2 takes it with URI names enabled: a plain path must not look
-// like a URI.
-std::string PlainPathForOpen(const std::string& path) {
-    if (path.rfind("file:", 0) == 0) return "./" + path;
-    return path;
+// Makes `db` wait up to `timeoutMs` for another connection's lock; not at all for 0.
+void WaitForLocks(sqlite3* db, int32_t timeoutMs) {
+    if (timeoutMs > 0)
+        sqlite3_busy_handler(db, WaitForLock, reinterpret_cast<void*>(intptr_t{timeoutMs}));
+    else
+        sqlite3_busy_handler(db, nullptr, nullptr);
 }
 
 bool IsIdentifierChar(char c) {
@@ -184,7 +188,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
         }
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(PlainPathForOpen(jetCopy ? jetCopy->Path() : path).c_str(), &db,
+    int rc = sqlite3_open_v2(PlainOpenPath(jetCopy ? jetCopy->Path() : path).c_str(), &db,
                              (jetCopy ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                                  SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -201,9 +205,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
         }
     } guard{db};
     sqlite3_extended_result_codes(db, 1);
-    if (options.busyTimeoutMs > 0)
-        sqlite3_busy_handler(db, WaitForLock,
-                             reinterpret_cast<void*>(intptr_t{options.busyTimeoutMs}));
+    WaitForLocks(db, options.busyTimeoutMs);
     try {
         // Reading the schema makes a damaged or foreign file fail here, at the open.
         QueryText(db, "PRAGMA schema_version");
@@ -234,12 +236,15 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     db = nullptr;
     level_ = 0;
     ended_ = false;
-    WatchHandle(db_, this, &Connection::OnStepFailed);
+    busyTimeoutMs_ = options.busyTimeoutMs;
+    WatchHandle(db_, this, &Connection::OnStepFailed, &Connection::OnWrite);
     keys_->Watch(db_);
     statements_ = std::make_shared<StatementCache>();
     translations_->Clear();
     connectionString_ = connectionString;
     readsStepwise_ = options.applicationDatabase && !jetCopy;
+    // Installed once, before any statement: installing it expires those prepared before.
+    sqlite3_set_authorizer(db_, &Connection::Authorize, this);
     files_->Opened(db_, path, StatFile(dataSourceName_), std::move(jetCopy));
 }
 
@@ -266,12 +271,14 @@ void Connection::CloseNoThrow() noexcept {
         } catch (const automation::AutomationError&) {
             // Rolled back below, as the handle closes.
         }
-    } else if (ended_) {
-        PutBackKeysAlone();
     }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (level_ > 0) keys_->RolledBack();
+    // The last chance for the counters: one attempt, then they go with the connection.
+    TryWriteCountersAlone();
     keys_->Unwatch();
     UnwatchHandle(db_);
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
     files_->Closing();
     // Statements still out (a recordset's being read) finalize themselves; the handle
     // goes with the last of them.
@@ -333,11 +340,11 @@ int32_t Connection::Execute(std::string_view jetSql,
     }
     std::shared_ptr<const jet_sql::Translation> translation = Translate(jetSql);
     Statement st = PrepareTranslated(*translation, translation->sql, params);
-    int64_t before = sqlite3_total_changes64(db_);
+    const int64_t mark = ChangesMark();
     while (st.Step()) {
     }
     SyncTransactionState();
-    if (translation->returnsRows || sqlite3_total_changes64(db_) == before) return 0;
+    if (translation->returnsRows || ChangesMark() == mark) return 0;
     return static_cast<int32_t>(sqlite3_changes64(db_));
 }
 
@@ -377,11 +384,11 @@ int32_t Connection::ExecuteNative(std::string_view sql,
                                   const std::vector<automation::Variant>& params) {
     Statement st = PrepareNative(sql);
     st.BindAll(params);
-    int64_t before = sqlite3_total_changes64(db_);
+    const int64_t mark = ChangesMark();
     while (st.Step()) {
     }
     SyncTransactionState();
-    if (sqlite3_total_changes64(db_) == before) return 0;
+    if (ChangesMark() == mark) return 0;
     return static_cast<int32_t>(sqlite3_changes64(db_));
 }
 
@@ -440,6 +447,46 @@ void Connection::OnStepFailed(void* connection) noexcept {
     static_cast<Connection*>(connection)->SyncTransactionState();
 }
 
+int Connection::Authorize(void* self, int action, const char* a, const char* b, const char* schema,
+                          const char* inner) {
+    auto* connection = static_cast<Connection*>(self);
+    if ((action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT) && connection->level_ > 0 &&
+        !connection->ownStatement_) {
+        // The levels are the layer's: a caller's commit, release or rollback to one of them
+        // would end what the layer still counts as open, or keep what it will roll back. A
+        // plain ROLLBACK stays the caller's way out, noticed as the engine's end.
+        const bool rollback = action == SQLITE_TRANSACTION && a && std::strcmp(a, "ROLLBACK") == 0;
+        if (!rollback) {
+            KeepCompileRefusal(texts::kTransactionLevelsOwn);
+            return SQLITE_DENY;
+        }
+    }
+    return connection->files_->Authorize(action, a, b, schema, inner);
+}
+
+void Connection::ExecOwn(const std::string& sql) {
+    const bool outer = std::exchange(ownStatement_, true);
+    try {
+        Exec(db_, sql);
+    } catch (...) {
+        ownStatement_ = outer;
+        throw;
+    }
+    ownStatement_ = outer;
+}
+
+void Connection::RollBackOwnNoThrow() noexcept {
+    if (sqlite3_get_autocommit(db_)) return;
+    const bool outer = std::exchange(ownStatement_, true);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ownStatement_ = outer;
+}
+
+int64_t Connection::ChangesMark() const {
+    // The counters' own writes are no change of the caller's statement.
+    return sqlite3_total_changes64(db_) - counterChanges_;
+}
+
 void Connection::SyncTransactionState() noexcept {
     // The engine ends a transaction by itself after some failures (and a trigger's
     // RAISE(ROLLBACK)). Its levels stay, ended, for the caller to roll back: a write now
@@ -449,6 +496,10 @@ void Connection::SyncTransactionState() noexcept {
     ended_ = true;
     RefuseWrites(db_, true);
     LevelsRolledBack(1);
+    // The lock went with the transaction: the counters are written in a transaction of
+    // their own, once now and else before the next write.
+    keys_->RolledBack();
+    TryWriteCountersAlone();
 }
 
 void Connection::RaiseIfEnded() const {
@@ -474,18 +525,18 @@ void Connection::BeginTrans() {
     if (level_ == 0) {
         files_->DetachIdle();
         // A read-only copy of a Jet file takes no write lock.
-        Exec(db_, files_->MainIsJetCopy() ? "BEGIN" : "BEGIN IMMEDIATE");
-        // The whole level can be rolled back without giving the lock up: the keys it
-        // handed out are put back in between (RollbackOutermost).
+        ExecOwn(files_->MainIsJetCopy() ? "BEGIN" : "BEGIN IMMEDIATE");
+        keys_->Start();
+        // Counters a rollback left unwritten go in before anything of the transaction's.
         try {
-            Exec(db_, "SAVEPOINT tarvelin_1");
+            WriteCountersInTransaction();
         } catch (const automation::AutomationError&) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            RollBackOwnNoThrow();
+            keys_->RolledBack();
             throw;
         }
-        keys_->Start();
     } else {
-        Exec(db_, "SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
+        ExecOwn("SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
     }
     ++level_;
 }
@@ -497,15 +548,17 @@ void Connection::CommitTrans() {
     if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
     RaiseIfEnded();
     try {
-        Exec(db_,
-             level_ == 1 ? std::string("COMMIT") : "RELEASE tarvelin_" + std::to_string(level_));
+        ExecOwn(level_ == 1 ? std::string("COMMIT") : "RELEASE tarvelin_" + std::to_string(level_));
     } catch (const automation::AutomationError&) {
         // A commit that fails may have ended the transaction (an I/O error, a full disk).
         SyncTransactionState();
         throw;
     }
     undo_->Committed(level_);
-    if (--level_ == 0) keys_->Forget();
+    if (--level_ == 0) {
+        keys_->Committed();
+        NoteCountersDue();
+    }
 }
 
 void Connection::RollbackTrans() {
@@ -518,9 +571,9 @@ void Connection::RollbackTrans() {
         if (--level_ == 0) {
             ended_ = false;
             RefuseWrites(db_, false);
-            // The lock went with the engine's rollback: the keys handed out are put back as
-            // soon as the connection can write again.
-            PutBackKeysAlone();
+            // The counters the notice could not write: one more attempt, now that the
+            // connection may write again.
+            TryWriteCountersAlone();
         }
         return;
     }
@@ -528,46 +581,105 @@ void Connection::RollbackTrans() {
         RollbackOutermost();
         --level_;
         LevelsRolledBack(1);
+        // Its lock is gone: the counters are written in a transaction of their own, at once
+        // or before the next write.
+        TryWriteCountersAlone();
         return;
     }
     std::string name = "tarvelin_" + std::to_string(level_);
-    Exec(db_, "ROLLBACK TO " + name);
+    ExecOwn("ROLLBACK TO " + name);
+    keys_->SavepointRolledBack();
     try {
-        keys_->PutBack();
+        WriteCountersInTransaction();
     } catch (const automation::AutomationError&) {
-        // The rollback happens all the same.
+        // The rollback happens all the same; the counters stay due for the next write.
     }
-    // A put-back that failed may have ended the whole transaction (SyncTransactionState).
-    if (!sqlite3_get_autocommit(db_)) Exec(db_, "RELEASE " + name);
+    // A write that failed may have ended the whole transaction (SyncTransactionState).
+    if (!sqlite3_get_autocommit(db_)) ExecOwn("RELEASE " + name);
     --level_;
     LevelsRolledBack(level_ + 1);
     SyncTransactionState();
 }
 
 void Connection::RollbackOutermost() {
-    if (keys_->Any()) {
-        try {
-            Exec(db_, "ROLLBACK TO tarvelin_1");
-            keys_->PutBack();
-            Exec(db_, "COMMIT");
-        } catch (const automation::AutomationError&) {
-            // The counters stay as the rollback leaves them; the rollback happens all the same.
-        }
-    }
-    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-    keys_->Forget();
+    // A plain rollback: the transaction's changes are dropped, never copied aside first.
+    if (!sqlite3_get_autocommit(db_)) ExecOwn("ROLLBACK");
+    keys_->RolledBack();
+    NoteCountersDue();
 }
 
-void Connection::PutBackKeysAlone() noexcept {
-    if (!keys_->Any()) return;
+void Connection::WriteCountersInTransaction() {
+    if (!keys_->Due()) return;
+    const int64_t before = sqlite3_total_changes64(db_);
     try {
-        Exec(db_, "BEGIN IMMEDIATE");
-        keys_->PutBack();
-        Exec(db_, "COMMIT");
+        keys_->WriteDue();
     } catch (...) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        counterChanges_ += sqlite3_total_changes64(db_) - before;
+        throw;
     }
-    keys_->Forget();
+    counterChanges_ += sqlite3_total_changes64(db_) - before;
+}
+
+void Connection::WriteCountersAlone(bool wait) {
+    if (!keys_->Due()) {
+        NoteCountersDue();
+        return;
+    }
+    // One attempt that waits for no other connection: a caller's rollback or close must
+    // not freeze for the busy timeout; the counters stay due for the next write.
+    if (!wait) WaitForLocks(db_, 0);
+    try {
+        ExecOwn("BEGIN IMMEDIATE");
+        WriteCountersInTransaction();
+        ExecOwn("COMMIT");
+    } catch (...) {
+        RollBackOwnNoThrow();
+        keys_->WrittenLost();
+        if (!wait) WaitForLocks(db_, busyTimeoutMs_);
+        NoteCountersDue();
+        throw;
+    }
+    keys_->DropWritten();
+    if (!wait) WaitForLocks(db_, busyTimeoutMs_);
+    NoteCountersDue();
+}
+
+void Connection::TryWriteCountersAlone() noexcept {
+    try {
+        WriteCountersAlone(false);
+    } catch (...) {
+        // Kept due: written before this connection writes again.
+    }
+}
+
+void Connection::NoteCountersDue() noexcept {
+    if (db_) CountersDue(db_, keys_->AnyPending());
+}
+
+void Connection::OnWrite(void* connection) {
+    static_cast<Connection*>(connection)->WriteCountersBeforeWrite();
+}
+
+void Connection::WriteCountersBeforeWrite() {
+    if (!keys_->Due()) return;
+    if (level_ > 0) {
+        if (ended_) return;  // the write is refused
+        try {
+            WriteCountersInTransaction();
+        } catch (const automation::AutomationError&) {
+            SyncTransactionState();
+            throw;
+        }
+        return;
+    }
+    if (sqlite3_get_autocommit(db_)) {
+        WriteCountersAlone(true);
+        return;
+    }
+    // A transaction begun with native SQL: the counters go into it, and stay due, since
+    // the connection does not see how it ends.
+    WriteCountersInTransaction();
+    keys_->WrittenLost();
 }
 
 int32_t Connection::TransactionLevel() const {

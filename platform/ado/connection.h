@@ -50,16 +50,33 @@
 // without an error, so that the caller's error handler rolls back as it always does.
 //
 // Keys: no AUTOINCREMENT key handed out inside a transaction or a savepoint is handed out
-// again after it rolls back (SQLite's counters in sqlite_sequence roll back with the rest,
-// while objects saved or loaded in the transaction still hold the keys as stored). The
-// connection records the highest key inserted into each such table, in main and in every
-// attached file, as the rows go in. RollbackTrans of a savepoint writes the counters back
-// (seq = max(seq, highest)) inside the transaction; RollbackTrans of the outermost level,
-// and Close, roll back to a savepoint made at its BEGIN, write them, then commit, so that
-// no other connection writes in between. When the engine ended the transaction (its lock
-// already gone), they are written in a transaction of their own as soon as the connection
-// can write again: at the RollbackTrans that closes the last ended level, or at Close. A
-// failure to write them never stops the rollback.
+// again by this connection after it rolls back (SQLite's counters in sqlite_sequence roll
+// back with the rest, while objects saved or loaded in the transaction still hold the keys
+// as stored). The connection records the highest key inserted into each such table, in
+// main and in every attached file, as the rows go in; a transaction that commits pays
+// nothing more. A rollback makes them pending, to be written back as seq = max(seq,
+// highest): RollbackTrans of a savepoint writes them inside the transaction; RollbackTrans
+// of the outermost level is a plain ROLLBACK, after which they are written in a
+// transaction of their own; so is the engine's end of the transaction, as soon as the
+// connection notices it. Those attempts, and the one at Close, never wait for another
+// connection's lock (nor make RollbackTrans or Close fail). Counters that could not be
+// written (a full disk, another connection holding the lock, a reader of a file in
+// rollback-journal mode) stay pending, and are written before this connection writes
+// anything again: right after the BEGIN of its next transaction, or before a write outside
+// a transaction in one of their own (a failure then refuses that write). A pending counter
+// is dropped once the transaction that wrote it commits; one of a file that is not
+// attached waits until it is attached again. What remains open: counters still unwritten
+// at Close are lost with the connection, and until they are written (between a rollback
+// and its write, or while they are pending) another connection may insert and take the
+// freed keys. The business layer guards against that last window: a stored row writes
+// only into its own sheet (its case identifier), so a key given to another patient is
+// never written through.
+//
+// Levels: BeginTrans, CommitTrans and RollbackTrans own the transaction and its
+// savepoints. While a level is open, SQL that begins, commits or ends a transaction or
+// names a savepoint (SAVEPOINT, RELEASE, ROLLBACK TO, COMMIT, END, BEGIN), however it is
+// spelled, is refused with kProviderError and texts::kTransactionLevelsOwn; a plain
+// ROLLBACK stays allowed, and is noticed as the engine's end of the transaction.
 //
 // Caller-named files: a file guarded with GuardCallerFile is read only when the schema
 // that this connection reads under its name, at the open, at every attach and after each
@@ -173,7 +190,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // files its IN clauses name), through the statement cache. Bind its parameters
     // (Statement::Bind, BindAll) before stepping it; run it again after Reset.
     Statement Prepare(std::string_view jetSql);
-    // Runs SQLite SQL as it is (one statement, no translation); answers changes().
+    // Runs SQLite SQL as it is (one statement, no translation); answers changes(). While a
+    // transaction level is open, transaction control other than ROLLBACK is refused (Levels,
+    // above).
     int32_t ExecuteNative(std::string_view sql,
                           const std::vector<automation::Variant>& params = {});
     // Prepares SQLite SQL as it is (one statement) through the statement cache, so that a
@@ -188,7 +207,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // Rollback without a transaction raises kProviderError. With a transaction the engine
     // ended (above), Begin and Commit raise kProviderError with texts::kTransactionEnded
     // (Commit changes nothing), and Rollback closes one ended level without an error.
-    // Rollback and Close put back the counters of the keys handed out (Keys, above).
+    // Rollback and Close put back the counters of the keys handed out (Keys, above),
+    // without waiting for another connection's lock.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -279,20 +299,38 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // Prepares `sql` for `translation` without binding it.
     Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
-    // Whether the engine ended the transaction: if so, its levels are marked ended and
-    // their undo runs (at a failed statement, and at each call of the connection).
+    // Whether the engine ended the transaction: if so, its levels are marked ended, their
+    // undo runs and one attempt writes the key counters (at a failed statement, and at each
+    // call of the connection).
     void SyncTransactionState() noexcept;
     static void OnStepFailed(void* connection) noexcept;
+    // SQLite's authorizer: the levels' own statements (Levels, above), then the files'.
+    static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
+                         const char* inner);
+    // Runs the layer's own transaction control, which the authorizer lets pass.
+    void ExecOwn(const std::string& sql);
+    void RollBackOwnNoThrow() noexcept;
+    // The changes made on the handle but for the counters' writes: two marks differ when a
+    // statement between them changed rows.
+    int64_t ChangesMark() const;
     // Raises texts::kTransactionEnded while an ended level is open.
     void RaiseIfEnded() const;
     // The transaction's levels from `level` inward rolled back: their undo runs.
     void LevelsRolledBack(int32_t level) noexcept;
-    // Rolls the outermost level back; when it handed out keys, to its savepoint first, so
-    // that they are put back under its lock before the ROLLBACK (or COMMIT) releases it.
+    // Rolls the outermost level back (a plain ROLLBACK); its counters become pending.
     void RollbackOutermost();
-    // After the engine ended the transaction: the keys it handed out put back in a
-    // transaction of their own. A failure is ignored.
-    void PutBackKeysAlone() noexcept;
+    // The pending counters written inside the open transaction; raises.
+    void WriteCountersInTransaction();
+    // The pending counters written in a transaction of their own (waiting for another
+    // connection's lock only with `wait`); raises, and they stay pending.
+    void WriteCountersAlone(bool wait);
+    void TryWriteCountersAlone() noexcept;
+    // Tells the handle's watch whether a write must wait for the counters.
+    void NoteCountersDue() noexcept;
+    // Before a write stepped on the handle while counters are pending: written first, in the
+    // open transaction or in one of their own; raises to refuse the write.
+    static void OnWrite(void* connection);
+    void WriteCountersBeforeWrite();
     // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
@@ -300,7 +338,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     int32_t cursorLocation_ = adUseServer;
     int32_t mode_ = adModeUnknown;
     int32_t level_ = 0;
-    bool ended_ = false;  // the engine ended the transaction of the open levels
+    bool ended_ = false;         // the engine ended the transaction of the open levels
+    bool ownStatement_ = false;  // the layer's own transaction control is being compiled
+    int32_t busyTimeoutMs_ = 0;
+    int64_t counterChanges_ = 0;  // rows the counters' writes changed
     std::string connectionString_;
     std::string dataSourceName_;
     bool readsStepwise_ = false;

@@ -29,10 +29,8 @@ std::string CodeInFile(const std::string& path) {
     sqlite3* db = nullptr;
     // Read-write without create, as the run's own open: a journal left by a crash is
     // rolled back first, so the schema read is the one the run would read.
-    // A plain path that looks like a URI is not read as one.
-    const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
-    int rc =
-        sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(PlainOpenPath(path).c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string found;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 15000);

@@ -42,6 +42,9 @@ inline constexpr std::string_view kNoTransaction =
 inline constexpr std::string_view kTransactionEnded =
     "The transaction was ended by the database after an earlier error. Roll it back before "
     "going on.";
+inline constexpr std::string_view kTransactionLevelsOwn =
+    "The transaction and its levels are the connection's own: begin, commit and roll them "
+    "back with BeginTrans, CommitTrans and RollbackTrans.";
 }  // namespace texts
 
 // "The record cannot be deleted or changed because table '<T>' includes related records."

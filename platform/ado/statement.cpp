@@ -180,7 +180,8 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 bool Statement::Step() {
     // A recordset reading its rows on this handle reads the rest before a write.
     StorePendingReadsBefore(db_, stmt_);
-    CheckWriteAllowed(db_, stmt_);
+    // A write is refused in an ended transaction, and comes after the connection's counters.
+    BeforeWrite(db_, stmt_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "platform/ado/internal/database_file.h"
 #include "platform/ado/internal/schema_code.h"
 #include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/new_database_file.h"
@@ -127,7 +128,8 @@ void Workgroup::Verify(const std::string& path, std::string_view userId,
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) Missing();
     Db db;
-    if (sqlite3_open_v2(path.c_str(), &db.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(PlainOpenPath(path).c_str(), &db.db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         Missing();
     sqlite3_busy_timeout(db.db, 15000);
     // The schema's rows are read as text, so that one that does not parse is still seen.

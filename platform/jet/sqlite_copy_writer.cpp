@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/ado/internal/database_file.h"
 #include "platform/automation/ascii_case.h"
 #include "platform/automation/automation_error.h"
 
@@ -34,7 +35,7 @@ std::string Quoted(const std::string& name) {
 
 SqliteCopyWriter::SqliteCopyWriter(const std::string& path) {
     int rc =
-        sqlite3_open_v2(path.c_str(), &db_,
+        sqlite3_open_v2(ado::PlainOpenPath(path).c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -139,6 +139,10 @@ bool CheckDatabaseFile(const std::string& path) {
     return header[18] == 2 && header[19] == 2;
 }
 
+std::string PlainOpenPath(const std::string& path) {
+    return path.starts_with("file:") ? "./" + path : path;
+}
+
 std::string FileUri(const std::string& path, std::string_view mode) {
     std::string out = "file:";
     static constexpr char kHex[] = "0123456789ABCDEF";

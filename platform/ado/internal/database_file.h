@@ -49,4 +49,9 @@ bool CheckDatabaseFile(const std::string& path);
 // never creates one.
 std::string FileUri(const std::string& path, std::string_view mode = "rw");
 
+// `path` as sqlite3_open_v2 must be given it to open that very file: SQLite reads a name
+// that begins with "file:" as a URI when URIs are enabled (by the open's flag, or by the
+// build, as Debian's is), so such a plain path is named "./file:...".
+std::string PlainOpenPath(const std::string& path);
+
 }  // namespace ado

@@ -36,6 +36,19 @@ int Run(sqlite3* db, const std::string& sql, const std::string& table, int64_t s
     return sqlite3_changes(db);
 }
 
+// The key of the last row the caller inserted stays its own across the counters' writes.
+class KeepLastInsert {
+  public:
+    explicit KeepLastInsert(sqlite3* db) : db_(db), key_(sqlite3_last_insert_rowid(db)) {}
+    ~KeepLastInsert() { sqlite3_set_last_insert_rowid(db_, key_); }
+    KeepLastInsert(const KeepLastInsert&) = delete;
+    KeepLastInsert& operator=(const KeepLastInsert&) = delete;
+
+  private:
+    sqlite3* db_;
+    sqlite3_int64 key_;
+};
+
 }  // namespace
 
 KeyCounters::~KeyCounters() {
@@ -51,18 +64,38 @@ void KeyCounters::Watch(sqlite3* db) noexcept {
 void KeyCounters::Unwatch() noexcept {
     if (db_) sqlite3_update_hook(db_, nullptr, nullptr);
     db_ = nullptr;
-    Forget();
+    counters_.clear();
+    pending_.clear();
+    last_ = 0;
+    recording_ = false;
 }
 
 void KeyCounters::Start() noexcept {
     counters_.clear();
+    last_ = 0;
     recording_ = true;
+    WrittenLost();
 }
 
-void KeyCounters::Forget() noexcept {
+void KeyCounters::Committed() noexcept {
+    DropWritten();
     counters_.clear();
     last_ = 0;
     recording_ = false;
+}
+
+void KeyCounters::RolledBack() noexcept {
+    MergeIntoPending();
+    WrittenLost();
+    counters_.clear();
+    last_ = 0;
+    recording_ = false;
+}
+
+void KeyCounters::SavepointRolledBack() noexcept {
+    MergeIntoPending();
+    // What was written inside the savepoint went with it.
+    WrittenLost();
 }
 
 void KeyCounters::OnChange(void* self, int operation, const char* schema, const char* table,
@@ -77,7 +110,7 @@ void KeyCounters::OnChange(void* self, int operation, const char* schema, const 
 }
 
 void KeyCounters::Inserted(const char* schema, const char* table, int64_t key) {
-    // The hook may not prepare or step anything: which tables count is decided at PutBack.
+    // The hook may not prepare or step anything: which tables count is decided later.
     if (last_ < counters_.size()) {
         Counter& c = counters_[last_];
         if (c.table == table && c.schema == schema) {
@@ -95,8 +128,62 @@ void KeyCounters::Inserted(const char* schema, const char* table, int64_t key) {
             return;
         }
     }
-    counters_.push_back({schema, table, FileOf(db_, schema), key});
+    counters_.push_back({schema, table, FileOf(db_, schema), key, false});
     last_ = counters_.size() - 1;
+}
+
+void KeyCounters::MergeIntoPending() noexcept {
+    try {
+        for (const Counter& c : counters_) {
+            const std::string schema = SchemaOf(c);
+            // A table created in the rolled-back transaction is gone; one without
+            // AUTOINCREMENT hands out its highest key plus one whatever is written.
+            if (!schema.empty() && !Autoincrement(schema, c.table)) continue;
+            const auto same = std::find_if(pending_.begin(), pending_.end(), [&](const Counter& p) {
+                return p.table == c.table && p.file == c.file &&
+                       (!c.file.empty() || p.schema == c.schema);
+            });
+            if (same == pending_.end())
+                pending_.push_back(c);
+            else
+                same->highest = std::max(same->highest, c.highest);
+        }
+    } catch (...) {
+        // Out of memory: the counters not merged go unwritten, as before they were recorded.
+    }
+}
+
+bool KeyCounters::Due() const {
+    for (const Counter& c : pending_)
+        if (!c.written && !SchemaOf(c).empty()) return true;
+    return false;
+}
+
+void KeyCounters::WriteDue() {
+    const KeepLastInsert keep(db_);
+    for (size_t i = 0; i < pending_.size();) {
+        Counter& c = pending_[i];
+        const std::string schema = c.written ? std::string() : SchemaOf(c);
+        if (schema.empty()) {
+            ++i;
+            continue;
+        }
+        if (!Autoincrement(schema, c.table)) {
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        Write(schema, c);
+        c.written = true;
+        ++i;
+    }
+}
+
+void KeyCounters::DropWritten() noexcept {
+    std::erase_if(pending_, [](const Counter& c) { return c.written; });
+}
+
+void KeyCounters::WrittenLost() noexcept {
+    for (Counter& c : pending_) c.written = false;
 }
 
 std::string KeyCounters::SchemaOf(const Counter& counter) const {
@@ -107,17 +194,15 @@ std::string KeyCounters::SchemaOf(const Counter& counter) const {
     return {};
 }
 
-void KeyCounters::PutBack() {
-    for (const Counter& c : counters_) {
-        const std::string schema = SchemaOf(c);
-        if (schema.empty()) continue;
-        int autoincrement = 0;
-        if (sqlite3_table_column_metadata(db_, schema.c_str(), c.table.c_str(), "rowid", nullptr,
-                                          nullptr, nullptr, nullptr, &autoincrement) != SQLITE_OK ||
-            !autoincrement)
-            continue;
-        Write(schema, c);
-    }
+bool KeyCounters::Autoincrement(const std::string& schema, const std::string& table) const {
+    int autoincrement = 0;
+    const int rc =
+        sqlite3_table_column_metadata(db_, schema.c_str(), table.c_str(), "rowid", nullptr, nullptr,
+                                      nullptr, nullptr, &autoincrement);
+    // SQLITE_ERROR: no such table. Another failure (the schema could not be read) tells
+    // nothing, and the counter is kept.
+    if (rc == SQLITE_OK) return autoincrement != 0;
+    return rc != SQLITE_ERROR;
 }
 
 void KeyCounters::Write(const std::string& schema, const Counter& counter) {

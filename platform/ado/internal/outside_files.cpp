@@ -101,8 +101,6 @@ void OutsideFiles::Opened(sqlite3* db, const std::string& mainPath, const FileId
     mainPath_ = mainPath;
     attached_.clear();
     mainJetKey_.clear();
-    // Installed once, before any statement: installing it expires those prepared before.
-    sqlite3_set_authorizer(db_, &OutsideFiles::Authorize, this);
     if (mainCopy) {
         mainJetKey_ = NormalPath(mainPath);
         jetCopies_[mainJetKey_] = std::move(mainCopy);
@@ -112,7 +110,6 @@ void OutsideFiles::Opened(sqlite3* db, const std::string& mainPath, const FileId
 }
 
 void OutsideFiles::Closing() noexcept {
-    if (db_) sqlite3_set_authorizer(db_, nullptr, nullptr);
     readOnly_.reset();
 }
 
@@ -161,14 +158,13 @@ void OutsideFiles::RefuseCodeAfterCompile(const std::set<std::string>& schemas, 
     }
 }
 
-int OutsideFiles::Authorize(void* self, int action, const char* a, const char* b,
-                            const char* schema, const char* inner) {
-    auto* files = static_cast<OutsideFiles*>(self);
-    if (files->readOnly_) {
-        const int rc = files->readOnly_->Authorize(action, a, b, schema);
+int OutsideFiles::Authorize(int action, const char* a, const char* b, const char* schema,
+                            const char* inner) {
+    if (readOnly_) {
+        const int rc = readOnly_->Authorize(action, a, b, schema);
         if (rc != SQLITE_OK) return rc;
     }
-    return files->AuthorizeCallerFiles(action, a, schema, inner);
+    return AuthorizeCallerFiles(action, a, schema, inner);
 }
 
 int OutsideFiles::AuthorizeCallerFiles(int action, const char* a, const char* schema,

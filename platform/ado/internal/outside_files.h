@@ -99,6 +99,10 @@ class OutsideFiles {
     std::string ResolveSchema(std::string_view schema) const;
     bool ReadsMain(const std::string& schema) const;
 
+    // The files' part of the connection's authorizer (SQLite's arguments): the Jet copies'
+    // guard, then the guarded files' (above). The connection installs it on its handle.
+    int Authorize(int action, const char* a, const char* b, const char* schema, const char* inner);
+
   private:
     struct Attached {
         std::string path;
@@ -108,9 +112,6 @@ class OutsideFiles {
         std::string refusal;  // defines code; attached only until it can be detached
     };
 
-    // SQLite's authorizer: the Jet copies' guard, then the guarded files' (above).
-    static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
-                         const char* inner);
     int AuthorizeCallerFiles(int action, const char* a, const char* schema, const char* inner);
     // The schema names under which the connection reads a guarded file now.
     void UpdateGuardedSchemas();

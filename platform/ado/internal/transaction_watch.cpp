@@ -18,12 +18,15 @@ struct Watch {
     sqlite3* db;
     void* owner;
     void (*failed)(void*) noexcept;
+    void (*beforeWrite)(void*);
     bool refusesWrites;
+    bool countersDue;
 };
 
 std::mutex lock;
 std::vector<Watch> watches;    // guarded by lock; one a open connection
 std::atomic<int> refusing{0};  // handles refusing writes, read without the lock
+std::atomic<int> due{0};       // handles with counters due, read without the lock
 
 Watch* Find(sqlite3* db) {
     for (Watch& w : watches)
@@ -33,17 +36,21 @@ Watch* Find(sqlite3* db) {
 
 }  // namespace
 
-void WatchHandle(sqlite3* db, void* owner, void (*failed)(void* owner) noexcept) {
+void WatchHandle(sqlite3* db, void* owner, void (*failed)(void* owner) noexcept,
+                 void (*beforeWrite)(void* owner)) {
+    RefuseWrites(db, false);
+    CountersDue(db, false);
     std::lock_guard<std::mutex> guard(lock);
     if (Watch* w = Find(db)) {
-        *w = Watch{db, owner, failed, false};
+        *w = Watch{db, owner, failed, beforeWrite, false, false};
         return;
     }
-    watches.push_back(Watch{db, owner, failed, false});
+    watches.push_back(Watch{db, owner, failed, beforeWrite, false, false});
 }
 
 void UnwatchHandle(sqlite3* db) noexcept {
     RefuseWrites(db, false);
+    CountersDue(db, false);
     std::lock_guard<std::mutex> guard(lock);
     for (auto it = watches.begin(); it != watches.end(); ++it) {
         if (it->db == db) {
@@ -73,17 +80,31 @@ void RefuseWrites(sqlite3* db, bool refuse) noexcept {
     refusing.fetch_add(refuse ? 1 : -1, std::memory_order_relaxed);
 }
 
-void CheckWriteAllowed(sqlite3* db, sqlite3_stmt* stmt) {
-    if (refusing.load(std::memory_order_relaxed) == 0 || sqlite3_stmt_readonly(stmt)) return;
-    bool refused = false;
+void CountersDue(sqlite3* db, bool isDue) noexcept {
+    std::lock_guard<std::mutex> guard(lock);
+    Watch* w = Find(db);
+    if (!w || w->countersDue == isDue) return;
+    w->countersDue = isDue;
+    due.fetch_add(isDue ? 1 : -1, std::memory_order_relaxed);
+}
+
+void BeforeWrite(sqlite3* db, sqlite3_stmt* stmt) {
+    if ((refusing.load(std::memory_order_relaxed) == 0 &&
+         due.load(std::memory_order_relaxed) == 0) ||
+        sqlite3_stmt_readonly(stmt))
+        return;
+    Watch found{};
     {
         std::lock_guard<std::mutex> guard(lock);
         const Watch* w = Find(db);
-        refused = w && w->refusesWrites;
+        if (!w) return;
+        found = *w;
     }
-    if (refused)
+    if (found.refusesWrites)
         automation::RaiseError(automation::errors::kProviderError,
                                std::string(texts::kTransactionEnded));
+    // Not under the lock: the connection writes its counters on the handle.
+    if (found.countersDue && found.beforeWrite) found.beforeWrite(found.owner);
 }
 
 }  // namespace ado

@@ -1,19 +1,26 @@
 // A day-case sheet saved in a caller's transaction that rolls back frees its keys, while the
 // objects that saved or loaded it there still hold them as stored. The next sheet, stored by
 // the same user or another, never gets them once the rollback is done; and when another
-// user takes them in between (the database ended the transaction and gave its lock up),
-// none of those objects deletes or marks the other patient's sheet.
+// user takes them (the database ended the transaction and gave its lock up, or the counters
+// wait for this user's next write), none of those objects deletes, marks or writes into the
+// other patient's sheet.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "daycase/daycase_test_fixture.h"
 #include "daycase/fsz.h"
+#include "daycase/fsz_analiza.h"
+#include "daycase/fsz_analize.h"
 #include "daycase/fsz_diagnostice.h"
 #include "daycase/fsz_proceduri.h"
 #include "daycase/fsz_search.h"
 #include "daycase/fsz_search_s.h"
+#include "daycase/fsz_servicii.h"
+#include "daycase/fsz_serviciu.h"
 #include "daycase/fsz_vizita.h"
 #include "daycase/fsz_vizite.h"
+#include "testing/full_disk.h"
 
 namespace daycase_test {
 namespace {
@@ -26,6 +33,8 @@ constexpr const char* kGone = "Documentul nu mai exista in baza de date!";
 class FreedKeyTest : public DaycaseTest {
   protected:
     void SetUp() override {
+        // Before the connection opens, so that its files can fill up.
+        test_support::FullDisk::Install();
         DaycaseTest::SetUp();
         FSZ::UseCaseIdGenerator(generator);
         // A sheet named "Plin" ends the transaction it is written in, as a full disk does.
@@ -122,13 +131,122 @@ TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients
 
         line->SelectieExport(true);
         EXPECT_EQ(RaisedBy([&] { line->Save(); }).description, kGone);
-        if (!c.beforeRollback) {
-            auto visit = editor->FSZ_Vizite()->Item(1);
-            visit->Descriere("Schimbat");
-            EXPECT_EQ(RaisedBy([&] { visit->Save(false, 0); }).description, kGone);
-        }
+        auto visit = editor->FSZ_Vizite()->Item(1);
+        visit->Descriere("Schimbat");
+        EXPECT_EQ(RaisedBy([&] { visit->Save(false, 0); }).description, kGone);
         ExpectIntact(next);
         EXPECT_EQ(CountOf("Pacient_Fisa___SZ"), 1);
+        Exec("DELETE FROM Pacient_Fisa___SZ");
+    }
+}
+
+// Another user's sheet took the keys of a rolled-back sheet and of each of its rows and its
+// visit's rows (the counters waited for this user's next write, the disk full at the
+// rollback). Every row still held from the rolled-back sheet, saved on its own, edited or
+// deleted, leaves the other patient's rows as they are.
+TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatientsSheet) {
+    auto connection = tarvelin::SharedConnection();
+    const auto sheet = [](const std::string& name, int32_t nfo) {
+        auto s = Sheet(name, nfo);
+        auto visit = s->FSZ_Vizite()->Item(1);
+        visit->FSZ_Analize()->Add(0, 0, kAnaliza, 1, ":1");
+        visit->FSZ_Servicii()->Add(0, 0, kServiciu, ":1");
+        return s;
+    };
+    const auto visitOf = [](FSZ& s) { return s.FSZ_Vizite()->Item(1); };
+    struct Kind {
+        std::string name;
+        std::function<void(FSZ&)> edit;       // edits the row and saves it alone
+        std::function<void(FSZ&)> deleteRow;  // deletes the row and saves it alone
+    };
+    const std::vector<Kind> kinds{
+        {"diagnosis",
+         [](FSZ& s) {
+             auto row = s.FSZ_Diagnostice()->Item(1);
+             row->IdDiagnostic(kDiagnostic);
+             row->Save(false, 0);
+         },
+         [](FSZ& s) {
+             auto row = s.FSZ_Diagnostice()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+        {"visit",
+         [&](FSZ& s) {
+             auto row = visitOf(s);
+             row->Descriere("Schimbat");
+             row->Save(false, 0);
+         },
+         [&](FSZ& s) {
+             auto row = visitOf(s);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+        {"visit's procedure",
+         [&](FSZ& s) {
+             auto row = visitOf(s)->FSZ_Proceduri()->Item(1);
+             row->Cantitate(7);
+             row->Save(false, 0);
+         },
+         [&](FSZ& s) {
+             auto row = visitOf(s)->FSZ_Proceduri()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+        {"visit's analysis",
+         [&](FSZ& s) {
+             auto row = visitOf(s)->FSZ_Analize()->Item(1);
+             row->Cantitate(7);
+             row->Save(false, 0);
+         },
+         [&](FSZ& s) {
+             auto row = visitOf(s)->FSZ_Analize()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+        {"visit's service",
+         [&](FSZ& s) {
+             auto row = visitOf(s)->FSZ_Servicii()->Item(1);
+             row->IdTipServiciu(kServiciu2);
+             row->Save(false, 0);
+         },
+         [&](FSZ& s) {
+             auto row = visitOf(s)->FSZ_Servicii()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+    };
+    const auto expectIntact = [&](int32_t id) {
+        ExpectIntact(id);
+        auto s = Loaded(id);
+        auto visit = visitOf(*s);
+        EXPECT_EQ(visit->FSZ_Proceduri()->Item(1)->Cantitate(), 2);
+        ASSERT_EQ(visit->FSZ_Analize()->Count(), 1);
+        EXPECT_EQ(visit->FSZ_Analize()->Item(1)->Cantitate(), 1);
+        ASSERT_EQ(visit->FSZ_Servicii()->Count(), 1);
+        EXPECT_EQ(visit->FSZ_Servicii()->Item(1)->IdTipServiciu(), kServiciu);
+        EXPECT_EQ(s->FSZ_Diagnostice()->Item(1)->IdDiagnostic(), kDiagnostic2);
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto popescu = sheet("Popescu", 15);
+        connection->BeginTrans();
+        ASSERT_TRUE(popescu->Save(false));
+        const int32_t freed = popescu->IdPacientFisa();
+        auto edited = Loaded(freed);
+        auto deleted = Loaded(freed);
+        {
+            test_support::FullDisk full;
+            connection->RollbackTrans();
+        }
+        auto ionescu = sheet("Ionescu", 16);
+        db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
+        // The same keys, sheet and rows: the stale rows' own rows would match.
+        ASSERT_EQ(ionescu->IdPacientFisa(), freed);
+
+        EXPECT_EQ(RaisedBy([&] { kind.edit(*edited); }).description, kGone);
+        kind.deleteRow(*deleted);
+        expectIntact(ionescu->IdPacientFisa());
         Exec("DELETE FROM Pacient_Fisa___SZ");
     }
 }

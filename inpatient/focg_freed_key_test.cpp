@@ -1,15 +1,23 @@
 // A sheet saved in a caller's transaction that rolls back frees its keys, while the objects
 // that saved or loaded it there still hold them as stored. The next sheet, stored by the same
-// user or another, never gets them once the rollback is done; and when another user takes
-// them in between (the database ended the transaction and gave its lock up), none of those
-// objects deletes or marks the other patient's sheet.
+// user, never gets them once the rollback is done, even when their counters could not be
+// written then (a full disk); and when another user takes them (the database ended the
+// transaction and gave its lock up, or the counters wait for this user's next write), none
+// of those objects deletes, marks or writes into the other patient's sheet.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inpatient/focg_diagnostic.h"
+#include "inpatient/focg_diagnostice.h"
+#include "inpatient/focg_procedura.h"
+#include "inpatient/focg_proceduri.h"
 #include "inpatient/focg_search.h"
 #include "inpatient/focg_search_s.h"
+#include "inpatient/focg_transfer.h"
+#include "inpatient/focg_transferuri.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "testing/full_disk.h"
 
 namespace inpatient_test {
 namespace {
@@ -21,6 +29,8 @@ constexpr const char* kGone = "Documentul nu mai exista in baza de date!";
 class FreedKeyTest : public InpatientTest {
   protected:
     void SetUp() override {
+        // Before the connection opens, so that its files can fill up.
+        test_support::FullDisk::Install();
         InpatientTest::SetUp();
         // A sheet named "Plin" ends the transaction it is written in, as a full disk does.
         Exec(
@@ -109,17 +119,149 @@ TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients
         EXPECT_TRUE(deleter->Save());
         ExpectIntact(next);
 
-        // The export mark of its search line, and (once the keys are never handed out
-        // again) a diagnosis saved alone, are refused.
+        // The export mark of its search line, and a diagnosis saved alone, are refused.
         line->SelectieExport(true);
         EXPECT_EQ(RaisedBy([&] { line->Save(); }).description, kGone);
-        if (!c.beforeRollback) {
-            auto diagnosis = editor->FOCG_Diagnostice()->Item(1);
-            diagnosis->IdDiagnostic(kDiagnostic);
-            EXPECT_EQ(RaisedBy([&] { diagnosis->Save(false, 0); }).description, kGone);
-        }
+        auto diagnosis = editor->FOCG_Diagnostice()->Item(1);
+        diagnosis->IdDiagnostic(kDiagnostic);
+        EXPECT_EQ(RaisedBy([&] { diagnosis->Save(false, 0); }).description, kGone);
         ExpectIntact(next);
         EXPECT_EQ(CountOf("Pacient_Fisa"), 1);
+        Exec("DELETE FROM Pacient_Fisa");
+    }
+}
+
+// The disk is full when the caller's transaction ends, at its commit or at its rollback: the
+// counters of the keys it handed out cannot be written. Once there is room, this user's next
+// patient gets none of them, and another user's may; a diagnosis row still held from the
+// rolled-back sheet, saved on its own, writes into neither.
+TEST_F(FreedKeyTest, KeysFreedOnAFullDiskAreNeverWrittenThroughIntoTheNextPatients) {
+    auto connection = tarvelin::SharedConnection();
+    struct Case {
+        std::string name;
+        bool atCommit;  // the disk fills at the commit, else at the rollback
+        bool another;   // the next sheet is another user's, else this user's
+    };
+    const std::vector<Case> cases{
+        {"commit, same user", true, false},
+        {"commit, another user", true, true},
+        {"rollback, same user", false, false},
+        {"rollback, another user", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popescu = SheetWithDiagnoses("Popescu", 15);
+        connection->BeginTrans();
+        ASSERT_TRUE(popescu->Save(false));
+        const int32_t freed = popescu->IdPacientFisa();
+        auto editor = Loaded(freed);
+        {
+            test_support::FullDisk full;
+            if (c.atCommit) {
+                EXPECT_EQ(RaisedBy([&] { connection->CommitTrans(); }).description,
+                          "database or disk is full");
+            }
+            connection->RollbackTrans();  // returns normally, the disk still full
+        }
+        std::shared_ptr<FOCG> ionescu = SheetWithDiagnoses("Ionescu", 16);
+        if (c.another) {
+            db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
+        } else {
+            ASSERT_TRUE(ionescu->Save());
+            EXPECT_GT(ionescu->IdPacientFisa(), freed);
+        }
+        auto diagnosis = editor->FOCG_Diagnostice()->Item(1);
+        diagnosis->IdDiagnostic(kDiagnostic);
+        EXPECT_EQ(RaisedBy([&] { diagnosis->Save(false, 0); }).description, kGone);
+        ExpectIntact(ionescu->IdPacientFisa());
+        Exec("DELETE FROM Pacient_Fisa");
+    }
+}
+
+// Another user's sheet took the keys of a rolled-back sheet and of each of its rows (its
+// counters waited for this user's next write). Every row still held from the rolled-back
+// sheet, saved on its own, edited or deleted, leaves the other patient's rows as they are.
+TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatientsSheet) {
+    auto connection = tarvelin::SharedConnection();
+    const auto sheet = [&](const std::string& name, int32_t nfo) {
+        auto s = CompleteSheet(nfo);
+        s->Nume(name);
+        s->FOCG_Diagnostice()->Add(0, 0, kDiagnostic2, false, ":1");
+        s->FOCG_Proceduri()->Add(0, 0, kProcedura, 1, false, ":1");
+        s->FOCG_Transferuri()->Add(0, 0, kSectieA, DateSerial(2011, 3, 1), DateSerial(2011, 3, 5),
+                                   ":1");
+        return s;
+    };
+    struct Kind {
+        std::string name;
+        std::function<void(FOCG&)> edit;       // edits the row and saves it alone
+        std::function<void(FOCG&)> deleteRow;  // deletes the row and saves it alone
+    };
+    const std::vector<Kind> kinds{
+        {"diagnosis",
+         [](FOCG& s) {
+             auto row = s.FOCG_Diagnostice()->Item(1);
+             row->IdDiagnostic(kDiagnostic);
+             row->Save(false, 0);
+         },
+         [](FOCG& s) {
+             auto row = s.FOCG_Diagnostice()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+        {"procedure",
+         [](FOCG& s) {
+             auto row = s.FOCG_Proceduri()->Item(1);
+             row->Cantitate(7);
+             row->Save(false, 0);
+         },
+         [](FOCG& s) {
+             auto row = s.FOCG_Proceduri()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+        {"ward stay",
+         [](FOCG& s) {
+             auto row = s.FOCG_Transferuri()->Item(1);
+             row->IdSectie(kSectieB);
+             row->Save(false, 0);
+         },
+         [](FOCG& s) {
+             auto row = s.FOCG_Transferuri()->Item(1);
+             row->Delete();
+             EXPECT_TRUE(row->Save(false, 0));
+         }},
+    };
+    const auto expectIntact = [&](int32_t id) {
+        auto s = Loaded(id);
+        EXPECT_EQ(s->Nume(), "Ionescu");
+        ASSERT_EQ(s->FOCG_Diagnostice()->Count(), 1);
+        EXPECT_EQ(s->FOCG_Diagnostice()->Item(1)->IdDiagnostic(), kDiagnostic2);
+        ASSERT_EQ(s->FOCG_Proceduri()->Count(), 1);
+        EXPECT_EQ(s->FOCG_Proceduri()->Item(1)->Cantitate(), 1);
+        ASSERT_EQ(s->FOCG_Transferuri()->Count(), 1);
+        EXPECT_EQ(s->FOCG_Transferuri()->Item(1)->IdSectie(), kSectieA);
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto popescu = sheet("Popescu", 15);
+        connection->BeginTrans();
+        ASSERT_TRUE(popescu->Save(false));
+        const int32_t freed = popescu->IdPacientFisa();
+        auto edited = Loaded(freed);
+        auto deleted = Loaded(freed);
+        {
+            test_support::FullDisk full;
+            connection->RollbackTrans();
+        }
+        auto ionescu = sheet("Ionescu", 16);
+        db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
+        // The same keys, sheet and row: the stale rows' own rows would match.
+        ASSERT_EQ(ionescu->IdPacientFisa(), freed);
+
+        EXPECT_EQ(RaisedBy([&] { kind.edit(*edited); }).description, kGone);
+        kind.deleteRow(*deleted);
+        expectIntact(ionescu->IdPacientFisa());
         Exec("DELETE FROM Pacient_Fisa");
     }
 }

@@ -309,6 +309,50 @@ TEST_F(ConnectionTest, NestedBeginIsASavepoint) {
     EXPECT_EQ(count(), "2");
 }
 
+// While a level is open, the transaction and its savepoints are the connection's: SQL that
+// ends or names one is refused however it is written, and nothing it would have ended or
+// kept is; a plain ROLLBACK stays the caller's way out. Outside the levels a caller's own
+// native transaction control goes as before.
+TEST_F(ConnectionTest, TheTransactionLevelsAreTheConnectionsOwn) {
+    test::CreateSampleSchema(*conn, false);
+    auto count = [&] { return Scalar(*conn, "SELECT count(*) FROM Specialitati"); };
+    auto add = [&] { conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')"); };
+    const std::string before = count();
+    for (const int32_t levels : {1, 2}) {
+        SCOPED_TRACE(levels);
+        for (int32_t l = 0; l < levels; ++l) {
+            conn->BeginTrans();
+            add();
+        }
+        for (const std::string sql : {"SAVEPOINT tarvelin_1", "savepoint x", "RELEASE tarvelin_1",
+                                      "release savepoint TARVELIN_2", "ROLLBACK TO tarvelin_1",
+                                      "/* back */ rollback transaction to savepoint \"tarvelin_1\"",
+                                      "COMMIT", "end", "-- done\nCOMMIT TRANSACTION", "BEGIN"}) {
+            SCOPED_TRACE(sql);
+            const AutomationError e = ErrorOf([&] { conn->ExecuteNative(sql); });
+            EXPECT_EQ(e.Number(), aerr::kProviderError);
+            EXPECT_EQ(e.Description(), texts::kTransactionLevelsOwn);
+            EXPECT_EQ(conn->TransactionLevel(), levels);
+            EXPECT_FALSE(conn->TransactionEnded());
+        }
+        add();
+        for (int32_t l = 0; l < levels; ++l) conn->RollbackTrans();
+        EXPECT_EQ(count(), before);
+    }
+
+    conn->BeginTrans();
+    add();
+    conn->ExecuteNative("ROLLBACK");
+    EXPECT_TRUE(conn->TransactionEnded());
+    conn->RollbackTrans();
+    EXPECT_EQ(count(), before);
+
+    conn->ExecuteNative("SAVEPOINT x");
+    add();
+    conn->ExecuteNative("RELEASE x");
+    EXPECT_EQ(std::stoi(count()), std::stoi(before) + 1);
+}
+
 // What callers register to undo runs when, and only when, the level they registered at
 // rolls back, however it rolls back; a commit keeps it for the level around.
 TEST_F(ConnectionTest, UndoRunsWhenItsLevelRollsBack) {

@@ -1,8 +1,10 @@
 #include "platform/ado/workgroup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/ado/internal/testing_hooks.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/sample_schema_test.h"
+#include "testing/special_files.h"
 #include "testing/test_database.h"
 
 namespace ado {
@@ -165,6 +168,42 @@ TEST(WorkgroupTest, AHashBeyondTheLimitsCreateWritesIsRefusedAsAWrongPassword) {
             EXPECT_EQ(error.Description(), texts::kBadAccount);
         }
     }
+}
+
+// A workgroup file is a file: a name that begins with "file:" is that file, never a URI
+// naming another, and a FIFO under such a name is refused as missing, never waited on.
+TEST(WorkgroupTest, APathThatLooksLikeAUriNamesThatFile) {
+    test_support::TempFolder folder;
+    UseMinimumHashLimitsForTesting(true);
+    // The name is relative to the working folder, as a user may type it.
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
+    struct Back {
+        fs::path folder;
+        ~Back() { fs::current_path(folder); }
+    } back{before};
+    Workgroup::Create("file:wg.mdw", {{"pulvesto", "right"}});
+    Workgroup::Create("wg.mdw", {{"pulvesto", "other"}});
+    Workgroup::Verify("file:wg.mdw", "pulvesto", "right");
+    EXPECT_EQ(
+        test::ErrorOf([&] { Workgroup::Verify("file:wg.mdw", "pulvesto", "other"); }).Description(),
+        texts::kBadAccount);
+
+    // The file the URI would name is a FIFO: held open here, so that a reader never waits.
+    fs::remove("wg.mdw");
+    test_support::MakeFifo("wg.mdw");
+    const int held = ::open("wg.mdw", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    Workgroup::Verify("file:wg.mdw", "pulvesto", "right");
+    fs::remove("file:wg.mdw");
+    test_support::MakeFifo("file:wg.mdw");
+    const int heldToo = ::open("file:wg.mdw", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(heldToo, 0);
+    EXPECT_EQ(
+        test::ErrorOf([&] { Workgroup::Verify("file:wg.mdw", "pulvesto", "right"); }).Description(),
+        texts::kWorkgroupMissing);
+    ::close(held);
+    ::close(heldToo);
 }
 
 }  // namespace

@@ -13,8 +13,11 @@
 // - BM_SaveNewSheets: 2,000 new sheets of the same shape, each saved with Save(), its own
 //   transaction, as a front end saves one form after the other;
 // - BM_CallerRollback/N: the caller's BeginTrans on the shared connection, N new sheets
-//   saved with Save(False), then its RollbackTrans: the figures of the rollback alone
-//   ("rollback_*") and of the whole run ("run_*").
+//   saved with Save(False), then its RollbackTrans, then the next patient's sheet saved
+//   with Save(): the figures of the rollback alone ("rollback_*"), of the rollback and that
+//   next save, until it is stored for good ("then_*"; the first sync after the rollback
+//   also writes out what the rolled-back transaction had spilled into the write-ahead log,
+//   whichever of the two makes it), and of the whole run ("run_*").
 // Every iteration starts from a fresh copy of the same database, synced before the timed
 // work so that its writeback does not land in it; the figures are the medians over the
 // iterations (the reported time is the mean, the import's and the saves' whole runs, the
@@ -292,7 +295,7 @@ BENCHMARK(BM_SaveNewSheets)->UseManualTime()->Iterations(5)->Unit(benchmark::kMi
 void BM_CallerRollback(benchmark::State& state) {
     const Setup& s = Shared();
     const int n = static_cast<int>(state.range(0));
-    std::vector<Sample> runs, rollbacks;
+    std::vector<Sample> runs, rollbacks, thens;
     for (auto _ : state) {
         const std::string& db = s.FreshCopy();
         {
@@ -304,15 +307,19 @@ void BM_CallerRollback(benchmark::State& state) {
             for (int i = 1; i <= n; ++i)
                 Expect(bench_support::NewSheet(i, kAdmitted)->Save(false), "a save was refused");
             Probe rollback;
+            Probe then;
             connection->RollbackTrans();
             rollbacks.push_back(rollback.Stop());
-            runs.push_back(run.Stop());
             Expect(connection->TransactionLevel() == 0, "the rollback left a level open");
+            Expect(bench_support::NewSheet(n + 1, kAdmitted)->Save(), "the next save was refused");
+            thens.push_back(then.Stop());
+            runs.push_back(run.Stop());
         }
-        Expect(CountSheets(db) == s.sheets, "the rollback left sheets");
+        Expect(CountSheets(db) == s.sheets + 1, "the rollback left sheets");
         state.SetIterationTime(rollbacks.back().wall);
     }
     Report(state, rollbacks, "rollback_", false);
+    Report(state, thens, "then_", false);
     Report(state, runs, "run_", true);
 }
 BENCHMARK(BM_CallerRollback)

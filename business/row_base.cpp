@@ -76,7 +76,8 @@ void RowBase::ParentAddress(const RowCollectionBase* collection) {
 }
 
 bool RowBase::SheetGone() {
-    return sheet_ && !SheetCarries(sheet_->cazId);
+    // A row under no parent yet is refused as such where it would be written.
+    return sheet_ && !ParentMissing() && !SheetCarries(sheet_->cazId);
 }
 
 std::function<void()> RowBase::Snapshot() const {

@@ -95,7 +95,8 @@ class RowBase : public BusinessObject {
     const std::shared_ptr<const SheetStamp>& Sheet() const { return sheet_; }
     // The copy guards the same stored row: it takes the row's stamp.
     void CopyStampTo(RowBase& copy) const { copy.sheet_ = sheet_; }
-    // Whether the row has a stamp and its sheet no longer carries it under the row's parent.
+    // Whether the row has a stamp and its parent's sheet no longer carries it (a row with no
+    // parent yet is left to the write's own refusal).
     bool SheetGone() override;
 
     // A change of the dirty flag is told to the collection.

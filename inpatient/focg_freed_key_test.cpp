@@ -131,6 +131,25 @@ TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients
     }
 }
 
+// Under its sheet as it was loaded, a row saved on its own writes as before; one added to
+// the sheet's list and saved on its own, before the sheet gave it a parent, is refused as a
+// row without one.
+TEST_F(FreedKeyTest, ARowSavedAloneUnderItsOwnSheetIsWritten) {
+    auto stored = SheetWithDiagnoses("Ionescu", 16);
+    ASSERT_TRUE(stored->Save());
+    auto sheet = Loaded(stored->IdPacientFisa());
+    auto diagnosis = sheet->FOCG_Diagnostice()->Item(1);
+    diagnosis->IdDiagnostic(kDiagnostic);
+    EXPECT_TRUE(diagnosis->Save(false, 0));
+    EXPECT_EQ(Loaded(stored->IdPacientFisa())->FOCG_Diagnostice()->Item(1)->IdDiagnostic(),
+              kDiagnostic);
+
+    auto added = sheet->FOCG_Diagnostice()->Add(0, 0, kDiagnostic2, false);
+    added->IdDiagnostic(kTraumatism);
+    EXPECT_EQ(RaisedBy([&] { added->Save(false, 0); }).description,
+              "Randul nu poate fi salvat: documentul parinte nu este salvat in baza de date!");
+}
+
 // The disk is full when the caller's transaction ends, at its commit or at its rollback: the
 // counters of the keys it handed out cannot be written. Once there is room, this user's next
 // patient gets none of them, and another user's may; a diagnosis row still held from the

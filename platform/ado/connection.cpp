@@ -628,6 +628,10 @@ void Connection::WriteCountersAlone(bool wait) {
     // One attempt that waits for no other connection: a caller's rollback or close must
     // not freeze for the busy timeout; the counters stay due for the next write.
     if (!wait) WaitForLocks(db_, 0);
+    // The counters guard keys that live objects hold, which a power failure ends with them:
+    // their commit to the write-ahead log needs no sync of its own (the next commit's sync
+    // carries it), so that a rollback stays about as cheap as a plain ROLLBACK.
+    const bool unsynced = readsStepwise_ && SyncCommits(false);
     try {
         ExecOwn("BEGIN IMMEDIATE");
         WriteCountersInTransaction();
@@ -635,13 +639,21 @@ void Connection::WriteCountersAlone(bool wait) {
     } catch (...) {
         RollBackOwnNoThrow();
         keys_->WrittenLost();
+        if (unsynced) SyncCommits(true);
         if (!wait) WaitForLocks(db_, busyTimeoutMs_);
         NoteCountersDue();
         throw;
     }
     keys_->DropWritten();
+    if (unsynced) SyncCommits(true);
     if (!wait) WaitForLocks(db_, busyTimeoutMs_);
     NoteCountersDue();
+}
+
+bool Connection::SyncCommits(bool sync) noexcept {
+    return sqlite3_exec(db_,
+                        sync ? "PRAGMA main.synchronous=FULL" : "PRAGMA main.synchronous=NORMAL",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void Connection::TryWriteCountersAlone() noexcept {

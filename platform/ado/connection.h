@@ -325,6 +325,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // connection's lock only with `wait`); raises, and they stay pending.
     void WriteCountersAlone(bool wait);
     void TryWriteCountersAlone() noexcept;
+    // The application database's commits synced (synchronous=FULL) or not (NORMAL);
+    // answers whether the setting took.
+    bool SyncCommits(bool sync) noexcept;
     // Tells the handle's watch whether a write must wait for the counters.
     void NoteCountersDue() noexcept;
     // Before a write stepped on the handle while counters are pending: written first, in the

@@ -20,22 +20,6 @@ std::string FileOf(sqlite3* db, const char* schema) {
     return file ? file : "";
 }
 
-// Runs `sql` with the counter's value (?1) and table name (?2); answers the rows changed.
-// Stepped on the handle directly: a failure here is the caller's to weigh, not a failure of
-// the caller's own statements.
-int Run(sqlite3* db, const std::string& sql, const std::string& table, int64_t seq) {
-    sqlite3_stmt* raw = nullptr;
-    // Prepared as the layer prepares, so that a caller's file is checked as it is read.
-    int rc = PrepareStatement(db, sql, &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
-    if (rc != SQLITE_OK) RaiseSqliteError(db, rc, sql);
-    sqlite3_bind_int64(raw, 1, seq);
-    sqlite3_bind_text(raw, 2, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_DONE) RaiseSqliteError(db, rc, sql);
-    return sqlite3_changes(db);
-}
-
 // The key of the last row the caller inserted stays its own across the counters' writes.
 class KeepLastInsert {
   public:
@@ -55,6 +39,34 @@ KeyCounters::~KeyCounters() {
     Unwatch();
 }
 
+int KeyCounters::Run(const std::string& schema, const std::string& sql, const std::string& table,
+                     int64_t seq) {
+    // The main file's statements are kept for the next rollback; an attached file's name may
+    // be another file's by then.
+    const bool keep = schema == "main";
+    sqlite3_stmt*& kept = sql.starts_with("UPDATE") ? mainUpdate_ : mainInsert_;
+    sqlite3_stmt* raw = keep ? kept : nullptr;
+    if (!raw) {
+        // Prepared as the layer prepares, so that a caller's file is checked as it is read.
+        const int rc = PrepareStatement(db_, sql, &raw, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            RaiseSqliteError(db_, rc, sql);
+        }
+        if (keep) kept = raw;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(keep ? nullptr : raw,
+                                                                     sqlite3_finalize);
+    sqlite3_bind_int64(raw, 1, seq);
+    sqlite3_bind_text(raw, 2, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    // Stepped on the handle directly: a failure here is the caller's to weigh, not a failure
+    // of the caller's own statements.
+    const int rc = sqlite3_step(raw);
+    sqlite3_reset(raw);
+    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
+    return sqlite3_changes(db_);
+}
+
 void KeyCounters::Watch(sqlite3* db) noexcept {
     Unwatch();
     db_ = db;
@@ -63,6 +75,9 @@ void KeyCounters::Watch(sqlite3* db) noexcept {
 
 void KeyCounters::Unwatch() noexcept {
     if (db_) sqlite3_update_hook(db_, nullptr, nullptr);
+    sqlite3_finalize(mainUpdate_);
+    sqlite3_finalize(mainInsert_);
+    mainUpdate_ = mainInsert_ = nullptr;
     db_ = nullptr;
     counters_.clear();
     pending_.clear();
@@ -208,9 +223,9 @@ bool KeyCounters::Autoincrement(const std::string& schema, const std::string& ta
 void KeyCounters::Write(const std::string& schema, const Counter& counter) {
     // The table's row in sqlite_sequence goes with a rollback of its first insert ever.
     const std::string sequence = QuoteIdentifier(schema) + ".sqlite_sequence";
-    if (Run(db_, "UPDATE " + sequence + " SET seq = max(seq, ?1) WHERE name = ?2", counter.table,
+    if (Run(schema, "UPDATE " + sequence + " SET seq = max(seq, ?1) WHERE name = ?2", counter.table,
             counter.highest) == 0)
-        Run(db_, "INSERT INTO " + sequence + " (name, seq) VALUES (?2, ?1)", counter.table,
+        Run(schema, "INSERT INTO " + sequence + " (name, seq) VALUES (?2, ?1)", counter.table,
             counter.highest);
 }
 

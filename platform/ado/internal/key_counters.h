@@ -27,6 +27,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ado {
 
@@ -87,12 +88,19 @@ class KeyCounters {
     // Whether `schema`.`table` is there and has AUTOINCREMENT.
     bool Autoincrement(const std::string& schema, const std::string& table) const;
     void Write(const std::string& schema, const Counter& counter);
+    // Runs `sql` on `schema`'s sqlite_sequence with the counter's value (?1) and table name
+    // (?2); answers the rows changed.
+    int Run(const std::string& schema, const std::string& sql, const std::string& table,
+            int64_t seq);
 
     sqlite3* db_ = nullptr;
     bool recording_ = false;
     std::vector<Counter> counters_;
     size_t last_ = 0;  // the counter of the last insert (a run inserts into one table)
     std::vector<Counter> pending_;
+    // The main file's UPDATE and INSERT of a counter, prepared at their first use.
+    sqlite3_stmt* mainUpdate_ = nullptr;
+    sqlite3_stmt* mainInsert_ = nullptr;
 };
 
 }  // namespace ado

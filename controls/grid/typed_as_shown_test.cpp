@@ -208,14 +208,6 @@ class SheetCell : public Editor {
         GiveFocus(MyGridTestAccess::Grid(*grid_));
     }
     std::string Shown() const override { return grid_->InfoCelula(1, kColumn); }
-    void Type(const std::string& keys) override {
-        // The first key typed into a date cell opens its editor, and reaches it only when it
-        // can begin a day of two digits (0 to 3): a day typed without its leading zero is
-        // typed into a cell the user opened first.
-        if (kind_ == Kind::AdmissionDate && !keys.empty() && (keys[0] < '0' || keys[0] > '3'))
-            Press(Qt::Key_Space);
-        Editor::Type(keys);
-    }
     Variant Stored() override {
         Press(Qt::Key_Return);
         EXPECT_TRUE(errors_.empty()) << errors_.front();

@@ -515,10 +515,10 @@ bool ControlPersonal::TextBoxKey(QKeyEvent* event) {
         case quillet::TipData::Numar: {
             const std::string text = txt_->text().toStdString();
             const int16_t caret = static_cast<int16_t>(txt_->cursorPosition());
-            // Backspace passes; signs and digits go through the number filter.
+            // Backspace passes; signs, decimal points and digits go through the number filter.
             if (key == '-')
                 key = FilterNumericKey(caret, key, text, 0);
-            else if (key == '.' || (key >= '0' && key <= '9'))
+            else if (IsDecimalPointKey(key) || (key >= '0' && key <= '9'))
                 key = FilterNumericKey(caret, key, text, value_.Decimals());
             else if (key != 8)
                 key = 0;
@@ -589,12 +589,13 @@ bool ControlPersonal::DateKey(QKeyEvent* event) {
     }
     const int typed = Keyboard::KeyAsciiOf(*event);
     if (typed == 0) return false;
-    // A field completed by typing moves on to the next one.
-    if (dateTyping_.Typed(static_cast<char32_t>(typed), afisezMinute_))
-        Keyboard::QueueKeystroke(Keyboard::kRight);
+    // A part completed by typing, or ended by a separator, moves on to the next one.
+    const DateTyping::Effect typing =
+        dateTyping_.Typed(static_cast<char32_t>(typed), afisezMinute_);
+    if (typing.moveOn) Keyboard::QueueKeystroke(Keyboard::kRight);
     int16_t key = static_cast<int16_t>(typed);
     KeyPress.Raise(key);
-    return key == 0;
+    return key == 0 || !typing.toField;
 }
 
 void ControlPersonal::DateFocusIn() {

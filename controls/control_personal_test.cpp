@@ -144,9 +144,10 @@ TEST_F(ControlPersonalTest, NumbersTypedUnderRomanianAndUsLocales) {
         const char* typed;
         const char* after;
         double value;
+        size_t refusedPoint;  // the key of "," and "." that the box refuses
     } cases[] = {
-        {&kRomanian, "-1234,5", "-1.234,50", -1234.5},
-        {&kUnitedStates, "-1234,5", "-1,234.50", -1234.5},
+        {&kRomanian, "-1234,5", "-1.234,50", -1234.5, 7},
+        {&kUnitedStates, "-1234,5", "-1,234.50", -1234.5, 6},
     };
     for (const auto& c : cases) {
         LocaleInfo::SetCurrent(*c.locale);
@@ -155,12 +156,13 @@ TEST_F(ControlPersonalTest, NumbersTypedUnderRomanianAndUsLocales) {
         editor_->AfisezFormat(true);
         Focus();
         keyPresses_.clear();
-        // "." types the locale's decimal separator; "," and letters are refused.
+        // "." and the locale's own decimal separator type it, once; "," where it groups
+        // digits and letters are refused.
         Type("-1234a,.567");
         EXPECT_EQ(editor_->Valoare(), Variant(-1234.56));
-        EXPECT_EQ(keyPresses_[5], 0);      // the letter
-        EXPECT_EQ(keyPresses_[6], 0);      // the comma
-        EXPECT_EQ(keyPresses_.back(), 0);  // a third decimal
+        EXPECT_EQ(keyPresses_[5], 0);               // the letter
+        EXPECT_EQ(keyPresses_[c.refusedPoint], 0);  // "," in English, the second point in Romanian
+        EXPECT_EQ(keyPresses_.back(), 0);           // a third decimal
         Press(Qt::Key_Backspace);
         next_->setFocus();
         QApplication::processEvents();

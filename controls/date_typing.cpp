@@ -12,11 +12,21 @@ void DateTyping::FocusIn() {
     buffer_.clear();
 }
 
-bool DateTyping::Typed(char32_t character, bool withMinutes) {
+DateTyping::Effect DateTyping::Typed(char32_t character, bool withMinutes) {
+    const bool digit = character >= U'0' && character <= U'9';
+    if (character >= U' ' && !digit) {
+        // A separator ends the part under way as its last digit would, by a Right arrow that
+        // fills the part up (while typing, so also after a Left arrow). At a part's end, or
+        // before anything is typed, there is no part to end.
+        const int32_t n = Len(buffer_);
+        const bool underWay = n != 0 && n != 2 && n != 4 && n != 8 && n != 10;
+        if (underWay) typing_ = true;
+        return {false, underWay};
+    }
     automation::AppendUtf8(buffer_, character);
     typing_ = true;
     const int32_t n = Len(buffer_);
-    return n == 2 || n == 4 || n == 10 || (n == 8 && withMinutes);
+    return {true, n == 2 || n == 4 || n == 10 || (n == 8 && withMinutes)};
 }
 
 DateTyping::Arrow DateTyping::LeftArrow(bool withMinutes) {

@@ -1,9 +1,12 @@
-// DateTyping: the keyboard state of the value editor's date field: the characters typed
-// since the field got the focus (with "X" for positions the user skipped) and the typing
-// flag. Its length tells the field being typed in, by the form "dd/MM/yyyy HH:mm": up to
-// 2 the day, 4 the month, 8 the year, 10 the hour, beyond that the minute. It decides when
-// the field moves on to the next part of the date and which arrow keys reach the field.
-// Owned by one ControlPersonal; GUI thread.
+// DateTyping: the keyboard state of a typed date field: the characters typed since the
+// field got the focus (with "X" for positions the user skipped) and the typing flag. Its
+// length tells the field being typed in, by the form "dd/MM/yyyy HH:mm": up to 2 the day, 4
+// the month, 8 the year, 10 the hour, beyond that the minute. It decides when the field
+// moves on to the next part of the date, which typed characters and which arrow keys reach
+// the field. A date is typed as digits alone or with any separators ("05/04/2024",
+// "5.4.2024 9:30"): a printable character other than a digit ends the part being typed.
+// Owned by the control whose field it drives (the value editor, its property page); GUI
+// thread.
 #pragma once
 
 #include <string>
@@ -21,9 +24,18 @@ class DateTyping {
     // The field lost the focus, or its value started from empty: buffer emptied.
     void EmptyBuffer() { buffer_.clear(); }
 
-    // A character was typed; true when the field is to move on to its next part (the buffer
-    // reached 2, 4 or 10 characters, or 8 with hours and minutes shown).
-    bool Typed(char32_t character, bool withMinutes);
+    // What a typed character does: whether it goes on to the field, and whether the field is
+    // to move on to its next part (by a Right arrow, which fills the part up).
+    struct Effect {
+        bool toField;
+        bool moveOn;
+    };
+    // A character was typed. A digit, or a control character, goes into the buffer and on to
+    // the field, which moves on when the buffer reaches 2, 4 or 10 characters, or 8 with hours
+    // and minutes shown. A separator (a printable character other than a digit, the space
+    // included) stays out of both; it moves the field on when the part being typed holds a
+    // character, and otherwise does nothing.
+    Effect Typed(char32_t character, bool withMinutes);
     Arrow LeftArrow(bool withMinutes);
     Arrow RightArrow();
 

@@ -39,16 +39,30 @@ std::string FormatDateText(const automation::Variant& date) {
     return day + sep + month + sep + year;
 }
 
+namespace {
+
+// The key that types the locale's decimal separator, 0 when it has none.
+int16_t DecimalSeparatorKey(const std::string& point) {
+    return point.empty() ? 0 : static_cast<int16_t>(QString::fromStdString(point).at(0).unicode());
+}
+
+}  // namespace
+
+bool IsDecimalPointKey(int16_t keyCode) {
+    return keyCode == '.' ||
+           (keyCode != 0 && keyCode == DecimalSeparatorKey(GetDecimalSeparator()));
+}
+
 int16_t FilterNumericKey(int16_t caret, int16_t keyCode, const std::string& text,
                          uint8_t decimals) {
     const std::string point = GetDecimalSeparator();
     const int32_t length = Len(text);
     if (keyCode == '-') return (InStr(text, "-") == 0 && caret == 0) ? keyCode : 0;
-    if (keyCode == '.') {
+    if (IsDecimalPointKey(keyCode)) {
         if (caret == 0 || decimals == 0 || point.empty() || InStr(text, point) != 0) return 0;
         if (automation::Mid(text, caret, 1) == "-") return 0;
         if (length - caret > decimals) return 0;
-        return static_cast<int16_t>(QString::fromStdString(point).at(0).unicode());
+        return DecimalSeparatorKey(point);
     }
     if (keyCode >= '0' && keyCode <= '9') {
         const int32_t p = point.empty() ? 0 : InStr(text, point);

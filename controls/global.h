@@ -25,14 +25,20 @@ std::string GetDateSeparator();
 // 13 (type mismatch) when the argument cannot be read as a date.
 std::string FormatDateText(const automation::Variant& date);
 
+// Whether a key types the decimal point of a number box: "." or the locale's decimal
+// separator (the comma in Romanian), which the box shows and a user types back.
+bool IsDecimalPointKey(int16_t keyCode);
+
 // The key filter of a number box: the key code to let through for key `keyCode` typed with
 // `caret` characters before the caret into `text`, `decimals` decimals allowed; 0 swallows
-// the key. "." is answered with the locale's decimal separator, which is the decimal point
-// of every edited number text. digits while the decimals are not full.
-// Precisely: "-" (45) when the caret is at 0 and the text holds no "-"; "." (46) when the
-// caret is past 0, decimals are allowed, the text holds no decimal separator, the character
-// before the caret is no "-" and at most `decimals` characters follow the caret; a digit
-// unless the caret stands after the separator with `decimals` digits behind it already.
+// the key. A decimal point key is answered with the locale's decimal separator, which is
+// the decimal point of every edited number text.
+// Precisely: "-" (45) when the caret is at 0 and the text holds no "-"; "." (46), or the
+// locale's decimal separator, when the caret is past 0, decimals are allowed, the text
+// holds no decimal separator, the character before the caret is no "-" and at most
+// `decimals` characters follow the caret; a digit unless the caret stands after the
+// separator with `decimals` digits behind it already. Any other key, "," where it is the
+// grouping separator, 0.
 int16_t FilterNumericKey(int16_t caret, int16_t keyCode, const std::string& text, uint8_t decimals);
 
 // Whether a typed character takes part in a search: the space, letters (either case), digits

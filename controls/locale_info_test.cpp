@@ -132,14 +132,22 @@ TEST(GlobalTest, FilterNumericKeyAnswersEachKey) {
         {1, '.', "1234", 2, 0}, {2, '.', "1234", 2, '.'}, {2, '.', "1.5", 2, 0},
         {4, '7', "1.25", 2, 0}, {1, '7', "1.25", 2, '7'}, {3, '7', "1.2", 2, '7'},
         {0, '7', "", 0, '7'},   {0, 'a', "", 2, 0},       {0, ',', "", 2, 0},
+        {2, ',', "12", 2, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilterNumericKey(c.caret, c.key, c.text, c.decimals), c.expected)
             << c.text << " caret " << c.caret << " key " << char(c.key);
-    // In Romanian the decimal point of the edited text is the comma, and "." types it.
+    // In Romanian the decimal point of the edited text is the comma, and "." types it as
+    // the comma does, on the same conditions.
     LocaleInfo::SetCurrent(kRomanian);
-    EXPECT_EQ(FilterNumericKey(2, '.', "12", 2), ',');
-    EXPECT_EQ(FilterNumericKey(2, '.', "1,5", 2), 0);
+    for (const int point : {'.', ','}) {
+        EXPECT_EQ(FilterNumericKey(2, point, "12", 2), ',') << char(point);
+        EXPECT_EQ(FilterNumericKey(2, point, "1,5", 2), 0) << char(point);
+        EXPECT_EQ(FilterNumericKey(0, point, "12", 2), 0) << char(point);
+        EXPECT_EQ(FilterNumericKey(2, point, "12", 0), 0) << char(point);
+        EXPECT_EQ(FilterNumericKey(1, point, "-", 2), 0) << char(point);
+        EXPECT_EQ(FilterNumericKey(1, point, "1234", 2), 0) << char(point);
+    }
     EXPECT_EQ(FilterNumericKey(4, '7', "1,25", 2), 0);
     EXPECT_EQ(FilterNumericKey(4, '7', "1.25", 2), '7');
     LocaleInfo::SetCurrent(std::nullopt);

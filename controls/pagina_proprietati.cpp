@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "controls/control_personal.h"
 #include "controls/global.h"
@@ -153,6 +154,7 @@ PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
     dtpValoareData_->setObjectName("dtpValoareData");
     dtpValoareData_->setGeometry(Twips::ToPixels(150, 630, 1455, 285));
     connect(dtpValoareData_, &DateField::valueChanged, this, [this] { MarkChangedIfLoaded(); });
+    dtpValoareData_->installEventFilter(this);
 
     // The design's places hold for a narrow font; at the platform's a label may be wider
     // or higher, so each box stands clear of its label, and what follows moves along.
@@ -266,6 +268,7 @@ void PaginaProprietati::ScaleMoved(int value) {
 }
 
 bool PaginaProprietati::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dtpValoareData_) return DateEvent(*event);
     if (retyping_ || watched != txtValoareNumar_) return false;
     if (event->type() == QEvent::KeyPress) {
         bool consumed = false;
@@ -293,8 +296,9 @@ bool PaginaProprietati::NumberKey(QKeyEvent* event) {
     int16_t key = 0;
     if (typed == '-') {
         key = FilterNumericKey(caret, '-', text, 0);
-    } else if (typed == '.') {
-        if (optTip_[3]->isChecked()) key = FilterNumericKey(caret, '.', text, scale);
+    } else if (IsDecimalPointKey(static_cast<int16_t>(typed))) {
+        if (optTip_[3]->isChecked())
+            key = FilterNumericKey(caret, static_cast<int16_t>(typed), text, scale);
     } else if (typed >= '0' && typed <= '9') {
         key = FilterNumericKey(caret, static_cast<int16_t>(typed), text, scale);
     } else {
@@ -302,6 +306,48 @@ bool PaginaProprietati::NumberKey(QKeyEvent* event) {
     }
     MarkChanged();
     return Keyboard::TypeAnswer(txtValoareNumar_, *event, typed, key, retyping_);
+}
+
+bool PaginaProprietati::DateEvent(QEvent& event) {
+    switch (event.type()) {
+        case QEvent::FocusIn:
+            dateTyping_.FocusIn();
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The typing starts over in the part the user clicked.
+            if (static_cast<QMouseEvent&>(event).button() == Qt::LeftButton) dateTyping_.FocusIn();
+            return false;
+        case QEvent::FocusOut:
+            dateTyping_.EmptyBuffer();
+            return false;
+        case QEvent::KeyPress:
+            return DateKey(static_cast<QKeyEvent&>(event));
+        default:
+            return false;
+    }
+}
+
+bool PaginaProprietati::DateKey(const QKeyEvent& event) {
+    switch (Keyboard::KeyCodeOf(event)) {
+        case Keyboard::kTab:
+        case Keyboard::kReturn:
+            return false;
+        case Keyboard::kLeft:
+            dateTyping_.LeftArrow(false);
+            return false;
+        case Keyboard::kRight:
+            // The Right arrow that a completed part queued moves the field on; one more is
+            // cancelled, as in the value editor.
+            return dateTyping_.RightArrow() == DateTyping::Arrow::Cancel;
+        default:
+            break;
+    }
+    const int typed = Keyboard::KeyAsciiOf(event);
+    if (typed == 0) return false;
+    const DateTyping::Effect typing = dateTyping_.Typed(static_cast<char32_t>(typed), false);
+    if (typing.moveOn) Keyboard::QueueKeystroke(Keyboard::kRight);
+    return !typing.toField;
 }
 
 void PaginaProprietati::NumberFocusIn() {

@@ -3,8 +3,10 @@
 // the text alignment, the number of decimals and an initial value of the type. The page
 // works on the first of the selected editors: SelectionChanged loads it into the page,
 // ApplyChanges writes the page into it. Changes the user makes after loading mark the page
-// changed (the design environment's Apply). A QWidget owned by its parent; GUI thread.
-// Errors of the editor's setters reach the caller of ApplyChanges.
+// changed (the design environment's Apply). Its number and date boxes are typed as the
+// editor's own are: the locale's decimal separator or "."; a date as digits or with any
+// separators. A QWidget owned by its parent; GUI thread. Errors of the editor's setters
+// reach the caller of ApplyChanges.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include "controls/date_field.h"
+#include "controls/date_typing.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
 
@@ -72,6 +75,10 @@ class PaginaProprietati : public QWidget {
     void ChooseType(int index);
     void ScaleMoved(int value);
     bool NumberKey(QKeyEvent* event);
+    // The date box is typed as the value editor's date field is, with hours and minutes
+    // hidden: a part ends after its digits or at a separator.
+    bool DateEvent(QEvent& event);
+    bool DateKey(const QKeyEvent& event);
     void NumberFocusIn();
     void NumberFocusOut();
     void MarkChanged() { Changed(true); }
@@ -81,6 +88,7 @@ class PaginaProprietati : public QWidget {
     double NumberBoxValue() const;
 
     std::vector<ControlPersonal*> selected_;
+    DateTyping dateTyping_;
     bool loaded_ = false;
     bool changed_ = false;
     bool retyping_ = false;

@@ -127,9 +127,12 @@ TEST_F(PaginaProprietatiTest, ScaleReformatsTheNumberAndLimitsItsDecimals) {
 TEST_F(PaginaProprietatiTest, DecimalPointIsRefusedOutsideNumar) {
     Load();  // a Text editor
     page_->frNumar()->setEnabled(true);
+    page_->scrlScala()->setValue(2);  // decimals allowed, so that only the type refuses
+    TypeInNumberBox("");
     page_->txtValoareNumar()->setText("12");
-    TypeInNumberBox(".");
-    EXPECT_EQ(page_->txtValoareNumar()->text().toStdString().find(','), std::string::npos);
+    // "." and the locale's own separator alike.
+    for (const char key : {'.', ','}) QTest::keyClick(page_->txtValoareNumar(), key);
+    EXPECT_EQ(page_->txtValoareNumar()->text(), "12");
 }
 
 TEST_F(PaginaProprietatiTest, NoLabelIsCoveredByABoxAtThePlatformFont) {

@@ -134,12 +134,12 @@ TEST(DateTypingTest, FieldEndsMoveOnAndArrowsFollowTheBuffer) {
     EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
     std::vector<int> moves;
     for (int i = 1; i <= 8; ++i)
-        if (t.Typed(U'1', false)) moves.push_back(i);
+        if (t.Typed(U'1', false).moveOn) moves.push_back(i);
     EXPECT_EQ(moves, (std::vector<int>{2, 4}));
     moves.clear();
     t.FocusIn();
     for (int i = 1; i <= 12; ++i)
-        if (t.Typed(U'1', true)) moves.push_back(i);
+        if (t.Typed(U'1', true).moveOn) moves.push_back(i);
     EXPECT_EQ(moves, (std::vector<int>{2, 4, 8, 10}));
 
     // A complete day: the queued Right clears the flag; a further Right is cancelled.
@@ -169,15 +169,65 @@ TEST(DateTypingTest, LeftArrowCutsByTheMinutesSetting) {
         {"05032024", true, "0503"},
         {"05032024", false, "05"},
         {"0503", false, "05"},
-        {"05X", false, ""},
+        {"053X", false, ""},
     };
     for (const auto& c : cases) {
         DateTyping t;
         t.FocusIn();
-        for (char ch : std::string(c.buffer)) t.Typed(static_cast<char32_t>(ch), c.minutes);
+        // "X": a Right arrow that skips the rest of the part.
+        for (char ch : std::string(c.buffer)) {
+            if (ch == 'X')
+                t.RightArrow();
+            else
+                t.Typed(static_cast<char32_t>(ch), c.minutes);
+        }
         EXPECT_EQ(t.LeftArrow(c.minutes), DateTyping::Arrow::PassSilently) << c.buffer;
         EXPECT_EQ(t.Buffer(), c.after) << c.buffer;
     }
+}
+
+TEST(DateTypingTest, ASeparatorEndsThePartUnderWayAndNeverReachesTheField) {
+    struct Case {
+        const char* digits;  // typed before the separator
+        char32_t separator;
+        bool minutes;
+        bool moveOn;
+    } cases[] = {
+        {"", U'/', false, false},         // nothing typed yet
+        {"5", U'/', false, true},         // a day of one digit
+        {"05", U'/', false, false},       // a complete day moved on by itself
+        {"053", U'.', false, true},       // a month under way
+        {"0503", U'-', false, false},     // a complete month
+        {"050320", U' ', false, true},    // the space too
+        {"05032024", U' ', true, false},  // a complete year, hours shown
+        {"050320249", U':', true, true},  // an hour under way
+        {"0503202409", U':', true, false}, {"05032024093", U'x', true, true},  // a minute under way
+    };
+    for (const auto& c : cases) {
+        DateTyping t;
+        t.FocusIn();
+        for (char ch : std::string(c.digits)) t.Typed(static_cast<char32_t>(ch), c.minutes);
+        const DateTyping::Effect typing = t.Typed(c.separator, c.minutes);
+        EXPECT_FALSE(typing.toField) << c.digits;
+        EXPECT_EQ(typing.moveOn, c.moveOn) << c.digits;
+        EXPECT_EQ(t.Buffer(), c.digits);
+    }
+    // The Right arrow a separator queued fills the part up, as for a skipped part, even after
+    // a Left arrow cleared the typing flag.
+    DateTyping t;
+    t.FocusIn();
+    t.Typed(U'5', false);
+    ASSERT_TRUE(t.Typed(U'/', false).moveOn);
+    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
+    EXPECT_EQ(t.Buffer(), "5X");
+    EXPECT_EQ(t.LeftArrow(false), DateTyping::Arrow::PassAndRaise);  // back to "5"
+    EXPECT_FALSE(t.Typing());
+    ASSERT_TRUE(t.Typed(U'/', false).moveOn);
+    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
+    EXPECT_EQ(t.Buffer(), "5X");
+    // Backspace and Esc keep going into the buffer and on to the field.
+    for (char32_t control : {U'\b', U'\x1b'}) EXPECT_TRUE(t.Typed(control, false).toField);
+    EXPECT_EQ(t.Buffer().size(), 4u);
 }
 
 }  // namespace

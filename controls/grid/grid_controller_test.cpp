@@ -379,12 +379,15 @@ TEST(GridEditing, SeedsAndReplaysByValueType) {
     f.grid.OnKeyPress('2');
     EXPECT_EQ(f.view.replayed, (std::vector<int32_t>{0x62}));
     EXPECT_EQ(f.editors.value.value, Variant(automation::DateSerial(2024, 3, 5)));
-    f.grid.OnKeyPress('5');  // no replay, still opens on the cell's date
-    EXPECT_EQ(f.view.replayed.size(), 1u);
+    f.grid.OnKeyPress('5');  // any digit: a day may be typed without its leading zero
+    EXPECT_EQ(f.view.replayed, (std::vector<int32_t>{0x62, 0x65}));
+    f.grid.OnKeyPress('/');  // no replay, still opens on the cell's date
+    EXPECT_EQ(f.view.replayed.size(), 2u);
+    EXPECT_EQ(f.editors.value.value, Variant(automation::DateSerial(2024, 3, 5)));
 
     f.Go(1, 3);
     f.grid.OnKeyPress('x');  // a letter opens the number editor, replays nothing, changes nothing
-    EXPECT_EQ(f.view.replayed.size(), 1u);
+    EXPECT_EQ(f.view.replayed.size(), 2u);
     EXPECT_TRUE(f.editors.value.state.visible);
     f.grid.OnKeyPress('-');
     EXPECT_EQ(f.view.replayed.back(), 0x6D);

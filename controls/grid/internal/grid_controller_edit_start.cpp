@@ -150,7 +150,9 @@ void GridController::BeginCellEdit(int32_t k) {
                     view_->ScrollBars(0);
                     break;
                 case eData:
-                    if (k >= '0' && k <= '3') {
+                    // Every digit: a day typed with its separator ("5/4/2024") begins with
+                    // any of them.
+                    if (digit) {
                         replayKeys_.push_back(kVkNumpad0 + (k - '0'));
                         editorChanged_ = true;
                         view_->ScrollBars(0);

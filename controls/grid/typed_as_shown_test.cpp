@@ -1,0 +1,328 @@
+// What a user types in the form an editor shows is what is stored. Each editor is typed key
+// by key, to the widget that has the focus with the event loop run after each key, first
+// exactly the text it shows for the value, then the other forms a user types: a date with
+// any separators (a part ended by a separator or by its digits) or as digits alone, a
+// decimal number with the separator the box shows or with ".". The forms follow the run's
+// own locale: the environment's, then a Romanian workstation's in the second pass.
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "controls/control_personal.h"
+#include "controls/grid/my_grid.h"
+#include "controls/grid/my_grid_test_access.h"
+#include "controls/pagina_proprietati.h"
+#include "controls/platform/locale_info.h"
+#include "controls/widget_test_util.h"
+#include "inpatient/focg.h"
+#include "inpatient/focg_procedura.h"
+#include "inpatient/focg_proceduri.h"
+#include "inpatient/focg_transfer.h"
+#include "inpatient/focg_transferuri.h"
+#include "platform/automation/c_number.h"
+#include "platform/automation/ole_date.h"
+#include "testing/seed_rows.h"
+#include "testing/shared_database_fixture.h"
+
+namespace quillet {
+namespace {
+
+using automation::OleDate;
+using automation::Variant;
+using test_support::Press;
+namespace seed = test_support::seed;
+
+Variant At(int year, int month, int day, int hour = 0, int minute = 0) {
+    return Variant(
+        OleDate{automation::DateSerial(year, month, day).value + (hour * 60 + minute) / 1440.0});
+}
+
+// A stored value as the cases compare it: a date to the minute, a number in full.
+std::string Text(const Variant& v) {
+    if (v.IsNull()) return "Null";
+    if (v.Type() == automation::VarType::Date) {
+        const automation::DateParts p = automation::ToParts(v.ToDate());
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", p.year, p.month, p.day, p.hour,
+                      p.minute);
+        return text;
+    }
+    return automation::FormatGeneral(v.ToDouble(), 15);
+}
+
+// Empties the focused box as a user does: End, then Backspace key by key.
+void EraseFocusedBox() {
+    const auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    Press(Qt::Key_End);
+    for (qsizetype n = box->text().size(); n > 0; --n) Press(Qt::Key_Backspace);
+    ASSERT_EQ(box->text(), "");
+}
+
+// The focus moved to `widget` as Tab moves it.
+void GiveFocus(QWidget* widget) {
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// One editor on a form of its own, driven as a user drives it.
+class Editor {
+  public:
+    virtual ~Editor() = default;
+    // Stores `value` and brings the focus into the editor from elsewhere.
+    virtual void Start(const Variant& value) = 0;
+    // The text the editor shows now, as the user is about to type.
+    virtual std::string Shown() const = 0;
+    // Types `keys`; a number box is emptied first.
+    virtual void Type(const std::string& keys) { test_support::Type(keys.c_str()); }
+    // Leaves the editor as the user does and reads what was stored.
+    virtual Variant Stored() = 0;
+
+  protected:
+    void ShowForm() { ASSERT_TRUE(test_support::ShowActive(window_)); }
+    QWidget window_;
+};
+
+// A ControlPersonal on a form, a text box after it; Tab leaves it.
+class ValueEditor : public Editor {
+  public:
+    ValueEditor(TipData type, const std::function<void(ControlPersonal&)>& setup) : type_(type) {
+        auto* layout = new QVBoxLayout(&window_);
+        layout->addWidget(editor_);
+        layout->addWidget(next_);
+        editor_->TipData(type);
+        setup(*editor_);
+        ShowForm();
+    }
+    void Start(const Variant& value) override {
+        editor_->Valoare(value);
+        GiveFocus(next_);
+        GiveFocus(editor_);
+    }
+    std::string Shown() const override {
+        return (type_ == TipData::Data ? editor_->DatePicker()->text() : editor_->TextBox()->text())
+            .toStdString();
+    }
+    void Type(const std::string& keys) override {
+        if (type_ == TipData::Numar) EraseFocusedBox();
+        Editor::Type(keys);
+    }
+    Variant Stored() override {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next_);
+        return editor_->Valoare();
+    }
+
+  private:
+    TipData type_;
+    ControlPersonal* editor_ = new ControlPersonal(&window_);
+    QLineEdit* next_ = new QLineEdit(&window_);
+};
+
+// The property page of a ControlPersonal: its date or number box, then Apply.
+class PageBox : public Editor {
+  public:
+    explicit PageBox(TipData type) : type_(type) {
+        page_->move(0, 40);
+        window_.resize(500, 300);
+        ShowForm();
+    }
+    void Start(const Variant& value) override {
+        control_->TipData(type_);
+        if (type_ == TipData::Numar) control_->NrZecimale(2);
+        control_->Valoare(value);
+        page_->SelectionChanged({control_});
+        GiveFocus(page_->optTip(static_cast<int>(type_)));
+        GiveFocus(Box());
+    }
+    std::string Shown() const override { return Box()->text().toStdString(); }
+    void Type(const std::string& keys) override {
+        if (type_ == TipData::Numar) EraseFocusedBox();
+        Editor::Type(keys);
+    }
+    Variant Stored() override {
+        GiveFocus(page_->optTip(static_cast<int>(type_)));
+        page_->ApplyChanges();
+        return control_->Valoare();
+    }
+
+  private:
+    QLineEdit* Box() const {
+        return type_ == TipData::Data ? static_cast<QLineEdit*>(page_->dtpValoareData())
+                                      : page_->txtValoareNumar();
+    }
+    TipData type_;
+    ControlPersonal* control_ = new ControlPersonal(&window_);
+    PaginaProprietati* page_ = new PaginaProprietati(&window_);
+};
+
+// A cell of a saved observation sheet's grid: a ward stay's admission date or a procedure's
+// quantity. Enter commits; the sheet is then saved and loaded again.
+class SheetCell : public Editor {
+  public:
+    enum class Kind { AdmissionDate, Quantity };
+
+    explicit SheetCell(Kind kind) : kind_(kind) {
+        sheet_->IdSpital(seed::kSpital);
+        sheet_->NFO(kind == Kind::AdmissionDate ? 1 : 2);  // each sheet a number of its own
+        sheet_->IdDP1(seed::kDiagnostic);
+        sheet_->FOCG_Transferuri()->Add(0, 0, seed::kSectieA, At(2024, 3, 1).ToDate(),
+                                        At(2024, 4, 30).ToDate());
+        sheet_->FOCG_Proceduri()->Add(0, 0, seed::kProcedura, 1, false);
+        auto* layout = new QVBoxLayout(&window_);
+        layout->addWidget(grid_);
+        grid_->setMinimumSize(700, 150);
+        describe_ = grid_->SetareSursa.Connect([](SetareSursaArgs& a) {
+            const std::string& name = a.vNumeColoana;
+            const bool date = name == "ctlDataInternare" || name == "ctlDataExternare";
+            a.vTipControl = name == "chkInvalid" ? eCheckBx : eControlPersonal;
+            a.vControlPersonalTip = date ? eData : name == "ctlCantitate" ? eNumar : eText;
+            a.vNrZecimale = 0;
+            a.vEnableEdit = name == "ctlDataInternare" || name == "ctlCantitate";
+            a.vLatime = 1500;
+        });
+        reported_ = grid_->HandlerError.Connect(
+            [this](automation::AutomationError e) { errors_.push_back(e.Description()); });
+        ShowForm();
+    }
+    void Start(const Variant& value) override {
+        if (kind_ == Kind::AdmissionDate)
+            Stay(*sheet_)->DataInternare(value.ToDate());
+        else
+            Procedure(*sheet_)->Cantitate(value.ToLong());
+        ASSERT_TRUE(sheet_->Save());
+        if (kind_ == Kind::AdmissionDate)
+            grid_->SursaDate(sheet_->FOCG_Transferuri());
+        else
+            grid_->SursaDate(sheet_->FOCG_Proceduri());
+        MyGridTestAccess::Controller(*grid_).Grid().Row(1);
+        MyGridTestAccess::Controller(*grid_).Grid().Col(kColumn);
+        GiveFocus(MyGridTestAccess::Grid(*grid_));
+    }
+    std::string Shown() const override { return grid_->InfoCelula(1, kColumn); }
+    Variant Stored() override {
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        EXPECT_TRUE(sheet_->Save());
+        tarvelin::FOCG loaded;
+        EXPECT_TRUE(loaded.Load(sheet_->IdPacientFisa()));
+        return kind_ == Kind::AdmissionDate ? Variant(Stay(loaded)->DataInternare())
+                                            : Variant(Procedure(loaded)->Cantitate());
+    }
+
+  private:
+    static constexpr int32_t kColumn = 2;  // ctlDataInternare, ctlCantitate
+    static std::shared_ptr<tarvelin::FOCG_Transfer> Stay(const tarvelin::FOCG& sheet) {
+        return sheet.FOCG_Transferuri()->Item(Variant(int32_t{1}));
+    }
+    static std::shared_ptr<tarvelin::FOCG_Procedura> Procedure(const tarvelin::FOCG& sheet) {
+        return sheet.FOCG_Proceduri()->Item(Variant(int32_t{1}));
+    }
+
+    Kind kind_;
+    std::shared_ptr<tarvelin::FOCG> sheet_ = std::make_shared<tarvelin::FOCG>();
+    MyGrid* grid_ = new MyGrid(&window_);
+    automation::Event<SetareSursaArgs&>::Subscription describe_;
+    std::vector<std::string> errors_;
+    automation::Event<automation::AutomationError>::Subscription reported_;
+};
+
+class TypedAsShownTest : public test_support::SharedDatabaseTest {
+  protected:
+    void SetUp() override {
+        SharedDatabaseTest::SetUp();
+        seed::SheetNomenclatures(*tarvelin::SharedConnection());
+    }
+};
+
+TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
+    struct Typing {
+        std::string keys;  // empty: the text the editor shows for `value`
+        Variant value;
+    };
+    struct Case {
+        std::string editor;
+        std::function<std::unique_ptr<Editor>()> make;
+        Variant start;  // the other forms start here, so that every part typed counts
+        std::vector<Typing> typings;
+    };
+    const Variant april5 = At(2024, 4, 5), april5At930 = At(2024, 4, 5, 9, 30);
+    const std::vector<Typing> dates = {
+        {"", april5},           {"05/04/2024", april5}, {"5/4/2024", april5},
+        {"05.04.2024", april5}, {"05-04-2024", april5}, {"05042024", april5},
+    };
+    const std::vector<Typing> datesWithMinutes = {
+        {"", april5At930},
+        {"05/04/2024 09:30", april5At930},
+        {"5.4.2024 9:30", april5At930},
+        {"050420240930", april5At930},
+    };
+    // The locale's own separator, and "." which types it.
+    const std::string d = LocaleInfo::Current().DecimalSeparator();
+    const std::vector<Typing> numbers = {
+        {"", Variant(1234.56)},          {"1234" + d + "56", Variant(1234.56)},
+        {"1234.56", Variant(1234.56)},   {"-0" + d + "50", Variant(-0.5)},
+        {"0" + d + "07", Variant(0.07)}, {"1234567" + d + "89", Variant(1234567.89)},
+    };
+    const auto value = [](TipData type, std::function<void(ControlPersonal&)> setup) {
+        return [type, setup] { return std::make_unique<ValueEditor>(type, setup); };
+    };
+    const auto date = [&](bool minutes, bool checkBox) {
+        return value(TipData::Data, [=](ControlPersonal& c) {
+            c.AfisezMinute(minutes);
+            c.CheckBox(checkBox);
+        });
+    };
+    const auto number = [&](bool grouping) {
+        return value(TipData::Numar, [=](ControlPersonal& c) {
+            c.NrZecimale(2);
+            c.AfisezFormat(grouping);
+        });
+    };
+    const auto cell = [](SheetCell::Kind kind) {
+        return [kind] { return std::make_unique<SheetCell>(kind); };
+    };
+    const auto page = [](TipData type) {
+        return [type] { return std::make_unique<PageBox>(type); };
+    };
+    const Case cases[] = {
+        {"a date", date(false, false), At(2019, 11, 17), dates},
+        {"a date with a check box", date(false, true), At(2019, 11, 17), dates},
+        {"a date with minutes", date(true, false), At(2019, 11, 17, 22, 45), datesWithMinutes},
+        {"a date with minutes and a check box", date(true, true), At(2019, 11, 17, 22, 45),
+         datesWithMinutes},
+        {"a ward stay's admission date", cell(SheetCell::Kind::AdmissionDate), At(2019, 11, 17),
+         dates},
+        {"a procedure's quantity",
+         cell(SheetCell::Kind::Quantity),
+         Variant(int32_t{7}),
+         {{"", Variant(int32_t{12})}, {"12", Variant(int32_t{12})}}},
+        {"the property page's date", page(TipData::Data), At(2019, 11, 17), dates},
+        {"a number", number(false), Variant(7.0), numbers},
+        {"a number shown grouped", number(true), Variant(7.0), numbers},
+        {"the property page's number", page(TipData::Numar), Variant(7.0), numbers},
+    };
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    for (const Case& c : cases) {
+        const std::unique_ptr<Editor> editor = c.make();
+        for (const Typing& t : c.typings) {
+            editor->Start(t.keys.empty() ? t.value : c.start);
+            const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
+            ASSERT_FALSE(keys.empty()) << c.editor;
+            editor->Type(keys);
+            EXPECT_EQ(Text(editor->Stored()), Text(t.value))
+                << c.editor << ", typed \"" << keys << "\" under " << locale;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -185,13 +185,7 @@ struct ImportFixture {
         tarvelin::CreateInternalExchangeFile(file);
         SharedConnectionScope scope(source.app, source.workgroup);
         tarvelin::Export e;
-        e.TipFisierExport(2);
-        e.Fisier(file);
-        e.MyFisierMdwAccess(source.workgroup);
-        e.IdSpital(1);
-        e.IdStareValidare(-3);
-        e.Data1(automation::OleDate{kData1});
-        e.Data2(automation::OleDate{kData2});
+        bench_support::ExportPeriod(e, 2, file, source.workgroup, kData1, kData2);
         e.ExecutaExport();
         // The direct form reads each sheet's rows by CazID.
         sqlite3* db = OpenPlain(file);

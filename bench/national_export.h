@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/export_period.h"
 #include "bench/support.h"
 #include "cipher/cipher_factory.h"
 #include "exchange/inpatient/export.h"
@@ -138,13 +139,7 @@ inline Split LibraryExport(const std::string& app, const std::string& workgroup,
     tarvelin::CreateNationalExchangeFile(file);
     SharedConnectionScope scope(app, workgroup);
     tarvelin::Export e;
-    e.TipFisierExport(1);
-    e.Fisier(file);
-    e.MyFisierMdwAccess(workgroup);
-    e.IdSpital(1);
-    e.IdStareValidare(-3);
-    e.Data1(automation::OleDate{first});
-    e.Data2(automation::OleDate{last});
+    ExportPeriod(e, 1, file, workgroup, first, last);
     Clock::time_point passStart;
     e.MesajExportFOCG.Subscribe([&](const std::string& m) {
         if (m.rfind("Criptare", 0) == 0) passStart = Clock::now();

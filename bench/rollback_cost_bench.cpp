@@ -42,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/export_period.h"
 #include "bench/hospital.h"
 #include "bench/observation_sheet.h"
 #include "bench/support.h"
@@ -50,7 +51,6 @@
 #include "exchange/inpatient/import_intern.h"
 #include "exchange/inpatient/inpatient_exchange_file.h"
 #include "platform/ado/connection.h"
-#include "platform/automation/ole_date.h"
 
 namespace {
 
@@ -196,13 +196,8 @@ struct Setup {
             // adds: every copy starts with it.
             SharedConnectionScope scope(hospital.app, hospital.workgroup);
             tarvelin::Export e;
-            e.TipFisierExport(2);
-            e.Fisier(internal);
-            e.MyFisierMdwAccess(hospital.workgroup);
-            e.IdSpital(1);
-            e.IdStareValidare(-3);
-            e.Data1(automation::OleDate{june.first});
-            e.Data2(automation::OleDate{static_cast<double>(static_cast<int64_t>(june.last))});
+            bench_support::ExportPeriod(e, 2, internal, hospital.workgroup, june.first,
+                                        static_cast<double>(static_cast<int64_t>(june.last)));
             e.ExecutaExport();
         }
         if (std::filesystem::exists(hospital.app + "-wal")) std::abort();

@@ -111,10 +111,8 @@ bool HeaderBase::LoadRows(const std::string& jetSql, bool GetChildren,
             if (!ReadFirstRow(
                     jetSql, [&](ado::Recordset& rs) { ReadRow(rs); }, params))
                 return false;
-            if (GetChildren) {
-                collections_.LoadRelated(Identifier());
-                collections_.Restamp();
-            }
+            // LoadFrom renewed the collections: each is stamped as it is made.
+            if (GetChildren) collections_.LoadRelated(Identifier());
         }
         ReSetBrokenRule(false);
         MarkStored();

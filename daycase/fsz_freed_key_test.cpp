@@ -12,7 +12,9 @@
 #include "daycase/fsz.h"
 #include "daycase/fsz_analiza.h"
 #include "daycase/fsz_analize.h"
+#include "daycase/fsz_diagnostic.h"
 #include "daycase/fsz_diagnostice.h"
+#include "daycase/fsz_procedura.h"
 #include "daycase/fsz_proceduri.h"
 #include "daycase/fsz_search.h"
 #include "daycase/fsz_search_s.h"
@@ -20,6 +22,7 @@
 #include "daycase/fsz_serviciu.h"
 #include "daycase/fsz_vizita.h"
 #include "daycase/fsz_vizite.h"
+#include "inpatient/stale_rows_test_util.h"
 #include "testing/full_disk.h"
 
 namespace daycase_test {
@@ -145,7 +148,6 @@ TEST_F(FreedKeyTest, ObjectsHoldingARolledBackSheetNeverWriteIntoTheNextPatients
 // rollback). Every row still held from the rolled-back sheet, saved on its own, edited or
 // deleted, leaves the other patient's rows as they are.
 TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatientsSheet) {
-    auto connection = tarvelin::SharedConnection();
     const auto sheet = [](const std::string& name, int32_t nfo) {
         auto s = Sheet(name, nfo);
         auto visit = s->FSZ_Vizite()->Item(1);
@@ -154,101 +156,37 @@ TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatients
         return s;
     };
     const auto visitOf = [](FSZ& s) { return s.FSZ_Vizite()->Item(1); };
-    struct Kind {
-        std::string name;
-        std::function<void(FSZ&)> edit;       // edits the row and saves it alone
-        std::function<void(FSZ&)> deleteRow;  // deletes the row and saves it alone
+    using inpatient_test::RowKind;
+    const std::vector<inpatient_test::StaleRowKind<FSZ>> kinds{
+        RowKind<FSZ>(
+            "diagnosis", [](FSZ& s) { return s.FSZ_Diagnostice()->Item(1); },
+            [](tarvelin::FSZ_Diagnostic& row) { row.IdDiagnostic(kDiagnostic); }),
+        RowKind<FSZ>("visit", visitOf,
+                     [](tarvelin::FSZ_Vizita& row) { row.Descriere("Schimbat"); }),
+        RowKind<FSZ>(
+            "visit's procedure", [&](FSZ& s) { return visitOf(s)->FSZ_Proceduri()->Item(1); },
+            [](tarvelin::FSZ_Procedura& row) { row.Cantitate(7); }),
+        RowKind<FSZ>(
+            "visit's analysis", [&](FSZ& s) { return visitOf(s)->FSZ_Analize()->Item(1); },
+            [](tarvelin::FSZ_Analiza& row) { row.Cantitate(7); }),
+        RowKind<FSZ>(
+            "visit's service", [&](FSZ& s) { return visitOf(s)->FSZ_Servicii()->Item(1); },
+            [](tarvelin::FSZ_Serviciu& row) { row.IdTipServiciu(kServiciu2); }),
     };
-    const std::vector<Kind> kinds{
-        {"diagnosis",
-         [](FSZ& s) {
-             auto row = s.FSZ_Diagnostice()->Item(1);
-             row->IdDiagnostic(kDiagnostic);
-             row->Save(false, 0);
-         },
-         [](FSZ& s) {
-             auto row = s.FSZ_Diagnostice()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-        {"visit",
-         [&](FSZ& s) {
-             auto row = visitOf(s);
-             row->Descriere("Schimbat");
-             row->Save(false, 0);
-         },
-         [&](FSZ& s) {
-             auto row = visitOf(s);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-        {"visit's procedure",
-         [&](FSZ& s) {
-             auto row = visitOf(s)->FSZ_Proceduri()->Item(1);
-             row->Cantitate(7);
-             row->Save(false, 0);
-         },
-         [&](FSZ& s) {
-             auto row = visitOf(s)->FSZ_Proceduri()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-        {"visit's analysis",
-         [&](FSZ& s) {
-             auto row = visitOf(s)->FSZ_Analize()->Item(1);
-             row->Cantitate(7);
-             row->Save(false, 0);
-         },
-         [&](FSZ& s) {
-             auto row = visitOf(s)->FSZ_Analize()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-        {"visit's service",
-         [&](FSZ& s) {
-             auto row = visitOf(s)->FSZ_Servicii()->Item(1);
-             row->IdTipServiciu(kServiciu2);
-             row->Save(false, 0);
-         },
-         [&](FSZ& s) {
-             auto row = visitOf(s)->FSZ_Servicii()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-    };
-    const auto expectIntact = [&](int32_t id) {
+    inpatient_test::ExpectNoStaleRowWritesThrough<FSZ>(*db, kinds, sheet, [&](int32_t id) {
         ExpectIntact(id);
         auto s = Loaded(id);
+        ASSERT_EQ(s->FSZ_Vizite()->Count(), 1);
         auto visit = visitOf(*s);
+        ASSERT_EQ(visit->FSZ_Proceduri()->Count(), 1);
         EXPECT_EQ(visit->FSZ_Proceduri()->Item(1)->Cantitate(), 2);
         ASSERT_EQ(visit->FSZ_Analize()->Count(), 1);
         EXPECT_EQ(visit->FSZ_Analize()->Item(1)->Cantitate(), 1);
         ASSERT_EQ(visit->FSZ_Servicii()->Count(), 1);
         EXPECT_EQ(visit->FSZ_Servicii()->Item(1)->IdTipServiciu(), kServiciu);
+        ASSERT_EQ(s->FSZ_Diagnostice()->Count(), 1);
         EXPECT_EQ(s->FSZ_Diagnostice()->Item(1)->IdDiagnostic(), kDiagnostic2);
-    };
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        auto popescu = sheet("Popescu", 15);
-        connection->BeginTrans();
-        ASSERT_TRUE(popescu->Save(false));
-        const int32_t freed = popescu->IdPacientFisa();
-        auto edited = Loaded(freed);
-        auto deleted = Loaded(freed);
-        {
-            test_support::FullDisk full;
-            connection->RollbackTrans();
-        }
-        auto ionescu = sheet("Ionescu", 16);
-        db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
-        // The same keys, sheet and rows: the stale rows' own rows would match.
-        ASSERT_EQ(ionescu->IdPacientFisa(), freed);
-
-        EXPECT_EQ(RaisedBy([&] { kind.edit(*edited); }).description, kGone);
-        kind.deleteRow(*deleted);
-        expectIntact(ionescu->IdPacientFisa());
-        Exec("DELETE FROM Pacient_Fisa___SZ");
-    }
+    });
 }
 
 }  // namespace

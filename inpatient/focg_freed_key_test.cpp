@@ -17,6 +17,7 @@
 #include "inpatient/focg_transfer.h"
 #include "inpatient/focg_transferuri.h"
 #include "inpatient/inpatient_test_fixture.h"
+#include "inpatient/stale_rows_test_util.h"
 #include "testing/full_disk.h"
 
 namespace inpatient_test {
@@ -201,7 +202,6 @@ TEST_F(FreedKeyTest, KeysFreedOnAFullDiskAreNeverWrittenThroughIntoTheNextPatien
 // counters waited for this user's next write). Every row still held from the rolled-back
 // sheet, saved on its own, edited or deleted, leaves the other patient's rows as they are.
 TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatientsSheet) {
-    auto connection = tarvelin::SharedConnection();
     const auto sheet = [&](const std::string& name, int32_t nfo) {
         auto s = CompleteSheet(nfo);
         s->Nume(name);
@@ -211,47 +211,18 @@ TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatients
                                    ":1");
         return s;
     };
-    struct Kind {
-        std::string name;
-        std::function<void(FOCG&)> edit;       // edits the row and saves it alone
-        std::function<void(FOCG&)> deleteRow;  // deletes the row and saves it alone
+    const std::vector<StaleRowKind<FOCG>> kinds{
+        RowKind<FOCG>(
+            "diagnosis", [](FOCG& s) { return s.FOCG_Diagnostice()->Item(1); },
+            [](tarvelin::FOCG_Diagnostic& row) { row.IdDiagnostic(kDiagnostic); }),
+        RowKind<FOCG>(
+            "procedure", [](FOCG& s) { return s.FOCG_Proceduri()->Item(1); },
+            [](tarvelin::FOCG_Procedura& row) { row.Cantitate(7); }),
+        RowKind<FOCG>(
+            "ward stay", [](FOCG& s) { return s.FOCG_Transferuri()->Item(1); },
+            [](tarvelin::FOCG_Transfer& row) { row.IdSectie(kSectieB); }),
     };
-    const std::vector<Kind> kinds{
-        {"diagnosis",
-         [](FOCG& s) {
-             auto row = s.FOCG_Diagnostice()->Item(1);
-             row->IdDiagnostic(kDiagnostic);
-             row->Save(false, 0);
-         },
-         [](FOCG& s) {
-             auto row = s.FOCG_Diagnostice()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-        {"procedure",
-         [](FOCG& s) {
-             auto row = s.FOCG_Proceduri()->Item(1);
-             row->Cantitate(7);
-             row->Save(false, 0);
-         },
-         [](FOCG& s) {
-             auto row = s.FOCG_Proceduri()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-        {"ward stay",
-         [](FOCG& s) {
-             auto row = s.FOCG_Transferuri()->Item(1);
-             row->IdSectie(kSectieB);
-             row->Save(false, 0);
-         },
-         [](FOCG& s) {
-             auto row = s.FOCG_Transferuri()->Item(1);
-             row->Delete();
-             EXPECT_TRUE(row->Save(false, 0));
-         }},
-    };
-    const auto expectIntact = [&](int32_t id) {
+    ExpectNoStaleRowWritesThrough<FOCG>(*db, kinds, sheet, [&](int32_t id) {
         auto s = Loaded(id);
         EXPECT_EQ(s->Nume(), "Ionescu");
         ASSERT_EQ(s->FOCG_Diagnostice()->Count(), 1);
@@ -260,29 +231,7 @@ TEST_F(FreedKeyTest, AStaleRowOfEachKindSavedAloneNeverWritesIntoAnotherPatients
         EXPECT_EQ(s->FOCG_Proceduri()->Item(1)->Cantitate(), 1);
         ASSERT_EQ(s->FOCG_Transferuri()->Count(), 1);
         EXPECT_EQ(s->FOCG_Transferuri()->Item(1)->IdSectie(), kSectieA);
-    };
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        auto popescu = sheet("Popescu", 15);
-        connection->BeginTrans();
-        ASSERT_TRUE(popescu->Save(false));
-        const int32_t freed = popescu->IdPacientFisa();
-        auto edited = Loaded(freed);
-        auto deleted = Loaded(freed);
-        {
-            test_support::FullDisk full;
-            connection->RollbackTrans();
-        }
-        auto ionescu = sheet("Ionescu", 16);
-        db->AsAnotherUser([&] { ASSERT_TRUE(ionescu->Save()); });
-        // The same keys, sheet and row: the stale rows' own rows would match.
-        ASSERT_EQ(ionescu->IdPacientFisa(), freed);
-
-        EXPECT_EQ(RaisedBy([&] { kind.edit(*edited); }).description, kGone);
-        kind.deleteRow(*deleted);
-        expectIntact(ionescu->IdPacientFisa());
-        Exec("DELETE FROM Pacient_Fisa");
-    }
+    });
 }
 
 }  // namespace

@@ -63,6 +63,33 @@ void WaitForLocks(sqlite3* db, int32_t timeoutMs) {
         sqlite3_busy_handler(db, nullptr, nullptr);
 }
 
+// How the counters' own commit runs, for as long as it lives. Unless told to wait, it is one
+// attempt that waits for no other connection: a caller's rollback or close must not freeze
+// for the busy timeout, and the counters stay due for the next write. On the application
+// database it is not synced: the counters guard keys that live objects hold, which a power
+// failure ends with them, and the next commit's sync carries it (the write-ahead log keeps
+// the file whole either way), so that a rollback stays about as cheap as a plain ROLLBACK.
+class CountersCommit {
+  public:
+    CountersCommit(sqlite3* db, bool wait, int32_t busyTimeoutMs, bool applicationDatabase)
+        : db_(db), busyTimeoutMs_(wait ? -1 : busyTimeoutMs) {
+        if (busyTimeoutMs_ >= 0) WaitForLocks(db_, 0);
+        unsynced_ = applicationDatabase && sqlite3_exec(db_, "PRAGMA main.synchronous=NORMAL",
+                                                        nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~CountersCommit() {
+        if (unsynced_) sqlite3_exec(db_, "PRAGMA main.synchronous=FULL", nullptr, nullptr, nullptr);
+        if (busyTimeoutMs_ >= 0) WaitForLocks(db_, busyTimeoutMs_);
+    }
+    CountersCommit(const CountersCommit&) = delete;
+    CountersCommit& operator=(const CountersCommit&) = delete;
+
+  private:
+    sqlite3* db_;
+    int32_t busyTimeoutMs_;  // the wait put back after; -1: the wait was left as it is
+    bool unsynced_ = false;
+};
+
 bool IsIdentifierChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
            static_cast<unsigned char>(c) >= 0x80;
@@ -484,7 +511,7 @@ void Connection::RollBackOwnNoThrow() noexcept {
 
 int64_t Connection::ChangesMark() const {
     // The counters' own writes are no change of the caller's statement.
-    return sqlite3_total_changes64(db_) - counterChanges_;
+    return sqlite3_total_changes64(db_) - keys_->ChangesMade();
 }
 
 void Connection::SyncTransactionState() noexcept {
@@ -499,6 +526,7 @@ void Connection::SyncTransactionState() noexcept {
     // The lock went with the transaction: the counters are written in a transaction of
     // their own, once now and else before the next write.
     keys_->RolledBack();
+    NoteCountersDue();
     TryWriteCountersAlone();
 }
 
@@ -529,7 +557,7 @@ void Connection::BeginTrans() {
         keys_->Start();
         // Counters a rollback left unwritten go in before anything of the transaction's.
         try {
-            WriteCountersInTransaction();
+            keys_->WriteDue();
         } catch (const automation::AutomationError&) {
             RollBackOwnNoThrow();
             keys_->RolledBack();
@@ -589,8 +617,9 @@ void Connection::RollbackTrans() {
     std::string name = "tarvelin_" + std::to_string(level_);
     ExecOwn("ROLLBACK TO " + name);
     keys_->SavepointRolledBack();
+    NoteCountersDue();
     try {
-        WriteCountersInTransaction();
+        keys_->WriteDue();
     } catch (const automation::AutomationError&) {
         // The rollback happens all the same; the counters stay due for the next write.
     }
@@ -608,52 +637,20 @@ void Connection::RollbackOutermost() {
     NoteCountersDue();
 }
 
-void Connection::WriteCountersInTransaction() {
-    if (!keys_->Due()) return;
-    const int64_t before = sqlite3_total_changes64(db_);
-    try {
-        keys_->WriteDue();
-    } catch (...) {
-        counterChanges_ += sqlite3_total_changes64(db_) - before;
-        throw;
-    }
-    counterChanges_ += sqlite3_total_changes64(db_) - before;
-}
-
 void Connection::WriteCountersAlone(bool wait) {
-    if (!keys_->Due()) {
-        NoteCountersDue();
-        return;
-    }
-    // One attempt that waits for no other connection: a caller's rollback or close must
-    // not freeze for the busy timeout; the counters stay due for the next write.
-    if (!wait) WaitForLocks(db_, 0);
-    // The counters guard keys that live objects hold, which a power failure ends with them:
-    // their commit to the write-ahead log needs no sync of its own (the next commit's sync
-    // carries it), so that a rollback stays about as cheap as a plain ROLLBACK.
-    const bool unsynced = readsStepwise_ && SyncCommits(false);
+    if (!keys_->Due()) return;
+    const CountersCommit commit(db_, wait, busyTimeoutMs_, readsStepwise_);
     try {
         ExecOwn("BEGIN IMMEDIATE");
-        WriteCountersInTransaction();
+        keys_->WriteDue();
         ExecOwn("COMMIT");
     } catch (...) {
         RollBackOwnNoThrow();
         keys_->WrittenLost();
-        if (unsynced) SyncCommits(true);
-        if (!wait) WaitForLocks(db_, busyTimeoutMs_);
-        NoteCountersDue();
         throw;
     }
     keys_->DropWritten();
-    if (unsynced) SyncCommits(true);
-    if (!wait) WaitForLocks(db_, busyTimeoutMs_);
     NoteCountersDue();
-}
-
-bool Connection::SyncCommits(bool sync) noexcept {
-    return sqlite3_exec(db_,
-                        sync ? "PRAGMA main.synchronous=FULL" : "PRAGMA main.synchronous=NORMAL",
-                        nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void Connection::TryWriteCountersAlone() noexcept {
@@ -677,7 +674,7 @@ void Connection::WriteCountersBeforeWrite() {
     if (level_ > 0) {
         if (ended_) return;  // the write is refused
         try {
-            WriteCountersInTransaction();
+            keys_->WriteDue();
         } catch (const automation::AutomationError&) {
             SyncTransactionState();
             throw;
@@ -690,7 +687,7 @@ void Connection::WriteCountersBeforeWrite() {
     }
     // A transaction begun with native SQL: the counters go into it, and stay due, since
     // the connection does not see how it ends.
-    WriteCountersInTransaction();
+    keys_->WriteDue();
     keys_->WrittenLost();
 }
 

@@ -319,16 +319,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void LevelsRolledBack(int32_t level) noexcept;
     // Rolls the outermost level back (a plain ROLLBACK); its counters become pending.
     void RollbackOutermost();
-    // The pending counters written inside the open transaction; raises.
-    void WriteCountersInTransaction();
     // The pending counters written in a transaction of their own (waiting for another
     // connection's lock only with `wait`); raises, and they stay pending.
     void WriteCountersAlone(bool wait);
     void TryWriteCountersAlone() noexcept;
-    // The application database's commits synced (synchronous=FULL) or not (NORMAL);
-    // answers whether the setting took.
-    bool SyncCommits(bool sync) noexcept;
-    // Tells the handle's watch whether a write must wait for the counters.
+    // Tells the handle's watch whether a write must wait for the counters: after every
+    // change that may make counters pending.
     void NoteCountersDue() noexcept;
     // Before a write stepped on the handle while counters are pending: written first, in the
     // open transaction or in one of their own; raises to refuse the write.
@@ -344,7 +340,6 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     bool ended_ = false;         // the engine ended the transaction of the open levels
     bool ownStatement_ = false;  // the layer's own transaction control is being compiled
     int32_t busyTimeoutMs_ = 0;
-    int64_t counterChanges_ = 0;  // rows the counters' writes changed
     std::string connectionString_;
     std::string dataSourceName_;
     bool readsStepwise_ = false;

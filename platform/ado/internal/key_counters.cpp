@@ -64,7 +64,9 @@ int KeyCounters::Run(const std::string& schema, const std::string& sql, const st
     const int rc = sqlite3_step(raw);
     sqlite3_reset(raw);
     if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
-    return sqlite3_changes(db_);
+    const int changes = sqlite3_changes(db_);
+    changesMade_ += changes;
+    return changes;
 }
 
 void KeyCounters::Watch(sqlite3* db) noexcept {

@@ -69,6 +69,9 @@ class KeyCounters {
     void DropWritten() noexcept;
     // The transaction WriteDue wrote in did not commit: what it wrote is due again.
     void WrittenLost() noexcept;
+    // The rows the counters' writes have changed on the handle since Watch, so that they
+    // are not taken for a change of the caller's statement.
+    int64_t ChangesMade() const { return changesMade_; }
 
   private:
     struct Counter {
@@ -101,6 +104,7 @@ class KeyCounters {
     // The main file's UPDATE and INSERT of a counter, prepared at their first use.
     sqlite3_stmt* mainUpdate_ = nullptr;
     sqlite3_stmt* mainInsert_ = nullptr;
+    int64_t changesMade_ = 0;
 };
 
 }  // namespace ado

@@ -1,5 +1,5 @@
-// DateTyping: the keyboard state of a typed date field: the characters typed since the
-// field got the focus (with "X" for positions the user skipped) and the typing flag. Its
+// DateTyping: the keyboard state of a typed date field: the digits typed since the field
+// got the focus (with "X" for positions the user skipped) and the typing flag. Its
 // length tells the field being typed in, by the form "dd/MM/yyyy HH:mm": up to 2 the day, 4
 // the month, 8 the year, 10 the hour, beyond that the minute. It decides when the field
 // moves on to the next part of the date, which typed characters and which arrow keys reach

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -589,13 +591,19 @@ bool ControlPersonal::DateKey(QKeyEvent* event) {
     }
     const int typed = Keyboard::KeyAsciiOf(*event);
     if (typed == 0) return false;
-    // A part completed by typing, or ended by a separator, moves on to the next one.
     const DateTyping::Effect typing =
         dateTyping_.Typed(static_cast<char32_t>(typed), afisezMinute_);
-    if (typing.moveOn) Keyboard::QueueKeystroke(Keyboard::kRight);
     int16_t key = static_cast<int16_t>(typed);
     KeyPress.Raise(key);
-    return key == 0 || !typing.toField;
+    // The field takes the character from the typing, not from the key; what it changes is
+    // the date typed, also from an empty date (DateValueChanged).
+    {
+        const bool was = std::exchange(typingDate_, true);
+        dateTyping_.Apply(typing, *dtp_, key != 0);
+        typingDate_ = was;
+    }
+    // Esc and the other control keys reach the field, which leaves them to the form.
+    return typed >= ' ' || typing.takeBack || key == 0;
 }
 
 void ControlPersonal::DateFocusIn() {
@@ -626,8 +634,9 @@ void ControlPersonal::DateClicked() {
 
 void ControlPersonal::DateValueChanged() {
     if (value_.Type() != quillet::TipData::Data) return;
-    if (Valoare().IsNull() && dtp_->Value()) {
-        // A first change of an empty date starts at today.
+    if (Valoare().IsNull() && dtp_->Value() && !typingDate_) {
+        // A first change of an empty date starts at today; a typed one is typed into
+        // today's date (DateField).
         Valoare(Variant(automation::Today()), true);
         dateTyping_.EmptyBuffer();
     } else {

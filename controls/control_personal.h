@@ -237,8 +237,9 @@ class ControlPersonal : public QWidget {
     int32_t selLength_ = 0;
     bool internalUpdate_ = false;
     bool inLayout_ = false;
-    bool retyping_ = false;  // a substituted key is on its way to the text box
-    QString lastText_;       // the text box's text before the user's change
+    bool retyping_ = false;    // a substituted key is on its way to the text box
+    bool typingDate_ = false;  // a typed character is on its way to the date field
+    QString lastText_;         // the text box's text before the user's change
 
     QLineEdit* txt_;
     QToolButton* pic2_;

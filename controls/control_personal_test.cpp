@@ -271,6 +271,39 @@ TEST_F(ControlPersonalTest, EmptyDateShowsTheCoverAndStartsAtToday) {
     EXPECT_EQ(changes_, 1);
 }
 
+TEST_F(ControlPersonalTest, DigitsTypedIntoAnEmptyDateChangeItAtOnceAndBackspaceTakesThemBack) {
+    automation::SetClockForTesting([] { return DateSerial(2025, 6, 30); });
+    editor_->TipData(TipData::Data);
+    editor_->CheckBox(true);
+    Focus();
+    // With nothing typed, Backspace and Esc change nothing; both still raise KeyPress.
+    Type("\b\x1b");
+    EXPECT_TRUE(editor_->Valoare().IsNull());
+    EXPECT_EQ(changes_, 0);
+    EXPECT_EQ(keyPresses_, (std::vector<int>{8, 27}));
+    // Each digit changes the value at once, typed into today's date; a day June lacks shows as
+    // its last and comes back with May.
+    Type("3");
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 6, 3)));
+    EXPECT_EQ(changes_, 1);
+    EXPECT_FALSE(editor_->NullCover()->isVisible());
+    Type("1");
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 6, 30)));
+    EXPECT_EQ(editor_->DatePicker()->ActivePart(), DateField::kMonth);
+    Type("05");
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 5, 31)));
+    // Backspace takes the 5 back: the month it had, the month's digit typed so far kept.
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 6, 30)));
+    EXPECT_EQ(editor_->DatePicker()->ActivePart(), DateField::kMonth);
+    Type("7");
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 7, 31)));
+    // Back over the month into the day, which the field moves back to.
+    Type("\b\b\b");
+    EXPECT_EQ(editor_->DatePicker()->ActivePart(), DateField::kDay);
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 6, 3)));
+}
+
 TEST_F(ControlPersonalTest, ColoursFollowTheFocusAndTheType) {
     editor_->BackColor(0x000000FFu);
     editor_->FocusBackColor(0x0000FF00u);

@@ -1,6 +1,7 @@
 #include "controls/date_field.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ int Wrap(int value, int lo, int hi) {
 }  // namespace
 
 DateField::DateField(QWidget* parent)
-    : QLineEdit(parent), check_(new QCheckBox(this)), shown_(QDate::currentDate(), QTime(0, 0)) {
+    : QLineEdit(parent), check_(new QCheckBox(this)), shown_(FromOleDate(automation::Today())) {
     setReadOnly(true);
     setContextMenuPolicy(Qt::NoContextMenu);
     check_->setFocusPolicy(Qt::NoFocus);
@@ -57,6 +58,7 @@ void DateField::SetValue(const std::optional<QDateTime>& value) {
     if (value) shown_ = *value;
     check_->setChecked(!null_);
     pending_.clear();
+    ForgetTyping();
     Render();
 }
 
@@ -65,6 +67,57 @@ void DateField::SetActivePart(Part part) {
     part_ = part > LastPart() ? static_cast<Part>(LastPart()) : part;
     pending_.clear();
     Render();
+}
+
+void DateField::TypeDigit(int digit) {
+    if (part_ == kNone) part_ = kDay;
+    // Nothing comes after the last part: once full it keeps what it holds.
+    if (part_ == LastPart() && pending_.size() == kPartLength[part_]) {
+        SkipDigit();
+        return;
+    }
+    // A date without value is typed into today's.
+    if (null_) shown_ = FromOleDate(automation::Today());
+    typed_.push_back({part_, PartValue(part_), pending_, typedDay_});
+    const QString d = QString::number(digit);
+    pending_ += d;
+    if (pending_.size() > kPartLength[part_]) pending_ = d;
+    if (part_ == kYear) {
+        if (pending_.size() == 4) ApplyPart(kYear, pending_.toInt());
+        Render();
+        return;
+    }
+    if (!ApplyPart(part_, pending_.toInt()) && pending_.size() > 1) {
+        pending_ = d;
+        ApplyPart(part_, digit);
+    }
+    Render();
+}
+
+void DateField::SkipDigit() {
+    typed_.push_back({kNone, 0, {}, 0});
+}
+
+void DateField::TakeBack() {
+    if (typed_.empty()) return;
+    const TypedDigit t = typed_.back();
+    typed_.pop_back();
+    if (t.part == kNone) return;
+    part_ = t.part;
+    pending_ = t.pendingBefore;
+    typedDay_ = t.typedDayBefore;
+    const QDateTime before = WithPart(t.part, t.before);
+    if (null_)
+        shown_ = before;
+    else
+        Commit(before);
+    Render();
+}
+
+void DateField::NextPart() {
+    // A full last part stays full: what is typed after it reaches no part.
+    if (part_ == LastPart() && pending_.size() == kPartLength[part_]) return;
+    SetActivePart(part_ == kNone ? kDay : static_cast<Part>(std::min<int>(part_ + 1, LastPart())));
 }
 
 automation::OleDate DateField::ToOleDate(const QDateTime& value) {
@@ -86,13 +139,18 @@ QDateTime DateField::FromOleDate(automation::OleDate value) {
 void DateField::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Right:
-            SetActivePart(part_ == kNone ? kDay
-                                         : static_cast<Part>(std::min<int>(part_ + 1, LastPart())));
+            NextPart();
             return;
-        case Qt::Key_Left:
-            SetActivePart(part_ == kNone ? kDay
-                                         : static_cast<Part>(std::max<int>(part_ - 1, kDay)));
+        case Qt::Key_Left: {
+            const Part to =
+                part_ == kNone ? kDay : static_cast<Part>(std::max<int>(part_ - 1, kDay));
+            // The part left to and those after it are typed again: their digits are no
+            // longer there to take back.
+            std::erase_if(typed_,
+                          [to](const TypedDigit& t) { return t.part == kNone || t.part >= to; });
+            SetActivePart(to);
             return;
+        }
         case Qt::Key_Home:
             SetActivePart(kDay);
             return;
@@ -128,6 +186,8 @@ void DateField::mousePressEvent(QMouseEvent* event) {
     const int at = cursorPositionAt(event->position().toPoint());
     int part = kDay;
     while (part < LastPart() && at > kPartStart[part] + kPartLength[part]) ++part;
+    // The typing starts over in the part clicked.
+    typed_.clear();
     SetActivePart(static_cast<Part>(part));
     Q_EMIT clicked();
 }
@@ -140,6 +200,7 @@ void DateField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     part_ = kNone;
     pending_.clear();
+    ForgetTyping();
     Render();
     Q_EMIT focusEntered();
 }
@@ -147,6 +208,7 @@ void DateField::focusInEvent(QFocusEvent* event) {
 void DateField::focusOutEvent(QFocusEvent* event) {
     FinishPendingYear();
     pending_.clear();
+    ForgetTyping();
     QLineEdit::focusOutEvent(event);
     Render();
     Q_EMIT focusLeft();
@@ -158,64 +220,92 @@ void DateField::resizeEvent(QResizeEvent* event) {
     check_->setGeometry(2, (height() - s.height()) / 2, s.width(), s.height());
 }
 
-void DateField::TypeDigit(int digit) {
-    if (part_ == kNone) part_ = kDay;
-    const QString d = QString::number(digit);
-    pending_ += d;
-    if (pending_.size() > kPartLength[part_]) pending_ = d;
-    if (part_ == kYear) {
-        if (pending_.size() == 4) ApplyPart(kYear, pending_.toInt());
-        Render();
-        return;
-    }
-    if (!ApplyPart(part_, pending_.toInt()) && pending_.size() > 1) {
-        pending_ = d;
-        ApplyPart(part_, digit);
-    }
-    Render();
-}
-
-bool DateField::ApplyPart(Part part, int number) {
-    QDate date = shown_.date();
-    QTime time = shown_.time();
+int DateField::PartValue(Part part) const {
     switch (part) {
         case kDay:
-            if (number < 1 || number > date.daysInMonth()) return false;
-            date.setDate(date.year(), date.month(), number);
-            break;
-        case kMonth: {
-            if (number < 1 || number > 12) return false;
-            const int days = QDate(date.year(), number, 1).daysInMonth();
-            date.setDate(date.year(), number, std::min(date.day(), days));
-            break;
-        }
-        case kYear: {
-            if (number < 100 || number > 9999) return false;
-            const int days = QDate(number, date.month(), 1).daysInMonth();
-            date.setDate(number, date.month(), std::min(date.day(), days));
-            break;
-        }
+            return shown_.date().day();
+        case kMonth:
+            return shown_.date().month();
+        case kYear:
+            return shown_.date().year();
         case kHour:
-            if (number > 23) return false;
+            return shown_.time().hour();
+        case kMinute:
+            return shown_.time().minute();
+        case kNone:
+            break;
+    }
+    return 0;
+}
+
+// The date shown with one part set to `number`, valid for that part. A day the month does
+// not have shows as the month's last; the day typed comes back with a month that has it.
+QDateTime DateField::WithPart(Part part, int number) const {
+    QDate date = shown_.date();
+    QTime time = shown_.time();
+    const auto day = [&](int year, int month) {
+        const int days = QDate(year, month, 1).daysInMonth();
+        return std::min(typedDay_ != 0 ? typedDay_ : date.day(), days);
+    };
+    switch (part) {
+        case kDay:
+            date.setDate(date.year(), date.month(), std::min(number, date.daysInMonth()));
+            break;
+        case kMonth:
+            date.setDate(date.year(), number, day(date.year(), number));
+            break;
+        case kYear:
+            date.setDate(number, date.month(), day(number, date.month()));
+            break;
+        case kHour:
             time.setHMS(number, time.minute(), time.second());
             break;
         case kMinute:
-            if (number > 59) return false;
             time.setHMS(time.hour(), number, time.second());
+            break;
+        case kNone:
+            break;
+    }
+    return QDateTime(date, time);
+}
+
+bool DateField::ApplyPart(Part part, int number) {
+    switch (part) {
+        case kDay:
+            if (number < 1 || number > 31) return false;
+            typedDay_ = number;
+            break;
+        case kMonth:
+            if (number < 1 || number > 12) return false;
+            break;
+        case kYear:
+            if (number < 100 || number > 9999) return false;
+            break;
+        case kHour:
+            if (number > 23) return false;
+            break;
+        case kMinute:
+            if (number > 59) return false;
             break;
         case kNone:
             return false;
     }
-    Commit(QDateTime(date, time));
+    Commit(WithPart(part, number));
     return true;
 }
 
 void DateField::FinishPendingYear() {
     if (part_ != kYear || pending_.isEmpty() || pending_.size() == 4) return;
-    int year = pending_.toInt();
-    if (pending_.size() <= 2) year += year < 30 ? 2000 : 1900;
-    pending_.clear();
-    ApplyPart(kYear, year);
+    const QString typed = std::exchange(pending_, QString());
+    // Three digits are no year: the year shown stays.
+    if (typed.size() == 3) return;
+    const int year = typed.toInt();
+    ApplyPart(kYear, year + (year < 30 ? 2000 : 1900));
+}
+
+void DateField::ForgetTyping() {
+    typed_.clear();
+    typedDay_ = 0;
 }
 
 void DateField::Step(int delta) {

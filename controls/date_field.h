@@ -4,11 +4,16 @@
 // digits fill it and stay in it (the field never moves on by itself), Left and Right move to
 // the previous and next part, Up and Down step the active part. Right after the focus
 // arrives no part is active; the first Right or Left, or the first digit, activates the day.
-// valueChanged reports the user's changes only, never SetValue.
+// A date without value is typed into today's. A typed day is kept while the month and the
+// year are typed (the field shows the nearest day the month has); the last part takes no
+// digit once it is full; a year left with three digits keeps the year shown. The
+// digits typed since the focus came or since a click can be taken back one by one, each
+// from the part it went into. valueChanged reports the user's changes only, never SetValue.
 // A child widget of its control; GUI thread.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -37,6 +42,16 @@ class DateField : public QLineEdit {
     Part ActivePart() const { return part_; }
     void SetActivePart(Part part);
 
+    // Typing, as its control's key handling drives it. A digit goes into the active part; a
+    // typed digit that does not reach the date (its key cancelled) is still counted, so that
+    // Backspace passes over it. TakeBack undoes the last digit typed: the field goes back to
+    // the part it went into, which takes its other digits again from the value it had
+    // before. NextPart moves on as Right does.
+    void TypeDigit(int digit);
+    void SkipDigit();
+    void TakeBack();
+    void NextPart();
+
     // Automation dates and Qt's, to the second.
     static automation::OleDate ToOleDate(const QDateTime& value);
     static QDateTime FromOleDate(automation::OleDate value);
@@ -57,10 +72,20 @@ class DateField : public QLineEdit {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // A digit typed, with what its part held before it.
+    struct TypedDigit {
+        Part part;  // kNone: a digit that went into no part
+        int before;
+        QString pendingBefore;
+        int typedDayBefore;
+    };
+
     int LastPart() const { return withMinutes_ ? kMinute : kYear; }
-    void TypeDigit(int digit);
+    int PartValue(Part part) const;
+    QDateTime WithPart(Part part, int number) const;
     bool ApplyPart(Part part, int number);
     void FinishPendingYear();
+    void ForgetTyping();
     void Step(int delta);
     void Commit(const QDateTime& value);
     void Render();
@@ -71,7 +96,9 @@ class DateField : public QLineEdit {
     bool withMinutes_ = false;
     bool checkBoxShown_ = false;
     Part part_ = kNone;
-    QString pending_;  // the digits typed into the active part
+    QString pending_;   // the digits typed into the active part
+    int typedDay_ = 0;  // the day typed, kept over shorter months; 0 for none
+    std::vector<TypedDigit> typed_;
 };
 
 }  // namespace quillet

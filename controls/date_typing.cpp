@@ -1,5 +1,6 @@
 #include "controls/date_typing.h"
 
+#include "controls/date_field.h"
 #include "platform/automation/strings.h"
 
 namespace quillet {
@@ -13,8 +14,9 @@ void DateTyping::FocusIn() {
 }
 
 DateTyping::Effect DateTyping::Typed(char32_t character, bool withMinutes) {
-    const bool digit = character >= U'0' && character <= U'9';
-    if (character >= U' ' && !digit) {
+    if (character == U'\b') return {false, false, true};
+    if (character < U' ') return {false, false};
+    if (character < U'0' || character > U'9') {
         // A separator ends the part under way as its last digit would, by a Right arrow that
         // fills the part up (while typing, so also after a Left arrow). At a part's end, or
         // before anything is typed, there is no part to end.
@@ -26,7 +28,33 @@ DateTyping::Effect DateTyping::Typed(char32_t character, bool withMinutes) {
     automation::AppendUtf8(buffer_, character);
     typing_ = true;
     const int32_t n = Len(buffer_);
-    return {true, n == 2 || n == 4 || n == 10 || (n == 8 && withMinutes)};
+    return {true, n == 2 || n == 4 || n == 10 || (n == 8 && withMinutes), false,
+            static_cast<int>(character - U'0')};
+}
+
+void DateTyping::Apply(const Effect& effect, DateField& field, bool reached) {
+    if (effect.takeBack) {
+        if (reached && TakeBack()) field.TakeBack();
+        return;
+    }
+    if (effect.toField) {
+        if (reached)
+            field.TypeDigit(effect.digit);
+        else
+            field.SkipDigit();
+    }
+    // Where the part ends the field moves on now, as the Right arrow would: keys already
+    // waiting behind this one go to the next part.
+    if (effect.moveOn && RightArrow() != Arrow::Cancel) field.NextPart();
+}
+
+bool DateTyping::TakeBack() {
+    while (!buffer_.empty() && buffer_.back() == 'X') buffer_.pop_back();
+    if (buffer_.empty()) return false;
+    buffer_.pop_back();
+    // The part the digit went into is being typed again.
+    typing_ = true;
+    return true;
 }
 
 DateTyping::Arrow DateTyping::LeftArrow(bool withMinutes) {

@@ -337,8 +337,8 @@ bool PaginaProprietati::DateKey(const QKeyEvent& event) {
             dateTyping_.LeftArrow(false);
             return false;
         case Keyboard::kRight:
-            // The Right arrow that a completed part queued moves the field on; one more is
-            // cancelled, as in the value editor.
+            // After a part completed by typing a Right arrow is cancelled, as in the value
+            // editor.
             return dateTyping_.RightArrow() == DateTyping::Arrow::Cancel;
         default:
             break;
@@ -346,8 +346,9 @@ bool PaginaProprietati::DateKey(const QKeyEvent& event) {
     const int typed = Keyboard::KeyAsciiOf(event);
     if (typed == 0) return false;
     const DateTyping::Effect typing = dateTyping_.Typed(static_cast<char32_t>(typed), false);
-    if (typing.moveOn) Keyboard::QueueKeystroke(Keyboard::kRight);
-    return !typing.toField;
+    dateTyping_.Apply(typing, *dtpValoareData_, true);
+    // Esc and the other control keys reach the field, which leaves them to the page.
+    return typed >= ' ' || typing.takeBack;
 }
 
 void PaginaProprietati::NumberFocusIn() {

@@ -225,9 +225,18 @@ TEST(DateTypingTest, ASeparatorEndsThePartUnderWayAndNeverReachesTheField) {
     ASSERT_TRUE(t.Typed(U'/', false).moveOn);
     EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
     EXPECT_EQ(t.Buffer(), "5X");
-    // Backspace and Esc keep going into the buffer and on to the field.
-    for (char32_t control : {U'\b', U'\x1b'}) EXPECT_TRUE(t.Typed(control, false).toField);
-    EXPECT_EQ(t.Buffer().size(), 4u);
+    // Esc goes neither into the buffer nor to the field; Backspace takes the last digit back,
+    // with the "X" after it, and then nothing once the buffer is empty.
+    const DateTyping::Effect esc = t.Typed(U'\x1b', false);
+    EXPECT_FALSE(esc.toField || esc.moveOn || esc.takeBack);
+    const DateTyping::Effect backspace = t.Typed(U'\b', false);
+    EXPECT_TRUE(backspace.takeBack);
+    EXPECT_FALSE(backspace.toField);
+    EXPECT_EQ(t.Buffer(), "5X");
+    EXPECT_TRUE(t.TakeBack());
+    EXPECT_EQ(t.Buffer(), "");
+    EXPECT_TRUE(t.Typing());
+    EXPECT_FALSE(t.TakeBack());
 }
 
 }  // namespace

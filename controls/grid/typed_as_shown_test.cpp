@@ -3,7 +3,10 @@
 // exactly the text it shows for the value, then the other forms a user types: a date with
 // any separators (a part ended by a separator or by its digits) or as digits alone, a
 // decimal number with the separator the box shows or with ".". The forms follow the run's
-// own locale: the environment's, then a Romanian workstation's in the second pass.
+// own locale: the environment's, then a Romanian workstation's in the second pass. A date is
+// also typed into an empty editor, over a date whose day the month typed lacks, with
+// corrections by Backspace and with more than it takes, and typed at once as keys that
+// arrive together.
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "controls/control_personal.h"
@@ -28,6 +32,7 @@
 #include "inpatient/focg_transfer.h"
 #include "inpatient/focg_transferuri.h"
 #include "platform/automation/c_number.h"
+#include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 #include "testing/seed_rows.h"
 #include "testing/shared_database_fixture.h"
@@ -58,6 +63,13 @@ std::string Text(const Variant& v) {
     return automation::FormatGeneral(v.ToDouble(), 15);
 }
 
+// Typed keys as a message shows them.
+std::string Readable(const std::string& keys) {
+    std::string text;
+    for (const char k : keys) text += k == '\b' ? std::string("<Backspace>") : std::string(1, k);
+    return text;
+}
+
 // Empties the focused box as a user does: End, then Backspace key by key.
 void EraseFocusedBox() {
     const auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -81,8 +93,14 @@ class Editor {
     virtual void Start(const Variant& value) = 0;
     // The text the editor shows now, as the user is about to type.
     virtual std::string Shown() const = 0;
-    // Types `keys`; a number box is emptied first.
+    // Types `keys` ("\b" is Backspace); a number box is emptied first.
     virtual void Type(const std::string& keys) { test_support::Type(keys.c_str()); }
+    // Types `keys` at once, as keys that reach a busy workstation together: nothing runs
+    // between them.
+    virtual void TypeAtOnce(const std::string& keys) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(keys));
+        QApplication::processEvents();
+    }
     // Leaves the editor as the user does and reads what was stored.
     virtual Variant Stored() = 0;
 
@@ -172,7 +190,8 @@ class SheetCell : public Editor {
 
     explicit SheetCell(Kind kind) : kind_(kind) {
         sheet_->IdSpital(seed::kSpital);
-        sheet_->NFO(kind == Kind::AdmissionDate ? 1 : 2);  // each sheet a number of its own
+        static int32_t sheets = 0;
+        sheet_->NFO(++sheets);  // each sheet a number of its own
         sheet_->IdDP1(seed::kDiagnostic);
         sheet_->FOCG_Transferuri()->Add(0, 0, seed::kSectieA, At(2024, 3, 1).ToDate(),
                                         At(2024, 4, 30).ToDate());
@@ -193,9 +212,10 @@ class SheetCell : public Editor {
             [this](automation::AutomationError e) { errors_.push_back(e.Description()); });
         ShowForm();
     }
+    // Null: a stay without admission date.
     void Start(const Variant& value) override {
         if (kind_ == Kind::AdmissionDate)
-            Stay(*sheet_)->DataInternare(value.ToDate());
+            Stay(*sheet_)->DataInternare(value.IsNull() ? OleDate{0} : value.ToDate());
         else
             Procedure(*sheet_)->Cantitate(value.ToLong());
         ASSERT_TRUE(sheet_->Save());
@@ -208,6 +228,13 @@ class SheetCell : public Editor {
         GiveFocus(MyGridTestAccess::Grid(*grid_));
     }
     std::string Shown() const override { return grid_->InfoCelula(1, kColumn); }
+    // The first key opens the cell's editor, which then has the focus; the keys behind it
+    // reach the editor, as the window system gives keys to the widget with the focus.
+    void TypeAtOnce(const std::string& keys) override {
+        QTest::keyClick(QApplication::focusWidget(), keys.front());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(keys.substr(1)));
+        QApplication::processEvents();
+    }
     Variant Stored() override {
         Press(Qt::Key_Return);
         EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -240,6 +267,12 @@ class TypedAsShownTest : public test_support::SharedDatabaseTest {
     void SetUp() override {
         SharedDatabaseTest::SetUp();
         seed::SheetNomenclatures(*tarvelin::SharedConnection());
+        // Today: a day that the months typed below do not all have.
+        automation::SetClockForTesting([] { return automation::DateSerial(2025, 6, 30); });
+    }
+    void TearDown() override {
+        automation::SetClockForTesting({});
+        SharedDatabaseTest::TearDown();
     }
 };
 
@@ -253,6 +286,7 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         std::function<std::unique_ptr<Editor>()> make;
         Variant start;  // the other forms start here, so that every part typed counts
         std::vector<Typing> typings;
+        bool alsoAtOnce = false;  // each typed again at once
     };
     const Variant april5 = At(2024, 4, 5), april5At930 = At(2024, 4, 5, 9, 30);
     const std::vector<Typing> dates = {
@@ -264,6 +298,42 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {"05/04/2024 09:30", april5At930},
         {"5.4.2024 9:30", april5At930},
         {"050420240930", april5At930},
+    };
+    // Into an empty date, which starts at today (the 30th of a month of 30 days).
+    const Variant may31 = At(2024, 5, 31), feb29 = At(2024, 2, 29);
+    const std::vector<Typing> datesFromEmpty = {
+        {"05042024", april5}, {"05.04.2024", april5}, {"5.4.2024", april5},
+        {"05.04.24", april5}, {"31.05.2024", may31},  {"29.02.2024", feb29},
+    };
+    const std::vector<Typing> datesWithMinutesFromEmpty = {
+        {"050420240930", april5At930},
+        {"5.4.2024 9:30", april5At930},
+        {"31.05.2024 09:30", At(2024, 5, 31, 9, 30)},
+    };
+    // Over 17.11.2023: a day that November lacks, a day that no month typed has, Backspace,
+    // digits after the year, a year left with three digits, the text shown typed again.
+    const Variant nov17 = At(2023, 11, 17), nov17At1015 = At(2023, 11, 17, 10, 15);
+    const std::vector<Typing> datesRetyped = {
+        {"", april5},
+        {"31.05.2024", may31},
+        {"31052024", may31},
+        {"29.02.2024", feb29},
+        {"31.04.2024", At(2024, 4, 30)},
+        {"05.04.2023\b4", april5},
+        {"05.03\b4.2024", april5},
+        {"06\b5.04.2024", april5},
+        {"5.\b\b6\b5/4/2024", april5},
+        {"\b\b05042024", april5},
+        {"05.04.2024 09:30", april5},
+        {"05.04.202", At(2023, 4, 5)},
+    };
+    const std::vector<Typing> datesWithMinutesRetyped = {
+        {"", april5At930},
+        {"05.04.2024 09:31\b0", april5At930},
+        {"05.04.2023\b4 09:30", april5At930},
+        {"31.05.2024 09:30", At(2024, 5, 31, 9, 30)},
+        {"0504202409301", april5At930},
+        {"05.04.202 09:30", At(2023, 4, 5, 9, 30)},
     };
     // The locale's own separator, and "." which types it.
     const std::string d = LocaleInfo::Current().DecimalSeparator();
@@ -309,17 +379,44 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {"a number", number(false), Variant(7.0), numbers},
         {"a number shown grouped", number(true), Variant(7.0), numbers},
         {"the property page's number", page(TipData::Numar), Variant(7.0), numbers},
+        {"an empty date", date(false, false), Variant(automation::Null), datesFromEmpty, true},
+        {"an empty date with a check box", date(false, true), Variant(automation::Null),
+         datesFromEmpty, true},
+        {"an empty date with minutes", date(true, false), Variant(automation::Null),
+         datesWithMinutesFromEmpty, true},
+        {"an empty date with minutes and a check box", date(true, true), Variant(automation::Null),
+         datesWithMinutesFromEmpty, true},
+        {"a date typed again", date(false, false), nov17, datesRetyped, true},
+        {"a date with a check box typed again", date(false, true), nov17, datesRetyped, true},
+        {"a date with minutes typed again", date(true, false), nov17At1015, datesWithMinutesRetyped,
+         true},
+        {"a date with minutes and a check box typed again", date(true, true), nov17At1015,
+         datesWithMinutesRetyped, true},
+        {"the property page's empty date", page(TipData::Data), Variant(automation::Null),
+         datesFromEmpty, true},
+        {"the property page's date typed again", page(TipData::Data), nov17, datesRetyped, true},
+        {"a ward stay without admission date", cell(SheetCell::Kind::AdmissionDate),
+         Variant(automation::Null), datesFromEmpty, true},
+        {"a ward stay's admission date typed again", cell(SheetCell::Kind::AdmissionDate), nov17,
+         datesRetyped, true},
     };
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     for (const Case& c : cases) {
         const std::unique_ptr<Editor> editor = c.make();
         for (const Typing& t : c.typings) {
-            editor->Start(t.keys.empty() ? t.value : c.start);
-            const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
-            ASSERT_FALSE(keys.empty()) << c.editor;
-            editor->Type(keys);
-            EXPECT_EQ(Text(editor->Stored()), Text(t.value))
-                << c.editor << ", typed \"" << keys << "\" under " << locale;
+            for (const bool atOnce : {false, true}) {
+                if (atOnce && !c.alsoAtOnce) continue;
+                editor->Start(t.keys.empty() ? t.value : c.start);
+                const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
+                ASSERT_FALSE(keys.empty()) << c.editor;
+                if (atOnce)
+                    editor->TypeAtOnce(keys);
+                else
+                    editor->Type(keys);
+                EXPECT_EQ(Text(editor->Stored()), Text(t.value))
+                    << c.editor << ", typed \"" << Readable(keys) << "\""
+                    << (atOnce ? " at once" : "") << " under " << locale;
+            }
         }
     }
 }

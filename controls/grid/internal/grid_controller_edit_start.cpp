@@ -1,7 +1,6 @@
 // The edit start: the editor of the current column, seeded with the cell's value or the
 // row's identifier, or started from a typed key (replayed into it once it has the focus),
 // laid over the cell and focused; and the move to the next cell that Enter makes.
-#include <ctime>
 #include <utility>
 
 #include "controls/grid/internal/grid_controller.h"
@@ -57,12 +56,7 @@ CellEditor* GridController::EditorForColumn(int32_t col) {
 // The date a date cell shows, or today's for an empty cell. The editor gets the date
 // itself, not text that it would read again by its own locale's order of day and month.
 OleDate GridController::CellDate(const std::string& cell) const {
-    if (automation::Trim(cell).empty()) {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        return automation::DateSerial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    }
+    if (automation::Trim(cell).empty()) return automation::Today();
     OleDate d;
     if (!locale_.ParseDate(cell, d)) RaiseError(err::kTypeMismatch);
     return automation::DateValue(d);

@@ -386,24 +386,40 @@ TEST_F(RollbackKeysTest, AFilesPendingCountersHoldBackOnlyWritesIntoThatFile) {
 
 // A statement compiled before a TEMP trigger that writes into the outside file is compiled
 // again by SQLite inside its step: the file's pending counter goes in before that write all
-// the same.
+// the same, outside a transaction, in one begun with native SQL and in a level.
 TEST_F(RollbackKeysTest, AStatementCompiledAgainInItsStepWritesAfterTheCounters) {
+    struct Around {
+        std::string how;
+        std::function<void()> begin, commit;
+    };
+    const std::vector<Around> arounds{
+        {"outside a transaction", [] {}, [] {}},
+        {"a native transaction", [&] { conn->ExecuteNative("BEGIN"); },
+         [&] { conn->ExecuteNative("COMMIT"); }},
+        {"a level", [&] { conn->BeginTrans(); }, [&] { conn->CommitTrans(); }},
+    };
     AttachNatively(*conn);
-    conn->BeginTrans();
-    const int64_t freed = AddNatively(*conn, 3);
-    {
-        const Holder reader(outside, kReads);
-        conn->RollbackTrans();
+    for (const Around& around : arounds) {
+        SCOPED_TRACE(around.how);
+        conn->BeginTrans();
+        const int64_t freed = AddNatively(*conn, 3);
+        {
+            const Holder reader(outside, kReads);
+            conn->RollbackTrans();
+        }
+        Statement st =
+            conn->PrepareNative("INSERT INTO Specialitati (DenSpecialitate) VALUES ('s')");
+        conn->ExecuteNative(
+            "CREATE TEMP TRIGGER Copiaza AFTER INSERT ON main.Specialitati BEGIN INSERT INTO "
+            "Sursa (Den) VALUES ('t'); END");
+        around.begin();
+        EXPECT_FALSE(st.Step());
+        around.commit();
+        EXPECT_GT(std::stoll(Scalar(*conn, "SELECT max(Id) FROM y.Sursa")), freed);
+        conn->ExecuteNative("DROP TRIGGER temp.Copiaza");
+        conn->ExecuteNative("DELETE FROM y.Sursa");
+        Tidy();
     }
-    Statement st = conn->PrepareNative("INSERT INTO Specialitati (DenSpecialitate) VALUES ('s')");
-    conn->ExecuteNative(
-        "CREATE TEMP TRIGGER Copiaza AFTER INSERT ON main.Specialitati BEGIN INSERT INTO Sursa "
-        "(Den) VALUES ('t'); END");
-    EXPECT_FALSE(st.Step());
-    EXPECT_GT(std::stoll(Scalar(*conn, "SELECT max(Id) FROM y.Sursa")), freed);
-    conn->ExecuteNative("DROP TRIGGER temp.Copiaza");
-    conn->ExecuteNative("DELETE FROM y.Sursa");
-    Tidy();
 }
 
 // Inside a transaction begun with native SQL, the counters' write fails part way (another
@@ -412,25 +428,25 @@ TEST_F(RollbackKeysTest, AStatementCompiledAgainInItsStepWritesAfterTheCounters)
 TEST_F(RollbackKeysTest, CountersWrittenPartWayAreWrittenAgainAfterANativeRollback) {
     std::shared_ptr<Connection> c = OpenWaiting(100);
     AttachNatively(*c);
+    // Every row of the application database's table writes one into the outside file's.
+    c->ExecuteNative(
+        "CREATE TEMP TRIGGER Copiaza AFTER INSERT ON main.Specialitati BEGIN INSERT INTO Sursa "
+        "(Den) VALUES ('t'); END");
     c->BeginTrans();
     const int64_t main = AddInMain(*c);
-    AddNatively(*c, 2);
     {
         test_support::FullDisk full;
         c->RollbackTrans();  // no counter can be written
     }
-    // One statement that writes into both files, the application database first.
-    c->ExecuteNative(
-        "CREATE TEMP TRIGGER Copiaza AFTER INSERT ON main.Specialitati BEGIN INSERT INTO Sursa "
-        "(Den) VALUES ('t'); END");
     {
         const Holder writer(outside, kWrites);
         c->ExecuteNative("BEGIN");
         EXPECT_THROW(AddInMain(*c), automation::AutomationError);
         c->ExecuteNative("ROLLBACK");
     }
-    c->ExecuteNative("DROP TRIGGER temp.Copiaza");
     EXPECT_GT(AddInMain(*c), main);
+    c->ExecuteNative("DROP TRIGGER temp.Copiaza");
+    c->ExecuteNative("DELETE FROM y.Sursa");
     Tidy();
 }
 

@@ -46,16 +46,29 @@ StepScope::~StepScope() {
     steps = outer_;
 }
 
+bool StepScope::Any() noexcept {
+    return steps != nullptr;
+}
+
 StepScope* StepScope::Of(sqlite3* db) noexcept {
     for (StepScope* s = steps; s; s = s->outer_)
         if (s->db_ == db) return s;
     return nullptr;
 }
 
-StatementEffects& StepScope::Recompiled() {
+void StepScope::Recompiling() noexcept {
+    if (!std::exchange(recompiled_, true) && effects_) before_.swap(effects_->writes);
+}
+
+StatementEffects& StepScope::Effects() {
     if (!effects_) effects_ = std::make_unique<StatementEffects>();
-    if (!std::exchange(recompiled_, true)) effects_->writes.clear();
     return *effects_;
+}
+
+bool StepScope::WroteBefore(const char* schema) const {
+    for (const std::string& s : before_)
+        if (s == schema) return true;
+    return false;
 }
 
 int PrepareStatement(sqlite3* db, std::string_view sql, sqlite3_stmt** stmt, const char** tail,

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ado/internal/level_guard.h"
 
@@ -71,10 +72,16 @@ class StepScope {
 
     // The innermost step under way on `db` on this thread, or null.
     static StepScope* Of(sqlite3* db) noexcept;
+    // Whether any step is under way on this thread.
+    static bool Any() noexcept;
 
     // SQLite compiles the statement again inside the step: what the new compile finds
-    // replaces what the old one found (made empty at the first call of each step's compile).
-    StatementEffects& Recompiled();
+    // replaces what the old one found (set aside at the first call of the step's compile).
+    void Recompiling() noexcept;
+    StatementEffects& Effects();
+    // Whether the statement wrote into `schema` as it was before the step: the step's caller
+    // wrote the counters due for that file.
+    bool WroteBefore(const char* schema) const;
     // The compile inside the step was refused until counters due are written: the step
     // may be tried again once they are.
     void WaitForCounters() noexcept { waitsForCounters_ = true; }
@@ -85,6 +92,7 @@ class StepScope {
     std::unique_ptr<StatementEffects>& effects_;
     StepScope* outer_;
     bool recompiled_ = false;
+    std::vector<std::string> before_;  // the writes before the step's compile
     bool waitsForCounters_ = false;
 };
 

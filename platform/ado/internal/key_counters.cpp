@@ -174,12 +174,6 @@ void KeyCounters::MergeIntoPending() noexcept {
     }
 }
 
-bool KeyCounters::Due() const {
-    for (const Counter& c : pending_)
-        if (!c.written && !SchemaOf(c).empty()) return true;
-    return false;
-}
-
 bool KeyCounters::DueIn(const char* schema) const {
     const std::optional<FileId> file = FileOf(schema);
     if (!file) return false;

@@ -30,14 +30,20 @@ int LevelGuard::Authorize(sqlite3* db, int action, const char* a, const char* sc
                          (action == SQLITE_TRANSACTION && !(a && std::strcmp(a, "ROLLBACK") == 0));
     const bool write =
         action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    // Most compiles are the layer's own, outside any step: they pay for no look-up below.
+    if (!control && !write && !StepScope::Any()) return SQLITE_OK;
+    CompileScope* scope = CompileScope::Of(db);
+    // Without a scope of the layer's, SQLite compiles the statement stepped again by itself.
+    StepScope* step = scope ? nullptr : StepScope::Of(db);
+    if (step) step->Recompiling();
     if (!control && !write) return SQLITE_OK;
     const char* written = write ? schema : nullptr;
-    if (CompileScope* scope = CompileScope::Of(db)) {
+    if (scope) {
         if (!scope->Checking()) Note(scope->Effects(), control, written);
-    } else if (StepScope* step = StepScope::Of(db)) {
-        // SQLite compiles the statement again inside its step.
-        Note(step->Recompiled(), control, written);
-        if (written && keys_.DueIn(written)) {
+    } else if (step) {
+        Note(step->Effects(), control, written);
+        // A file it did not write into before the step: its counters were not looked at.
+        if (written && !step->WroteBefore(written) && keys_.DueIn(written)) {
             step->WaitForCounters();
             return SQLITE_DENY;
         }

@@ -71,8 +71,9 @@ class KeyCounters {
     // (they keep being recorded for the transaction).
     void SavepointRolledBack() noexcept;
 
-    // Whether a pending counter is due (not written in the open transaction) whose file is the file that `schema` names now (or, of `schemas`,
-    // any): the connection must write it before it writes into that file.
+    // Whether a pending counter is due (not written in the open transaction) whose file is
+    // the file that `schema` names now (or, of `schemas`, any): the connection must write
+    // it before it writes into that file.
     bool DueIn(const char* schema) const;
     bool DueIn(const std::vector<std::string>& schemas) const;
     // One schema name for each attached file that has counters due.

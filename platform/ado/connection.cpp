@@ -3,17 +3,16 @@
 #include <sqlite3.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <thread>
 #include <utility>
 
-#include "platform/ado/internal/compile_scope.h"
+#include "platform/ado/internal/counter_writes.h"
 #include "platform/ado/internal/database_file.h"
 #include "platform/ado/internal/key_counters.h"
+#include "platform/ado/internal/level_guard.h"
+#include "platform/ado/internal/lock_wait.h"
 #include "platform/ado/internal/outside_files.h"
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/rollback_undo.h"
@@ -38,57 +37,6 @@ namespace {
 
 using automation::RaiseError;
 namespace aerr = automation::errors;
-
-// Waits for another connection's lock in steps of a millisecond, up to the timeout (in
-// milliseconds, the handler's argument). SQLite's own wait sleeps up to 100 ms at a time
-// and so misses the short pauses a long run leaves between its units of work; a user's
-// save waiting behind such a run would wait for its end. The wait of one statement runs
-// on the connection's one thread, so the thread keeps its start.
-int WaitForLock(void* timeoutMs, int count) {
-    using WaitClock = std::chrono::steady_clock;
-    thread_local WaitClock::time_point start;
-    const auto now = WaitClock::now();
-    if (count == 0) start = now;
-    const auto timeout = std::chrono::milliseconds(reinterpret_cast<intptr_t>(timeoutMs));
-    if (now - start >= timeout) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
-
-// Makes `db` wait up to `timeoutMs` for another connection's lock; not at all for 0.
-void WaitForLocks(sqlite3* db, int32_t timeoutMs) {
-    if (timeoutMs > 0)
-        sqlite3_busy_handler(db, WaitForLock, reinterpret_cast<void*>(intptr_t{timeoutMs}));
-    else
-        sqlite3_busy_handler(db, nullptr, nullptr);
-}
-
-// How the counters' own commit runs, for as long as it lives. Unless told to wait, it is one
-// attempt that waits for no other connection: a caller's rollback or close must not freeze
-// for the busy timeout, and the counters stay due for the next write. On the application
-// database it is not synced: the counters guard keys that live objects hold, which a power
-// failure ends with them, and the next commit's sync carries it (the write-ahead log keeps
-// the file whole either way), so that a rollback stays about as cheap as a plain ROLLBACK.
-class CountersCommit {
-  public:
-    CountersCommit(sqlite3* db, bool wait, int32_t busyTimeoutMs, bool applicationDatabase)
-        : db_(db), busyTimeoutMs_(wait ? -1 : busyTimeoutMs) {
-        if (busyTimeoutMs_ >= 0) WaitForLocks(db_, 0);
-        unsynced_ = applicationDatabase && sqlite3_exec(db_, "PRAGMA main.synchronous=NORMAL",
-                                                        nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~CountersCommit() {
-        if (unsynced_) sqlite3_exec(db_, "PRAGMA main.synchronous=FULL", nullptr, nullptr, nullptr);
-        if (busyTimeoutMs_ >= 0) WaitForLocks(db_, busyTimeoutMs_);
-    }
-    CountersCommit(const CountersCommit&) = delete;
-    CountersCommit& operator=(const CountersCommit&) = delete;
-
-  private:
-    sqlite3* db_;
-    int32_t busyTimeoutMs_;  // the wait put back after; -1: the wait was left as it is
-    bool unsynced_ = false;
-};
 
 bool IsIdentifierChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
@@ -151,7 +99,10 @@ Connection::Connection()
     : files_(std::make_unique<OutsideFiles>([this] { ClearCaches(); })),
       translations_(std::make_unique<TranslationCache>()),
       undo_(std::make_unique<RollbackUndo>()),
-      keys_(std::make_unique<KeyCounters>()) {}
+      // Kept statements on a caller's guarded main file would be compiled again unchecked.
+      keys_(std::make_unique<KeyCounters>([this] { return !files_->Guards("main"); })),
+      guard_(std::make_unique<LevelGuard>(level_, *keys_)),
+      counters_(std::make_unique<CounterWrites>(*keys_, *guard_)) {}
 
 Connection::~Connection() {
     CloseNoThrow();
@@ -263,7 +214,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     db = nullptr;
     level_ = 0;
     ended_ = false;
-    busyTimeoutMs_ = options.busyTimeoutMs;
+    counters_->Opened(db_, options.busyTimeoutMs, options.applicationDatabase && !jetCopy);
     WatchHandle(db_, this, &Connection::OnStepFailed, &Connection::OnWrite);
     keys_->Watch(db_);
     statements_ = std::make_shared<StatementCache>();
@@ -302,8 +253,9 @@ void Connection::CloseNoThrow() noexcept {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (level_ > 0) keys_->RolledBack();
     // The last chance for the counters: one attempt, then they go with the connection.
-    TryWriteCountersAlone();
+    counters_->TryWriteAlone();
     keys_->Unwatch();
+    counters_->Closed();
     UnwatchHandle(db_);
     sqlite3_set_authorizer(db_, nullptr, nullptr);
     files_->Closing();
@@ -404,6 +356,7 @@ void Connection::UnpinSchema() noexcept {
 
 void Connection::ClearCaches() {
     if (statements_) statements_->Clear();
+    keys_->ClearStatements();
     translations_->Clear();
 }
 
@@ -477,36 +430,13 @@ void Connection::OnStepFailed(void* connection) noexcept {
 int Connection::Authorize(void* self, int action, const char* a, const char* b, const char* schema,
                           const char* inner) {
     auto* connection = static_cast<Connection*>(self);
-    if ((action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT) && connection->level_ > 0 &&
-        !connection->ownStatement_) {
-        // The levels are the layer's: a caller's commit, release or rollback to one of them
-        // would end what the layer still counts as open, or keep what it will roll back. A
-        // plain ROLLBACK stays the caller's way out, noticed as the engine's end.
-        const bool rollback = action == SQLITE_TRANSACTION && a && std::strcmp(a, "ROLLBACK") == 0;
-        if (!rollback) {
-            KeepCompileRefusal(texts::kTransactionLevelsOwn);
-            return SQLITE_DENY;
-        }
-    }
+    const int rc = connection->guard_->Authorize(connection->db_, action, a, schema);
+    if (rc != SQLITE_OK) return rc;
     return connection->files_->Authorize(action, a, b, schema, inner);
 }
 
 void Connection::ExecOwn(const std::string& sql) {
-    const bool outer = std::exchange(ownStatement_, true);
-    try {
-        Exec(db_, sql);
-    } catch (...) {
-        ownStatement_ = outer;
-        throw;
-    }
-    ownStatement_ = outer;
-}
-
-void Connection::RollBackOwnNoThrow() noexcept {
-    if (sqlite3_get_autocommit(db_)) return;
-    const bool outer = std::exchange(ownStatement_, true);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    ownStatement_ = outer;
+    guard_->ExecOwn(db_, sql);
 }
 
 int64_t Connection::ChangesMark() const {
@@ -526,8 +456,8 @@ void Connection::SyncTransactionState() noexcept {
     // The lock went with the transaction: the counters are written in a transaction of
     // their own, once now and else before the next write.
     keys_->RolledBack();
-    NoteCountersDue();
-    TryWriteCountersAlone();
+    counters_->NoteDue();
+    counters_->TryWriteAlone();
 }
 
 void Connection::RaiseIfEnded() const {
@@ -554,15 +484,10 @@ void Connection::BeginTrans() {
         files_->DetachIdle();
         // A read-only copy of a Jet file takes no write lock.
         ExecOwn(files_->MainIsJetCopy() ? "BEGIN" : "BEGIN IMMEDIATE");
+        // Counters a rollback left unwritten go in before the transaction's first write into
+        // their files.
         keys_->Start();
-        // Counters a rollback left unwritten go in before anything of the transaction's.
-        try {
-            keys_->WriteDue();
-        } catch (const automation::AutomationError&) {
-            RollBackOwnNoThrow();
-            keys_->RolledBack();
-            throw;
-        }
+        LevelsOpen(db_, true);
     } else {
         ExecOwn("SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
     }
@@ -584,8 +509,9 @@ void Connection::CommitTrans() {
     }
     undo_->Committed(level_);
     if (--level_ == 0) {
+        LevelsOpen(db_, false);
         keys_->Committed();
-        NoteCountersDue();
+        counters_->NoteDue();
     }
 }
 
@@ -597,29 +523,31 @@ void Connection::RollbackTrans() {
     if (ended_) {
         // Nothing is left to roll back: the engine did, and what was done in it is undone.
         if (--level_ == 0) {
+            LevelsOpen(db_, false);
             ended_ = false;
             RefuseWrites(db_, false);
             // The counters the notice could not write: one more attempt, now that the
             // connection may write again.
-            TryWriteCountersAlone();
+            counters_->TryWriteAlone();
         }
         return;
     }
     if (level_ == 1) {
         RollbackOutermost();
         --level_;
+        LevelsOpen(db_, false);
         LevelsRolledBack(1);
         // Its lock is gone: the counters are written in a transaction of their own, at once
         // or before the next write.
-        TryWriteCountersAlone();
+        counters_->TryWriteAlone();
         return;
     }
     std::string name = "tarvelin_" + std::to_string(level_);
     ExecOwn("ROLLBACK TO " + name);
     keys_->SavepointRolledBack();
-    NoteCountersDue();
+    counters_->NoteDue();
     try {
-        keys_->WriteDue();
+        keys_->WriteDueOfTransaction();
     } catch (const automation::AutomationError&) {
         // The rollback happens all the same; the counters stay due for the next write.
     }
@@ -634,61 +562,26 @@ void Connection::RollbackOutermost() {
     // A plain rollback: the transaction's changes are dropped, never copied aside first.
     if (!sqlite3_get_autocommit(db_)) ExecOwn("ROLLBACK");
     keys_->RolledBack();
-    NoteCountersDue();
+    counters_->NoteDue();
 }
 
-void Connection::WriteCountersAlone(bool wait) {
-    if (!keys_->Due()) return;
-    const CountersCommit commit(db_, wait, busyTimeoutMs_, readsStepwise_);
-    try {
-        ExecOwn("BEGIN IMMEDIATE");
-        keys_->WriteDue();
-        ExecOwn("COMMIT");
-    } catch (...) {
-        RollBackOwnNoThrow();
-        keys_->WrittenLost();
-        throw;
-    }
-    keys_->DropWritten();
-    NoteCountersDue();
+void Connection::OnWrite(void* connection, const StatementEffects& effects) {
+    static_cast<Connection*>(connection)->WriteCountersBeforeWrite(effects.writes);
 }
 
-void Connection::TryWriteCountersAlone() noexcept {
-    try {
-        WriteCountersAlone(false);
-    } catch (...) {
-        // Kept due: written before this connection writes again.
-    }
-}
-
-void Connection::NoteCountersDue() noexcept {
-    if (db_) CountersDue(db_, keys_->AnyPending());
-}
-
-void Connection::OnWrite(void* connection) {
-    static_cast<Connection*>(connection)->WriteCountersBeforeWrite();
-}
-
-void Connection::WriteCountersBeforeWrite() {
-    if (!keys_->Due()) return;
+void Connection::WriteCountersBeforeWrite(const std::vector<std::string>& schemas) {
+    if (!keys_->DueIn(schemas)) return;
     if (level_ > 0) {
         if (ended_) return;  // the write is refused
         try {
-            keys_->WriteDue();
+            keys_->WriteDue(&schemas);
         } catch (const automation::AutomationError&) {
             SyncTransactionState();
             throw;
         }
         return;
     }
-    if (sqlite3_get_autocommit(db_)) {
-        WriteCountersAlone(true);
-        return;
-    }
-    // A transaction begun with native SQL: the counters go into it, and stay due, since
-    // the connection does not see how it ends.
-    keys_->WriteDue();
-    keys_->WrittenLost();
+    counters_->BeforeWriteOutsideLevels(schemas);
 }
 
 int32_t Connection::TransactionLevel() const {

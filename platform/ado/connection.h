@@ -52,31 +52,39 @@
 // Keys: no AUTOINCREMENT key handed out inside a transaction or a savepoint is handed out
 // again by this connection after it rolls back (SQLite's counters in sqlite_sequence roll
 // back with the rest, while objects saved or loaded in the transaction still hold the keys
-// as stored). The connection records the highest key inserted into each such table, in
-// main and in every attached file, as the rows go in; a transaction that commits pays
-// nothing more. A rollback makes them pending, to be written back as seq = max(seq,
-// highest): RollbackTrans of a savepoint writes them inside the transaction; RollbackTrans
-// of the outermost level is a plain ROLLBACK, after which they are written in a
+// as stored). The connection records the highest key inserted into each table declared
+// AUTOINCREMENT (whatever its other columns are named), in main, in every attached file and
+// in its TEMP tables, as the rows go in; a transaction that commits pays nothing more. A
+// rollback makes them pending, to be written back as seq = max(seq, highest): RollbackTrans
+// of a savepoint writes those of the files the transaction wrote inside it; RollbackTrans of
+// the outermost level is a plain ROLLBACK, after which each file's are written in a
 // transaction of their own; so is the engine's end of the transaction, as soon as the
 // connection notices it. Those attempts, and the one at Close, never wait for another
 // connection's lock (nor make RollbackTrans or Close fail). Counters that could not be
 // written (a full disk, another connection holding the lock, a reader of a file in
-// rollback-journal mode) stay pending, and are written before this connection writes
-// anything again: right after the BEGIN of its next transaction, or before a write outside
-// a transaction in one of their own (a failure then refuses that write). A pending counter
-// is dropped once the transaction that wrote it commits; one of a file that is not
-// attached waits until it is attached again. What remains open: counters still unwritten
-// at Close are lost with the connection, and until they are written (between a rollback
-// and its write, or while they are pending) another connection may insert and take the
-// freed keys. The business layer guards against that last window: a stored row writes
-// only into its own sheet (its case identifier), so a key given to another patient is
-// never written through.
+// rollback-journal mode, a file attached read only) stay pending, and are written before
+// this connection's next write into their own file, not before any write: a statement
+// that inserts, updates or deletes in that file (its triggers included, as its compile
+// reports them, and again when SQLite compiles it anew inside its step) writes them first,
+// in the transaction open then (one of the levels, or one begun with native SQL) or, outside
+// a transaction, in one of their own, whose failure refuses that write. A write that goes
+// only into other files, and BeginTrans, neither wait for them nor fail on them. A pending
+// counter is dropped once the transaction that wrote it commits; one of a file that is not
+// attached waits until it is attached again. A file is known by its identity (device and
+// inode), so one deleted and made again under the same name starts afresh. What remains
+// open: counters still unwritten at Close are lost with the connection, and until they are
+// written (between a rollback and its write, or while they are pending) another connection
+// may insert and take the freed keys. The business layer guards against that last window: a
+// stored row writes only into its own sheet (its case identifier), so a key given to
+// another patient is never written through.
 //
 // Levels: BeginTrans, CommitTrans and RollbackTrans own the transaction and its
 // savepoints. While a level is open, SQL that begins, commits or ends a transaction or
 // names a savepoint (SAVEPOINT, RELEASE, ROLLBACK TO, COMMIT, END, BEGIN), however it is
-// spelled, is refused with kProviderError and texts::kTransactionLevelsOwn; a plain
-// ROLLBACK stays allowed, and is noticed as the engine's end of the transaction.
+// spelled, is refused with kProviderError and texts::kTransactionLevelsOwn: at its compile,
+// and at its step, whenever it was prepared (PrepareNative before the level opened
+// included). A plain ROLLBACK stays allowed, and is noticed as the engine's end of the
+// transaction (internal/level_guard.h).
 //
 // Caller-named files: a file guarded with GuardCallerFile is read only when the schema
 // that this connection reads under its name, at the open, at every attach and after each
@@ -110,11 +118,14 @@ class Table;
 
 namespace ado {
 
+class CounterWrites;
 class OutsideFiles;
 class KeyCounters;
+class LevelGuard;
 class RollbackUndo;
 class Statement;
 class StatementCache;
+struct StatementEffects;
 class TranslationCache;
 
 enum CursorLocationEnum : int32_t { adUseServer = 2, adUseClient = 3 };
@@ -197,7 +208,8 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
                           const std::vector<automation::Variant>& params = {});
     // Prepares SQLite SQL as it is (one statement) through the statement cache, so that a
     // statement prepared again, or kept for a run and stepped for each row, is parsed once.
-    // Bind its parameters before stepping it.
+    // Bind its parameters before stepping it. Transaction control other than ROLLBACK is
+    // refused when it is stepped while a level is open, wherever it was prepared (Levels).
     Statement PrepareNative(std::string_view sql);
     // The rowid of the row that the last INSERT on this connection added (0 when none).
     // 3704 when closed.
@@ -304,12 +316,11 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // call of the connection).
     void SyncTransactionState() noexcept;
     static void OnStepFailed(void* connection) noexcept;
-    // SQLite's authorizer: the levels' own statements (Levels, above), then the files'.
+    // SQLite's authorizer: the levels' guard (Levels, above), then the files'.
     static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
                          const char* inner);
     // Runs the layer's own transaction control, which the authorizer lets pass.
     void ExecOwn(const std::string& sql);
-    void RollBackOwnNoThrow() noexcept;
     // The changes made on the handle but for the counters' writes: two marks differ when a
     // statement between them changed rows.
     int64_t ChangesMark() const;
@@ -319,17 +330,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void LevelsRolledBack(int32_t level) noexcept;
     // Rolls the outermost level back (a plain ROLLBACK); its counters become pending.
     void RollbackOutermost();
-    // The pending counters written in a transaction of their own (waiting for another
-    // connection's lock only with `wait`); raises, and they stay pending.
-    void WriteCountersAlone(bool wait);
-    void TryWriteCountersAlone() noexcept;
-    // Tells the handle's watch whether a write must wait for the counters: after every
-    // change that may make counters pending.
-    void NoteCountersDue() noexcept;
     // Before a write stepped on the handle while counters are pending: written first, in the
     // open transaction or in one of their own; raises to refuse the write.
-    static void OnWrite(void* connection);
-    void WriteCountersBeforeWrite();
+    static void OnWrite(void* connection, const StatementEffects& effects);
+    void WriteCountersBeforeWrite(const std::vector<std::string>& schemas);
     // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
@@ -337,9 +341,7 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     int32_t cursorLocation_ = adUseServer;
     int32_t mode_ = adModeUnknown;
     int32_t level_ = 0;
-    bool ended_ = false;         // the engine ended the transaction of the open levels
-    bool ownStatement_ = false;  // the layer's own transaction control is being compiled
-    int32_t busyTimeoutMs_ = 0;
+    bool ended_ = false;  // the engine ended the transaction of the open levels
     std::string connectionString_;
     std::string dataSourceName_;
     bool readsStepwise_ = false;
@@ -353,6 +355,10 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // The keys handed out in the transaction, put back when it rolls back
     // (internal/key_counters.h).
     std::unique_ptr<KeyCounters> keys_;
+    // The levels' part of the authorizer (internal/level_guard.h).
+    std::unique_ptr<LevelGuard> guard_;
+    // When the pending counters are written (internal/counter_writes.h).
+    std::unique_ptr<CounterWrites> counters_;
 };
 
 }  // namespace ado

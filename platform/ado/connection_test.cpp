@@ -353,6 +353,45 @@ TEST_F(ConnectionTest, TheTransactionLevelsAreTheConnectionsOwn) {
     EXPECT_EQ(std::stoi(count()), std::stoi(before) + 1);
 }
 
+// Transaction control prepared before a level opened is judged when it is stepped: inside
+// the level it is refused and ends or keeps nothing; a plain ROLLBACK prepared so still ends
+// the transaction, and outside the levels such statements run as before.
+TEST_F(ConnectionTest, TransactionControlPreparedOutsideALevelIsRefusedInsideIt) {
+    test::CreateSampleSchema(*conn, false);
+    auto count = [&] { return Scalar(*conn, "SELECT count(*) FROM Specialitati"); };
+    auto add = [&] { conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')"); };
+    const std::string before = count();
+    for (const std::string sql :
+         {"COMMIT", "end transaction", "SAVEPOINT x", "RELEASE x", "ROLLBACK TO x", "BEGIN"}) {
+        SCOPED_TRACE(sql);
+        Statement st = conn->PrepareNative(sql);
+        conn->BeginTrans();
+        add();
+        const AutomationError e = ErrorOf([&] { st.Step(); });
+        EXPECT_EQ(e.Number(), aerr::kProviderError);
+        EXPECT_EQ(e.Description(), texts::kTransactionLevelsOwn);
+        EXPECT_EQ(conn->TransactionLevel(), 1);
+        EXPECT_FALSE(conn->TransactionEnded());
+        conn->RollbackTrans();
+        EXPECT_EQ(count(), before);
+    }
+
+    Statement rollback = conn->PrepareNative("ROLLBACK");
+    conn->BeginTrans();
+    add();
+    EXPECT_FALSE(rollback.Step());
+    EXPECT_TRUE(conn->TransactionEnded());
+    conn->RollbackTrans();
+    EXPECT_EQ(count(), before);
+
+    Statement begin = conn->PrepareNative("BEGIN");
+    rollback.Reset();
+    EXPECT_FALSE(begin.Step());
+    add();
+    EXPECT_FALSE(rollback.Step());
+    EXPECT_EQ(count(), before);
+}
+
 // What callers register to undo runs when, and only when, the level they registered at
 // rolls back, however it rolls back; a commit keeps it for the level around.
 TEST_F(ConnectionTest, UndoRunsWhenItsLevelRollsBack) {

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
+#include "platform/ado/statement.h"
 #include "schema/application_database.h"
 #include "testing/full_disk.h"
 #include "testing/test_database.h"
@@ -25,6 +27,27 @@ namespace {
 using automation::Variant;
 using test::ErrorOf;
 using test::Scalar;
+
+// Another process's hold of a file: a reader's snapshot (BEGIN; SELECT), or a writer's lock
+// (BEGIN IMMEDIATE), until it goes.
+class Holder {
+  public:
+    Holder(const std::string& path, const char* how) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, how, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~Holder() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+constexpr const char* kReads = "BEGIN; SELECT count(*) FROM sqlite_master;";
+constexpr const char* kWrites = "BEGIN IMMEDIATE";
 
 class RollbackKeysTest : public test_support::DatabaseTest {
   protected:
@@ -42,6 +65,16 @@ class RollbackKeysTest : public test_support::DatabaseTest {
                                   "CREATE TABLE Sursa (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                   "Den TEXT(20)); CREATE TABLE Simplu (Id INTEGER PRIMARY KEY, "
                                   "Den TEXT(20));");
+    }
+    // Attaches the outside file to `c` with native SQL, as `y` (read only with `readOnly`).
+    void AttachNatively(Connection& c, bool readOnly = false) const {
+        c.ExecuteNative("ATTACH DATABASE ? AS y",
+                        {Variant(readOnly ? "file:" + outside + "?mode=ro" : outside)});
+    }
+    // Inserts `rows` rows into y.Sursa through `c`; answers the last key.
+    static int64_t AddNatively(Connection& c, int rows = 1) {
+        for (int i = 0; i < rows; ++i) c.ExecuteNative("INSERT INTO y.Sursa (Den) VALUES ('n')");
+        return c.LastInsertedKey();
     }
     // A connection of its own on the application database that waits `busyMs` at most for
     // another's lock.
@@ -287,6 +320,228 @@ TEST_F(RollbackKeysTest, ARollbackBesideAReaderOfAnOutsideFileAnswersAtOnce) {
             EXPECT_GT(AddOutside(c, table), freed);
             c->Execute("DELETE FROM Sursa IN '" + outside + "'");
         }
+    }
+}
+
+// An outside file's pending counter holds back only writes into that file: while another
+// process reads it (its counter cannot be written), or while it is attached read only, a
+// transaction and a write outside one that write only into the application database, whatever
+// they read, go through at once; the next write into the file writes the counter first.
+TEST_F(RollbackKeysTest, AFilesPendingCountersHoldBackOnlyWritesIntoThatFile) {
+    constexpr int32_t kBusyMs = 4000;
+    std::shared_ptr<Connection> c = OpenWaiting(kBusyMs);
+    struct Next {
+        std::string how;
+        std::function<void(const std::function<void()>& read)> write;  // into main only
+    };
+    const std::vector<Next> nexts{
+        {"a transaction",
+         [&](const std::function<void()>& read) {
+             c->BeginTrans();
+             read();
+             AddInMain(*c);
+             c->CommitTrans();
+         }},
+        {"a write outside a transaction",
+         [&](const std::function<void()>& read) {
+             read();
+             AddInMain(*c);
+         }},
+    };
+    auto readThroughIn = [&] {
+        Recordset rs;
+        rs.Open("SELECT count(*) FROM Sursa IN '" + outside + "'", c);
+        rs.Close();
+    };
+    auto readNatively = [&] { Scalar(*c, "SELECT count(*) FROM y.Sursa"); };
+    for (const bool readOnly : {false, true}) {
+        for (const Next& next : nexts) {
+            SCOPED_TRACE(std::string(readOnly ? "attached read only, " : "a reader, ") + next.how);
+            Tidy();
+            AttachNatively(*c);
+            c->BeginTrans();
+            const int64_t freed = AddNatively(*c, 3);
+            {
+                const Holder reader(outside, kReads);
+                c->RollbackTrans();
+                c->ExecuteNative("DETACH DATABASE y");
+                if (readOnly) {
+                    AttachNatively(*c, true);
+                } else {
+                    EXPECT_LT(MillisecondsOf([&] { next.write(readThroughIn); }), kBusyMs / 2);
+                }
+            }
+            if (readOnly) {
+                EXPECT_LT(MillisecondsOf([&] { next.write(readNatively); }), kBusyMs / 2);
+                c->ExecuteNative("DETACH DATABASE y");
+            }
+            EXPECT_EQ(Scalar(*OpenWaiting(0), "SELECT count(*) FROM Specialitati"), "1");
+            AttachNatively(*c);
+            EXPECT_GT(AddNatively(*c), freed);
+            c->ExecuteNative("DELETE FROM y.Sursa");
+            c->ExecuteNative("DETACH DATABASE y");
+        }
+    }
+}
+
+// A statement compiled before a TEMP trigger that writes into the outside file is compiled
+// again by SQLite inside its step: the file's pending counter goes in before that write all
+// the same, outside a transaction, in one begun with native SQL and in a level.
+TEST_F(RollbackKeysTest, AStatementCompiledAgainInItsStepWritesAfterTheCounters) {
+    struct Around {
+        std::string how;
+        std::function<void()> begin, commit;
+    };
+    const std::vector<Around> arounds{
+        {"outside a transaction", [] {}, [] {}},
+        {"a native transaction", [&] { conn->ExecuteNative("BEGIN"); },
+         [&] { conn->ExecuteNative("COMMIT"); }},
+        {"a level", [&] { conn->BeginTrans(); }, [&] { conn->CommitTrans(); }},
+    };
+    AttachNatively(*conn);
+    for (const Around& around : arounds) {
+        SCOPED_TRACE(around.how);
+        conn->BeginTrans();
+        const int64_t freed = AddNatively(*conn, 3);
+        {
+            const Holder reader(outside, kReads);
+            conn->RollbackTrans();
+        }
+        Statement st =
+            conn->PrepareNative("INSERT INTO Specialitati (DenSpecialitate) VALUES ('s')");
+        conn->ExecuteNative(
+            "CREATE TEMP TRIGGER Copiaza AFTER INSERT ON main.Specialitati BEGIN INSERT INTO "
+            "Sursa (Den) VALUES ('t'); END");
+        around.begin();
+        EXPECT_FALSE(st.Step());
+        around.commit();
+        EXPECT_GT(std::stoll(Scalar(*conn, "SELECT max(Id) FROM y.Sursa")), freed);
+        conn->ExecuteNative("DROP TRIGGER temp.Copiaza");
+        conn->ExecuteNative("DELETE FROM y.Sursa");
+        Tidy();
+    }
+}
+
+// Inside a transaction begun with native SQL, the counters' write fails part way (another
+// process holds the outside file's lock): what it wrote goes with that transaction's
+// rollback, and the next write writes it again.
+TEST_F(RollbackKeysTest, CountersWrittenPartWayAreWrittenAgainAfterANativeRollback) {
+    std::shared_ptr<Connection> c = OpenWaiting(100);
+    AttachNatively(*c);
+    // Every row of the application database's table writes one into the outside file's.
+    c->ExecuteNative(
+        "CREATE TEMP TRIGGER Copiaza AFTER INSERT ON main.Specialitati BEGIN INSERT INTO Sursa "
+        "(Den) VALUES ('t'); END");
+    c->BeginTrans();
+    const int64_t main = AddInMain(*c);
+    {
+        test_support::FullDisk full;
+        c->RollbackTrans();  // no counter can be written
+    }
+    {
+        const Holder writer(outside, kWrites);
+        c->ExecuteNative("BEGIN");
+        EXPECT_THROW(AddInMain(*c), automation::AutomationError);
+        c->ExecuteNative("ROLLBACK");
+    }
+    EXPECT_GT(AddInMain(*c), main);
+    c->ExecuteNative("DROP TRIGGER temp.Copiaza");
+    c->ExecuteNative("DELETE FROM y.Sursa");
+    Tidy();
+}
+
+// A file deleted and made again under the same name is another file: the pending counter
+// of the first one is not written into it.
+TEST_F(RollbackKeysTest, AFileMadeAgainUnderTheSameNameStartsAfresh) {
+    conn->BeginTrans();
+    for (int i = 0; i < 5; ++i) AddOutside();
+    {
+        const Holder reader(outside, kReads);
+        conn->RollbackTrans();
+    }
+    std::filesystem::remove(outside);
+    schema::CreateOutsideFile(outside,
+                              "CREATE TABLE Sursa (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "Den TEXT(20));");
+    EXPECT_EQ(AddOutside(), 1);
+}
+
+// Every AUTOINCREMENT table counts, whatever its other columns are named, TEMP ones too.
+TEST_F(RollbackKeysTest, EveryAutoincrementTableCounts) {
+    struct Case {
+        std::string how;
+        std::string create;
+        std::string insert;
+    };
+    const std::vector<Case> cases{
+        {"a column named rowid",
+         "CREATE TABLE Cheie (Id INTEGER PRIMARY KEY AUTOINCREMENT, rowid TEXT)",
+         "INSERT INTO Cheie (rowid) VALUES ('a')"},
+        {"columns named by every name of the rowid",
+         "CREATE TABLE Cheie (Nr INTEGER PRIMARY KEY AUTOINCREMENT, rowid TEXT, oid TEXT, "
+         "_rowid_ TEXT)",
+         "INSERT INTO Cheie (oid) VALUES ('a')"},
+        {"a TEMP table", "CREATE TEMP TABLE Cheie (Id INTEGER PRIMARY KEY AUTOINCREMENT, Den TEXT)",
+         "INSERT INTO Cheie (Den) VALUES ('a')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        conn->ExecuteNative(c.create);
+        conn->BeginTrans();
+        for (int i = 0; i < 3; ++i) conn->ExecuteNative(c.insert);
+        const int64_t freed = conn->LastInsertedKey();
+        conn->RollbackTrans();
+        conn->ExecuteNative(c.insert);
+        EXPECT_GT(conn->LastInsertedKey(), freed);
+        conn->ExecuteNative("DROP TABLE Cheie");
+    }
+}
+
+// On a caller's guarded file as the main file, the counters' own statements are never
+// compiled again unchecked: after an outside file's idle detach, or a native CREATE TABLE,
+// a second rollback writes its counters, and the connection goes on.
+TEST_F(RollbackKeysTest, CountersOfAGuardedCallersFileAreWrittenAfterItsSchemaChanges) {
+    const std::string caller = db->Folder().File("apelant.db");
+    struct Between {
+        std::string how;
+        std::function<void(const std::shared_ptr<Connection>&)> run;
+    };
+    const std::vector<Between> betweens{
+        {"an idle detach",
+         [&](const std::shared_ptr<Connection>& c) {
+             Recordset rs;
+             rs.Open("SELECT count(*) FROM Sursa IN '" + outside + "'", c);
+             rs.Close();
+         }},
+        {"a native CREATE TABLE",
+         [](const std::shared_ptr<Connection>& c) { c->ExecuteNative("CREATE TABLE Alta (x)"); }},
+    };
+    for (const Between& between : betweens) {
+        SCOPED_TRACE(between.how);
+        std::filesystem::remove(caller);
+        schema::CreateOutsideFile(caller,
+                                  "CREATE TABLE Rand (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "Den TEXT(20)); INSERT INTO Rand (Den) VALUES ('r');");
+        auto c = std::make_shared<Connection>();
+        c->GuardCallerFile(caller);
+        ConnectionOptions options;
+        options.dataSource = caller;
+        c->Open(options);
+        auto add = [&] {
+            c->Execute("INSERT INTO Rand (Den) VALUES ('a')");
+            return c->LastInsertedKey();
+        };
+        int64_t freed = 0;
+        for (int round = 0; round < 2; ++round) {
+            c->BeginTrans();
+            freed = add();
+            c->RollbackTrans();
+            if (round == 0) between.run(c);
+        }
+        c->BeginTrans();
+        EXPECT_GT(add(), freed);
+        c->CommitTrans();
+        EXPECT_GT(add(), freed);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/ado/internal/compile_scope.h"
+#include "platform/ado/internal/level_guard.h"
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/internal/transaction_watch.h"
@@ -41,6 +42,9 @@ bool EmptyTail(const char* tail) {
     return true;
 }
 
+// The files a statement may write into: SQLite's main, temp and at most 125 attached.
+constexpr int kMaxFileTries = 128;
+
 Variant IntegerValue(int64_t v) {
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
         return Variant(static_cast<int32_t>(v));
@@ -59,7 +63,7 @@ Statement::Statement(sqlite3* db, std::string_view sql,
     if (cache) {
         cache_ = cache;
         generation_ = cache->Generation();
-        stmt_ = cache->Take(sql_, columns_);
+        stmt_ = cache->Take(sql_, columns_, effects_);
     }
     if (!stmt_) Prepare();
 }
@@ -68,7 +72,7 @@ void Statement::Prepare() {
     const char* tail = nullptr;
     // A statement that reads a caller's file has that file's schema checked after its
     // compile (internal/compile_scope.h).
-    int rc = PrepareStatement(db_, sql_, &stmt_, &tail);
+    int rc = PrepareStatement(db_, sql_, &stmt_, &tail, &effects_);
     if (rc != SQLITE_OK) {
         std::string description = SqliteDescription(db_, rc, sql_);
         sqlite3_finalize(stmt_);
@@ -95,11 +99,12 @@ void Statement::Release() noexcept {
     if (!stmt_) return;
     std::shared_ptr<StatementCache> cache = cache_.lock();
     if (cache)
-        cache->Give(std::move(sql_), stmt_, generation_, std::move(columns_));
+        cache->Give(std::move(sql_), stmt_, generation_, std::move(columns_), std::move(effects_));
     else
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     columns_.reset();
+    effects_.reset();
 }
 
 Statement::Statement(Statement&& other) noexcept
@@ -108,7 +113,8 @@ Statement::Statement(Statement&& other) noexcept
       sql_(std::move(other.sql_)),
       cache_(std::move(other.cache_)),
       generation_(other.generation_),
-      columns_(std::move(other.columns_)) {
+      columns_(std::move(other.columns_)),
+      effects_(std::move(other.effects_)) {
     other.stmt_ = nullptr;
 }
 
@@ -121,6 +127,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         cache_ = std::move(other.cache_);
         generation_ = other.generation_;
         columns_ = std::move(other.columns_);
+        effects_ = std::move(other.effects_);
         other.stmt_ = nullptr;
     }
     return *this;
@@ -180,9 +187,19 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 bool Statement::Step() {
     // A recordset reading its rows on this handle reads the rest before a write.
     StorePendingReadsBefore(db_, stmt_);
-    // A write is refused in an ended transaction, and comes after the connection's counters.
-    BeforeWrite(db_, stmt_);
-    int rc = sqlite3_step(stmt_);
+    int rc = SQLITE_OK;
+    // Each try writes the counters of at least one more file: there are so many at most.
+    for (int tries = 0; tries < kMaxFileTries; ++tries) {
+        // Transaction control is refused inside a level, a write in an ended transaction, and
+        // a write into a file comes after the connection's counters due for it.
+        BeforeStep(db_, stmt_, effects_.get());
+        StepScope stepping(db_, effects_);
+        rc = sqlite3_step(stmt_);
+        // Compiled again inside the step, it was found to write into a file whose counters
+        // are due: they go in first, and it is stepped again.
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE || !stepping.WaitsForCounters()) break;
+        sqlite3_reset(stmt_);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     std::string description = SqliteDescription(db_, rc, sql_);

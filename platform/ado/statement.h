@@ -21,6 +21,7 @@ namespace ado {
 
 class StatementCache;
 struct ColumnSet;
+struct StatementEffects;
 
 class Statement {
   public:
@@ -69,6 +70,8 @@ class Statement {
     std::weak_ptr<StatementCache> cache_;
     uint64_t generation_ = 0;
     std::unique_ptr<ColumnSet> columns_;
+    // What its compile recorded that it does (internal/level_guard.h); null: nothing.
+    std::unique_ptr<StatementEffects> effects_;
 };
 
 // A value as SQLite stores it, before the column's type gives it its Variant form.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/ado/internal/outside_files.h"
@@ -11,6 +12,7 @@ namespace ado {
 namespace {
 
 thread_local std::vector<CompileScope*> scopes;
+thread_local StepScope* steps = nullptr;  // the innermost; each links the one around it
 thread_local std::string pendingRefusal;
 
 }  // namespace
@@ -35,9 +37,50 @@ void CompileScope::Note(OutsideFiles* files, const char* schema, bool code) {
     code_ = code_ || code;
 }
 
-int PrepareStatement(sqlite3* db, std::string_view sql, sqlite3_stmt** stmt, const char** tail) {
+StepScope::StepScope(sqlite3* db, std::unique_ptr<StatementEffects>& effects) noexcept
+    : db_(db), effects_(effects), outer_(steps) {
+    steps = this;
+}
+
+StepScope::~StepScope() {
+    steps = outer_;
+}
+
+bool StepScope::Any() noexcept {
+    return steps != nullptr;
+}
+
+StepScope* StepScope::Of(sqlite3* db) noexcept {
+    for (StepScope* s = steps; s; s = s->outer_)
+        if (s->db_ == db) return s;
+    return nullptr;
+}
+
+void StepScope::Recompiling() noexcept {
+    if (!std::exchange(recompiled_, true) && effects_) before_.swap(effects_->writes);
+}
+
+StatementEffects& StepScope::Effects() {
+    if (!effects_) effects_ = std::make_unique<StatementEffects>();
+    return *effects_;
+}
+
+bool StepScope::WroteBefore(const char* schema) const {
+    for (const std::string& s : before_)
+        if (s == schema) return true;
+    return false;
+}
+
+int PrepareStatement(sqlite3* db, std::string_view sql, sqlite3_stmt** stmt, const char** tail,
+                     std::unique_ptr<StatementEffects>* effects) {
     CompileScope scope(db, CompileScope::Purpose::Prepare);
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), stmt, tail);
+    if (effects) {
+        if (rc == SQLITE_OK && !scope.Effects().Empty())
+            *effects = std::make_unique<StatementEffects>(std::move(scope.Effects()));
+        else
+            effects->reset();
+    }
     if (rc != SQLITE_OK || !*stmt || !scope.Files()) return rc;
     try {
         // Checked after the compile: should the schema change between the two, the

@@ -14,10 +14,8 @@ namespace ado {
 
 namespace {
 
-// The file a schema name reads; empty for none (or an in-memory file).
-std::string FileOf(sqlite3* db, const char* schema) {
-    const char* file = sqlite3_db_filename(db, schema);
-    return file ? file : "";
+bool SameFile(const FileId& a, const FileId& b) {
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 // The key of the last row the caller inserted stays its own across the counters' writes.
@@ -43,7 +41,9 @@ int KeyCounters::Run(const std::string& schema, const std::string& sql, const st
                      int64_t seq) {
     // The main file's statements are kept for the next rollback; an attached file's name may
     // be another file's by then.
-    const bool keep = schema == "main";
+    const bool main = schema == "main";
+    const bool keep = main && mayKeepStatements_();
+    if (main && !keep) ClearStatements();
     sqlite3_stmt*& kept = sql.starts_with("UPDATE") ? mainUpdate_ : mainInsert_;
     sqlite3_stmt* raw = keep ? kept : nullptr;
     if (!raw) {
@@ -77,9 +77,7 @@ void KeyCounters::Watch(sqlite3* db) noexcept {
 
 void KeyCounters::Unwatch() noexcept {
     if (db_) sqlite3_update_hook(db_, nullptr, nullptr);
-    sqlite3_finalize(mainUpdate_);
-    sqlite3_finalize(mainInsert_);
-    mainUpdate_ = mainInsert_ = nullptr;
+    ClearStatements();
     db_ = nullptr;
     counters_.clear();
     pending_.clear();
@@ -135,17 +133,22 @@ void KeyCounters::Inserted(const char* schema, const char* table, int64_t key) {
             return;
         }
     }
-    // Temporary tables go with the connection; SQLite's own tables hand out no keys.
-    if (std::strcmp(schema, "temp") == 0 || std::strncmp(table, "sqlite_", 7) == 0) return;
+    // SQLite's own tables hand out no keys.
+    if (std::strncmp(table, "sqlite_", 7) == 0) return;
+    const FileId* known = nullptr;  // the file of the schema, when another table had it
     for (size_t i = 0; i < counters_.size(); ++i) {
         Counter& c = counters_[i];
-        if (c.table == table && c.schema == schema) {
+        if (c.schema != schema) continue;
+        if (c.table == table) {
             c.highest = std::max(c.highest, key);
             last_ = i;
             return;
         }
+        known = &c.file;
     }
-    counters_.push_back({schema, table, FileOf(db_, schema), key, false});
+    // A file written in the transaction stays attached until it ends.
+    const FileId file = known ? *known : FileOf(schema).value_or(FileId{});
+    counters_.push_back({schema, table, file, key, false});
     last_ = counters_.size() - 1;
 }
 
@@ -157,8 +160,9 @@ void KeyCounters::MergeIntoPending() noexcept {
             // AUTOINCREMENT hands out its highest key plus one whatever is written.
             if (!schema.empty() && !Autoincrement(schema, c.table)) continue;
             const auto same = std::find_if(pending_.begin(), pending_.end(), [&](const Counter& p) {
-                return p.table == c.table && p.file == c.file &&
-                       (!c.file.empty() || p.schema == c.schema);
+                return p.table == c.table &&
+                       (c.file.exists ? SameFile(p.file, c.file)
+                                      : !p.file.exists && p.schema == c.schema);
             });
             if (same == pending_.end())
                 pending_.push_back(c);
@@ -170,29 +174,71 @@ void KeyCounters::MergeIntoPending() noexcept {
     }
 }
 
-bool KeyCounters::Due() const {
+bool KeyCounters::DueIn(const char* schema) const {
+    const std::optional<FileId> file = FileOf(schema);
+    if (!file) return false;
+    const Target target{schema, *file};
     for (const Counter& c : pending_)
-        if (!c.written && !SchemaOf(c).empty()) return true;
+        if (!c.written && Holds(c, target)) return true;
     return false;
 }
 
-void KeyCounters::WriteDue() {
-    const KeepLastInsert keep(db_);
-    for (size_t i = 0; i < pending_.size();) {
-        Counter& c = pending_[i];
-        const std::string schema = c.written ? std::string() : SchemaOf(c);
-        if (schema.empty()) {
-            ++i;
-            continue;
-        }
-        if (!Autoincrement(schema, c.table)) {
-            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        Write(schema, c);
-        c.written = true;
-        ++i;
+bool KeyCounters::DueIn(const std::vector<std::string>& schemas) const {
+    for (const std::string& schema : schemas)
+        if (DueIn(schema.c_str())) return true;
+    return false;
+}
+
+std::vector<std::string> KeyCounters::DueSchemas() const {
+    std::vector<std::string> schemas;
+    for (const Counter& c : pending_) {
+        if (c.written) continue;
+        std::string schema = SchemaOf(c);
+        if (!schema.empty() && std::find(schemas.begin(), schemas.end(), schema) == schemas.end())
+            schemas.push_back(std::move(schema));
     }
+    return schemas;
+}
+
+void KeyCounters::WriteDue(const std::vector<std::string>* only) {
+    const KeepLastInsert keep(db_);
+    const std::vector<Target> targets = only ? Targets(*only) : std::vector<Target>{};
+    std::vector<size_t> marked, dropped;
+    try {
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            Counter& c = pending_[i];
+            if (c.written) continue;
+            std::string schema;
+            if (!only) {
+                schema = SchemaOf(c);
+            } else {
+                for (const Target& t : targets)
+                    if (Holds(c, t)) schema = t.schema;
+            }
+            if (schema.empty()) continue;
+            if (!Autoincrement(schema, c.table)) {
+                dropped.push_back(i);
+                continue;
+            }
+            Write(schema, c);
+            c.written = true;
+            marked.push_back(i);
+        }
+    } catch (...) {
+        // What was written goes with the statement or the transaction that failed.
+        for (const size_t i : marked) pending_[i].written = false;
+        throw;
+    }
+    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i)
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(*i));
+}
+
+void KeyCounters::WriteDueOfTransaction() {
+    std::vector<std::string> schemas;
+    for (const Counter& c : counters_)
+        if (std::find(schemas.begin(), schemas.end(), c.schema) == schemas.end())
+            schemas.push_back(c.schema);
+    if (!schemas.empty()) WriteDue(&schemas);
 }
 
 void KeyCounters::DropWritten() noexcept {
@@ -203,23 +249,81 @@ void KeyCounters::WrittenLost() noexcept {
     for (Counter& c : pending_) c.written = false;
 }
 
+void KeyCounters::ClearStatements() noexcept {
+    sqlite3_finalize(mainUpdate_);
+    sqlite3_finalize(mainInsert_);
+    mainUpdate_ = mainInsert_ = nullptr;
+}
+
+std::optional<FileId> KeyCounters::FileOf(const char* schema) const {
+    const char* path = sqlite3_db_filename(db_, schema);
+    if (!path) return std::nullopt;
+    if (!*path) return FileId{};
+    return StatFile(path);
+}
+
+std::vector<KeyCounters::Target> KeyCounters::Targets(
+    const std::vector<std::string>& schemas) const {
+    std::vector<Target> targets;
+    for (const std::string& schema : schemas)
+        if (std::optional<FileId> file = FileOf(schema.c_str())) targets.push_back({schema, *file});
+    return targets;
+}
+
+bool KeyCounters::Holds(const Counter& counter, const Target& target) {
+    if (counter.file.exists) return SameFile(counter.file, target.file);
+    return !target.file.exists && target.schema == counter.schema;
+}
+
 std::string KeyCounters::SchemaOf(const Counter& counter) const {
-    if (FileOf(db_, counter.schema.c_str()) == counter.file) return counter.schema;
-    if (counter.file.empty()) return {};
-    for (int i = 0; const char* name = sqlite3_db_name(db_, i); ++i)
-        if (FileOf(db_, name) == counter.file) return name;
+    if (const std::optional<FileId> file = FileOf(counter.schema.c_str());
+        file && Holds(counter, {counter.schema, *file}))
+        return counter.schema;
+    if (!counter.file.exists) return {};
+    for (int i = 0; const char* name = sqlite3_db_name(db_, i); ++i) {
+        const std::optional<FileId> file = FileOf(name);
+        if (file && SameFile(counter.file, *file)) return name;
+    }
     return {};
 }
 
 bool KeyCounters::Autoincrement(const std::string& schema, const std::string& table) const {
-    int autoincrement = 0;
-    const int rc =
-        sqlite3_table_column_metadata(db_, schema.c_str(), table.c_str(), "rowid", nullptr, nullptr,
-                                      nullptr, nullptr, &autoincrement);
+    int key = 0, autoincrement = 0;
+    // "rowid" names the INTEGER PRIMARY KEY unless a column of the table has that name.
+    const int rc = sqlite3_table_column_metadata(db_, schema.c_str(), table.c_str(), "rowid",
+                                                 nullptr, nullptr, nullptr, &key, &autoincrement);
     // SQLITE_ERROR: no such table. Another failure (the schema could not be read) tells
     // nothing, and the counter is kept.
-    if (rc == SQLITE_OK) return autoincrement != 0;
-    return rc != SQLITE_ERROR;
+    if (rc == SQLITE_ERROR) return false;
+    if (rc != SQLITE_OK) return true;
+    if (key) return autoincrement != 0;
+    return AutoincrementByKeyName(schema, table);
+}
+
+bool KeyCounters::AutoincrementByKeyName(const std::string& schema,
+                                         const std::string& table) const {
+    const std::string sql = "SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0";
+    try {
+        sqlite3_stmt* raw = nullptr;
+        const int prepared = PrepareStatement(db_, sql, &raw, nullptr);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+        if (prepared != SQLITE_OK) return true;
+        sqlite3_bind_text(raw, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 2, schema.data(), static_cast<int>(schema.size()), SQLITE_TRANSIENT);
+        std::vector<std::string> keys;
+        while (sqlite3_step(raw) == SQLITE_ROW)
+            keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+        // AUTOINCREMENT is declared on a key of one INTEGER column.
+        if (keys.size() != 1) return false;
+        int autoincrement = 0;
+        if (sqlite3_table_column_metadata(db_, schema.c_str(), table.c_str(), keys[0].c_str(),
+                                          nullptr, nullptr, nullptr, nullptr,
+                                          &autoincrement) != SQLITE_OK)
+            return true;
+        return autoincrement != 0;
+    } catch (...) {
+        return true;  // the schema could not be read: the counter is kept
+    }
 }
 
 void KeyCounters::Write(const std::string& schema, const Counter& counter) {

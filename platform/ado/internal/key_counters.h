@@ -12,19 +12,34 @@
 //
 // Two sets: the transaction's own counters, recorded from its start, and the pending
 // ones, which a rollback (or a savepoint's) made due and which have not been written for
-// good yet. A rollback moves the transaction's counters of AUTOINCREMENT tables into the
-// pending set (merged by table and file, the highest key kept). A pending counter is
-// written before the connection writes anything again, in the transaction open then or in
-// one of its own, and dropped only when that transaction commits; a rollback makes it
-// due again. A counter whose file is not attached now waits for the file.
+// good yet. A rollback moves the transaction's counters of AUTOINCREMENT tables (TEMP ones
+// too) into the pending set (merged by table and file, the highest key kept). A table counts
+// by its own declaration: its INTEGER PRIMARY KEY declared AUTOINCREMENT, whatever its
+// other columns are named. A counter's file is the file itself (device and inode, as the
+// connection's outside files keep it), not the name that reached it: a file made again
+// under the same name starts afresh; a TEMP table's counter is the connection's temporary
+// schema's. A pending counter is written before the connection's next write into its own
+// file (never before a write that goes elsewhere), in the transaction open then or in one
+// of its own, and dropped only when that transaction commits; a failure of the write, or a
+// rollback, makes it due again. A counter whose file is not attached now waits for the
+// file; one still pending at Unwatch (the connection's close) is lost.
+//
+// The main file's UPDATE and INSERT of a counter are prepared once and kept, unless the
+// main file is a caller's guarded file (its schema is checked at every prepare, and SQLite
+// may not compile a statement on it again by itself), until ClearStatements.
 //
 // Part of one connection, on its thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/ado/internal/database_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,7 +48,9 @@ namespace ado {
 
 class KeyCounters {
   public:
-    KeyCounters() = default;
+    // `mayKeepStatements` answers whether the main file's statements may be kept now.
+    explicit KeyCounters(std::function<bool()> mayKeepStatements)
+        : mayKeepStatements_(std::move(mayKeepStatements)) {}
     ~KeyCounters();
     KeyCounters(const KeyCounters&) = delete;
     KeyCounters& operator=(const KeyCounters&) = delete;
@@ -54,16 +71,24 @@ class KeyCounters {
     // (they keep being recorded for the transaction).
     void SavepointRolledBack() noexcept;
 
-    // Whether a pending counter is due (not written in the open transaction) and its file
-    // is attached now: the connection must write it before it writes anything.
-    bool Due() const;
+    // Whether a pending counter is due (not written in the open transaction) whose file is
+    // the file that `schema` names now (or, of `schemas`, any): the connection must write
+    // it before it writes into that file.
+    bool DueIn(const char* schema) const;
+    bool DueIn(const std::vector<std::string>& schemas) const;
+    // One schema name for each attached file that has counters due.
+    std::vector<std::string> DueSchemas() const;
     // Whether any counter is pending, attached or not.
     bool AnyPending() const { return !pending_.empty(); }
     // Writes the due counters into their files, under whatever name each file is attached
-    // now, in the transaction that the caller holds (a counter of a table no longer there,
-    // or without AUTOINCREMENT, is dropped). Each is marked written; Committed drops them.
-    // Raises the mapped SQLite error; what was written before stays marked.
-    void WriteDue();
+    // now, in the transaction that the caller holds: only those of the files that `only`
+    // names, when given (a counter of a table no longer there, or without AUTOINCREMENT, is
+    // dropped). Each is marked written; Committed drops them. Raises the mapped SQLite
+    // error, and then leaves every mark as it was before.
+    void WriteDue(const std::vector<std::string>* only = nullptr);
+    // The same for the files the open transaction inserted into (after a savepoint of it
+    // rolled back).
+    void WriteDueOfTransaction();
     // The transaction WriteDue wrote in committed (one of the connection's own): the
     // counters written are dropped.
     void DropWritten() noexcept;
@@ -72,13 +97,22 @@ class KeyCounters {
     // The rows the counters' writes have changed on the handle since Watch, so that they
     // are not taken for a change of the caller's statement.
     int64_t ChangesMade() const { return changesMade_; }
+    // Finalizes the kept statements (the connection's schema or attached files changed).
+    void ClearStatements() noexcept;
 
   private:
     struct Counter {
         std::string schema, table;
-        std::string file;  // the file the schema named when the first key was recorded
+        // The file the schema named when the first key was recorded; none (not `exists`) for
+        // the temporary schema or a file in memory, which are known by their schema name.
+        FileId file;
         int64_t highest = 0;
         bool written = false;  // pending: written in the open transaction
+    };
+    // A schema name and the file it names now.
+    struct Target {
+        std::string schema;
+        FileId file;
     };
     static void OnChange(void* self, int operation, const char* schema, const char* table,
                          long long key) noexcept;  // key: sqlite3_int64
@@ -86,16 +120,24 @@ class KeyCounters {
     // The transaction's counters joined to the pending ones, but for those of attached
     // tables that are gone or have no AUTOINCREMENT (no key of theirs is kept).
     void MergeIntoPending() noexcept;
+    // The file `schema` names now; none when no such schema is attached.
+    std::optional<FileId> FileOf(const char* schema) const;
+    std::vector<Target> Targets(const std::vector<std::string>& schemas) const;
+    // Whether `target` is the counter's file.
+    static bool Holds(const Counter& counter, const Target& target);
     // The schema name under which the counter's file is attached now; empty when none.
     std::string SchemaOf(const Counter& counter) const;
     // Whether `schema`.`table` is there and has AUTOINCREMENT.
     bool Autoincrement(const std::string& schema, const std::string& table) const;
+    // The same asked by the name of the table's INTEGER PRIMARY KEY.
+    bool AutoincrementByKeyName(const std::string& schema, const std::string& table) const;
     void Write(const std::string& schema, const Counter& counter);
     // Runs `sql` on `schema`'s sqlite_sequence with the counter's value (?1) and table name
     // (?2); answers the rows changed.
     int Run(const std::string& schema, const std::string& sql, const std::string& table,
             int64_t seq);
 
+    std::function<bool()> mayKeepStatements_;
     sqlite3* db_ = nullptr;
     bool recording_ = false;
     std::vector<Counter> counters_;

@@ -75,6 +75,8 @@ class OutsideFiles {
     void Closing() noexcept;
     // After it closed: the attachments are forgotten and the copies removed.
     void Closed() noexcept;
+    // Whether the connection reads a guarded file (below) under the schema name `schema` now.
+    bool Guards(const std::string& schema) const { return guardedSchemas_.count(schema) > 0; }
     // Whether the open main file is a Jet file's copy.
     bool MainIsJetCopy() const { return !mainJetKey_.empty(); }
 

@@ -8,11 +8,13 @@ StatementCache::~StatementCache() {
     Clear();
 }
 
-sqlite3_stmt* StatementCache::Take(std::string_view sql, std::unique_ptr<ColumnSet>& columns) {
+sqlite3_stmt* StatementCache::Take(std::string_view sql, std::unique_ptr<ColumnSet>& columns,
+                                   std::unique_ptr<StatementEffects>& effects) {
     auto it = byText_.find(sql);
     if (it == byText_.end()) return nullptr;
     sqlite3_stmt* stmt = it->second.back().stmt;
     columns = std::move(it->second.back().columns);
+    effects = std::move(it->second.back().effects);
     it->second.pop_back();
     if (it->second.empty()) byText_.erase(it);
     --idle_;
@@ -20,7 +22,8 @@ sqlite3_stmt* StatementCache::Take(std::string_view sql, std::unique_ptr<ColumnS
 }
 
 void StatementCache::Give(std::string sql, sqlite3_stmt* stmt, uint64_t generation,
-                          std::unique_ptr<ColumnSet> columns) {
+                          std::unique_ptr<ColumnSet> columns,
+                          std::unique_ptr<StatementEffects> effects) {
     if (!stmt) return;
     if (generation != generation_) {
         sqlite3_finalize(stmt);
@@ -29,7 +32,7 @@ void StatementCache::Give(std::string sql, sqlite3_stmt* stmt, uint64_t generati
     // Reset now: a statement left part-way would keep its read snapshot.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    byText_[std::move(sql)].push_back(Entry{stmt, ++tick_, std::move(columns)});
+    byText_[std::move(sql)].push_back(Entry{stmt, ++tick_, std::move(columns), std::move(effects)});
     if (++idle_ > kCapacity) EvictOldest();
 }
 

@@ -5,7 +5,8 @@
 // kCapacity statements stay idle; past that the one given back longest ago is finalized.
 //
 // An idle statement may keep the column descriptions its last recordset built (see
-// column_set.h); they go out and come back with it.
+// column_set.h), and keeps what its compile recorded that it does (level_guard.h); they go
+// out and come back with it.
 //
 // Clear() finalizes every idle statement and makes those out now finalize when they come
 // back: the connection clears it when its schema or its attached files change and when it
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/ado/internal/column_set.h"
+#include "platform/ado/internal/level_guard.h"
 #include "platform/ado/text_key.h"
 
 struct sqlite3;
@@ -41,13 +43,15 @@ class StatementCache {
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
-    // An idle statement of exactly this text, now the caller's, with the columns kept with
-    // it (null when none); nullptr when none.
-    sqlite3_stmt* Take(std::string_view sql, std::unique_ptr<ColumnSet>& columns);
-    // Takes back a statement of `sql` taken or prepared at `generation`, with its columns:
-    // reset and kept idle, or finalized when the cache was cleared since.
+    // An idle statement of exactly this text, now the caller's, with the columns and the
+    // effects kept with it (null when none); nullptr when none.
+    sqlite3_stmt* Take(std::string_view sql, std::unique_ptr<ColumnSet>& columns,
+                       std::unique_ptr<StatementEffects>& effects);
+    // Takes back a statement of `sql` taken or prepared at `generation`, with its columns
+    // and effects: reset and kept idle, or finalized when the cache was cleared since.
     void Give(std::string sql, sqlite3_stmt* stmt, uint64_t generation,
-              std::unique_ptr<ColumnSet> columns = {});
+              std::unique_ptr<ColumnSet> columns = {},
+              std::unique_ptr<StatementEffects> effects = {});
     // Columns of `sql` whose statement went back earlier: kept with an idle statement of
     // that text that has none, else dropped.
     void GiveColumns(std::string_view sql, std::unique_ptr<ColumnSet> columns, uint64_t generation);
@@ -59,6 +63,7 @@ class StatementCache {
         sqlite3_stmt* stmt = nullptr;
         uint64_t lastUse = 0;
         std::unique_ptr<ColumnSet> columns;
+        std::unique_ptr<StatementEffects> effects;
     };
     void EvictOldest();
 

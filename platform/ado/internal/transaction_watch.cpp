@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado/internal/level_guard.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -18,9 +19,10 @@ struct Watch {
     sqlite3* db;
     void* owner;
     void (*failed)(void*) noexcept;
-    void (*beforeWrite)(void*);
+    void (*beforeWrite)(void*, const StatementEffects&);
     bool refusesWrites;
     bool countersDue;
+    bool levelsOpen;
 };
 
 std::mutex lock;
@@ -37,15 +39,15 @@ Watch* Find(sqlite3* db) {
 }  // namespace
 
 void WatchHandle(sqlite3* db, void* owner, void (*failed)(void* owner) noexcept,
-                 void (*beforeWrite)(void* owner)) {
+                 void (*beforeWrite)(void* owner, const StatementEffects& effects)) {
     RefuseWrites(db, false);
     CountersDue(db, false);
     std::lock_guard<std::mutex> guard(lock);
     if (Watch* w = Find(db)) {
-        *w = Watch{db, owner, failed, beforeWrite, false, false};
+        *w = Watch{db, owner, failed, beforeWrite, false, false, false};
         return;
     }
-    watches.push_back(Watch{db, owner, failed, beforeWrite, false, false});
+    watches.push_back(Watch{db, owner, failed, beforeWrite, false, false, false});
 }
 
 void UnwatchHandle(sqlite3* db) noexcept {
@@ -88,11 +90,17 @@ void CountersDue(sqlite3* db, bool isDue) noexcept {
     due.fetch_add(isDue ? 1 : -1, std::memory_order_relaxed);
 }
 
-void BeforeWrite(sqlite3* db, sqlite3_stmt* stmt) {
-    if ((refusing.load(std::memory_order_relaxed) == 0 &&
-         due.load(std::memory_order_relaxed) == 0) ||
-        sqlite3_stmt_readonly(stmt))
-        return;
+void LevelsOpen(sqlite3* db, bool open) noexcept {
+    std::lock_guard<std::mutex> guard(lock);
+    if (Watch* w = Find(db)) w->levelsOpen = open;
+}
+
+void BeforeStep(sqlite3* db, sqlite3_stmt* stmt, const StatementEffects* effects) {
+    const bool control = effects && effects->transactionControl;
+    const bool refuses = refusing.load(std::memory_order_relaxed) != 0;
+    if (!control && !refuses && due.load(std::memory_order_relaxed) == 0) return;
+    const bool writes = effects && !effects->writes.empty();
+    if (!control && !writes && (!refuses || sqlite3_stmt_readonly(stmt))) return;
     Watch found{};
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -100,11 +108,14 @@ void BeforeWrite(sqlite3* db, sqlite3_stmt* stmt) {
         if (!w) return;
         found = *w;
     }
-    if (found.refusesWrites)
+    if (control && found.levelsOpen)
+        automation::RaiseError(automation::errors::kProviderError,
+                               std::string(texts::kTransactionLevelsOwn));
+    if (found.refusesWrites && !sqlite3_stmt_readonly(stmt))
         automation::RaiseError(automation::errors::kProviderError,
                                std::string(texts::kTransactionEnded));
     // Not under the lock: the connection writes its counters on the handle.
-    if (found.countersDue && found.beforeWrite) found.beforeWrite(found.owner);
+    if (found.countersDue && writes && found.beforeWrite) found.beforeWrite(found.owner, *effects);
 }
 
 }  // namespace ado

@@ -6,8 +6,12 @@
 // knows what was done in it. While the connection holds such an ended transaction open
 // for its caller to roll back, every write stepped on the handle is refused, so that
 // nothing is written outside the transaction the caller thinks it is in. While the
-// connection holds key counters due to be written (internal/key_counters.h), a write
-// stepped on the handle has it write them first.
+// connection holds key counters pending (internal/key_counters.h), a statement stepped on
+// the handle that inserts, updates or deletes comes to the connection first, which writes
+// the due counters of the files it writes into. While the connection has a level open,
+// transaction control stepped on the handle is refused (internal/level_guard.h). What a
+// statement does is what its compile recorded (StatementEffects): a statement that does
+// none of these costs two loads of a counter and a look at its effects.
 //
 // Thread-safe; a connection's notice runs on the thread that stepped the statement, which
 // is the connection's thread.
@@ -18,22 +22,29 @@ struct sqlite3_stmt;
 
 namespace ado {
 
+struct StatementEffects;
+
 // `failed(owner)` is called after a statement on `db` failed; it must not raise.
-// `beforeWrite(owner)` is called before a statement that writes is stepped on `db` while
-// the handle has counters due (CountersDue); it raises to keep the statement from running.
+// `beforeWrite(owner, effects)` is called before a statement that inserts, updates or
+// deletes is stepped on `db` while the handle has counters pending (CountersDue); it raises
+// to keep the statement from running.
 void WatchHandle(sqlite3* db, void* owner, void (*failed)(void* owner) noexcept,
-                 void (*beforeWrite)(void* owner));
+                 void (*beforeWrite)(void* owner, const StatementEffects& effects));
 void UnwatchHandle(sqlite3* db) noexcept;
 // Tells the handle's connection that a statement on it failed.
 void StepFailed(sqlite3* db) noexcept;
 // From now on (true) or no longer (false), a statement that writes is refused on `db`.
 void RefuseWrites(sqlite3* db, bool refuse) noexcept;
-// From now on (true) or no longer (false), the handle's connection has key counters to
-// write before its next write.
+// From now on (true) or no longer (false), the handle's connection has key counters
+// pending, to write before the next write into their files.
 void CountersDue(sqlite3* db, bool due) noexcept;
-// Before `stmt` is stepped on `db`, when it writes: raises kProviderError with
-// texts::kTransactionEnded when `db` refuses writes; otherwise has the connection write
-// its counters when they are due (raising what that raises).
-void BeforeWrite(sqlite3* db, sqlite3_stmt* stmt);
+// From now on (true) or no longer (false), the handle's connection has a level open.
+void LevelsOpen(sqlite3* db, bool open) noexcept;
+// Before `stmt`, whose compile recorded `effects` (null: none), is stepped on `db`: raises
+// kProviderError with texts::kTransactionLevelsOwn for transaction control while a level is
+// open, and with texts::kTransactionEnded for a statement that writes while `db` refuses
+// writes; otherwise has the connection write its counters when some are pending and the
+// statement inserts, updates or deletes (raising what that raises).
+void BeforeStep(sqlite3* db, sqlite3_stmt* stmt, const StatementEffects* effects);
 
 }  // namespace ado

@@ -7,13 +7,15 @@
 // one, so the rows of the sheet it held before keep theirs.
 //
 // A row saved on its own writes only while its stamp is set and the sheet it writes under
-// still carries that identifier; with an empty stamp it writes nothing (business_object.h).
-// A key the database hands out again (after a rollback whose counters could not be
-// written, another user's insert in between) may make the row's own key and its parent's
-// another patient's, and the row must never write into them. A sheet's own Save is guarded
-// by its case identifier already, and its rows with it. A row of a collection that no sheet
-// object owns (a visit loaded on its own, a collection made apart) has no stamp and is
-// saved as before.
+// still carries that identifier (business_object.h): a key the database hands out again
+// (after a rollback whose counters could not be written, another user's insert in between)
+// may make the row's own key and its parent's another patient's, and the row must never
+// write into them. Otherwise it writes nothing: deleted, it answers True; else it is
+// refused with "Randul nu poate fi salvat: documentul parinte nu este salvat in baza de
+// date!" while its parent identifier is below 1, and with "Documentul nu mai exista in baza
+// de date!" once it has one. A sheet's own Save is guarded by its case identifier already,
+// and its rows with it. A row of a collection that no sheet object owns (a free-standing
+// visit collection, a visit loaded on its own) has no stamp and is saved as before.
 //
 // Written only by its sheet object; used on that object's thread.
 #pragma once

@@ -323,8 +323,9 @@ void BusinessObject::CheckStoredRowExists() {
 
 bool BusinessObject::WritesNothingUnderGoneSheet() {
     if (!SheetGone()) return false;
-    if (!IsDeleted()) RaiseRowGone();
-    return true;
+    if (IsDeleted()) return true;
+    if (ParentMissing()) RaiseParentMissing();
+    RaiseRowGone();
 }
 
 void BusinessObject::RenewErrors() {

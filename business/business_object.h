@@ -39,11 +39,13 @@
 // object: then it deletes none of the object's rows (their keys may be another owner's by
 // now), writes nothing and answers True, the object settled as never stored. A row with a
 // parent is never written under a parent identifier below 1 ("Randul nu poate fi salvat:
-// documentul parinte nu este salvat in baza de date!"). A row of a case sheet saved on its
-// own, outside its owner's Save, writes only while its sheet still carries the case
-// identifier the row was loaded or last saved under (sheet_stamp.h); when it does not, the
-// row is handled as one whose own row is gone, whatever its own row holds: refused, or,
-// deleted, writing nothing.
+// documentul parinte nu este salvat in baza de date!"). A row of a sheet object (a case
+// sheet's row, a row of one of its visits, held by the front end or not) saved on its own,
+// outside its owner's Save, writes only while the stamp it shares with that sheet object
+// is set and the sheet still carries it (sheet_stamp.h); otherwise it writes nothing,
+// whatever its own row holds: deleted, it answers True; else it is refused as a row
+// without a parent while its parent identifier is below 1, and as one whose own row is
+// gone otherwise. A row that no sheet object owns is saved as any other.
 //
 // A rollback of the transaction a save wrote in: while the save runs, the object goes back
 // exactly as before it; after, what the database lost is put back over the object as it is
@@ -206,11 +208,12 @@ class BusinessObject : public automation::Object, public lintemor::ModelLinie {
     // under it: raises 0x80040001 "Documentul nu mai exista in baza de date!".
     void CheckStoredRowExists();
     // Before a row saved on its own writes: false when its sheet stands (SheetGone);
-    // otherwise the row is handled as one whose own row is gone: raises the gone-row error,
-    // or, when it is deleted, answers true (it writes nothing).
+    // otherwise it writes nothing: deleted, it answers true; else it raises the error of a
+    // row without a parent while its parent identifier is below 1, the gone-row error
+    // otherwise.
     bool WritesNothingUnderGoneSheet();
-    // Whether the object is a row whose sheet no longer carries the case identifier it was
-    // stamped with (row_base.h); false for others.
+    // Whether the object is a row whose sheet stamp is empty, or names a case identifier
+    // its sheet no longer carries (row_base.h); false for others.
     virtual bool SheetGone() { return false; }
     // The object put back should the transaction it is about to write in roll back, `tx`'s
     // or the caller's (save_undo.h); nothing outside a transaction, nor for a row its owner

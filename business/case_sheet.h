@@ -8,9 +8,12 @@
 //
 // Alike for both: the checks of the main diagnoses before a save, the change history of a
 // finalised stored sheet (each changed field, or its deletion), the sheet-number check of
-// NFO's let and NFOFound, the list and the copy built through the setters, and the row
-// interface's reads. What differs is the sheet's own declaration: its field table (with
-// its table name), and, for the number check, the date whose year counts
+// NFO's let and NFOFound, the list and the copy built through the setters, the row
+// interface's reads, and the sheet stamp its rows share (sheet_stamp.h): a new one at every
+// Clear (a Load clears first), holding the case identifier while the object holds a stored
+// sheet (loaded, listed, copied, or once a save of it settles), emptied when a rollback
+// puts the object back as never stored. What differs is the sheet's own declaration: its field
+// table (with its table name), and, for the number check, the date whose year counts
 // (`kNumberDate`) and the refusal's text (`kNumberTaken`).
 //
 // Objects are handed around as std::shared_ptr. Used on the thread that created them.
@@ -55,6 +58,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         this->CopyAsListedTo(*copy);
         this->CopyStateTo(*copy);
         copy->headerChanged_ = headerChanged_;
+        copy->StampStoredSheet();
         return copy;
     }
     // True when another stored sheet of the same hospital and year (of the sheet's number
@@ -75,9 +79,11 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
         Generator() = generator ? std::move(generator) : std::make_shared<com::CaseIdGenerator>();
     }
 
-    // New and blank, its own fields unedited (HeaderBase::Clear).
+    // New and blank, its own fields unedited (HeaderBase::Clear), with a new, empty stamp:
+    // the rows of the sheet it held keep theirs.
     void Clear() override {
         headerChanged_ = false;
+        stamp_ = std::make_shared<SheetStamp>();
         HeaderBase::Clear();
     }
 
@@ -86,11 +92,9 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
     CaseSheet()
         : EditableHeader<Derived, D, List>(
               typename EditableHeader<Derived, D, List>::ClearedByClass{}) {
-        // The rows are stamped with the case identifier of the stored sheet (sheet_stamp.h).
-        this->Children().StampFrom([this]() -> std::shared_ptr<const SheetStamp> {
-            if (this->d_.IdPacientFisa < 1 || this->d_.CazID.empty()) return nullptr;
-            return std::make_shared<const SheetStamp>(SheetStamp{this->d_.CazID});
-        });
+        // Every row added or loaded shares the sheet object's stamp (sheet_stamp.h).
+        this->Children().StampFrom(
+            [this]() -> std::shared_ptr<const SheetStamp> { return stamp_; });
     }
 
     using HeaderBase::MarkDirty;
@@ -150,6 +154,7 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                 }
                 item->MarkStored();
                 item->headerChanged_ = false;
+                item->StampStoredSheet();
                 // After the setters, the stored columns: the item's baseline.
                 item->TakeBaseline(map, [&row](int32_t c) { return row[static_cast<size_t>(c)]; });
                 list->AddExisting(item,
@@ -173,22 +178,32 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
                (this->IsDirty() && (this->IsNew() || this->BusinessObject::IsDeleted()));
     }
     // Whether its own fields were edited belongs to what a rollback puts back: an edit
-    // saved and rolled back is still to be written.
+    // saved and rolled back is still to be written; so does the stamp.
     std::function<void()> Snapshot() const override {
         return [restore = HeaderBase::Snapshot(), self = const_cast<CaseSheet*>(this),
-                changed = headerChanged_] {
+                changed = headerChanged_, stamp = stamp_, stamped = stamp_->cazId] {
             restore();
             self->headerChanged_ = changed;
+            stamp->cazId = stamped;
         };
     }
     // A rollback after the save returned: the case identifier as before (a new sheet's is
-    // given anew), and the own row still to write when it was edited or its write was lost.
+    // given anew), the own row still to write when it was edited or its write was lost, and
+    // the stamp emptied when the sheet is back as never stored (set again when a lost delete
+    // brought it back as stored).
     std::function<void(bool)> StoredParticulars() const override {
         return [self = const_cast<CaseSheet*>(this), cazId = this->d_.CazID,
                 changed = headerChanged_](bool ownRowLost) {
             self->d_.CazID = cazId;
             self->headerChanged_ = self->headerChanged_ || changed || ownRowLost;
+            self->StampStoredSheet();
         };
+    }
+    // After a load, and after the commit of a settling save, before its rows are read again.
+    void Loaded() override { StampStoredSheet(); }
+    void ReloadRows() override {
+        StampStoredSheet();
+        HeaderBase::ReloadRows();
     }
     // ---- The save's particulars, alike for both sheets ----
     // The main diagnoses, before anything is begun or written.
@@ -232,6 +247,15 @@ class CaseSheet : public EditableHeader<Derived, D, List> {
 
   private:
     using EditableHeader<Derived, D, List>::Table;
+    // The stamp as the object's stored state has it: the case identifier of the stored sheet
+    // it holds, else empty.
+    void StampStoredSheet() {
+        const bool stored = this->Flags().RowStored() && this->d_.IdPacientFisa >= 1;
+        stamp_->cazId = stored ? this->d_.CazID : std::string();
+    }
+    // Shared with every row of the sheet object (sheet_stamp.h); replaced at Clear.
+    std::shared_ptr<SheetStamp> stamp_ = std::make_shared<SheetStamp>();
+
     static std::shared_ptr<com::CaseIdGenerator>& Generator() {
         static std::shared_ptr<com::CaseIdGenerator> generator =
             std::make_shared<com::CaseIdGenerator>();

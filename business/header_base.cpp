@@ -52,7 +52,6 @@ bool HeaderBase::Save(bool bolStartTran) {
 void HeaderBase::ReloadRows() {
     // So that the keys run ":1" to ":n" in position order again.
     collections_.Reload(Identifier());
-    collections_.Restamp();
 }
 
 void HeaderBase::SetData(int32_t, const automation::Variant&, bool) {}
@@ -116,6 +115,7 @@ bool HeaderBase::LoadRows(const std::string& jetSql, bool GetChildren,
         }
         ReSetBrokenRule(false);
         MarkStored();
+        Loaded();
         return true;
     });
 }

@@ -92,6 +92,9 @@ class HeaderBase : public BusinessObject {
                   const std::vector<automation::Variant>& params = {});
     // Reads the current row of a load query straight into the fields.
     virtual void ReadRow(ado::Recordset& rs) = 0;
+    // After a load that found the row (its rows read with it, when asked), the object stored
+    // and clean.
+    virtual void Loaded() {}
 
     // Particulars of Save beyond those of the write path (business_object.h).
     // Whether Save writes the header's own row (default: when dirty).

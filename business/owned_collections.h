@@ -88,10 +88,10 @@ class OwnedCollections {
     // The same after a save, by reload rank, then in slot order.
     void Reload(int32_t ownerId);
 
-    // Where the owner's sheet stamp comes from (sheet_stamp.h; a case sheet's case
-    // identifier, a visit's own stamp): each collection a slot takes is stamped with it, as
-    // is every collection at Restamp (after a load or a reload). Owners that state none
-    // stamp nothing.
+    // Where the owner's sheet stamp comes from (sheet_stamp.h; a case sheet's own, a
+    // visit's, which is its sheet's): each collection a slot takes is stamped with it, as
+    // is every collection at Restamp (a visit joining a sheet's collection). Owners that
+    // state none, or whose source answers none, stamp nothing.
     using StampSource = std::function<std::shared_ptr<const SheetStamp>()>;
     void StampFrom(StampSource source) { stampSource_ = std::move(source); }
     void Restamp() const;

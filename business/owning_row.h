@@ -41,7 +41,8 @@ class OwningRow : public SheetRow<Derived, D> {
     // one of those rows answered false (after rolling back a transaction this call began).
     // The only Save such a row offers (the sheet row's three arguments would read the third
     // as bolStartTran).
-    // Saved on its own, the row first finds its sheet still standing (sheet_stamp.h).
+    // Saved on its own, a row of a sheet object writes only under the stored sheet its stamp
+    // names, else nothing (sheet_stamp.h).
     bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolSaveChild = true,
               bool bolStartTran = true) {
         return SaveWith(FOCG_Finalizat, pIdUtilizator, bolSaveChild, bolStartTran, true);

@@ -76,8 +76,10 @@ void RowBase::ParentAddress(const RowCollectionBase* collection) {
 }
 
 bool RowBase::SheetGone() {
+    if (!sheet_) return false;               // a row that no sheet object owns
+    if (sheet_->cazId.empty()) return true;  // its sheet object holds no stored sheet
     // A row under no parent yet is refused as such where it would be written.
-    return sheet_ && !ParentMissing() && !SheetCarries(sheet_->cazId);
+    return !ParentMissing() && !SheetCarries(sheet_->cazId);
 }
 
 std::function<void()> RowBase::Snapshot() const {

@@ -8,9 +8,9 @@
 // The row interface addresses a row by field number only: each control of the class
 // shows a property (plain) or a selection ("identifier|display text").
 //
-// A row of a case sheet keeps the stamp of the sheet it was loaded or added under
+// A row of a case sheet shares the stamp of the sheet object it was loaded or added under
 // (sheet_stamp.h), given by its collection; saved on its own, it writes only while that
-// sheet still stands under its parent.
+// stamp is set and its sheet still carries it under its parent.
 //
 // A row is owned by its collection (and by whoever else holds it); it never owns the
 // collection. Used on the thread that created it.
@@ -95,8 +95,9 @@ class RowBase : public BusinessObject {
     const std::shared_ptr<const SheetStamp>& Sheet() const { return sheet_; }
     // The copy guards the same stored row: it takes the row's stamp.
     void CopyStampTo(RowBase& copy) const { copy.sheet_ = sheet_; }
-    // Whether the row has a stamp and its parent's sheet no longer carries it (a row with no
-    // parent yet is left to the write's own refusal).
+    // Whether the row has a stamp that is empty, or that its parent's sheet no longer
+    // carries (a row with no parent yet under a set stamp is left to the write's own
+    // refusal). False for a row without a stamp.
     bool SheetGone() override;
 
     // A change of the dirty flag is told to the collection.

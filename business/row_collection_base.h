@@ -41,9 +41,9 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     // Reads the rows of one header from the database, keyed ":1" to ":n" in load order.
     virtual bool LoadRelated(int32_t parentId) = 0;
 
-    // The rows belong to the sheet of `stamp` (sheet_stamp.h): the collection and each of
-    // its rows take it, and so does every row that joins the collection from now on.
-    // A null stamp changes nothing.
+    // The rows belong to the sheet object of `stamp` (sheet_stamp.h): the collection and
+    // each of its rows share it, and so does every row that joins the collection from now
+    // on. A null stamp (an owner that no sheet object owns) changes nothing.
     void StampSheet(const std::shared_ptr<const SheetStamp>& stamp);
 
     // ModelLinii.
@@ -91,7 +91,7 @@ class RowCollectionBase : public automation::Object, public lintemor::ModelLinii
     // append keys it; "" (added without a key, as before) when a removal left that key to
     // another row.
     std::string AddedRowKey() const;
-    // A row joining the collection takes its sheet stamp, when it has one.
+    // A row joining the collection shares its sheet stamp, when it has one.
     void Joined(RowBase& row) const;
 
   private:

@@ -43,7 +43,8 @@ class SheetRow : public EditableRow<Derived, D> {
     // Writes the row when it is dirty; the flags stay as they are (the sheet reloads its
     // rows after its own save). The only Save a sheet row offers: the pattern's
     // RowBase::Save(bool) would write it without its history.
-    // Saved on its own, the row first finds its sheet still standing (sheet_stamp.h).
+    // Saved on its own, a row of a sheet object writes only under the stored sheet its stamp
+    // names, else nothing (sheet_stamp.h).
     bool Save(bool FOCG_Finalizat, int32_t pIdUtilizator, bool bolStartTran = true) {
         if (this->IsDirty()) this->SaveOwnRow(bolStartTran, {FOCG_Finalizat, pIdUtilizator}, true);
         return true;

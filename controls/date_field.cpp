@@ -72,7 +72,7 @@ void DateField::SetActivePart(Part part) {
 void DateField::TypeDigit(int digit) {
     if (part_ == kNone) part_ = kDay;
     // Nothing comes after the last part: once full it keeps what it holds.
-    if (part_ == LastPart() && pending_.size() == kPartLength[part_]) {
+    if (LastPartFull()) {
         SkipDigit();
         return;
     }
@@ -114,9 +114,13 @@ void DateField::TakeBack() {
     Render();
 }
 
+bool DateField::LastPartFull() const {
+    return part_ == LastPart() && pending_.size() == kPartLength[part_];
+}
+
 void DateField::NextPart() {
     // A full last part stays full: what is typed after it reaches no part.
-    if (part_ == LastPart() && pending_.size() == kPartLength[part_]) return;
+    if (LastPartFull()) return;
     SetActivePart(part_ == kNone ? kDay : static_cast<Part>(std::min<int>(part_ + 1, LastPart())));
 }
 

@@ -81,6 +81,8 @@ class DateField : public QLineEdit {
     };
 
     int LastPart() const { return withMinutes_ ? kMinute : kYear; }
+    // The last part holds all the digits it takes, typed into it.
+    bool LastPartFull() const;
     int PartValue(Part part) const;
     QDateTime WithPart(Part part, int number) const;
     bool ApplyPart(Part part, int number);

@@ -445,6 +445,9 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {kRight + "04\b3", At(2024, 3, 31), jan31},
     };
     const Typing enter = {"05.04" + kEnter + "2024", At(2023, 4, 5), std::nullopt, "2024"};
+    // In the grid Enter moves on to the next cell, the discharge date, which the sheet does
+    // not let the user edit: the digits behind it change nothing.
+    const Typing enterInTheGrid = {"05.04" + kEnter + "2024", At(2023, 4, 5)};
     const Typing tabIn = {kInTheControlBefore + kTab + "05042024", april5};
     const std::vector<Typing> partsWithMinutes = {
         {kClickYear + "2031", At(2031, 11, 17, 10, 15)},
@@ -534,7 +537,7 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {"the property page's date typed by its parts", page(TipData::Data), nov17,
          join(partsClickedOrRetyped, {end}), true},
         {"a ward stay's admission date typed by its parts", cell(SheetCell::Kind::AdmissionDate),
-         nov17, join(partsClickedOrRetyped, {{"05.04" + kEnter + "2024", At(2023, 4, 5)}}), true},
+         nov17, join(partsClickedOrRetyped, {enterInTheGrid}), true},
         {"an empty date taken back", date(false, false), Variant(automation::Null),
          join(emptyAgain, {tabIn}), true},
         {"an empty date with a check box taken back", date(false, true), Variant(automation::Null),

@@ -502,11 +502,12 @@ bool ControlPersonal::TextBoxKey(QKeyEvent* event) {
     const int typed = Keyboard::KeyAsciiOf(*event);
     if (typed == 0) return false;
     if (typed == 13) {
-        // Enter moves on as Tab does.
-        Keyboard::PostKeyDown(txt_, Keyboard::kTab);
         SetTextBoxBackground(look_.BackColor());
         int16_t enter = 13;
         KeyPress.Raise(enter);
+        // Enter moves on as Tab does, now: keys typed behind it reach the next control, as
+        // they do typed one by one.
+        Keyboard::SendKeyDown(txt_, Keyboard::kTab);
         return true;
     }
     int16_t key = static_cast<int16_t>(typed);
@@ -566,10 +567,20 @@ bool ControlPersonal::DateKey(QKeyEvent* event) {
     int16_t shift = static_cast<int16_t>(Keyboard::ShiftOf(*event));
     switch (keyCode) {
         case Keyboard::kReturn:
-            Keyboard::PostKeyDown(dtp_, Keyboard::kTab);
             SetTextBoxBackground(look_.BackColor());
             KeyDown.Raise(keyCode, shift);
+            // As in the text box, Enter leaves now.
+            Keyboard::SendKeyDown(dtp_, Keyboard::kTab);
             return true;
+        case Keyboard::kHome:
+            // The date is typed again from the day, as after the focus.
+            dateTyping_.FocusIn();
+            KeyDown.Raise(keyCode, shift);
+            return false;
+        case Keyboard::kEnd:
+            dateTyping_.End(afisezMinute_);
+            KeyDown.Raise(keyCode, shift);
+            return false;
         case Keyboard::kLeft:
             if (dateTyping_.LeftArrow(afisezMinute_) == DateTyping::Arrow::PassAndRaise)
                 KeyDown.Raise(keyCode, shift);
@@ -592,7 +603,7 @@ bool ControlPersonal::DateKey(QKeyEvent* event) {
     const int typed = Keyboard::KeyAsciiOf(*event);
     if (typed == 0) return false;
     const DateTyping::Effect typing =
-        dateTyping_.Typed(static_cast<char32_t>(typed), afisezMinute_);
+        dateTyping_.Typed(static_cast<char32_t>(typed), *dtp_, afisezMinute_);
     int16_t key = static_cast<int16_t>(typed);
     KeyPress.Raise(key);
     // The field takes the character from the typing, not from the key; what it changes is

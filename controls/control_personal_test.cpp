@@ -79,21 +79,22 @@ TEST_F(ControlPersonalTest, TextIsTypedInUpperCaseAndEmptyStoresNull) {
     EXPECT_FALSE(bag.Contains("Valoare"));
 }
 
-TEST_F(ControlPersonalTest, EnterMovesTheFocusOnAndStillRaisesKeyPress) {
-    for (auto type : {TipData::Text, TipData::Numar}) {
+TEST_F(ControlPersonalTest, EnterMovesTheFocusOnAtOnceAndStillRaisesItsEvent) {
+    for (auto type : {TipData::Text, TipData::Numar, TipData::Data}) {
         editor_->TipData(type);
+        next_->clear();
         Focus();
         keyPresses_.clear();
-        Press(Qt::Key_Return);
+        keyDowns_.clear();
+        // Enter and digits behind it at once, nothing run between them: the digits reach the
+        // next control, as they do typed one by one.
+        for (const char k : std::string("\r12")) QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), next_);
-        EXPECT_EQ(keyPresses_, (std::vector<int>{13}));
+        EXPECT_EQ(next_->text(), "12");
+        // The text box raises KeyPress with Enter, the date KeyDown.
+        EXPECT_EQ(type == TipData::Data ? keyDowns_ : keyPresses_, (std::vector<int>{13}));
     }
-    editor_->TipData(TipData::Data);
-    Focus();
-    keyDowns_.clear();
-    Press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), next_);
-    EXPECT_EQ(keyDowns_, (std::vector<int>{13}));
 }
 
 TEST_F(ControlPersonalTest, OwnWritesRaiseNoChange) {
@@ -302,6 +303,13 @@ TEST_F(ControlPersonalTest, DigitsTypedIntoAnEmptyDateChangeItAtOnceAndBackspace
     Type("\b\b\b");
     EXPECT_EQ(editor_->DatePicker()->ActivePart(), DateField::kDay);
     EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2025, 6, 3)));
+    // The first digit taken back leaves the date empty again, a change like any other.
+    const int changes = changes_;
+    Press(Qt::Key_Backspace);
+    EXPECT_TRUE(editor_->Valoare().IsNull());
+    EXPECT_EQ(changes_, changes + 1);
+    EXPECT_TRUE(editor_->NullCover()->isVisible());
+    EXPECT_FALSE(editor_->DatePicker()->Value().has_value());
 }
 
 TEST_F(ControlPersonalTest, ColoursFollowTheFocusAndTheType) {

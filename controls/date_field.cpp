@@ -76,9 +76,9 @@ void DateField::TypeDigit(int digit) {
         SkipDigit();
         return;
     }
+    typed_.push_back({part_, shown_, null_, pending_, typedDay_});
     // A date without value is typed into today's.
     if (null_) shown_ = FromOleDate(automation::Today());
-    typed_.push_back({part_, PartValue(part_), pending_, typedDay_});
     const QString d = QString::number(digit);
     pending_ += d;
     if (pending_.size() > kPartLength[part_]) pending_ = d;
@@ -95,7 +95,7 @@ void DateField::TypeDigit(int digit) {
 }
 
 void DateField::SkipDigit() {
-    typed_.push_back({kNone, 0, {}, 0});
+    typed_.push_back({kNone, {}, false, {}, 0});
 }
 
 void DateField::TakeBack() {
@@ -106,12 +106,17 @@ void DateField::TakeBack() {
     part_ = t.part;
     pending_ = t.pendingBefore;
     typedDay_ = t.typedDayBefore;
-    const QDateTime before = WithPart(t.part, t.before);
-    if (null_)
-        shown_ = before;
-    else
-        Commit(before);
+    // The whole date comes back: a day that a month or a year typed after it had cut
+    // returns with it, and the first digit taken back leaves an empty date empty.
+    if (!t.nullBefore) {
+        Commit(t.shownBefore);
+        return;
+    }
+    shown_ = t.shownBefore;
+    const bool wasNull = std::exchange(null_, true);
+    check_->setChecked(false);
     Render();
+    if (!wasNull) Q_EMIT valueChanged();
 }
 
 bool DateField::LastPartFull() const {
@@ -156,7 +161,9 @@ void DateField::keyPressEvent(QKeyEvent* event) {
             return;
         }
         case Qt::Key_Home:
+            // The date is typed again from the day, as after the focus.
             SetActivePart(kDay);
+            ForgetTyping();
             return;
         case Qt::Key_End:
             SetActivePart(static_cast<Part>(LastPart()));
@@ -222,24 +229,6 @@ void DateField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     const QSize s = check_->sizeHint();
     check_->setGeometry(2, (height() - s.height()) / 2, s.width(), s.height());
-}
-
-int DateField::PartValue(Part part) const {
-    switch (part) {
-        case kDay:
-            return shown_.date().day();
-        case kMonth:
-            return shown_.date().month();
-        case kYear:
-            return shown_.date().year();
-        case kHour:
-            return shown_.time().hour();
-        case kMinute:
-            return shown_.time().minute();
-        case kNone:
-            break;
-    }
-    return 0;
 }
 
 // The date shown with one part set to `number`, valid for that part. A day the month does

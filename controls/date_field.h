@@ -7,9 +7,11 @@
 // A date without value is typed into today's. A typed day is kept while the month and the
 // year are typed (the field shows the nearest day the month has); the last part takes no
 // digit once it is full; a year left with three digits keeps the year shown. The
-// digits typed since the focus came or since a click can be taken back one by one, each
-// from the part it went into. valueChanged reports the user's changes only, never SetValue.
-// A child widget of its control; GUI thread.
+// digits typed since the focus came, a click or Home can be taken back one by one: each
+// puts back the whole date and the part as they were before it, so that taking back every
+// digit typed into a date without value leaves it without value again. Home starts the
+// typing over from the day, as the focus does. valueChanged reports the user's changes
+// only, never SetValue. A child widget of its control; GUI thread.
 #pragma once
 
 #include <optional>
@@ -44,9 +46,9 @@ class DateField : public QLineEdit {
 
     // Typing, as its control's key handling drives it. A digit goes into the active part; a
     // typed digit that does not reach the date (its key cancelled) is still counted, so that
-    // Backspace passes over it. TakeBack undoes the last digit typed: the field goes back to
-    // the part it went into, which takes its other digits again from the value it had
-    // before. NextPart moves on as Right does.
+    // Backspace passes over it. TakeBack undoes the last digit typed: the value (Null
+    // included), the part it went into and that part's digits are put back as they were
+    // before it. NextPart moves on as Right does.
     void TypeDigit(int digit);
     void SkipDigit();
     void TakeBack();
@@ -72,10 +74,11 @@ class DateField : public QLineEdit {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // A digit typed, with what its part held before it.
+    // A digit typed, with the field as it was before it.
     struct TypedDigit {
         Part part;  // kNone: a digit that went into no part
-        int before;
+        QDateTime shownBefore;
+        bool nullBefore;
         QString pendingBefore;
         int typedDayBefore;
     };
@@ -83,7 +86,6 @@ class DateField : public QLineEdit {
     int LastPart() const { return withMinutes_ ? kMinute : kYear; }
     // The last part holds all the digits it takes, typed into it.
     bool LastPartFull() const;
-    int PartValue(Part part) const;
     QDateTime WithPart(Part part, int number) const;
     bool ApplyPart(Part part, int number);
     void FinishPendingYear();

@@ -1,5 +1,7 @@
 #include "controls/date_typing.h"
 
+#include <algorithm>
+
 #include "controls/date_field.h"
 #include "platform/automation/strings.h"
 
@@ -8,14 +10,41 @@ namespace quillet {
 using automation::Left;
 using automation::Len;
 
+namespace {
+
+// Where each part of "dd/MM/yyyy HH:mm" starts in the buffer.
+constexpr int32_t kPartStart[] = {0, 2, 4, 8, 10};
+
+}  // namespace
+
 void DateTyping::FocusIn() {
     typing_ = true;
     buffer_.clear();
 }
 
-DateTyping::Effect DateTyping::Typed(char32_t character, bool withMinutes) {
+void DateTyping::End(bool withMinutes) {
+    StartAt(kPartStart[withMinutes ? DateField::kMinute : DateField::kYear]);
+}
+
+void DateTyping::StartAt(int32_t start) {
+    const int32_t n = Len(buffer_);
+    buffer_ = n < start ? buffer_ + std::string(start - n, 'X') : Left(buffer_, start);
+}
+
+void DateTyping::Align(int part, bool withMinutes) {
+    // Before the first part is active the day is typed; the last part takes whatever
+    // follows its start.
+    part = std::max<int>(part, DateField::kDay);
+    const int last = withMinutes ? DateField::kMinute : DateField::kYear;
+    const int32_t n = Len(buffer_);
+    if (n < kPartStart[part] || (part < last && n >= kPartStart[part + 1]))
+        StartAt(kPartStart[part]);
+}
+
+DateTyping::Effect DateTyping::Typed(char32_t character, const DateField& field, bool withMinutes) {
     if (character == U'\b') return {false, false, true};
     if (character < U' ') return {false, false};
+    Align(field.ActivePart(), withMinutes);
     if (character < U'0' || character > U'9') {
         // A separator ends the part under way as its last digit would, by a Right arrow that
         // fills the part up (while typing, so also after a Left arrow). At a part's end, or

@@ -333,6 +333,13 @@ bool PaginaProprietati::DateKey(const QKeyEvent& event) {
         case Keyboard::kTab:
         case Keyboard::kReturn:
             return false;
+        case Keyboard::kHome:
+            // The date is typed again from the day, as after the focus.
+            dateTyping_.FocusIn();
+            return false;
+        case Keyboard::kEnd:
+            dateTyping_.End(false);
+            return false;
         case Keyboard::kLeft:
             dateTyping_.LeftArrow(false);
             return false;
@@ -345,7 +352,8 @@ bool PaginaProprietati::DateKey(const QKeyEvent& event) {
     }
     const int typed = Keyboard::KeyAsciiOf(event);
     if (typed == 0) return false;
-    const DateTyping::Effect typing = dateTyping_.Typed(static_cast<char32_t>(typed), false);
+    const DateTyping::Effect typing =
+        dateTyping_.Typed(static_cast<char32_t>(typed), *dtpValoareData_, false);
     dateTyping_.Apply(typing, *dtpValoareData_, true);
     // Esc and the other control keys reach the field, which leaves them to the page.
     return typed >= ' ' || typing.takeBack;

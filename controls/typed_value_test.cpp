@@ -1,7 +1,13 @@
 #include "controls/typed_value.h"
 
-#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "controls/date_field.h"
 #include "controls/date_typing.h"
 #include "controls/platform/locale_info.h"
 #include "platform/automation/automation_error.h"
@@ -127,36 +133,76 @@ TEST_F(TypedValueTest, TextKeepsNullForAnEmptyTypedText) {
     EXPECT_EQ(v.Read(), Variant("ABC"));
 }
 
-TEST(DateTypingTest, FieldEndsMoveOnAndArrowsFollowTheBuffer) {
-    DateTyping t;
-    t.FocusIn();
-    // Right after the focus arrives, Right arrows pass freely.
-    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
-    std::vector<int> moves;
-    for (int i = 1; i <= 8; ++i)
-        if (t.Typed(U'1', false).moveOn) moves.push_back(i);
-    EXPECT_EQ(moves, (std::vector<int>{2, 4}));
-    moves.clear();
-    t.FocusIn();
-    for (int i = 1; i <= 12; ++i)
-        if (t.Typed(U'1', true).moveOn) moves.push_back(i);
-    EXPECT_EQ(moves, (std::vector<int>{2, 4, 8, 10}));
+// A DateTyping and the field it drives, keyed as the value editor keys them, from the
+// moment the field got the focus.
+struct TypedField {
+    explicit TypedField(bool withMinutes) : minutes(withMinutes) {
+        field.SetWithMinutes(withMinutes);
+        typing.FocusIn();
+    }
+    DateTyping::Effect Type(char32_t character) {
+        const DateTyping::Effect effect = typing.Typed(character, field, minutes);
+        typing.Apply(effect, field, true);
+        return effect;
+    }
+    // "X" stands for a Right arrow that skips the rest of the part.
+    void Type(const std::string& keys) {
+        for (const char k : keys) {
+            if (k == 'X')
+                Right();
+            else
+                Type(static_cast<char32_t>(k));
+        }
+    }
+    DateTyping::Arrow Right() {
+        const DateTyping::Arrow arrow = typing.RightArrow();
+        if (arrow != DateTyping::Arrow::Cancel) field.NextPart();
+        return arrow;
+    }
+    DateTyping::Arrow Left() {
+        const DateTyping::Arrow arrow = typing.LeftArrow(minutes);
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(&field, &left);
+        return arrow;
+    }
 
-    // A complete day: the queued Right clears the flag; a further Right is cancelled.
-    t.FocusIn();
-    t.Typed(U'0', false);
-    t.Typed(U'5', false);
-    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
-    EXPECT_FALSE(t.Typing());
-    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::Cancel);
+    bool minutes;
+    DateField field;
+    DateTyping typing;
+};
+
+TEST(DateTypingTest, FieldEndsMoveOnAndArrowsFollowTheBuffer) {
+    {
+        TypedField t(false);
+        // Right after the focus arrives, Right arrows pass freely.
+        EXPECT_EQ(t.Right(), DateTyping::Arrow::PassSilently);
+        std::vector<int> moves;
+        for (int i = 1; i <= 8; ++i)
+            if (t.Type(U'1').moveOn) moves.push_back(i);
+        EXPECT_EQ(moves, (std::vector<int>{2, 4}));
+    }
+    {
+        TypedField t(true);
+        std::vector<int> moves;
+        for (int i = 1; i <= 12; ++i)
+            if (t.Type(U'1').moveOn) moves.push_back(i);
+        EXPECT_EQ(moves, (std::vector<int>{2, 4, 8, 10}));
+    }
+    // A complete day moves on as a Right arrow does, which clears the flag; a further Right
+    // is cancelled.
+    TypedField t(false);
+    t.Type("05");
+    EXPECT_FALSE(t.typing.Typing());
+    EXPECT_EQ(t.Right(), DateTyping::Arrow::Cancel);
+    EXPECT_EQ(t.field.ActivePart(), DateField::kMonth);
     // Skipping the rest of the month pads it with "X".
-    t.Typed(U'3', false);
-    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
-    EXPECT_EQ(t.Buffer(), "053X");
+    t.Type(U'3');
+    EXPECT_EQ(t.Right(), DateTyping::Arrow::PassSilently);
+    EXPECT_EQ(t.typing.Buffer(), "053X");
     // Left goes back one part: "X" dropped, then cut to the previous part's start.
-    EXPECT_EQ(t.LeftArrow(false), DateTyping::Arrow::PassSilently);
-    EXPECT_EQ(t.Buffer(), "");
-    EXPECT_EQ(t.LeftArrow(false), DateTyping::Arrow::PassAndRaise);
+    EXPECT_EQ(t.Left(), DateTyping::Arrow::PassSilently);
+    EXPECT_EQ(t.typing.Buffer(), "");
+    EXPECT_EQ(t.Left(), DateTyping::Arrow::PassAndRaise);
 }
 
 TEST(DateTypingTest, LeftArrowCutsByTheMinutesSetting) {
@@ -172,18 +218,48 @@ TEST(DateTypingTest, LeftArrowCutsByTheMinutesSetting) {
         {"053X", false, ""},
     };
     for (const auto& c : cases) {
-        DateTyping t;
-        t.FocusIn();
-        // "X": a Right arrow that skips the rest of the part.
-        for (char ch : std::string(c.buffer)) {
-            if (ch == 'X')
-                t.RightArrow();
-            else
-                t.Typed(static_cast<char32_t>(ch), c.minutes);
-        }
-        EXPECT_EQ(t.LeftArrow(c.minutes), DateTyping::Arrow::PassSilently) << c.buffer;
-        EXPECT_EQ(t.Buffer(), c.after) << c.buffer;
+        TypedField t(c.minutes);
+        t.Type(c.buffer);
+        EXPECT_EQ(t.Left(), DateTyping::Arrow::PassSilently) << c.buffer;
+        EXPECT_EQ(t.typing.Buffer(), c.after) << c.buffer;
     }
+}
+
+// The part the field shows active is the part typed, however the field got there: the
+// buffer is padded up to its start, or cut back to it.
+TEST(DateTypingTest, TheBufferCountsFromThePartTheFieldShows) {
+    struct Case {
+        DateField::Part reached;  // by a click, before any digit
+        bool minutes;
+        const char* digits;
+        const char* buffer;
+        std::vector<int> moves;  // the digits after which the field moves on
+    } cases[] = {
+        {DateField::kYear, false, "2031", "XXXX2031", {}},
+        {DateField::kYear, true, "203110", "XXXX203110", {4, 6}},
+        {DateField::kMonth, false, "04", "XX04", {2}},
+        {DateField::kMinute, true, "45", "XXXXXXXXXX45", {}},
+    };
+    for (const auto& c : cases) {
+        TypedField t(c.minutes);
+        t.field.SetActivePart(c.reached);
+        std::vector<int> moves;
+        for (int i = 1; c.digits[i - 1] != 0; ++i)
+            if (t.Type(static_cast<char32_t>(c.digits[i - 1])).moveOn) moves.push_back(i);
+        EXPECT_EQ(t.typing.Buffer(), c.buffer) << c.digits;
+        EXPECT_EQ(moves, c.moves) << c.digits;
+    }
+    // After a full date, a part the field went back to is typed again from its start; End
+    // starts at the last part, which the field types again.
+    TypedField t(false);
+    t.Type("05042024");
+    t.field.SetActivePart(DateField::kMonth);
+    t.Type(U'1');
+    EXPECT_EQ(t.typing.Buffer(), "051");
+    t.typing.End(false);
+    t.field.SetActivePart(DateField::kYear);
+    t.Type("19");
+    EXPECT_EQ(t.typing.Buffer(), "051X19");
 }
 
 TEST(DateTypingTest, ASeparatorEndsThePartUnderWayAndNeverReachesTheField) {
@@ -204,39 +280,35 @@ TEST(DateTypingTest, ASeparatorEndsThePartUnderWayAndNeverReachesTheField) {
         {"0503202409", U':', true, false}, {"05032024093", U'x', true, true},  // a minute under way
     };
     for (const auto& c : cases) {
-        DateTyping t;
-        t.FocusIn();
-        for (char ch : std::string(c.digits)) t.Typed(static_cast<char32_t>(ch), c.minutes);
-        const DateTyping::Effect typing = t.Typed(c.separator, c.minutes);
+        TypedField t(c.minutes);
+        t.Type(c.digits);
+        const DateTyping::Effect typing = t.typing.Typed(c.separator, t.field, c.minutes);
         EXPECT_FALSE(typing.toField) << c.digits;
         EXPECT_EQ(typing.moveOn, c.moveOn) << c.digits;
-        EXPECT_EQ(t.Buffer(), c.digits);
+        EXPECT_EQ(t.typing.Buffer(), c.digits);
     }
-    // The Right arrow a separator queued fills the part up, as for a skipped part, even after
-    // a Left arrow cleared the typing flag.
-    DateTyping t;
-    t.FocusIn();
-    t.Typed(U'5', false);
-    ASSERT_TRUE(t.Typed(U'/', false).moveOn);
-    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
-    EXPECT_EQ(t.Buffer(), "5X");
-    EXPECT_EQ(t.LeftArrow(false), DateTyping::Arrow::PassAndRaise);  // back to "5"
-    EXPECT_FALSE(t.Typing());
-    ASSERT_TRUE(t.Typed(U'/', false).moveOn);
-    EXPECT_EQ(t.RightArrow(), DateTyping::Arrow::PassSilently);
-    EXPECT_EQ(t.Buffer(), "5X");
+    // The move a separator makes fills the part up, as for a skipped part, even after a Left
+    // arrow cleared the typing flag.
+    TypedField t(false);
+    t.Type(U'5');
+    ASSERT_TRUE(t.Type(U'/').moveOn);
+    EXPECT_EQ(t.typing.Buffer(), "5X");
+    EXPECT_EQ(t.Left(), DateTyping::Arrow::PassAndRaise);  // back to "5"
+    EXPECT_FALSE(t.typing.Typing());
+    ASSERT_TRUE(t.Type(U'/').moveOn);
+    EXPECT_EQ(t.typing.Buffer(), "5X");
     // Esc goes neither into the buffer nor to the field; Backspace takes the last digit back,
     // with the "X" after it, and then nothing once the buffer is empty.
-    const DateTyping::Effect esc = t.Typed(U'\x1b', false);
+    const DateTyping::Effect esc = t.typing.Typed(U'\x1b', t.field, false);
     EXPECT_FALSE(esc.toField || esc.moveOn || esc.takeBack);
-    const DateTyping::Effect backspace = t.Typed(U'\b', false);
+    const DateTyping::Effect backspace = t.typing.Typed(U'\b', t.field, false);
     EXPECT_TRUE(backspace.takeBack);
     EXPECT_FALSE(backspace.toField);
-    EXPECT_EQ(t.Buffer(), "5X");
-    EXPECT_TRUE(t.TakeBack());
-    EXPECT_EQ(t.Buffer(), "");
-    EXPECT_TRUE(t.Typing());
-    EXPECT_FALSE(t.TakeBack());
+    EXPECT_EQ(t.typing.Buffer(), "5X");
+    EXPECT_TRUE(t.typing.TakeBack());
+    EXPECT_EQ(t.typing.Buffer(), "");
+    EXPECT_TRUE(t.typing.Typing());
+    EXPECT_FALSE(t.typing.TakeBack());
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 // decimal number with the separator the box shows or with ".". The forms follow the run's
 // own locale: the environment's, then a Romanian workstation's in the second pass. A date is
 // also typed into an empty editor, over a date whose day the month typed lacks, with
-// corrections by Backspace and with more than it takes, and typed at once as keys that
-// arrive together.
+// corrections by Backspace and with more than it takes, into a part reached by a click or a
+// key, again from the day after Home, left by Enter, and typed at once as keys that arrive
+// together.
 #include <clocale>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "controls/control_personal.h"
+#include "controls/date_field.h"
 #include "controls/grid/my_grid.h"
 #include "controls/grid/my_grid_test_access.h"
 #include "controls/pagina_proprietati.h"
@@ -63,11 +67,58 @@ std::string Text(const Variant& v) {
     return automation::FormatGeneral(v.ToDouble(), 15);
 }
 
+// Keys other than characters, each a byte of its own in the keys typed, and the user's
+// moves between them: a click on the date's day or year, the focus in the control before
+// the editor.
+const std::string kHome = "\x02", kEnd = "\x03", kRight = "\x06", kEnter = "\r", kTab = "\t";
+const std::string kClickDay = "\x11", kClickYear = "\x12", kInTheControlBefore = "\x14";
+
 // Typed keys as a message shows them.
 std::string Readable(const std::string& keys) {
+    const std::pair<std::string, const char*> names[] = {
+        {"\b", "<Backspace>"},
+        {kHome, "<Home>"},
+        {kEnd, "<End>"},
+        {kRight, "<Right>"},
+        {kEnter, "<Enter>"},
+        {kTab, "<Tab>"},
+        {kClickDay, "<a click on the day>"},
+        {kClickYear, "<a click on the year>"},
+        {kInTheControlBefore, "<in the control before>"},
+    };
     std::string text;
-    for (const char k : keys) text += k == '\b' ? std::string("<Backspace>") : std::string(1, k);
+    for (const char k : keys) {
+        std::string shown(1, k);
+        for (const auto& [key, name] : names)
+            if (key[0] == k) shown = name;
+        text += shown;
+    }
     return text;
+}
+
+// A key click on the widget that has the focus when it arrives.
+void KeyToFocus(char k) {
+    if (k == kHome[0])
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    else if (k == kEnd[0])
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    else if (k == kRight[0])
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    else
+        QTest::keyClick(QApplication::focusWidget(), k);
+}
+
+// A click on a part of a date field, where the field shows it.
+void ClickPart(QLineEdit* field, DateField::Part part) {
+    const int inside = part == DateField::kYear ? 8 : 1;  // "dd/MM/yyyy"
+    const int y = field->height() / 2;
+    for (int x = 0; x < field->width(); ++x) {
+        if (field->cursorPositionAt(QPoint(x, y)) == inside) {
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, y));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no part " << part << " in \"" << field->text().toStdString() << "\"";
 }
 
 // Empties the focused box as a user does: End, then Backspace key by key.
@@ -93,27 +144,44 @@ class Editor {
     virtual void Start(const Variant& value) = 0;
     // The text the editor shows now, as the user is about to type.
     virtual std::string Shown() const = 0;
-    // Types `keys` ("\b" is Backspace); a number box is emptied first.
-    virtual void Type(const std::string& keys) { test_support::Type(keys.c_str()); }
+    // Types `keys` ("\b" is Backspace, kHome...) key by key; a number box is emptied first.
+    virtual void Type(const std::string& keys) { Send(keys, false); }
     // Types `keys` at once, as keys that reach a busy workstation together: nothing runs
-    // between them.
-    virtual void TypeAtOnce(const std::string& keys) {
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(keys));
-        QApplication::processEvents();
-    }
+    // between them, and each goes to the widget that has the focus when it arrives.
+    void TypeAtOnce(const std::string& keys) { Send(keys, true); }
     // Leaves the editor as the user does and reads what was stored.
     virtual Variant Stored() = 0;
+    // What was typed into the control after the editor.
+    virtual std::string NextText() const { return {}; }
 
   protected:
+    // A click on a part of the date the editor shows.
+    virtual void Click(DateField::Part part) = 0;
+    virtual void FocusTheControlBefore() { ADD_FAILURE() << "no control before the editor"; }
     void ShowForm() { ASSERT_TRUE(test_support::ShowActive(window_)); }
     QWidget window_;
+
+  private:
+    void Send(const std::string& keys, bool atOnce) {
+        for (const char k : keys) {
+            if (k == kClickDay[0] || k == kClickYear[0])
+                Click(k == kClickDay[0] ? DateField::kDay : DateField::kYear);
+            else if (k == kInTheControlBefore[0])
+                FocusTheControlBefore();
+            else
+                KeyToFocus(k);
+            if (!atOnce) QApplication::processEvents();
+        }
+        QApplication::processEvents();
+    }
 };
 
-// A ControlPersonal on a form, a text box after it; Tab leaves it.
+// A ControlPersonal on a form between two text boxes; Tab leaves it.
 class ValueEditor : public Editor {
   public:
     ValueEditor(TipData type, const std::function<void(ControlPersonal&)>& setup) : type_(type) {
         auto* layout = new QVBoxLayout(&window_);
+        layout->addWidget(before_);
         layout->addWidget(editor_);
         layout->addWidget(next_);
         editor_->TipData(type);
@@ -122,6 +190,7 @@ class ValueEditor : public Editor {
     }
     void Start(const Variant& value) override {
         editor_->Valoare(value);
+        next_->clear();
         GiveFocus(next_);
         GiveFocus(editor_);
     }
@@ -134,13 +203,20 @@ class ValueEditor : public Editor {
         Editor::Type(keys);
     }
     Variant Stored() override {
-        Press(Qt::Key_Tab);
+        // Enter may have left already.
+        if (QApplication::focusWidget() != next_) Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next_);
         return editor_->Valoare();
     }
+    std::string NextText() const override { return next_->text().toStdString(); }
+
+  protected:
+    void Click(DateField::Part part) override { ClickPart(editor_->DatePicker(), part); }
+    void FocusTheControlBefore() override { GiveFocus(before_); }
 
   private:
     TipData type_;
+    QLineEdit* before_ = new QLineEdit(&window_);
     ControlPersonal* editor_ = new ControlPersonal(&window_);
     QLineEdit* next_ = new QLineEdit(&window_);
 };
@@ -171,6 +247,9 @@ class PageBox : public Editor {
         page_->ApplyChanges();
         return control_->Valoare();
     }
+
+  protected:
+    void Click(DateField::Part part) override { ClickPart(page_->dtpValoareData(), part); }
 
   private:
     QLineEdit* Box() const {
@@ -228,13 +307,6 @@ class SheetCell : public Editor {
         GiveFocus(MyGridTestAccess::Grid(*grid_));
     }
     std::string Shown() const override { return grid_->InfoCelula(1, kColumn); }
-    // The first key opens the cell's editor, which then has the focus; the keys behind it
-    // reach the editor, as the window system gives keys to the widget with the focus.
-    void TypeAtOnce(const std::string& keys) override {
-        QTest::keyClick(QApplication::focusWidget(), keys.front());
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(keys.substr(1)));
-        QApplication::processEvents();
-    }
     Variant Stored() override {
         Press(Qt::Key_Return);
         EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -243,6 +315,18 @@ class SheetCell : public Editor {
         EXPECT_TRUE(loaded.Load(sheet_->IdPacientFisa()));
         return kind_ == Kind::AdmissionDate ? Variant(Stay(loaded)->DataInternare())
                                             : Variant(Procedure(loaded)->Cantitate());
+    }
+
+  protected:
+    // A double click opens the cell's editor on the cell's date; the click lands in it.
+    void Click(DateField::Part part) override {
+        ControlPersonal* editor = MyGridTestAccess::Editors(*grid_).ValueWidget();
+        if (editor->isHidden()) {
+            FlexGridView* cells = MyGridTestAccess::Grid(*grid_);
+            QTest::mouseDClick(cells->viewport(), Qt::LeftButton, {},
+                               cells->visualRect(cells->currentIndex()).center());
+        }
+        ClickPart(editor->DatePicker(), part);
     }
 
   private:
@@ -280,6 +364,8 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
     struct Typing {
         std::string keys;  // empty: the text the editor shows for `value`
         Variant value;
+        std::optional<Variant> start = std::nullopt;  // in place of the case's
+        std::string next = {};                        // what reaches the control after the editor
     };
     struct Case {
         std::string editor;
@@ -334,6 +420,49 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {"31.05.2024 09:30", At(2024, 5, 31, 9, 30)},
         {"0504202409301", april5At930},
         {"05.04.202 09:30", At(2023, 4, 5, 9, 30)},
+    };
+    // Over 17.11.2023 again: the part typed is the part the date shows, however it was
+    // reached, and the year takes its four digits from any start; Home types the date again
+    // from the day; Enter leaves at once, before the keys behind it; Backspace puts back the
+    // whole date, a day that the month or the year typed had cut included. A grid cell opens
+    // by the click.
+    const Variant jan31 = At(2024, 1, 31);
+    const std::vector<Typing> partsClickedOrRetyped = {
+        {kClickYear + "2031", At(2031, 11, 17)},
+        {kClickYear + "1925", At(1925, 11, 17)},
+        {kClickYear + "24", At(2024, 11, 17)},
+        {"05.04.2024" + kHome + "06052023", At(2023, 5, 6)},
+        {"05.0" + kHome + "07.08.2025", At(2025, 8, 7)},
+        {kClickYear + "2023\b4", feb29, feb29},
+        {kClickDay + kRight + "04\b3", At(2024, 3, 31), jan31},
+    };
+    // Parts reached by keys alone from the focus, where the value editor's focus has made
+    // the day active (the page's date box activates it by the first key).
+    const Typing end = {kEnd + "1929", At(1929, 11, 17)};
+    const std::vector<Typing> partsReachedByKeys = {
+        end,
+        {kRight + kRight + "1929", At(1929, 11, 17)},
+        {kRight + "04\b3", At(2024, 3, 31), jan31},
+    };
+    const Typing enter = {"05.04" + kEnter + "2024", At(2023, 4, 5), std::nullopt, "2024"};
+    // In the grid Enter moves on to the next cell, the discharge date, which the sheet does
+    // not let the user edit: the digits behind it change nothing.
+    const Typing enterInTheGrid = {"05.04" + kEnter + "2024", At(2023, 4, 5)};
+    const Typing tabIn = {kInTheControlBefore + kTab + "05042024", april5};
+    const std::vector<Typing> partsWithMinutes = {
+        {kClickYear + "2031", At(2031, 11, 17, 10, 15)},
+        {kEnd + "45", At(2023, 11, 17, 10, 45)},
+        {"05.04.2024 09:30" + kHome + "06052023", At(2023, 5, 6, 9, 30)},
+        {"05.04" + kEnter + "2024", At(2023, 4, 5, 10, 15), std::nullopt, "2024"},
+        {kInTheControlBefore + kTab + "050420240930", april5At930},
+    };
+    // Every digit typed into an empty date taken back: it is empty again. A grid cell opens
+    // on today.
+    const std::vector<Typing> emptyAgain = {{"5\b", Variant(automation::Null)},
+                                            {"05.0\b\b\b", Variant(automation::Null)}};
+    const auto join = [](std::vector<Typing> all, const std::vector<Typing>& more) {
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     };
     // The locale's own separator, and "." which types it.
     const std::string d = LocaleInfo::Current().DecimalSeparator();
@@ -399,6 +528,29 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
          Variant(automation::Null), datesFromEmpty, true},
         {"a ward stay's admission date typed again", cell(SheetCell::Kind::AdmissionDate), nov17,
          datesRetyped, true},
+        {"a date typed by its parts", date(false, false), nov17,
+         join(join(partsClickedOrRetyped, partsReachedByKeys), {enter, tabIn}), true},
+        {"a date with a check box typed by its parts", date(false, true), nov17,
+         join(join(partsClickedOrRetyped, partsReachedByKeys), {enter, tabIn}), true},
+        {"a date with minutes typed by its parts", date(true, false), nov17At1015, partsWithMinutes,
+         true},
+        {"the property page's date typed by its parts", page(TipData::Data), nov17,
+         join(partsClickedOrRetyped, {end}), true},
+        {"a ward stay's admission date typed by its parts", cell(SheetCell::Kind::AdmissionDate),
+         nov17, join(partsClickedOrRetyped, {enterInTheGrid}), true},
+        {"an empty date taken back", date(false, false), Variant(automation::Null),
+         join(emptyAgain, {tabIn}), true},
+        {"an empty date with a check box taken back", date(false, true), Variant(automation::Null),
+         join(emptyAgain, {tabIn}), true},
+        {"an empty date with minutes taken back", date(true, false), Variant(automation::Null),
+         emptyAgain, true},
+        {"the property page's empty date taken back", page(TipData::Data),
+         Variant(automation::Null), emptyAgain, true},
+        {"a ward stay without admission date taken back",
+         cell(SheetCell::Kind::AdmissionDate),
+         Variant(automation::Null),
+         {{"5\b", At(2025, 6, 30)}},
+         true},
     };
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     for (const Case& c : cases) {
@@ -406,16 +558,19 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         for (const Typing& t : c.typings) {
             for (const bool atOnce : {false, true}) {
                 if (atOnce && !c.alsoAtOnce) continue;
-                editor->Start(t.keys.empty() ? t.value : c.start);
+                editor->Start(t.keys.empty() ? t.value : t.start.value_or(c.start));
                 const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
                 ASSERT_FALSE(keys.empty()) << c.editor;
                 if (atOnce)
                     editor->TypeAtOnce(keys);
                 else
                     editor->Type(keys);
-                EXPECT_EQ(Text(editor->Stored()), Text(t.value))
-                    << c.editor << ", typed \"" << Readable(keys) << "\""
-                    << (atOnce ? " at once" : "") << " under " << locale;
+                const std::string typed = c.editor + ", typed \"" + Readable(keys) + "\"" +
+                                          (atOnce ? " at once" : "") + " under " + locale;
+                EXPECT_EQ(Text(editor->Stored()), Text(t.value)) << typed;
+                if (!t.next.empty()) {
+                    EXPECT_EQ(editor->NextText(), t.next) << typed;
+                }
             }
         }
     }

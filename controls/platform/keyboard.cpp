@@ -147,6 +147,12 @@ void Keyboard::PostKeyDown(QWidget* target, int keyCode, int shift) {
     QCoreApplication::postEvent(target, MakeKeyEvent(QEvent::KeyPress, keyCode, shift).release());
 }
 
+void Keyboard::SendKeyDown(QWidget* target, int keyCode, int shift) {
+    if (!target) return;
+    auto press = MakeKeyEvent(QEvent::KeyPress, keyCode, shift);
+    QApplication::sendEvent(target, press.get());
+}
+
 void Keyboard::QueueKeystroke(int keyCode, int shift) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [keyCode, shift]() { SendKeystroke(keyCode, shift); },

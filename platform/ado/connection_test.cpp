@@ -399,7 +399,6 @@ TEST_F(ConnectionTest, APlainRollbackSteppedInALevelIsNoticedWhereItReturns) {
     test::CreateSampleSchema(*conn, false);
     auto count = [&] { return Scalar(*conn, "SELECT count(*) FROM Specialitati"); };
     auto add = [&] { conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')"); };
-    const std::string before = count();
     struct Case {
         std::string how;
         // Begins the level with `begin`, then rolls it back with a plain ROLLBACK.
@@ -423,6 +422,7 @@ TEST_F(ConnectionTest, APlainRollbackSteppedInALevelIsNoticedWhereItReturns) {
          }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
+        const std::string before = count();
         Statement insert =
             conn->Prepare("INSERT INTO Specialitati (DenSpecialitate) VALUES ('prepared')");
         c.rollback([&] {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/ado/internal/key_counters.h"
@@ -9,6 +10,8 @@
 #include "platform/ado/internal/lock_wait.h"
 #include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/internal/transaction_watch.h"
+#include "platform/ado/provider_error.h"
+#include "platform/automation/automation_error.h"
 
 namespace ado {
 
@@ -85,8 +88,13 @@ void CounterWrites::BeforeWrite(const std::vector<std::string>& schemas) {
     if (!keys_.DueIn(schemas)) return;
     const bool autocommit = sqlite3_get_autocommit(db_) != 0;
     if (level_ > 0) {
-        // The levels' transaction is gone: the watch refuses the write.
-        if (autocommit) return;
+        if (autocommit) {
+            // The levels' transaction ended unnoticed: noticed now, and the write refused as
+            // in any ended transaction.
+            TransactionMayHaveEnded(db_);
+            automation::RaiseError(automation::errors::kProviderError,
+                                   std::string(texts::kTransactionEnded));
+        }
         try {
             keys_.WriteDue(&schemas);
         } catch (...) {

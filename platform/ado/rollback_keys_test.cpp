@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
@@ -477,6 +478,37 @@ TEST_F(RollbackKeysTest, SqlCompiledInsideAStepKeepsWhatTheStatementWrites) {
             c.ExecuteNative("DELETE FROM t");
         }
     }
+}
+
+// A caller ends the transaction of a level on the handle itself, where the connection does
+// not see it, while counters are due: the write that would write them first notices the end
+// and is refused as in any ended transaction, so neither it nor the counters go in outside
+// the transaction; after the caller's RollbackTrans the next write writes them.
+TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionWaitForItsRollback) {
+    const std::string path = db->Folder().File("jurnal.db");
+    schema::CreateOutsideFile(path,
+                              "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)");
+    Connection c;
+    ConnectionOptions options;
+    options.dataSource = path;
+    c.Open(options);
+    c.BeginTrans();
+    for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
+    const int64_t freed = c.LastInsertedKey();
+    {
+        const Holder reader(path, kReads);
+        c.RollbackTrans();
+    }
+    c.BeginTrans();
+    ASSERT_EQ(sqlite3_exec(ConnectionTestAccess::Handle(c), "ROLLBACK", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(ErrorOf([&] { c.ExecuteNative("INSERT INTO t (v) VALUES ('w')"); }).Description(),
+              texts::kTransactionEnded);
+    EXPECT_TRUE(c.TransactionEnded());
+    EXPECT_EQ(Scalar(c, "SELECT count(*) FROM t"), "0");
+    EXPECT_NO_THROW(c.RollbackTrans());
+    c.ExecuteNative("INSERT INTO t (v) VALUES ('w')");
+    EXPECT_GT(c.LastInsertedKey(), freed);
 }
 
 // Inside a transaction begun with native SQL, the counters' write fails part way (another

@@ -18,6 +18,7 @@
 #include "platform/ado/internal/rollback_undo.h"
 #include "platform/ado/internal/sql_functions.h"
 #include "platform/ado/internal/statement_cache.h"
+#include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/internal/transaction_watch.h"
 #include "platform/ado/internal/translation_cache.h"
 #include "platform/ado/jet_sql.h"
@@ -101,8 +102,8 @@ Connection::Connection()
       undo_(std::make_unique<RollbackUndo>()),
       // Kept statements on a caller's guarded main file would be compiled again unchecked.
       keys_(std::make_unique<KeyCounters>([this] { return !files_->Guards("main"); })),
-      guard_(std::make_unique<LevelGuard>(level_, *keys_)),
-      counters_(std::make_unique<CounterWrites>(*keys_, *guard_)) {}
+      guard_(std::make_unique<LevelGuard>(level_)),
+      counters_(std::make_unique<CounterWrites>(*keys_, *guard_, level_)) {}
 
 Connection::~Connection() {
     CloseNoThrow();
@@ -215,7 +216,7 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     level_ = 0;
     ended_ = false;
     counters_->Opened(db_, options.busyTimeoutMs, options.applicationDatabase && !jetCopy);
-    WatchHandle(db_, this, &Connection::OnStepFailed, &Connection::OnWrite);
+    WatchHandle(db_, this, &Connection::OnTransactionMayHaveEnded, &Connection::OnWrite, &level_);
     keys_->Watch(db_);
     statements_ = std::make_shared<StatementCache>();
     translations_->Clear();
@@ -423,14 +424,19 @@ void Connection::AttachAll(const std::vector<jet_sql::Attachment>& attachments) 
     files_->AttachAll(attachments, level_ > 0);
 }
 
-void Connection::OnStepFailed(void* connection) noexcept {
+void Connection::OnTransactionMayHaveEnded(void* connection) noexcept {
     static_cast<Connection*>(connection)->SyncTransactionState();
 }
 
 int Connection::Authorize(void* self, int action, const char* a, const char* b, const char* schema,
                           const char* inner) {
     auto* connection = static_cast<Connection*>(self);
-    const int rc = connection->guard_->Authorize(connection->db_, action, a, schema);
+    // What the statement being compiled does is recorded (internal/statement_effects.h); a
+    // statement compiled again inside its step may wait for the counters of a file.
+    StepScope* recompiled = NoteEffects(connection->db_, action, a, schema);
+    if (recompiled && connection->counters_->RefusesRecompiledWrite(*recompiled, schema))
+        return SQLITE_DENY;
+    const int rc = connection->guard_->Authorize(action, a);
     if (rc != SQLITE_OK) return rc;
     return connection->files_->Authorize(action, a, b, schema, inner);
 }
@@ -487,7 +493,6 @@ void Connection::BeginTrans() {
         // Counters a rollback left unwritten go in before the transaction's first write into
         // their files.
         keys_->Start();
-        LevelsOpen(db_, true);
     } else {
         ExecOwn("SAVEPOINT tarvelin_" + std::to_string(level_ + 1));
     }
@@ -509,7 +514,6 @@ void Connection::CommitTrans() {
     }
     undo_->Committed(level_);
     if (--level_ == 0) {
-        LevelsOpen(db_, false);
         keys_->Committed();
         counters_->NoteDue();
     }
@@ -523,7 +527,6 @@ void Connection::RollbackTrans() {
     if (ended_) {
         // Nothing is left to roll back: the engine did, and what was done in it is undone.
         if (--level_ == 0) {
-            LevelsOpen(db_, false);
             ended_ = false;
             RefuseWrites(db_, false);
             // The counters the notice could not write: one more attempt, now that the
@@ -535,7 +538,6 @@ void Connection::RollbackTrans() {
     if (level_ == 1) {
         RollbackOutermost();
         --level_;
-        LevelsOpen(db_, false);
         LevelsRolledBack(1);
         // Its lock is gone: the counters are written in a transaction of their own, at once
         // or before the next write.
@@ -566,22 +568,7 @@ void Connection::RollbackOutermost() {
 }
 
 void Connection::OnWrite(void* connection, const StatementEffects& effects) {
-    static_cast<Connection*>(connection)->WriteCountersBeforeWrite(effects.writes);
-}
-
-void Connection::WriteCountersBeforeWrite(const std::vector<std::string>& schemas) {
-    if (!keys_->DueIn(schemas)) return;
-    if (level_ > 0) {
-        if (ended_) return;  // the write is refused
-        try {
-            keys_->WriteDue(&schemas);
-        } catch (const automation::AutomationError&) {
-            SyncTransactionState();
-            throw;
-        }
-        return;
-    }
-    counters_->BeforeWriteOutsideLevels(schemas);
+    static_cast<Connection*>(connection)->counters_->BeforeWrite(effects.writes);
 }
 
 int32_t Connection::TransactionLevel() const {

@@ -56,18 +56,20 @@
 // AUTOINCREMENT (whatever its other columns are named), in main, in every attached file and
 // in its TEMP tables, as the rows go in; a transaction that commits pays nothing more. A
 // rollback makes them pending, to be written back as seq = max(seq, highest): RollbackTrans
-// of a savepoint writes those of the files the transaction wrote inside it; RollbackTrans of
-// the outermost level is a plain ROLLBACK, after which each file's are written in a
-// transaction of their own; so is the engine's end of the transaction, as soon as the
-// connection notices it. Those attempts, and the one at Close, never wait for another
-// connection's lock (nor make RollbackTrans or Close fail). Counters that could not be
-// written (a full disk, another connection holding the lock, a reader of a file in
-// rollback-journal mode, a file attached read only) stay pending, and are written before
-// this connection's next write into their own file, not before any write: a statement
-// that inserts, updates or deletes in that file (its triggers included, as its compile
-// reports them, and again when SQLite compiles it anew inside its step) writes them first,
-// in the transaction open then (one of the levels, or one begun with native SQL) or, outside
-// a transaction, in one of their own, whose failure refuses that write. A write that goes
+// of a savepoint writes those of the files the transaction has inserted into (before the
+// savepoint too); RollbackTrans of the outermost level is a plain ROLLBACK, after which
+// each file's are written in a transaction of their own; so is the engine's end of the
+// transaction, as soon as the connection notices it. Those attempts, and the one at Close,
+// never wait for another connection's lock (nor make RollbackTrans or Close fail). Counters
+// that could not be written (a full disk, another connection holding the lock, a reader of
+// a file in rollback-journal mode, a file attached read only) stay pending, and are written
+// before this connection's next write into their own file, not before any write: a
+// statement that inserts, updates or deletes in that file (its triggers included, as its
+// compile reports them, and again when SQLite compiles it anew inside its step; SQL that
+// something else compiles inside its step, a table-valued PRAGMA, a virtual table or a
+// caller's function, changes nothing of what it reported) writes them first, in the
+// transaction open then (one of the levels, or one begun with native SQL) or, outside a
+// transaction, in one of their own, whose failure refuses that write. A write that goes
 // only into other files, and BeginTrans, neither wait for them nor fail on them. A pending
 // counter is dropped once the transaction that wrote it commits; one of a file that is not
 // attached waits until it is attached again. A file is known by its identity (device and
@@ -78,13 +80,14 @@
 // stored row writes only into its own sheet (its case identifier), so a key given to
 // another patient is never written through.
 //
-// Levels: BeginTrans, CommitTrans and RollbackTrans own the transaction and its
-// savepoints. While a level is open, SQL that begins, commits or ends a transaction or
-// names a savepoint (SAVEPOINT, RELEASE, ROLLBACK TO, COMMIT, END, BEGIN), however it is
-// spelled, is refused with kProviderError and texts::kTransactionLevelsOwn: at its compile,
-// and at its step, whenever it was prepared (PrepareNative before the level opened
-// included). A plain ROLLBACK stays allowed, and is noticed as the engine's end of the
-// transaction (internal/level_guard.h).
+// Levels: BeginTrans, CommitTrans and RollbackTrans own the transaction and its savepoints.
+// While a level is open, SQL that begins, commits or ends a transaction or names a
+// savepoint (SAVEPOINT, RELEASE, ROLLBACK TO, COMMIT, END, BEGIN), however it is spelled,
+// is refused with kProviderError and texts::kTransactionLevelsOwn: at its compile, and at
+// its step, whenever it was prepared (PrepareNative before the level opened included). A
+// plain ROLLBACK stays allowed, and is noticed as the engine's end of the transaction where
+// its step returns, however it was prepared (ExecuteNative, PrepareNative before the level
+// opened or inside it).
 //
 // Caller-named files: a file guarded with GuardCallerFile is read only when the schema
 // that this connection reads under its name, at the open, at every attach and after each
@@ -312,11 +315,12 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     Statement PrepareUnbound(const jet_sql::Translation& translation, const std::string& sql);
     void AttachAll(const std::vector<jet_sql::Attachment>& attachments);
     // Whether the engine ended the transaction: if so, its levels are marked ended, their
-    // undo runs and one attempt writes the key counters (at a failed statement, and at each
-    // call of the connection).
+    // undo runs and one attempt writes the key counters (at a failed statement, where a plain
+    // ROLLBACK returns, and at each call of the connection).
     void SyncTransactionState() noexcept;
-    static void OnStepFailed(void* connection) noexcept;
-    // SQLite's authorizer: the levels' guard (Levels, above), then the files'.
+    static void OnTransactionMayHaveEnded(void* connection) noexcept;
+    // SQLite's authorizer: what the statement does, the counters a statement compiled again
+    // inside its step waits for, the levels' guard (Levels, above), then the files'.
     static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
                          const char* inner);
     // Runs the layer's own transaction control, which the authorizer lets pass.
@@ -330,16 +334,17 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     void LevelsRolledBack(int32_t level) noexcept;
     // Rolls the outermost level back (a plain ROLLBACK); its counters become pending.
     void RollbackOutermost();
-    // Before a write stepped on the handle while counters are pending: written first, in the
-    // open transaction or in one of their own; raises to refuse the write.
+    // Before a write stepped on the handle while counters are pending: written first
+    // (internal/counter_writes.h); raises to refuse the write.
     static void OnWrite(void* connection, const StatementEffects& effects);
-    void WriteCountersBeforeWrite(const std::vector<std::string>& schemas);
     // Starts the prepared statements and the typed translations again.
     void ClearCaches();
 
     sqlite3* db_ = nullptr;
     int32_t cursorLocation_ = adUseServer;
     int32_t mode_ = adModeUnknown;
+    // The levels open, ended ones included: the one count that the guard, the counters'
+    // writes and the handle's watch read.
     int32_t level_ = 0;
     bool ended_ = false;  // the engine ended the transaction of the open levels
     std::string connectionString_;

@@ -392,6 +392,57 @@ TEST_F(ConnectionTest, TransactionControlPreparedOutsideALevelIsRefusedInsideIt)
     EXPECT_EQ(count(), before);
 }
 
+// A plain ROLLBACK stepped inside a level ends it where its step returns, however it was
+// prepared: a write prepared before the level is refused next, as are BeginTrans and
+// CommitTrans, until the caller's RollbackTrans, which raises nothing; nothing stays.
+TEST_F(ConnectionTest, APlainRollbackSteppedInALevelIsNoticedWhereItReturns) {
+    test::CreateSampleSchema(*conn, false);
+    auto count = [&] { return Scalar(*conn, "SELECT count(*) FROM Specialitati"); };
+    auto add = [&] { conn->Execute("INSERT INTO Specialitati (DenSpecialitate) VALUES ('x')"); };
+    struct Case {
+        std::string how;
+        // Begins the level with `begin`, then rolls it back with a plain ROLLBACK.
+        std::function<void(const std::function<void()>& begin)> rollback;
+    };
+    const std::vector<Case> cases{
+        {"PrepareNative before the level",
+         [&](const std::function<void()>& begin) {
+             Statement st = conn->PrepareNative("ROLLBACK");
+             begin();
+             EXPECT_FALSE(st.Step());
+         }},
+        {"PrepareNative inside the level",
+         [&](const std::function<void()>& begin) {
+             begin();
+             EXPECT_FALSE(conn->PrepareNative("rollback transaction").Step());
+         }},
+        {"ExecuteNative", [&](const std::function<void()>& begin) {
+             begin();
+             conn->ExecuteNative("ROLLBACK");
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string before = count();
+        Statement insert =
+            conn->Prepare("INSERT INTO Specialitati (DenSpecialitate) VALUES ('prepared')");
+        c.rollback([&] {
+            conn->BeginTrans();
+            add();
+        });
+        for (const std::function<void()>& refused :
+             std::vector<std::function<void()>>{[&] { insert.Step(); }, [&] { conn->BeginTrans(); },
+                                                [&] { conn->CommitTrans(); }}) {
+            const AutomationError e = ErrorOf(refused);
+            EXPECT_EQ(e.Number(), aerr::kProviderError);
+            EXPECT_EQ(e.Description(), texts::kTransactionEnded);
+        }
+        EXPECT_EQ(conn->TransactionLevel(), 1);
+        EXPECT_NO_THROW(conn->RollbackTrans());
+        EXPECT_EQ(conn->TransactionLevel(), 0);
+        EXPECT_EQ(count(), before);
+    }
+}
+
 // What callers register to undo runs when, and only when, the level they registered at
 // rolls back, however it rolls back; a commit keeps it for the level around.
 TEST_F(ConnectionTest, UndoRunsWhenItsLevelRollsBack) {

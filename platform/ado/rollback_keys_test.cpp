@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
@@ -420,6 +421,94 @@ TEST_F(RollbackKeysTest, AStatementCompiledAgainInItsStepWritesAfterTheCounters)
         conn->ExecuteNative("DELETE FROM y.Sursa");
         Tidy();
     }
+}
+
+// A write statement whose step makes SQLite compile SQL of its own (a table-valued PRAGMA, a
+// full-text table's look-up) keeps what it writes for its next run from the statement cache:
+// after a rollback whose counters a reader held back, that run writes them first, outside a
+// transaction, in a level and in a native one. A plain INSERT, and the same statement prepared
+// only after the rollback, do as well.
+TEST_F(RollbackKeysTest, SqlCompiledInsideAStepKeepsWhatTheStatementWrites) {
+    const std::string path = db->Folder().File("jurnal.db");
+    schema::CreateOutsideFile(path,
+                              "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+                              "CREATE INDEX t_v ON t (v); CREATE VIRTUAL TABLE f USING fts5(x); "
+                              "INSERT INTO f (x) VALUES ('a');");
+    struct Write {
+        std::string sql;
+        bool runBefore;  // run once before the rollback, and kept by the statement cache
+    };
+    const std::vector<Write> writes{
+        {"INSERT INTO t (v) SELECT name FROM pragma_table_info('t') LIMIT 1", true},
+        {"INSERT INTO t (v) SELECT name FROM pragma_index_list('t') LIMIT 1", true},
+        {"INSERT INTO t (v) SELECT x FROM f WHERE f MATCH 'a'", true},
+        {"INSERT INTO t (v) VALUES ('p')", true},
+        {"INSERT INTO t (v) SELECT name FROM pragma_table_info('t') LIMIT 1", false},
+    };
+    struct Around {
+        std::string how;
+        std::function<void(Connection&)> begin, commit;
+    };
+    const std::vector<Around> arounds{
+        {"outside a transaction", [](Connection&) {}, [](Connection&) {}},
+        {"a level", [](Connection& c) { c.BeginTrans(); }, [](Connection& c) { c.CommitTrans(); }},
+        {"a native transaction", [](Connection& c) { c.ExecuteNative("BEGIN"); },
+         [](Connection& c) { c.ExecuteNative("COMMIT"); }},
+    };
+    for (const Write& write : writes) {
+        for (const Around& around : arounds) {
+            SCOPED_TRACE(write.sql + (write.runBefore ? "" : ", prepared after") + ", " +
+                         around.how);
+            Connection c;
+            ConnectionOptions options;
+            options.dataSource = path;
+            c.Open(options);
+            if (write.runBefore) c.ExecuteNative(write.sql);
+            c.BeginTrans();
+            for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
+            const int64_t freed = c.LastInsertedKey();
+            {
+                const Holder reader(path, kReads);
+                c.RollbackTrans();
+            }
+            around.begin(c);
+            EXPECT_EQ(c.ExecuteNative(write.sql), 1);
+            EXPECT_GT(c.LastInsertedKey(), freed);
+            around.commit(c);
+            c.ExecuteNative("DELETE FROM t");
+        }
+    }
+}
+
+// A caller ends the transaction of a level on the handle itself, where the connection does
+// not see it, while counters are due: the write that would write them first notices the end
+// and is refused as in any ended transaction, so neither it nor the counters go in outside
+// the transaction; after the caller's RollbackTrans the next write writes them.
+TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionWaitForItsRollback) {
+    const std::string path = db->Folder().File("jurnal.db");
+    schema::CreateOutsideFile(path,
+                              "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)");
+    Connection c;
+    ConnectionOptions options;
+    options.dataSource = path;
+    c.Open(options);
+    c.BeginTrans();
+    for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
+    const int64_t freed = c.LastInsertedKey();
+    {
+        const Holder reader(path, kReads);
+        c.RollbackTrans();
+    }
+    c.BeginTrans();
+    ASSERT_EQ(sqlite3_exec(ConnectionTestAccess::Handle(c), "ROLLBACK", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(ErrorOf([&] { c.ExecuteNative("INSERT INTO t (v) VALUES ('w')"); }).Description(),
+              texts::kTransactionEnded);
+    EXPECT_TRUE(c.TransactionEnded());
+    EXPECT_EQ(Scalar(c, "SELECT count(*) FROM t"), "0");
+    EXPECT_NO_THROW(c.RollbackTrans());
+    c.ExecuteNative("INSERT INTO t (v) VALUES ('w')");
+    EXPECT_GT(c.LastInsertedKey(), freed);
 }
 
 // Inside a transaction begun with native SQL, the counters' write fails part way (another

@@ -8,9 +8,10 @@
 #include <limits>
 
 #include "platform/ado/internal/compile_scope.h"
-#include "platform/ado/internal/level_guard.h"
+#include "platform/ado/internal/counter_writes.h"
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/statement_cache.h"
+#include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/internal/transaction_watch.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
@@ -41,9 +42,6 @@ bool EmptyTail(const char* tail) {
     }
     return true;
 }
-
-// The files a statement may write into: SQLite's main, temp and at most 125 attached.
-constexpr int kMaxFileTries = 128;
 
 Variant IntegerValue(int64_t v) {
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
@@ -187,26 +185,23 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 bool Statement::Step() {
     // A recordset reading its rows on this handle reads the rest before a write.
     StorePendingReadsBefore(db_, stmt_);
-    int rc = SQLITE_OK;
-    // Each try writes the counters of at least one more file: there are so many at most.
-    for (int tries = 0; tries < kMaxFileTries; ++tries) {
-        // Transaction control is refused inside a level, a write in an ended transaction, and
-        // a write into a file comes after the connection's counters due for it.
-        BeforeStep(db_, stmt_, effects_.get());
-        StepScope stepping(db_, effects_);
-        rc = sqlite3_step(stmt_);
-        // Compiled again inside the step, it was found to write into a file whose counters
-        // are due: they go in first, and it is stepped again.
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE || !stepping.WaitsForCounters()) break;
-        sqlite3_reset(stmt_);
-    }
+    // A statement that does nothing the compile records, and writes nothing, has nothing
+    // refused at its step and no counters to write before it: most are reads, stepped row
+    // by row.
+    const int rc = !effects_ && sqlite3_stmt_readonly(stmt_)
+                       ? sqlite3_step(stmt_)
+                       : StepAfterDueCounters(db_, stmt_, effects_);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        // A plain ROLLBACK may have ended the transaction of the connection's levels.
+        if (effects_ && effects_->rollback) TransactionMayHaveEnded(db_);
+        return false;
+    }
     std::string description = SqliteDescription(db_, rc, sql_);
     sqlite3_reset(stmt_);
     // The engine may have ended the whole transaction with this failure: its connection
     // puts back what was done in it before the error leaves.
-    StepFailed(db_);
+    TransactionMayHaveEnded(db_);
     automation::RaiseError(automation::errors::kProviderError, description);
 }
 

@@ -70,7 +70,7 @@ class Statement {
     std::weak_ptr<StatementCache> cache_;
     uint64_t generation_ = 0;
     std::unique_ptr<ColumnSet> columns_;
-    // What its compile recorded that it does (internal/level_guard.h); null: nothing.
+    // What its compile recorded that it does (internal/statement_effects.h); null: nothing.
     std::unique_ptr<StatementEffects> effects_;
 };
 

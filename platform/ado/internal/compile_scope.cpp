@@ -12,7 +12,6 @@ namespace ado {
 namespace {
 
 thread_local std::vector<CompileScope*> scopes;
-thread_local StepScope* steps = nullptr;  // the innermost; each links the one around it
 thread_local std::string pendingRefusal;
 
 }  // namespace
@@ -35,40 +34,6 @@ void CompileScope::Note(OutsideFiles* files, const char* schema, bool code) {
     files_ = files;
     if (schema) schemas_.insert(schema);
     code_ = code_ || code;
-}
-
-StepScope::StepScope(sqlite3* db, std::unique_ptr<StatementEffects>& effects) noexcept
-    : db_(db), effects_(effects), outer_(steps) {
-    steps = this;
-}
-
-StepScope::~StepScope() {
-    steps = outer_;
-}
-
-bool StepScope::Any() noexcept {
-    return steps != nullptr;
-}
-
-StepScope* StepScope::Of(sqlite3* db) noexcept {
-    for (StepScope* s = steps; s; s = s->outer_)
-        if (s->db_ == db) return s;
-    return nullptr;
-}
-
-void StepScope::Recompiling() noexcept {
-    if (!std::exchange(recompiled_, true) && effects_) before_.swap(effects_->writes);
-}
-
-StatementEffects& StepScope::Effects() {
-    if (!effects_) effects_ = std::make_unique<StatementEffects>();
-    return *effects_;
-}
-
-bool StepScope::WroteBefore(const char* schema) const {
-    for (const std::string& s : before_)
-        if (s == schema) return true;
-    return false;
 }
 
 int PrepareStatement(sqlite3* db, std::string_view sql, sqlite3_stmt** stmt, const char** tail,

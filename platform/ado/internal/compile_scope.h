@@ -7,20 +7,17 @@
 // schema of such a file defines without the data layer seeing it.
 //
 // A prepare's scope also keeps what the authorizer found its statement does
-// (StatementEffects, internal/level_guard.h), for the statement to carry. A StepScope marks
-// the step of a statement under way, so that what SQLite compiles on its own inside it is
-// recorded as that statement's.
+// (StatementEffects, internal/statement_effects.h), for the statement to carry.
 //
-// Scopes nest on the thread that compiles or steps; each belongs to one database handle.
+// Scopes nest on the thread that compiles; each belongs to one database handle.
 #pragma once
 
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/ado/internal/level_guard.h"
+#include "platform/ado/internal/statement_effects.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -60,40 +57,6 @@ class CompileScope {
     std::set<std::string> schemas_;
     bool code_ = false;
     StatementEffects effects_;
-};
-
-class StepScope {
-  public:
-    // `effects`: what the statement stepped on `db` does (null: nothing the guard records).
-    StepScope(sqlite3* db, std::unique_ptr<StatementEffects>& effects) noexcept;
-    ~StepScope();
-    StepScope(const StepScope&) = delete;
-    StepScope& operator=(const StepScope&) = delete;
-
-    // The innermost step under way on `db` on this thread, or null.
-    static StepScope* Of(sqlite3* db) noexcept;
-    // Whether any step is under way on this thread.
-    static bool Any() noexcept;
-
-    // SQLite compiles the statement again inside the step: what the new compile finds
-    // replaces what the old one found (set aside at the first call of the step's compile).
-    void Recompiling() noexcept;
-    StatementEffects& Effects();
-    // Whether the statement wrote into `schema` as it was before the step: the step's caller
-    // wrote the counters due for that file.
-    bool WroteBefore(const char* schema) const;
-    // The compile inside the step was refused until counters due are written: the step
-    // may be tried again once they are.
-    void WaitForCounters() noexcept { waitsForCounters_ = true; }
-    bool WaitsForCounters() const noexcept { return waitsForCounters_; }
-
-  private:
-    sqlite3* db_;
-    std::unique_ptr<StatementEffects>& effects_;
-    StepScope* outer_;
-    bool recompiled_ = false;
-    std::vector<std::string> before_;  // the writes before the step's compile
-    bool waitsForCounters_ = false;
 };
 
 // sqlite3_prepare_v2 of `sql` on `db` inside a prepare's scope; when the compile read a

@@ -2,16 +2,23 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/ado/internal/key_counters.h"
 #include "platform/ado/internal/level_guard.h"
 #include "platform/ado/internal/lock_wait.h"
+#include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/internal/transaction_watch.h"
+#include "platform/ado/provider_error.h"
+#include "platform/automation/automation_error.h"
 
 namespace ado {
 
 namespace {
+
+// The files a statement may write into: SQLite's main, temp and at most 125 attached.
+constexpr int kMaxFileTries = 128;
 
 // How the counters' own commit runs, for as long as it lives: unless told to wait, without
 // waiting for another connection's lock; on the application database, unsynced.
@@ -77,8 +84,27 @@ void CounterWrites::TryWriteAlone() noexcept {
     }
 }
 
-void CounterWrites::BeforeWriteOutsideLevels(const std::vector<std::string>& schemas) {
-    if (sqlite3_get_autocommit(db_)) {
+void CounterWrites::BeforeWrite(const std::vector<std::string>& schemas) {
+    if (!keys_.DueIn(schemas)) return;
+    const bool autocommit = sqlite3_get_autocommit(db_) != 0;
+    if (level_ > 0) {
+        if (autocommit) {
+            // The levels' transaction ended unnoticed: noticed now, and the write refused as
+            // in any ended transaction.
+            TransactionMayHaveEnded(db_);
+            automation::RaiseError(automation::errors::kProviderError,
+                                   std::string(texts::kTransactionEnded));
+        }
+        try {
+            keys_.WriteDue(&schemas);
+        } catch (...) {
+            // The failure may have ended the transaction.
+            TransactionMayHaveEnded(db_);
+            throw;
+        }
+        return;
+    }
+    if (autocommit) {
         WriteAlone(true, schemas);
         return;
     }
@@ -86,6 +112,29 @@ void CounterWrites::BeforeWriteOutsideLevels(const std::vector<std::string>& sch
     // the connection does not see how it ends.
     keys_.WriteDue(&schemas);
     keys_.WrittenLost();
+}
+
+bool CounterWrites::RefusesRecompiledWrite(StepScope& step, const char* schema) {
+    // A file it wrote into before: its counters were written before the step.
+    if (step.WroteBefore(schema) || !keys_.DueIn(schema)) return false;
+    step.WaitForCounters();
+    return true;
+}
+
+int StepAfterDueCounters(sqlite3* db, sqlite3_stmt* stmt,
+                         std::unique_ptr<StatementEffects>& effects) {
+    int rc = SQLITE_OK;
+    // Each try writes the counters of at least one more file: there are so many at most.
+    for (int tries = 0; tries < kMaxFileTries; ++tries) {
+        BeforeStep(db, stmt, effects.get());
+        const StepScope stepping(db, stmt, effects);
+        rc = sqlite3_step(stmt);
+        // Compiled again inside the step, it was found to write into a file whose counters
+        // are due: they go in first, and it is stepped again.
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE || !stepping.WaitsForCounters()) break;
+        sqlite3_reset(stmt);
+    }
+    return rc;
 }
 
 void CounterWrites::NoteDue() noexcept {

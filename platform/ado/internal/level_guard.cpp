@@ -2,53 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "platform/ado/internal/compile_scope.h"
-#include "platform/ado/internal/key_counters.h"
+#include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/provider_error.h"
 
 namespace ado {
 
-namespace {
-
-void Note(StatementEffects& effects, bool control, const char* written) {
-    effects.transactionControl = effects.transactionControl || control;
-    if (!written) return;
-    // An UPDATE reports each of its columns: the last name is most often the same one.
-    auto& writes = effects.writes;
-    if (std::find(writes.rbegin(), writes.rend(), written) == writes.rend())
-        writes.emplace_back(written);
-}
-
-}  // namespace
-
-int LevelGuard::Authorize(sqlite3* db, int action, const char* a, const char* schema) {
-    const bool control = action == SQLITE_SAVEPOINT ||
-                         (action == SQLITE_TRANSACTION && !(a && std::strcmp(a, "ROLLBACK") == 0));
-    const bool write =
-        action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
-    // Most compiles are the layer's own, outside any step: they pay for no look-up below.
-    if (!control && !write && !StepScope::Any()) return SQLITE_OK;
-    CompileScope* scope = CompileScope::Of(db);
-    // Without a scope of the layer's, SQLite compiles the statement stepped again by itself.
-    StepScope* step = scope ? nullptr : StepScope::Of(db);
-    if (step) step->Recompiling();
-    if (!control && !write) return SQLITE_OK;
-    const char* written = write ? schema : nullptr;
-    if (scope) {
-        if (!scope->Checking()) Note(scope->Effects(), control, written);
-    } else if (step) {
-        Note(step->Effects(), control, written);
-        // A file it did not write into before the step: its counters were not looked at.
-        if (written && !step->WroteBefore(written) && keys_.DueIn(written)) {
-            step->WaitForCounters();
-            return SQLITE_DENY;
-        }
-    }
-    if (!control || level_ == 0 || own_) return SQLITE_OK;
+int LevelGuard::Authorize(int action, const char* a) const {
+    if (level_ == 0 || own_ || !IsTransactionControl(action, a)) return SQLITE_OK;
     KeepCompileRefusal(texts::kTransactionLevelsOwn);
     return SQLITE_DENY;
 }

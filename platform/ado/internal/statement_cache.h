@@ -5,8 +5,8 @@
 // kCapacity statements stay idle; past that the one given back longest ago is finalized.
 //
 // An idle statement may keep the column descriptions its last recordset built (see
-// column_set.h), and keeps what its compile recorded that it does (level_guard.h); they go
-// out and come back with it.
+// column_set.h), and keeps what its compile recorded that it does (statement_effects.h);
+// they go out and come back with it.
 //
 // Clear() finalizes every idle statement and makes those out now finalize when they come
 // back: the connection clears it when its schema or its attached files change and when it
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/ado/internal/column_set.h"
-#include "platform/ado/internal/level_guard.h"
+#include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/text_key.h"
 
 struct sqlite3;

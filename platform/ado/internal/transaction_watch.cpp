@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ado/internal/level_guard.h"
+#include "platform/ado/internal/statement_effects.h"
 #include "platform/ado/provider_error.h"
 #include "platform/automation/automation_error.h"
 
@@ -18,11 +18,11 @@ namespace {
 struct Watch {
     sqlite3* db;
     void* owner;
-    void (*failed)(void*) noexcept;
+    void (*mayHaveEnded)(void*) noexcept;
     void (*beforeWrite)(void*, const StatementEffects&);
+    const int32_t* levels;
     bool refusesWrites;
     bool countersDue;
-    bool levelsOpen;
 };
 
 std::mutex lock;
@@ -38,16 +38,17 @@ Watch* Find(sqlite3* db) {
 
 }  // namespace
 
-void WatchHandle(sqlite3* db, void* owner, void (*failed)(void* owner) noexcept,
-                 void (*beforeWrite)(void* owner, const StatementEffects& effects)) {
+void WatchHandle(sqlite3* db, void* owner, void (*mayHaveEnded)(void* owner) noexcept,
+                 void (*beforeWrite)(void* owner, const StatementEffects& effects),
+                 const int32_t* levels) {
     RefuseWrites(db, false);
     CountersDue(db, false);
     std::lock_guard<std::mutex> guard(lock);
     if (Watch* w = Find(db)) {
-        *w = Watch{db, owner, failed, beforeWrite, false, false, false};
+        *w = Watch{db, owner, mayHaveEnded, beforeWrite, levels, false, false};
         return;
     }
-    watches.push_back(Watch{db, owner, failed, beforeWrite, false, false, false});
+    watches.push_back(Watch{db, owner, mayHaveEnded, beforeWrite, levels, false, false});
 }
 
 void UnwatchHandle(sqlite3* db) noexcept {
@@ -62,7 +63,7 @@ void UnwatchHandle(sqlite3* db) noexcept {
     }
 }
 
-void StepFailed(sqlite3* db) noexcept {
+void TransactionMayHaveEnded(sqlite3* db) noexcept {
     Watch found{};
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -71,7 +72,7 @@ void StepFailed(sqlite3* db) noexcept {
         found = *w;
     }
     // Not under the lock: the connection's notice runs its callers' undo.
-    found.failed(found.owner);
+    if (*found.levels > 0) found.mayHaveEnded(found.owner);
 }
 
 void RefuseWrites(sqlite3* db, bool refuse) noexcept {
@@ -90,11 +91,6 @@ void CountersDue(sqlite3* db, bool isDue) noexcept {
     due.fetch_add(isDue ? 1 : -1, std::memory_order_relaxed);
 }
 
-void LevelsOpen(sqlite3* db, bool open) noexcept {
-    std::lock_guard<std::mutex> guard(lock);
-    if (Watch* w = Find(db)) w->levelsOpen = open;
-}
-
 void BeforeStep(sqlite3* db, sqlite3_stmt* stmt, const StatementEffects* effects) {
     const bool control = effects && effects->transactionControl;
     const bool refuses = refusing.load(std::memory_order_relaxed) != 0;
@@ -108,7 +104,7 @@ void BeforeStep(sqlite3* db, sqlite3_stmt* stmt, const StatementEffects* effects
         if (!w) return;
         found = *w;
     }
-    if (control && found.levelsOpen)
+    if (control && *found.levels > 0)
         automation::RaiseError(automation::errors::kProviderError,
                                std::string(texts::kTransactionLevelsOwn));
     if (found.refusesWrites && !sqlite3_stmt_readonly(stmt))

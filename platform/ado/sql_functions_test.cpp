@@ -146,6 +146,22 @@ TEST_F(SqlFunctionsTest, DatesAndFormat) {
     EXPECT_EQ(Eval("jet_date() = " + DateSql(2010, 6, 15)), "1");
 }
 
+// A number that Format's pattern takes past the double range fails the statement, as CLng's
+// overflow does, rather than printing letters.
+TEST_F(SqlFunctionsTest, FormatPastTheDoubleRangeIsAnOverflow) {
+    ExpectCases({{"jet_format(1e307, '0%')", "error: Overflow"},
+                 {"jet_format(-1.7e308, '0.00%')", "error: Overflow"},
+                 {"jet_format(9e999, '0')", "error: Overflow"},
+                 {"jet_format(9e999)", "error: Overflow"},
+                 {"jet_format(1e306, '0%')", "1" + std::string(308, '0') + "%"}});
+    ASSERT_EQ(sqlite3_exec(db_, "CREATE TABLE t (x REAL); INSERT INTO t VALUES (1e307)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    const std::string sql = Translate("SELECT Format(x, '0%') FROM t")->sql;
+    ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << sql;
+    EXPECT_EQ(Eval(sql.substr(7)), "error: Overflow") << sql;
+}
+
 TEST_F(SqlFunctionsTest, Operators) {
     ExpectCases({{"jet_concat(NULL, 'a', 1, 2.5, 2.0)", "a12.52"},
                  {"jet_concat(NULL)", ""},

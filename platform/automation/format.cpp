@@ -390,6 +390,8 @@ NumberSection ParseNumberSection(std::string_view s) {
 // places, from its 15-significant-digit form: the integer part without leading zeros
 // ("" for zero) and exactly `decimals` fraction digits.
 void DecimalDigits(double value, int decimals, std::string& integer, std::string& fraction) {
+    // A value past the double range has no digits to show (its form is "inf").
+    if (!std::isfinite(value)) RaiseError(errors::kOverflow);
     std::string digits;
     int pointAt = 1;  // digits before the decimal point
     if (value != 0) {
@@ -507,11 +509,19 @@ std::string TextOf(const Variant& value) {
     return std::get<std::string>(value.Raw());
 }
 
+// A number or date past the double range: no pattern, named or not, can show it.
+bool NotFinite(const Variant& value) {
+    if (const double* d = std::get_if<double>(&value.Raw())) return !std::isfinite(*d);
+    if (const OleDate* d = std::get_if<OleDate>(&value.Raw())) return !std::isfinite(d->value);
+    return false;
+}
+
 }  // namespace
 
 std::string Format(const Variant& value, std::string_view pattern) {
     if (value.IsNull() || value.IsEmpty()) return "";
     if (value.IsObject()) RaiseError(errors::kTypeMismatch);
+    if (NotFinite(value)) RaiseError(errors::kOverflow);
     if (pattern.empty()) return value.ToString();
 
     std::string_view datePattern = pattern;

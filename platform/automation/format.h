@@ -22,7 +22,9 @@
 // point, "," among the integer digits groups them by thousands, "%" multiplies by 100.
 // The value is rounded half away from zero to the digits the pattern shows, from its
 // 15-digit decimal form (as Basic does: 2.5 with "0" is "3", 1.005 with "0.00" is "1.01").
-// A text that is not a number comes back unchanged. Not carried: scientific notation
+// A text that is not a number comes back unchanged. A number that is infinite or not a
+// number, or that "%" takes past the double range, raises Overflow (6) whatever the
+// pattern, the empty and the named ones included. Not carried: scientific notation
 // ("0.00E+00"), scaling by a trailing ",", and a fourth section for Null.
 //
 // Thread-safe: a pure function.

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/settings.h"
+#include "testing/automation_error_test_util.h"
 
 using namespace automation;
 
@@ -106,6 +109,31 @@ TEST(Format, NumberPatterns) {
         {Null, "0.00", ""},
     };
     Check(std::begin(cases), std::end(cases));
+}
+
+// A number that is, or that its pattern makes, past the double range has no digits to show:
+// Overflow, never letters out of "inf".
+TEST(Format, PastTheDoubleRangeIsAnOverflow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Variant value;
+        const char* pattern;
+    } cases[] = {
+        {1e307, "0%"},       {1e307, "0.00%"},        {1.7e308, "0%"},
+        {-1.7e308, "0%"},    {-1.7e308, "0%;(0%)"},   {"1e307", "#,##0%"},
+        {inf, "0"},          {-inf, "0.00"},          {std::nan(""), "0"},
+        {inf, ""},           {inf, "General Number"}, {inf, "Short Date"},
+        {inf, "dd/mm/yyyy"}, {OleDate{inf}, ""},      {OleDate{inf}, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errors::kOverflow,
+                  test_support::ErrorNumberOf([&] { Format(c.value, c.pattern); }))
+            << &c - cases << " '" << c.pattern << "'";
+    // Still in range, and text that is no number: as before.
+    EXPECT_EQ("1" + std::string(308, '0') + "%", Format(1e306, "0%"));
+    EXPECT_EQ("17" + std::string(307, '0'), Format(1.7e308, "0"));
+    EXPECT_EQ("1e400", Format("1e400", "0%"));
+    EXPECT_EQ("inf", Format("inf", "0"));
 }
 
 TEST(Format, NamedDateFormatsFollowTheSettings) {

@@ -217,6 +217,8 @@ class ControlPersonal : public QWidget {
     void TextBoxTextChanged(const QString& text);
     void TextBoxFocusIn();
     void TextBoxFocusOut();
+    // Enter in the date field: KeyDown, then on to the next control at once. The field
+    // raises the other keys' events itself (DateField::KeyEvents).
     bool DateEnter(QKeyEvent* event);
     void DateFocusIn();
     void DateFocusOut();

@@ -252,7 +252,8 @@ void DateTyping::MoveTo(Part part) {
 }
 
 void DateTyping::FinishYear() {
-    if (part_ != kYear || pending_.empty() || pending_.size() == 4) return;
+    if (part_ != kYear || pending_.empty() || static_cast<int>(pending_.size()) == Length(kYear))
+        return;
     const std::string typed = std::exchange(pending_, std::string());
     // Three digits are no year: the year shown stays.
     if (typed.size() == 3) return;
@@ -279,7 +280,8 @@ void DateTyping::TypeDigit(int digit, bool reached) {
     pending_ += d;
     if (static_cast<int>(pending_.size()) > Length(part_)) pending_ = std::string(1, d);
     if (part_ == kYear) {
-        if (pending_.size() == 4) ApplyPart(kYear, std::stoi(pending_));
+        if (static_cast<int>(pending_.size()) == Length(kYear))
+            ApplyPart(kYear, std::stoi(pending_));
         return;
     }
     if (!ApplyPart(part_, std::stoi(pending_)) && pending_.size() > 1) {

@@ -34,8 +34,9 @@
 //   the start of the part before the one its length points into, and Left raises no
 //   KeyDown; a shorter one stays and Left raises KeyDown. The field goes back one part.
 // - Right while the typing flag is set: an empty buffer stays; a buffer beyond the hour
-//   raises KeyDown; otherwise the part it points into is filled with "X". The flag is
-//   cleared and the field moves on one part. Right while the flag is clear is cancelled.
+//   stays and Right raises KeyDown; otherwise the part it points into is filled with "X"
+//   and the flag is cleared. The field moves on one part, unless its last part is full.
+//   Right while the flag is clear is cancelled.
 // - Home types the date again from the day, as after the focus; End starts the buffer at
 //   the last part, which becomes active.
 // - Up and Down step the active part; an empty date becomes today instead, exactly, as does

@@ -102,8 +102,8 @@ void DateField::keyPressEvent(QKeyEvent* event) {
     // The typing takes the character typed, not the handler's answer; an answer of 0
     // cancels it.
     Apply([&] { typing_.Type(static_cast<char32_t>(typed), answer != 0); });
-    // Esc and the other control characters go on to the form.
-    if (typed < ' ' && typed != '\b' && answer != 0) event->ignore();
+    // Esc goes on to the form, unless its KeyPress cancelled it.
+    if (event->key() == Qt::Key_Escape && answer != 0) event->ignore();
 }
 
 void DateField::mousePressEvent(QMouseEvent* event) {

@@ -536,23 +536,12 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
     // the part being typed, and so does the front end's value (set on F2).
     const Typing backAfterLeft = {"05.04.2024" + kLeft + "\b6", At(2024, 4, 6)};
     const Typing typedAgainAfterUp = {"1" + kUp + "05042024", april5};
-    const Typing typedAgainAfterTheFrontEnd = {
-        "05"
-        "1" +
-            kF2 +
-            "12"
-            "2024",
-        At(2024, 12, 20)};
+    const Typing typedAgainAfterTheFrontEnd = {"051" + kF2 + "122024", At(2024, 12, 20)};
     const std::vector<Typing> interrupted = {backAfterLeft, typedAgainAfterUp,
                                              typedAgainAfterTheFrontEnd};
     const std::vector<Typing> interruptedWithMinutes = {
         {"1" + kUp + "05042024", At(2024, 4, 5, 10, 15)},
-        {"05"
-         "1" +
-             kF2 +
-             "12"
-             "2024",
-         At(2024, 12, 20)},
+        {"051" + kF2 + "122024", At(2024, 12, 20)},
     };
     const auto join = [](std::vector<Typing> all, const std::vector<Typing>& more) {
         all.insert(all.end(), more.begin(), more.end());

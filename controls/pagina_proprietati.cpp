@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "controls/control_personal.h"
 #include "controls/global.h"

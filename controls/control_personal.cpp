@@ -133,6 +133,15 @@ ControlPersonal::ControlPersonal(QWidget* parent)
             [this] { GuardedCall(HandlerError, [&] { DateFocusOut(); }); });
     connect(dtp_, &DateField::clicked, this,
             [this] { GuardedCall(HandlerError, [&] { DateClicked(); }); });
+    DateField::KeyEvents keys;
+    keys.keyDown = [this](int16_t keyCode, int16_t shift) {
+        GuardedCall(HandlerError, [&] { KeyDown.Raise(keyCode, shift); });
+    };
+    keys.keyPress = [this](int16_t keyAscii) {
+        GuardedCall(HandlerError, [&] { KeyPress.Raise(keyAscii); });
+        return keyAscii;
+    };
+    dtp_->SetKeyEvents(std::move(keys));
     focus_ = new FocusTracker(
         this, [this] { GuardedCall(HandlerError, [&] { EnterControl(); }); },
         [this] { GuardedCall(HandlerError, [&] { LeaveControl(); }); });
@@ -171,6 +180,7 @@ ControlPersonal::~ControlPersonal() {
     // The parts go before the events their handlers raise.
     txt_->removeEventFilter(this);
     dtp_->removeEventFilter(this);
+    dtp_->SetKeyEvents({});
     disconnect(txt_, nullptr, this, nullptr);
     disconnect(dtp_, nullptr, this, nullptr);
 }
@@ -488,7 +498,7 @@ bool ControlPersonal::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == dtp_ && event->type() == QEvent::KeyPress &&
         value_.Type() == quillet::TipData::Data) {
-        GuardedCall(HandlerError, [&] { consumed = DateKey(static_cast<QKeyEvent*>(event)); });
+        GuardedCall(HandlerError, [&] { consumed = DateEnter(static_cast<QKeyEvent*>(event)); });
         return consumed;
     }
     return false;
@@ -561,65 +571,19 @@ void ControlPersonal::TextBoxFocusOut() {
     if (InTextBox(value_.Type())) SetTextBoxText(value_.DisplayText());
 }
 
-bool ControlPersonal::DateKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
-    int16_t keyCode = static_cast<int16_t>(Keyboard::KeyCodeOf(*event));
+bool ControlPersonal::DateEnter(QKeyEvent* event) {
+    if (Keyboard::KeyCodeOf(*event) != Keyboard::kReturn) return false;
+    SetTextBoxBackground(look_.BackColor());
+    int16_t keyCode = Keyboard::kReturn;
     int16_t shift = static_cast<int16_t>(Keyboard::ShiftOf(*event));
-    switch (keyCode) {
-        case Keyboard::kReturn:
-            SetTextBoxBackground(look_.BackColor());
-            KeyDown.Raise(keyCode, shift);
-            // As in the text box, Enter leaves now.
-            Keyboard::SendKeyDown(dtp_, Keyboard::kTab);
-            return true;
-        case Keyboard::kHome:
-            // The date is typed again from the day, as after the focus.
-            dateTyping_.FocusIn();
-            KeyDown.Raise(keyCode, shift);
-            return false;
-        case Keyboard::kEnd:
-            dateTyping_.End(afisezMinute_);
-            KeyDown.Raise(keyCode, shift);
-            return false;
-        case Keyboard::kLeft:
-            if (dateTyping_.LeftArrow(afisezMinute_) == DateTyping::Arrow::PassAndRaise)
-                KeyDown.Raise(keyCode, shift);
-            return false;
-        case Keyboard::kRight:
-            switch (dateTyping_.RightArrow()) {
-                case DateTyping::Arrow::Cancel:
-                    return true;
-                case DateTyping::Arrow::PassAndRaise:
-                    KeyDown.Raise(keyCode, shift);
-                    return false;
-                case DateTyping::Arrow::PassSilently:
-                    return false;
-            }
-            return false;
-        default:
-            KeyDown.Raise(keyCode, shift);
-            break;
-    }
-    const int typed = Keyboard::KeyAsciiOf(*event);
-    if (typed == 0) return false;
-    const DateTyping::Effect typing =
-        dateTyping_.Typed(static_cast<char32_t>(typed), *dtp_, afisezMinute_);
-    int16_t key = static_cast<int16_t>(typed);
-    KeyPress.Raise(key);
-    // The field takes the character from the typing, not from the key; what it changes is
-    // the date typed, also from an empty date (DateValueChanged).
-    {
-        const bool was = std::exchange(typingDate_, true);
-        dateTyping_.Apply(typing, *dtp_, key != 0);
-        typingDate_ = was;
-    }
-    // Esc and the other control keys reach the field, which leaves them to the form.
-    return typed >= ' ' || typing.takeBack || key == 0;
+    KeyDown.Raise(keyCode, shift);
+    // As in the text box, Enter leaves now.
+    Keyboard::SendKeyDown(dtp_, Keyboard::kTab);
+    return true;
 }
 
 void ControlPersonal::DateFocusIn() {
     if (value_.Type() != quillet::TipData::Data) return;
-    dateTyping_.FocusIn();
     QFont underlined = dtp_->font();
     underlined.setUnderline(true);
     dtp_->setFont(underlined);
@@ -630,7 +594,6 @@ void ControlPersonal::DateFocusIn() {
 void ControlPersonal::DateFocusOut() {
     if (value_.Type() != quillet::TipData::Data) return;
     dtp_->SetValue(DateOf(value_));
-    dateTyping_.EmptyBuffer();
     QFont plain = dtp_->font();
     plain.setUnderline(false);
     dtp_->setFont(plain);
@@ -638,22 +601,15 @@ void ControlPersonal::DateFocusOut() {
 
 void ControlPersonal::DateClicked() {
     if (value_.Type() != quillet::TipData::Data) return;
-    // The typing starts over in the part the user clicked.
-    dateTyping_.FocusIn();
     Click.Raise();
 }
 
 void ControlPersonal::DateValueChanged() {
     if (value_.Type() != quillet::TipData::Data) return;
-    if (Valoare().IsNull() && dtp_->Value() && !typingDate_) {
-        // A first change of an empty date starts at today; a typed one is typed into
-        // today's date (DateField).
-        Valoare(Variant(automation::Today()), true);
-        dateTyping_.EmptyBuffer();
-    } else {
-        const auto date = dtp_->Value();
-        Valoare(date ? Variant(DateField::ToOleDate(*date)) : Variant(automation::Null), true);
-    }
+    // The field's typing has given the date: a first change of an empty date gives today
+    // there, unless it was typed.
+    const auto date = dtp_->Value();
+    Valoare(date ? Variant(DateField::ToOleDate(*date)) : Variant(automation::Null), true);
     ShowDateCover();
     update();
     Change.Raise();

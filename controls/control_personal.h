@@ -25,7 +25,6 @@
 
 #include "controls/appearance.h"
 #include "controls/date_field.h"
-#include "controls/date_typing.h"
 #include "controls/enums.h"
 #include "controls/platform/ole_color.h"
 #include "controls/platform/property_bag.h"
@@ -218,7 +217,9 @@ class ControlPersonal : public QWidget {
     void TextBoxTextChanged(const QString& text);
     void TextBoxFocusIn();
     void TextBoxFocusOut();
-    bool DateKey(QKeyEvent* event);
+    // Enter in the date field: KeyDown, then on to the next control at once. The field
+    // raises the other keys' events itself (DateField::KeyEvents).
+    bool DateEnter(QKeyEvent* event);
     void DateFocusIn();
     void DateFocusOut();
     void DateClicked();
@@ -228,7 +229,6 @@ class ControlPersonal : public QWidget {
     void LoadSelectPicture();
 
     TypedValue value_;
-    DateTyping dateTyping_;
     bool afisezMinute_ = false;
     bool checkBox_ = false;
     bool permitSelectManual_ = false;
@@ -237,9 +237,8 @@ class ControlPersonal : public QWidget {
     int32_t selLength_ = 0;
     bool internalUpdate_ = false;
     bool inLayout_ = false;
-    bool retyping_ = false;    // a substituted key is on its way to the text box
-    bool typingDate_ = false;  // a typed character is on its way to the date field
-    QString lastText_;         // the text box's text before the user's change
+    bool retyping_ = false;  // a substituted key is on its way to the text box
+    QString lastText_;       // the text box's text before the user's change
 
     QLineEdit* txt_;
     QToolButton* pic2_;

@@ -312,6 +312,22 @@ TEST_F(ControlPersonalTest, DigitsTypedIntoAnEmptyDateChangeItAtOnceAndBackspace
     EXPECT_FALSE(editor_->DatePicker()->Value().has_value());
 }
 
+TEST_F(ControlPersonalTest, AYearTypedIntoAnEmptyDateChangesItOnceWhenTheYearIsSet) {
+    automation::SetClockForTesting([] { return DateSerial(2025, 6, 30); });
+    editor_->TipData(TipData::Data);
+    Focus();
+    Press(Qt::Key_End);
+    Type("19");
+    // Two digits are no year yet: the date stays empty until the year is left.
+    EXPECT_TRUE(editor_->Valoare().IsNull());
+    EXPECT_TRUE(editor_->NullCover()->isVisible());
+    EXPECT_EQ(changes_, 0);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(editor_->Valoare(), Variant(DateSerial(2019, 6, 30)));
+    EXPECT_FALSE(editor_->NullCover()->isVisible());
+    EXPECT_EQ(changes_, 1);
+}
+
 TEST_F(ControlPersonalTest, ColoursFollowTheFocusAndTheType) {
     editor_->BackColor(0x000000FFu);
     editor_->FocusBackColor(0x0000FF00u);

@@ -1,26 +1,23 @@
-// DateField: the date picker of the value editor: a masked date field with the parts day,
-// month, year and, when shown, hour and minute ("dd/MM/yyyy" or "dd/MM/yyyy HH:mm"), an
-// optional check box and a state without a date (Null). One part is active at a time: typed
-// digits fill it and stay in it (the field never moves on by itself), Left and Right move to
-// the previous and next part, Up and Down step the active part. Right after the focus
-// arrives no part is active; the first Right or Left, or the first digit, activates the day.
-// A date without value is typed into today's. A typed day is kept while the month and the
-// year are typed (the field shows the nearest day the month has); the last part takes no
-// digit once it is full; a year left with three digits keeps the year shown. The
-// digits typed since the focus came, a click or Home can be taken back one by one: each
-// puts back the whole date and the part as they were before it, so that taking back every
-// digit typed into a date without value leaves it without value again. Home starts the
-// typing over from the day, as the focus does. valueChanged reports the user's changes
-// only, never SetValue. A child widget of its control; GUI thread.
+// DateField: the date picker of the value editor and of its property page: a masked date
+// field showing "dd/MM/yyyy" or "dd/MM/yyyy HH:mm", with an optional check box and a state
+// without a date (Null). The typing is its DateTyping's: the field hands it every event (the
+// focus, a click on a part, each key, the check box, SetValue) and shows what it holds, the
+// active part selected while the field has the focus. Around a key the field raises its
+// control's KeyDown and KeyPress where the typing's rules put them (KeyEvents); Tab, Enter
+// and Esc go on to the form. valueChanged reports the user's changes only, never SetValue.
+// A child widget of its control; GUI thread.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLineEdit>
 
+#include "controls/date_typing.h"
 #include "platform/automation/variant.h"
 
 namespace quillet {
@@ -29,34 +26,40 @@ class DateField : public QLineEdit {
     Q_OBJECT
 
   public:
-    enum Part { kNone = -1, kDay = 0, kMonth = 1, kYear = 2, kHour = 3, kMinute = 4 };
+    using Part = DateTyping::Part;
+    static constexpr Part kNone = DateTyping::kNone, kDay = DateTyping::kDay,
+                          kMonth = DateTyping::kMonth, kYear = DateTyping::kYear,
+                          kHour = DateTyping::kHour, kMinute = DateTyping::kMinute;
+
+    // The control's events around a key: KeyDown with the key code and shift state, and
+    // KeyPress with the character code, which answers the character (0 cancels it). Each
+    // may be left empty.
+    struct KeyEvents {
+        std::function<void(int16_t keyCode, int16_t shift)> keyDown;
+        std::function<int16_t(int16_t keyAscii)> keyPress;
+    };
 
     explicit DateField(QWidget* parent = nullptr);
 
+    void SetKeyEvents(KeyEvents events) { keyEvents_ = std::move(events); }
     void SetWithMinutes(bool withMinutes);
     void SetCheckBox(bool shown);
     bool CheckBox() const { return checkBoxShown_; }
 
     // The value, nullopt for Null; the date shown stays when the value becomes Null.
-    std::optional<QDateTime> Value() const;
+    std::optional<QDateTime> Value() const { return typing_.Value(); }
     void SetValue(const std::optional<QDateTime>& value);
 
-    Part ActivePart() const { return part_; }
-    void SetActivePart(Part part);
-
-    // Typing, as its control's key handling drives it. A digit goes into the active part; a
-    // typed digit that does not reach the date (its key cancelled) is still counted, so that
-    // Backspace passes over it. TakeBack undoes the last digit typed: the value (Null
-    // included), the part it went into and that part's digits are put back as they were
-    // before it. NextPart moves on as Right does.
-    void TypeDigit(int digit);
-    void SkipDigit();
-    void TakeBack();
-    void NextPart();
+    Part ActivePart() const { return typing_.ActivePart(); }
+    const DateTyping& Typing() const { return typing_; }
 
     // Automation dates and Qt's, to the second.
-    static automation::OleDate ToOleDate(const QDateTime& value);
-    static QDateTime FromOleDate(automation::OleDate value);
+    static automation::OleDate ToOleDate(const QDateTime& value) {
+        return DateTyping::ToOleDate(value);
+    }
+    static QDateTime FromOleDate(automation::OleDate value) {
+        return DateTyping::FromOleDate(value);
+    }
 
   Q_SIGNALS:
     void valueChanged();
@@ -74,35 +77,16 @@ class DateField : public QLineEdit {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // A digit typed, with the field as it was before it.
-    struct TypedDigit {
-        Part part;  // kNone: a digit that went into no part
-        QDateTime shownBefore;
-        bool nullBefore;
-        QString pendingBefore;
-        int typedDayBefore;
-    };
-
-    int LastPart() const { return withMinutes_ ? kMinute : kYear; }
-    // The last part holds all the digits it takes, typed into it.
-    bool LastPartFull() const;
-    QDateTime WithPart(Part part, int number) const;
-    bool ApplyPart(Part part, int number);
-    void FinishPendingYear();
-    void ForgetTyping();
-    void Step(int delta);
-    void Commit(const QDateTime& value);
+    // Runs one event of the typing, shows its result and reports a change of the value.
+    template <typename Event>
+    auto Apply(Event&& event);
+    void RaiseKeyDown(const QKeyEvent& event);
     void Render();
 
+    DateTyping typing_;
+    KeyEvents keyEvents_;
     QCheckBox* check_;
-    QDateTime shown_;
-    bool null_ = true;
-    bool withMinutes_ = false;
     bool checkBoxShown_ = false;
-    Part part_ = kNone;
-    QString pending_;   // the digits typed into the active part
-    int typedDay_ = 0;  // the day typed, kept over shorter months; 0 for none
-    std::vector<TypedDigit> typed_;
 };
 
 }  // namespace quillet

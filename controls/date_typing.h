@@ -1,79 +1,154 @@
-// DateTyping: the keyboard state of a typed date field: the digits typed since the field
-// got the focus (with "X" for positions the user skipped) and the typing flag. Its
-// length tells the field being typed in, by the form "dd/MM/yyyy HH:mm": up to 2 the day, 4
-// the month, 8 the year, 10 the hour, beyond that the minute. The part typed is always the
-// part the field shows active, however it got there (the focus, a click, Home, End, an
-// arrow, a separator, a completed part): before a character the buffer is padded with "X"
-// up to that part's start, or cut back to it, so that the year takes its four digits from
-// any start. A Left arrow removes every "X", the padding included, and counts what remains
-// from the day as it always does; the next character aligns the buffer with the part the
-// field went back to. Home empties the buffer as the focus does; End starts it at the last
-// part. It decides when the field moves on to the next part of the date, which typed
-// characters and which arrow keys reach the field. A date is typed as digits alone or with
-// any separators ("05/04/2024", "5.4.2024 9:30"): a printable character other than a digit
-// ends the part being typed. Backspace takes the last digit back. The field moves on at
-// once, not by a queued key, so that keys arriving together reach the parts they reach one
-// by one. Owned by the control whose field it drives (the value editor, its property page);
+// DateTyping: everything a date field knows about the date being typed, and every rule of
+// its keyboard, in one object that needs no widget. It holds the date shown and whether the
+// date is empty (Null), the part active, the digits typed into that part, the day typed
+// (kept while a shorter month or year is typed), the digit buffer with the typing flag, and
+// for each digit the buffer holds what Backspace puts back. Every event goes through one of
+// its members and changes these together: the focus, a click on a part, Home, End, Left,
+// Right, Up, Down, the check box, a typed character (a digit, a separator, Backspace, Esc)
+// and a value that the control's host sets. The date field shows what it holds; the value
+// editor and its property page drive their fields through it alike.
+//
+// The parts are "dd/MM/yyyy HH:mm": day, month, year, and when shown hour and minute. The
+// buffer holds the digits typed since the focus came, a click or Home, with "X" for the
+// positions of a part skipped; its length tells the part being typed (up to 2 the day, 4
+// the month, 8 the year, 10 the hour, beyond that the minute). Before a character the
+// buffer is brought to the start of the active part (padded with "X", or cut back), so that
+// the part typed is the part shown, however it was reached, and the year takes its four
+// digits from any start.
+//
+// The rules:
+// - A digit goes into the active part (the day when none is active yet); a date without
+//   value is typed into today's. A part's digits that give no such part (day 32, month 13,
+//   hour 25) restart it with the last digit. A year is set once it has four digits, or when
+//   it is left (Tab, Enter, the focus, Home, End, Left, Right, a click, a separator) with
+//   one or two, read as 20xx below 30 and 19xx from 30 ("19" gives 2019, "98" 1998); with
+//   three it keeps the year shown (an empty date stays empty). Once the last part is full,
+//   digits change nothing. A completed part moves on at once, as Right does.
+// - A separator (any printable character but a digit) ends the part under way, as Right
+//   does; at a part's start it does nothing. Esc does nothing.
+// - Backspace takes back the last digit the buffer holds: it puts back the part that digit
+//   went into, with the digits typed into it before, and the day this digit had cut; what
+//   was typed into the other parts stays. A digit taken back from an empty date leaves it
+//   empty again.
+// - Left removes every "X" from the buffer; a buffer of two digits or more is cut back to
+//   the start of the part before the one its length points into, and Left raises no
+//   KeyDown; a shorter one stays and Left raises KeyDown. The field goes back one part.
+// - Right while the typing flag is set: an empty buffer stays; a buffer beyond the hour
+//   stays and Right raises KeyDown; otherwise the part it points into is filled with "X"
+//   and the flag is cleared. The field moves on one part, unless its last part is full.
+//   Right while the flag is clear is cancelled.
+// - Home types the date again from the day, as after the focus; End starts the buffer at
+//   the last part, which becomes active.
+// - Up and Down step the active part; an empty date becomes today instead, exactly, as does
+//   an empty date's check box ticked. They end the part being typed: its digits leave the
+//   buffer and the next digit types it again. So does a value the host sets while a part is
+//   half typed, when it changes the date; the digits before it have nothing left to put
+//   back.
+// Every change of the date by these rules is the user's; a value the host sets is not.
 // GUI thread.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <QDateTime>
+
+#include "platform/automation/variant.h"
 
 namespace quillet {
 
-class DateField;
-
 class DateTyping {
   public:
+    enum Part { kNone = -1, kDay = 0, kMonth = 1, kYear = 2, kHour = 3, kMinute = 4 };
     // What becomes of an arrow key: it reaches the field and raises KeyDown, it reaches the
     // field silently, or it is cancelled silently.
     enum class Arrow { PassAndRaise, PassSilently, Cancel };
 
-    // The field got the focus, a click or Home: typing flag set, buffer emptied.
-    void FocusIn();
-    // End: the buffer starts at the last part, which the field types again.
-    void End(bool withMinutes);
-    // The field lost the focus, or its value started from empty: buffer emptied.
-    void EmptyBuffer() { buffer_.clear(); }
+    // The parts' places: the digits each takes, where it starts in the buffer (the digits
+    // before it) and in the text shown (one separator more for each part before it).
+    static int Length(Part part);
+    static int BufferStart(Part part);
+    static int TextStart(Part part);
+    // The part shown at a caret position of the text.
+    Part PartAt(int textPosition) const;
 
-    // What a typed character does: whether it is a digit for the field, whether the field is
-    // to move on to its next part (as by a Right arrow, which fills the part up), whether it
-    // takes the last digit back.
-    struct Effect {
-        bool toField;
-        bool moveOn;
-        bool takeBack = false;
-        int digit = -1;
-    };
-    // A character was typed into `field`. A printable one first aligns the buffer with the
-    // field's active part. A digit goes into the buffer and on to the field, which moves on
-    // when the buffer reaches 2, 4 or 10 characters, or 8 with hours and minutes shown. A
-    // separator (a printable character other than a digit, the space included) stays out of
-    // both; it moves the field on when the part being typed holds a character, and otherwise
-    // does nothing. Backspace is to take back the last digit; other control characters
-    // (Esc) go neither into the buffer nor to the field.
-    Effect Typed(char32_t character, const DateField& field, bool withMinutes);
-    // The rest of a typed character, on `field`, once its KeyPress left it standing or
-    // cancelled it (`reached` False): the digit goes into the field's part (a cancelled one
-    // is counted alone), Backspace takes the last digit back from the buffer and from the
-    // field, and a completed or ended part moves the field on.
-    void Apply(const Effect& effect, DateField& field, bool reached);
-    Arrow LeftArrow(bool withMinutes);
-    Arrow RightArrow();
-    // Removes the last digit and any "X" after it; false when there was none.
-    bool TakeBack();
+    // Starts on today's date, empty.
+    DateTyping();
 
+    void SetWithMinutes(bool withMinutes);
+    bool WithMinutes() const { return withMinutes_; }
+    Part LastPart() const { return withMinutes_ ? kMinute : kYear; }
+
+    // The value, nullopt for Null; the date shown, which stays when the value becomes Null.
+    std::optional<QDateTime> Value() const;
+    const QDateTime& Shown() const { return shown_; }
+    Part ActivePart() const { return part_; }
     const std::string& Buffer() const { return buffer_; }
     bool Typing() const { return typing_; }
 
-  private:
-    // Pads or cuts the buffer to `start`, the first position of a part.
-    void StartAt(int32_t start);
-    // Starts the buffer at the field's active `part` unless it points into it already.
-    void Align(int part, bool withMinutes);
+    // The host's value, never a change of the user's.
+    void SetValue(const std::optional<QDateTime>& value);
 
+    // The events.
+    void FocusIn();
+    void FocusOut();
+    void Click(Part part);
+    void Home();
+    void End();
+    Arrow Left();
+    Arrow Right();
+    void Step(int delta);  // Up 1, Down -1
+    void Check(bool checked);
+    // A typed character, by its character code (8 Backspace, 27 Esc); `reached` false when
+    // its KeyPress cancelled it: a digit is then counted in the buffer and goes into no part,
+    // Backspace takes nothing back.
+    void Type(char32_t character, bool reached = true);
+
+    // Automation dates and Qt's, to the second.
+    static automation::OleDate ToOleDate(const QDateTime& value);
+    static QDateTime FromOleDate(automation::OleDate value);
+
+  private:
+    // What a digit in the buffer puts back when Backspace takes it: the part it went into
+    // (kNone: it went into none), that part's number and the day before it, the digits
+    // typed into the part before it, and for a digit typed into an empty date that date.
+    struct Digit {
+        Part part;
+        int numberBefore;
+        int dayBefore;
+        std::string pendingBefore;
+        int typedDayBefore;
+        bool nullBefore;
+        QDateTime shownBefore;
+    };
+
+    bool LastPartFull() const;
+    // The active part becomes `part`; a year under way is finished first.
+    void MoveTo(Part part);
+    void FinishYear();
+    // Moves on as Right does, after a completed part or a separator.
+    void MoveOn();
+    void TypeDigit(int digit, bool reached);
+    void TakeBack();
+    // The buffer padded or cut to `length`; the digits cut lose what they put back.
+    void BufferTo(int length);
+    // Brings the buffer to the start of the active part unless it points into it already.
+    void Align();
+    // Ends the part being typed: its digits leave the buffer.
+    void EndPart();
+    QDateTime WithPart(Part part, int number) const;
+    bool ApplyPart(Part part, int number);
+    void Commit(const QDateTime& value);
+
+    QDateTime shown_;
+    bool null_ = true;
+    bool withMinutes_ = false;
+    Part part_ = kNone;
+    std::string pending_;  // the digits typed into the active part
+    int typedDay_ = 0;     // the day typed, kept over shorter months; 0 for none
     std::string buffer_;
+    std::vector<Digit> digits_;  // one for each digit of the buffer, in order
     bool typing_ = false;
 };
 

@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "controls/control_personal.h"
 #include "controls/global.h"
@@ -154,7 +153,6 @@ PaginaProprietati::PaginaProprietati(QWidget* parent) : QWidget(parent) {
     dtpValoareData_->setObjectName("dtpValoareData");
     dtpValoareData_->setGeometry(Twips::ToPixels(150, 630, 1455, 285));
     connect(dtpValoareData_, &DateField::valueChanged, this, [this] { MarkChangedIfLoaded(); });
-    dtpValoareData_->installEventFilter(this);
 
     // The design's places hold for a narrow font; at the platform's a label may be wider
     // or higher, so each box stands clear of its label, and what follows moves along.
@@ -268,7 +266,6 @@ void PaginaProprietati::ScaleMoved(int value) {
 }
 
 bool PaginaProprietati::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dtpValoareData_) return DateEvent(*event);
     if (retyping_ || watched != txtValoareNumar_) return false;
     if (event->type() == QEvent::KeyPress) {
         bool consumed = false;
@@ -306,57 +303,6 @@ bool PaginaProprietati::NumberKey(QKeyEvent* event) {
     }
     MarkChanged();
     return Keyboard::TypeAnswer(txtValoareNumar_, *event, typed, key, retyping_);
-}
-
-bool PaginaProprietati::DateEvent(QEvent& event) {
-    switch (event.type()) {
-        case QEvent::FocusIn:
-            dateTyping_.FocusIn();
-            return false;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            // The typing starts over in the part the user clicked.
-            if (static_cast<QMouseEvent&>(event).button() == Qt::LeftButton) dateTyping_.FocusIn();
-            return false;
-        case QEvent::FocusOut:
-            dateTyping_.EmptyBuffer();
-            return false;
-        case QEvent::KeyPress:
-            return DateKey(static_cast<QKeyEvent&>(event));
-        default:
-            return false;
-    }
-}
-
-bool PaginaProprietati::DateKey(const QKeyEvent& event) {
-    switch (Keyboard::KeyCodeOf(event)) {
-        case Keyboard::kTab:
-        case Keyboard::kReturn:
-            return false;
-        case Keyboard::kHome:
-            // The date is typed again from the day, as after the focus.
-            dateTyping_.FocusIn();
-            return false;
-        case Keyboard::kEnd:
-            dateTyping_.End(false);
-            return false;
-        case Keyboard::kLeft:
-            dateTyping_.LeftArrow(false);
-            return false;
-        case Keyboard::kRight:
-            // After a part completed by typing a Right arrow is cancelled, as in the value
-            // editor.
-            return dateTyping_.RightArrow() == DateTyping::Arrow::Cancel;
-        default:
-            break;
-    }
-    const int typed = Keyboard::KeyAsciiOf(event);
-    if (typed == 0) return false;
-    const DateTyping::Effect typing =
-        dateTyping_.Typed(static_cast<char32_t>(typed), *dtpValoareData_, false);
-    dateTyping_.Apply(typing, *dtpValoareData_, true);
-    // Esc and the other control keys reach the field, which leaves them to the page.
-    return typed >= ' ' || typing.takeBack;
 }
 
 void PaginaProprietati::NumberFocusIn() {

@@ -20,7 +20,6 @@
 #include <QWidget>
 
 #include "controls/date_field.h"
-#include "controls/date_typing.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/event.h"
 
@@ -75,10 +74,6 @@ class PaginaProprietati : public QWidget {
     void ChooseType(int index);
     void ScaleMoved(int value);
     bool NumberKey(QKeyEvent* event);
-    // The date box is typed as the value editor's date field is, with hours and minutes
-    // hidden: a part ends after its digits or at a separator.
-    bool DateEvent(QEvent& event);
-    bool DateKey(const QKeyEvent& event);
     void NumberFocusIn();
     void NumberFocusOut();
     void MarkChanged() { Changed(true); }
@@ -88,7 +83,6 @@ class PaginaProprietati : public QWidget {
     double NumberBoxValue() const;
 
     std::vector<ControlPersonal*> selected_;
-    DateTyping dateTyping_;
     bool loaded_ = false;
     bool changed_ = false;
     bool retyping_ = false;

@@ -6,8 +6,9 @@
 // own locale: the environment's, then a Romanian workstation's in the second pass. A date is
 // also typed into an empty editor, over a date whose day the month typed lacks, with
 // corrections by Backspace and with more than it takes, into a part reached by a click or a
-// key, again from the day after Home, left by Enter, and typed at once as keys that arrive
-// together.
+// key, again from the day after Home, left by Enter, interrupted by Up or by the front end's
+// value, and typed again as keys that arrive together: in one burst, with nothing run between
+// them, and queued, all put into the window system's queue before any is delivered.
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -68,10 +70,18 @@ std::string Text(const Variant& v) {
 }
 
 // Keys other than characters, each a byte of its own in the keys typed, and the user's
-// moves between them: a click on the date's day or year, the focus in the control before
-// the editor.
-const std::string kHome = "\x02", kEnd = "\x03", kRight = "\x06", kEnter = "\r", kTab = "\t";
-const std::string kClickDay = "\x11", kClickYear = "\x12", kInTheControlBefore = "\x14";
+// moves between them: a click on the date's day, month or year, the focus in the control
+// before the editor.
+const std::string kHome = "\x02", kEnd = "\x03", kLeft = "\x04", kRight = "\x06", kUp = "\x07",
+                  kF2 = "\x0e", kEnter = "\r", kTab = "\t";
+const std::string kClickDay = "\x11", kClickMonth = "\x13", kClickYear = "\x12",
+                  kInTheControlBefore = "\x14";
+
+// The keys without a character, by their bytes.
+const std::pair<std::string, Qt::Key> kNamedKeys[] = {
+    {kHome, Qt::Key_Home},   {kEnd, Qt::Key_End}, {kLeft, Qt::Key_Left},
+    {kRight, Qt::Key_Right}, {kUp, Qt::Key_Up},   {kF2, Qt::Key_F2},
+};
 
 // Typed keys as a message shows them.
 std::string Readable(const std::string& keys) {
@@ -79,10 +89,14 @@ std::string Readable(const std::string& keys) {
         {"\b", "<Backspace>"},
         {kHome, "<Home>"},
         {kEnd, "<End>"},
+        {kLeft, "<Left>"},
         {kRight, "<Right>"},
+        {kUp, "<Up>"},
+        {kF2, "<F2>"},
         {kEnter, "<Enter>"},
         {kTab, "<Tab>"},
         {kClickDay, "<a click on the day>"},
+        {kClickMonth, "<a click on the month>"},
         {kClickYear, "<a click on the year>"},
         {kInTheControlBefore, "<in the control before>"},
     };
@@ -98,19 +112,40 @@ std::string Readable(const std::string& keys) {
 
 // A key click on the widget that has the focus when it arrives.
 void KeyToFocus(char k) {
-    if (k == kHome[0])
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
-    else if (k == kEnd[0])
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    else if (k == kRight[0])
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    else
-        QTest::keyClick(QApplication::focusWidget(), k);
+    for (const auto& [key, qtKey] : kNamedKeys) {
+        if (key[0] == k) {
+            QTest::keyClick(QApplication::focusWidget(), qtKey);
+            return;
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), k);
+}
+
+// A key click put into the window system's queue for `window`; the event loop delivers it
+// later to the widget that has the focus then.
+void QueueKey(QWindow* window, char k) {
+    Qt::Key qtKey = Qt::Key_unknown;
+    QString text;
+    for (const auto& [key, named] : kNamedKeys)
+        if (key[0] == k) qtKey = named;
+    if (qtKey == Qt::Key_unknown) {
+        const std::pair<char, Qt::Key> controls[] = {
+            {'\b', Qt::Key_Backspace}, {'\r', Qt::Key_Return}, {'\t', Qt::Key_Tab}};
+        // A printable character's key is its upper-case code.
+        qtKey = static_cast<Qt::Key>(QChar(k).toUpper().unicode());
+        for (const auto& [c, key] : controls)
+            if (c == k) qtKey = key;
+        text = QString(QChar(k));
+    }
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<Queued>(window, type, qtKey, Qt::NoModifier, text);
 }
 
 // A click on a part of a date field, where the field shows it.
 void ClickPart(QLineEdit* field, DateField::Part part) {
-    const int inside = part == DateField::kYear ? 8 : 1;  // "dd/MM/yyyy"
+    // "dd/MM/yyyy"
+    const int inside = part == DateField::kYear ? 8 : part == DateField::kMonth ? 4 : 1;
     const int y = field->height() / 2;
     for (int x = 0; x < field->width(); ++x) {
         if (field->cursorPositionAt(QPoint(x, y)) == inside) {
@@ -145,10 +180,13 @@ class Editor {
     // The text the editor shows now, as the user is about to type.
     virtual std::string Shown() const = 0;
     // Types `keys` ("\b" is Backspace, kHome...) key by key; a number box is emptied first.
-    virtual void Type(const std::string& keys) { Send(keys, false); }
-    // Types `keys` at once, as keys that reach a busy workstation together: nothing runs
-    // between them, and each goes to the widget that has the focus when it arrives.
-    void TypeAtOnce(const std::string& keys) { Send(keys, true); }
+    virtual void Type(const std::string& keys) { Send(keys, Delivery::KeyByKey); }
+    // Types `keys` at once, as keys that reach a busy workstation together, each going to the
+    // widget that has the focus when it arrives: in one burst, nothing run between them, or
+    // queued, all in the window system's queue before the first is delivered. A click, the
+    // mouse's, comes after the keys queued before it.
+    enum class Delivery { KeyByKey, Burst, Queued };
+    void TypeAtOnce(const std::string& keys, Delivery delivery) { Send(keys, delivery); }
     // Leaves the editor as the user does and reads what was stored.
     virtual Variant Stored() = 0;
     // What was typed into the control after the editor.
@@ -162,24 +200,38 @@ class Editor {
     QWidget window_;
 
   private:
-    void Send(const std::string& keys, bool atOnce) {
+    void Send(const std::string& keys, Delivery delivery) {
+        const bool queued = delivery == Delivery::Queued;
         for (const char k : keys) {
-            if (k == kClickDay[0] || k == kClickYear[0])
-                Click(k == kClickDay[0] ? DateField::kDay : DateField::kYear);
+            const bool click = k == kClickDay[0] || k == kClickMonth[0] || k == kClickYear[0];
+            if ((click || k == kInTheControlBefore[0]) && queued) QApplication::processEvents();
+            if (click)
+                Click(k == kClickDay[0]     ? DateField::kDay
+                      : k == kClickMonth[0] ? DateField::kMonth
+                                            : DateField::kYear);
             else if (k == kInTheControlBefore[0])
                 FocusTheControlBefore();
+            else if (queued)
+                QueueKey(window_.windowHandle(), k);
             else
                 KeyToFocus(k);
-            if (!atOnce) QApplication::processEvents();
+            if (delivery == Delivery::KeyByKey) QApplication::processEvents();
         }
         QApplication::processEvents();
     }
 };
 
-// A ControlPersonal on a form between two text boxes; Tab leaves it.
+// The date a front end's KeyDown handler sets on F2.
+const Variant kSetOnF2 = At(2022, 3, 20);
+
+// A ControlPersonal on a form between two text boxes; Tab leaves it. The form's KeyDown
+// handler sets kSetOnF2 on F2.
 class ValueEditor : public Editor {
   public:
     ValueEditor(TipData type, const std::function<void(ControlPersonal&)>& setup) : type_(type) {
+        editor_->KeyDown.Subscribe([this](int16_t& keyCode, int16_t&) {
+            if (keyCode == 0x71) editor_->Valoare(kSetOnF2);
+        });
         auto* layout = new QVBoxLayout(&window_);
         layout->addWidget(before_);
         layout->addWidget(editor_);
@@ -372,7 +424,7 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         std::function<std::unique_ptr<Editor>()> make;
         Variant start;  // the other forms start here, so that every part typed counts
         std::vector<Typing> typings;
-        bool alsoAtOnce = false;  // each typed again at once
+        bool alsoAtOnce = false;  // each typed again in one burst and queued
     };
     const Variant april5 = At(2024, 4, 5), april5At930 = At(2024, 4, 5, 9, 30);
     const std::vector<Typing> dates = {
@@ -460,6 +512,37 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
     // on today.
     const std::vector<Typing> emptyAgain = {{"5\b", Variant(automation::Null)},
                                             {"05.0\b\b\b", Variant(automation::Null)}};
+    // Into an empty date, a year typed where the date shows the year: today's date with that
+    // year, however the year is reached and left; a day or a month typed after it counts.
+    const std::vector<Typing> yearsFromEmpty = {
+        {kClickYear + "98", At(1998, 6, 30)},
+        {kClickYear + "19", At(2019, 6, 30)},
+        {kClickYear + "19" + kEnter, At(2019, 6, 30)},
+        {kClickYear + "19" + kHome + "05", At(2019, 6, 5)},
+        {kClickYear + "19" + kLeft + "04", At(2019, 4, 30)},
+        {kClickYear + "19" + kClickMonth + "04", At(2019, 4, 30)},
+    };
+    // Where the value editor's focus has made the day active; End reaches the year when no
+    // minutes follow it.
+    const std::vector<Typing> yearsReachedByKeysFromEmpty = {
+        {kEnd + "19", At(2019, 6, 30)},
+        {kRight + kRight + "19", At(2019, 6, 30)},
+    };
+    const std::vector<Typing> yearsWithMinutesFromEmpty = {
+        {kRight + kRight + "19", At(2019, 6, 30)},
+        {kClickYear + "19" + kRight, At(2019, 6, 30)},
+    };
+    // Over 17.11.2023: Backspace after Left takes back the day's last digit alone; Up ends
+    // the part being typed, and so does the front end's value (set on F2).
+    const Typing backAfterLeft = {"05.04.2024" + kLeft + "\b6", At(2024, 4, 6)};
+    const Typing typedAgainAfterUp = {"1" + kUp + "05042024", april5};
+    const Typing typedAgainAfterTheFrontEnd = {"051" + kF2 + "122024", At(2024, 12, 20)};
+    const std::vector<Typing> interrupted = {backAfterLeft, typedAgainAfterUp,
+                                             typedAgainAfterTheFrontEnd};
+    const std::vector<Typing> interruptedWithMinutes = {
+        {"1" + kUp + "05042024", At(2024, 4, 5, 10, 15)},
+        {"051" + kF2 + "122024", At(2024, 12, 20)},
+    };
     const auto join = [](std::vector<Typing> all, const std::vector<Typing>& more) {
         all.insert(all.end(), more.begin(), more.end());
         return all;
@@ -551,22 +634,53 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
          Variant(automation::Null),
          {{"5\b", At(2025, 6, 30)}},
          true},
+        {"an empty date's year", date(false, false), Variant(automation::Null),
+         join(yearsFromEmpty, yearsReachedByKeysFromEmpty), true},
+        {"an empty date's year with a check box", date(false, true), Variant(automation::Null),
+         join(yearsFromEmpty, yearsReachedByKeysFromEmpty), true},
+        {"an empty date's year with minutes", date(true, false), Variant(automation::Null),
+         join(yearsFromEmpty, yearsWithMinutesFromEmpty), true},
+        {"an empty date's year with minutes and a check box", date(true, true),
+         Variant(automation::Null), join(yearsFromEmpty, yearsWithMinutesFromEmpty), true},
+        {"the property page's empty date's year", page(TipData::Data), Variant(automation::Null),
+         join(yearsFromEmpty, {yearsReachedByKeysFromEmpty.front()}), true},
+        {"a date interrupted", date(false, false), nov17, interrupted, true},
+        {"a date with a check box interrupted", date(false, true), nov17, interrupted, true},
+        {"a date with minutes interrupted", date(true, false), nov17At1015, interruptedWithMinutes,
+         true},
+        {"a date with minutes and a check box interrupted", date(true, true), nov17At1015,
+         interruptedWithMinutes, true},
+        {"the property page's date interrupted",
+         page(TipData::Data),
+         nov17,
+         {backAfterLeft, typedAgainAfterUp},
+         true},
+        {"a ward stay's admission date interrupted",
+         cell(SheetCell::Kind::AdmissionDate),
+         nov17,
+         {backAfterLeft, typedAgainAfterUp},
+         true},
     };
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     for (const Case& c : cases) {
         const std::unique_ptr<Editor> editor = c.make();
         for (const Typing& t : c.typings) {
-            for (const bool atOnce : {false, true}) {
-                if (atOnce && !c.alsoAtOnce) continue;
+            using Delivery = Editor::Delivery;
+            for (const Delivery delivery :
+                 {Delivery::KeyByKey, Delivery::Burst, Delivery::Queued}) {
+                if (delivery != Delivery::KeyByKey && !c.alsoAtOnce) continue;
                 editor->Start(t.keys.empty() ? t.value : t.start.value_or(c.start));
                 const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
                 ASSERT_FALSE(keys.empty()) << c.editor;
-                if (atOnce)
-                    editor->TypeAtOnce(keys);
-                else
+                if (delivery == Delivery::KeyByKey)
                     editor->Type(keys);
+                else
+                    editor->TypeAtOnce(keys, delivery);
                 const std::string typed = c.editor + ", typed \"" + Readable(keys) + "\"" +
-                                          (atOnce ? " at once" : "") + " under " + locale;
+                                          (delivery == Delivery::Burst    ? " in one burst"
+                                           : delivery == Delivery::Queued ? " queued"
+                                                                          : "") +
+                                          " under " + locale;
                 EXPECT_EQ(Text(editor->Stored()), Text(t.value)) << typed;
                 if (!t.next.empty()) {
                     EXPECT_EQ(editor->NextText(), t.next) << typed;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "controls/line_edit.h"
-#include "controls/queued_keys.h"
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 
 namespace quillet {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "controls/queued_keys.h"
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 
 namespace quillet {

@@ -20,7 +20,7 @@
 #include "controls/grid/my_grid_test_access.h"
 #include "controls/my_combo.h"
 #include "controls/platform/locale_info.h"
-#include "controls/queued_keys.h"
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 #include "platform/automation/ole_date.h"
 

@@ -234,9 +234,10 @@ bool ControlCont::TextKey(QKeyEvent* event) {
     const int typed = Keyboard::KeyAsciiOf(*event);
     if (typed == 0) return false;  // caret keys
     if (typed == 13) {
-        // Enter moves on as Tab does, leaving the control at once.
-        Keyboard::PostKeyDown(txt_, Keyboard::kTab);
+        // Enter leaves the control, then moves on as Tab does, now: keys typed behind it
+        // reach the next control, as they do typed one by one.
         LeaveControl();
+        Keyboard::SendKeyDown(txt_, Keyboard::kTab);
         return true;
     }
     if (typed == ' ') {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "controls/line_edit.h"
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 
 namespace quillet {
@@ -181,6 +182,20 @@ TEST_F(ControlContTest, LeavingValidatesTheTextAndEnteringReloadsTheLevels) {
     picker_->TextBox()->setCursorPosition(5);
     Type(" ");
     EXPECT_EQ(picker_->List()->currentItem()->text(), "2   B");
+}
+
+TEST_F(ControlContTest, EnterLeavesWithTheTextValidatedBeforeTheKeysTypedBehindIt) {
+    for (const auto delivery : test_support::kDeliveries) {
+        SCOPED_TRACE(test_support::DeliveryName(delivery));
+        picker_->Goleste();
+        next_->clear();
+        Enter();
+        test_support::TypeKeys("401\r12", delivery);
+        EXPECT_EQ(picker_->Valoare(), "401");
+        EXPECT_EQ(Text(), "401");
+        EXPECT_EQ(next_->text(), "12");
+        EXPECT_EQ(QApplication::focusWidget(), next_);
+    }
 }
 
 TEST_F(ControlContTest, OwnWritesRaiseNoChangeAndTheListOpensUnderTheText) {

@@ -318,8 +318,9 @@ bool MyCombo::eventFilter(QObject* watched, QEvent* event) {
     const int typed = Keyboard::KeyAsciiOf(*key);
     if (typed == 0) return false;
     if (typed == 13) {
-        // Enter moves on as Tab does.
-        Keyboard::PostKeyDown(combo1_, Keyboard::kTab);
+        // Enter moves on as Tab does, now: keys typed behind it reach the next control, as
+        // they do typed one by one.
+        Keyboard::SendKeyDown(combo1_, Keyboard::kTab);
         return true;
     }
     GuardedCall(HandlerError, [&] { TypedKey(static_cast<int16_t>(typed)); });

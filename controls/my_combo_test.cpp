@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 
 namespace quillet {
@@ -156,6 +157,27 @@ TEST_F(MyComboTest, EnterMovesOnWithoutKeyPressAndRaiseKeyPressHandsBack) {
     Type(Qt::Key_A);
     EXPECT_EQ(Edit(), "");
     EXPECT_EQ(combo_->Cheie(), -1);
+}
+
+TEST_F(MyComboTest, EnterMovesOnBeforeTheKeysTypedBehindIt) {
+    combo_->AddItem("Beta", 1);
+    combo_->AddItem("Cardiologie", 2);
+    combo_->AddItem("Alfa", 3);
+    for (const auto delivery : test_support::kDeliveries) {
+        SCOPED_TRACE(test_support::DeliveryName(delivery));
+        combo_->Cheie(-1);
+        combo_->Text("");
+        next_->clear();
+        keys_.clear();
+        combo_->setFocus();
+        QApplication::processEvents();
+        test_support::TypeKeys("b\rcard", delivery);
+        EXPECT_EQ(combo_->Cheie(), 1);
+        EXPECT_EQ(combo_->Text(), "Beta");
+        EXPECT_EQ(next_->text(), "card");
+        EXPECT_EQ(QApplication::focusWidget(), next_);
+        EXPECT_EQ(keys_, (std::vector<int>{0}));  // the "b" alone; Enter raises none
+    }
 }
 
 TEST_F(MyComboTest, FocusColoursAndPersistedProperties) {

@@ -20,6 +20,7 @@
 #include "controls/grid/my_grid_test_access.h"
 #include "controls/my_combo.h"
 #include "controls/platform/locale_info.h"
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 #include "platform/automation/ole_date.h"
 
@@ -175,6 +176,39 @@ TEST(GridFormEditing, TypingAndEnterWalkTheRowThroughEveryEditorAndOnToTheNext) 
     EXPECT_TRUE(f.GridHasFocus());
     EXPECT_EQ(f.rows->At(kDen, 1), Variant("XYZ"));  // nothing strayed into the first row
     EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+}
+
+TEST(GridFormEditing, EnterInTheCheckBoxAndTheDataComboMovesOnBeforeTheKeysTypedBehindIt) {
+    using P = std::pair<int32_t, int32_t>;
+    for (const auto delivery : test_support::kDeliveries) {
+        SCOPED_TRACE(test_support::DeliveryName(delivery));
+        {
+            // Space opens the check box; Space ticks it, Enter moves on to the code column,
+            // where the digits behind it open the code picker.
+            Form f;
+            f.Go(1, kBifa);
+            Press(Qt::Key_Space);
+            ASSERT_TRUE(MyGridTestAccess::Editors(*f.grid).CheckWidget()->hasFocus());
+            test_support::TypeKeys(" \r701\r", delivery);
+            EXPECT_EQ(f.rows->At(kBifa, 1).ToLong(), 1);
+            EXPECT_EQ(f.rows->At(kCont, 1), Variant("701"));
+            EXPECT_EQ(f.Cell(), P(1, kMedic));
+            EXPECT_TRUE(f.GridHasFocus());
+            EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+        }
+        {
+            // A letter opens the DataCombo and completes; Enter moves on to the last column,
+            // the next Enter to the next row, where typing goes on.
+            Form f;
+            f.Go(1, kMedic);
+            test_support::TypeKeys("b\r\rq\r", delivery);
+            EXPECT_EQ(f.rows->At(kMedic, 1), Variant("2|Bogdan"));
+            EXPECT_EQ(f.rows->At(kDen, 2), Variant("Q"));
+            EXPECT_EQ(f.Cell(), P(2, kNr));
+            EXPECT_TRUE(f.GridHasFocus());
+            EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+        }
+    }
 }
 
 TEST(GridFormEditing, ASelectionEditorStaysOpenAndItsButtonCommitsWithoutMoving) {

@@ -106,11 +106,13 @@ class MyGrid::Bridge : public GridHost, public GridView {
     void ReplayKey(int32_t vk) override { Keyboard::SendKeystroke(vk); }
     // Delivers what was posted and queued (replayed keys among them), no more.
     void ProcessEvents() override { Keyboard::ProcessPendingEvents(); }
+    // The Tab is sent, not posted: the focus leaves the editor before the keys typed behind
+    // Enter are delivered, so they reach the grid's next cell.
     void PostTab(CellEditor& editor) override {
         QWidget* w = nullptr;
         if (editor.EditorKind() == CellEditor::Kind::Check) w = g_.editors_->CheckWidget();
         if (editor.EditorKind() == CellEditor::Kind::DataCombo) w = g_.editors_->DataComboWidget();
-        if (w) Keyboard::PostKeyDown(w, Keyboard::kTab);
+        if (w) Keyboard::SendKeyDown(w, Keyboard::kTab);
     }
     int32_t RowPos(int32_t row) override {
         const FlexGridModel& m = g_.controller_->Grid();

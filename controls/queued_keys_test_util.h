@@ -33,20 +33,22 @@ inline const char* DeliveryName(Delivery delivery) {
     return "";
 }
 
+// A key click put into the window system's queue for `window`; the event loop delivers it
+// later to the widget that has the focus then.
+inline void QueueKey(QWindow* window, Qt::Key key, const QString& text) {
+    using Queue = QWindowSystemInterface;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, type, key, Qt::NoModifier, text);
+}
+
 // Types `keys` ('\r' is Enter, '\t' Tab, '\b' Backspace; QTest's characters) into whichever
 // widget has the focus, delivered as `delivery` says; the events they raise, and what they
 // posted, have run when it returns.
 inline void TypeKeys(std::string_view keys, Delivery delivery) {
     for (const char k : keys) {
         if (delivery == Delivery::Queued) {
-            using Queue = QWindowSystemInterface;
-            const Qt::Key key = QTest::asciiToKey(k);
-            const QString text(QChar::fromLatin1(k));
-            QWindow* window = QGuiApplication::focusWindow();
-            Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, QEvent::KeyPress, key,
-                                                               Qt::NoModifier, text);
-            Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, QEvent::KeyRelease, key,
-                                                               Qt::NoModifier, text);
+            QueueKey(QGuiApplication::focusWindow(), QTest::asciiToKey(k),
+                     QString(QChar::fromLatin1(k)));
             continue;
         }
         QTest::keyClick(QApplication::focusWidget(), k);

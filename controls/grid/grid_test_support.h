@@ -305,7 +305,7 @@ class TestView : public GridView {
         return focusWorks;
     }
     void ReplayKey(int32_t vk) override { replayed.push_back(vk); }
-    void PostTab(CellEditor&) override { ++tabs; }
+    void SendTab(CellEditor&) override { ++tabs; }
     void PopupMenu(int32_t x, int32_t y, const RowMenuState& s) override {
         menus.push_back(s);
         menuAt = {x, y, 0, 0};

@@ -108,7 +108,7 @@ class MyGrid::Bridge : public GridHost, public GridView {
     void ProcessEvents() override { Keyboard::ProcessPendingEvents(); }
     // The Tab is sent, not posted: the focus leaves the editor before the keys typed behind
     // Enter are delivered, so they reach the grid's next cell.
-    void PostTab(CellEditor& editor) override {
+    void SendTab(CellEditor& editor) override {
         QWidget* w = nullptr;
         if (editor.EditorKind() == CellEditor::Kind::Check) w = g_.editors_->CheckWidget();
         if (editor.EditorKind() == CellEditor::Kind::DataCombo) w = g_.editors_->DataComboWidget();

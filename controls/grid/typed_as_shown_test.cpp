@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +30,7 @@
 #include "controls/grid/my_grid_test_access.h"
 #include "controls/pagina_proprietati.h"
 #include "controls/platform/locale_info.h"
+#include "controls/queued_keys_test_util.h"
 #include "controls/widget_test_util.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_procedura.h"
@@ -121,8 +121,7 @@ void KeyToFocus(char k) {
     QTest::keyClick(QApplication::focusWidget(), k);
 }
 
-// A key click put into the window system's queue for `window`; the event loop delivers it
-// later to the widget that has the focus then.
+// A key click, named or typed, put into the window system's queue for `window`.
 void QueueKey(QWindow* window, char k) {
     Qt::Key qtKey = Qt::Key_unknown;
     QString text;
@@ -137,9 +136,7 @@ void QueueKey(QWindow* window, char k) {
             if (c == k) qtKey = key;
         text = QString(QChar(k));
     }
-    using Queued = QWindowSystemInterface::AsynchronousDelivery;
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent<Queued>(window, type, qtKey, Qt::NoModifier, text);
+    test_support::QueueKey(window, qtKey, text);
 }
 
 // A click on a part of a date field, where the field shows it.

@@ -215,7 +215,7 @@ void GridController::OnCheckClick() {
 
 void GridController::OnCheckKeyPress(int32_t keyAscii) {
     Guard("chk_KeyPress", [&] {
-        if (keyAscii == 13) view_->PostTab(editors_.Check());
+        if (keyAscii == 13) view_->SendTab(editors_.Check());
     });
 }
 
@@ -273,7 +273,7 @@ void GridController::OnDataComboKeyPress(int32_t& keyAscii) {
     Guard("dbCombo_KeyPress", [&] {
         DataComboCellEditor& e = editors_.DataCombo();
         if (keyAscii == 13) {
-            view_->PostTab(e);
+            view_->SendTab(e);
             return;
         }
         const std::string previous = e.Text();

@@ -33,8 +33,9 @@ class GridView {
     virtual void ProcessEvents() {}
     // A keystroke (down, up) of a virtual key, delivered now to the widget that has the focus.
     virtual void ReplayKey(int32_t /*virtualKey*/) {}
-    // A Tab key-down posted to an editor, so that the focus leaves it as with Tab.
-    virtual void PostTab(CellEditor& /*editor*/) {}
+    // A Tab key-down sent to an editor now, so that the focus leaves it as with Tab before
+    // the keys typed behind it arrive.
+    virtual void SendTab(CellEditor& /*editor*/) {}
     // The top of a row in twips from the top of the grid, as shown; -1 to let the
     // controller add up the row heights.
     virtual int32_t RowPos(int32_t /*row*/) { return -1; }

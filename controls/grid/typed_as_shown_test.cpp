@@ -518,6 +518,12 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {kClickYear + "19" + kHome + "05", At(2019, 6, 5)},
         {kClickYear + "19" + kLeft + "04", At(2019, 4, 30)},
         {kClickYear + "19" + kClickMonth + "04", At(2019, 4, 30)},
+        {kClickYear + "5", At(2005, 6, 30)},
+        {kClickYear + "30", At(1930, 6, 30)},
+        {kClickYear + "2031", At(2031, 6, 30)},
+        {kClickYear + "202", Variant(automation::Null)},
+        {kClickYear + "1\b", Variant(automation::Null)},
+        {kClickYear + "19\b\b98", At(1998, 6, 30)},
     };
     // Where the value editor's focus has made the day active; End reaches the year when no
     // minutes follow it.

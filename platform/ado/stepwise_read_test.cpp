@@ -264,7 +264,7 @@ TEST_F(StepwiseReadTest, TheConnectionsWritesAndTransactionsLeaveTheRowsAsTheyWe
 // A caller's transaction begun with native SQL ends while a recordset reads, by a ROLLBACK,
 // COMMIT or END however commented; or the caller attaches or detaches a file: the
 // recordset reads the rest first, and gives the rows of its Open, the caller's own
-// inserted row included (a ROLLBACK leaves a read going on with the rows it left).
+// inserted row included (SQLite lets a read go on after a ROLLBACK, with the rows it left).
 TEST_F(StepwiseReadTest, ANativeEndOfTransactionLeavesTheRowsAsTheyWere) {
     const std::string outside = db->Folder().File("alt.db");
     schema::CreateOutsideFile(outside, "CREATE TABLE x (v TEXT)");
@@ -295,6 +295,7 @@ TEST_F(StepwiseReadTest, ANativeEndOfTransactionLeavesTheRowsAsTheyWere) {
         EXPECT_EQ(rs.Fields("v").Value().ToString(), "a");
         conn->ExecuteNative(
             end, attaches ? std::vector<Variant>{Variant(outside)} : std::vector<Variant>{});
+        EXPECT_EQ(BusyStatements(*conn), 0);
         EXPECT_EQ(Rest(rs, "v"), "a,b,c,d,");
         if (attaches) conn->ExecuteNative("DETACH DATABASE y");
     }

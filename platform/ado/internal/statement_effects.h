@@ -16,8 +16,8 @@
 // is another statement's, and leaves the record as it is. A statement stepped inside the
 // step of another through the watched step (internal/transaction_watch.h) has a scope of its
 // own, the innermost, and keeps its own record; a read stepped directly (Statement::Step's
-// fast path: nothing recorded, read only) has none, and a compile inside its step finds the
-// outer statement running and records nothing.
+// fast path: nothing recorded, read only) has none, and nothing compiled inside its step is
+// recorded for it (a step around it finds its own statement running, and records nothing).
 //
 // Scopes nest on the thread that steps; each belongs to one database handle.
 #pragma once

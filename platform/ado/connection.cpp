@@ -214,7 +214,6 @@ void Connection::OpenChecked(const ConnectionOptions& options,
     db_ = db;
     db = nullptr;
     level_ = 0;
-    ended_ = false;
     counters_->Opened(db_, options.busyTimeoutMs, options.applicationDatabase && !jetCopy);
     WatchHandle(db_, this, &Connection::OnTransactionMayHaveEnded, &Connection::OnWrite, &level_);
     keys_->Watch(db_);
@@ -244,7 +243,7 @@ void Connection::CloseNoThrow() noexcept {
     if (!db_) return;
     // Recordsets reading row by row keep what they have not read yet.
     StorePendingReads(db_);
-    if (level_ > 0 && !ended_) {
+    if (level_ > 0 && !IsEnded(db_)) {
         try {
             RollbackOutermost();
         } catch (const automation::AutomationError&) {
@@ -267,7 +266,6 @@ void Connection::CloseNoThrow() noexcept {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     level_ = 0;
-    ended_ = false;
     files_->Closed();
     // What was done inside a transaction the close rolled back is undone.
     LevelsRolledBack(1);
@@ -455,19 +453,17 @@ void Connection::SyncTransactionState() noexcept {
     // RAISE(ROLLBACK)). Its levels stay, ended, for the caller to roll back: a write now
     // would run outside any transaction, and a later commit would report as kept what the
     // engine threw away.
-    if (!db_ || level_ == 0 || ended_ || !sqlite3_get_autocommit(db_)) return;
-    ended_ = true;
-    RefuseWrites(db_, true);
+    if (!db_ || level_ == 0 || !sqlite3_get_autocommit(db_) || IsEnded(db_)) return;
+    MarkEnded(db_, true);
     LevelsRolledBack(1);
     // The lock went with the transaction: the counters are written in a transaction of
     // their own, once now and else before the next write.
     keys_->RolledBack();
-    counters_->NoteDue();
     counters_->TryWriteAlone();
 }
 
 void Connection::RaiseIfEnded() const {
-    if (ended_) RaiseError(aerr::kProviderError, std::string(texts::kTransactionEnded));
+    if (IsEnded(db_)) RaiseError(aerr::kProviderError, std::string(texts::kTransactionEnded));
 }
 
 void Connection::LevelsRolledBack(int32_t level) noexcept {
@@ -513,10 +509,7 @@ void Connection::CommitTrans() {
         throw;
     }
     undo_->Committed(level_);
-    if (--level_ == 0) {
-        keys_->Committed();
-        counters_->NoteDue();
-    }
+    if (--level_ == 0) keys_->Committed();
 }
 
 void Connection::RollbackTrans() {
@@ -524,11 +517,10 @@ void Connection::RollbackTrans() {
     StorePendingReads(db_);
     SyncTransactionState();
     if (level_ == 0) RaiseError(aerr::kProviderError, std::string(texts::kNoTransaction));
-    if (ended_) {
+    if (IsEnded(db_)) {
         // Nothing is left to roll back: the engine did, and what was done in it is undone.
         if (--level_ == 0) {
-            ended_ = false;
-            RefuseWrites(db_, false);
+            MarkEnded(db_, false);
             // The counters the notice could not write: one more attempt, now that the
             // connection may write again.
             counters_->TryWriteAlone();
@@ -547,7 +539,6 @@ void Connection::RollbackTrans() {
     std::string name = "tarvelin_" + std::to_string(level_);
     ExecOwn("ROLLBACK TO " + name);
     keys_->SavepointRolledBack();
-    counters_->NoteDue();
     try {
         keys_->WriteDueOfTransaction();
     } catch (const automation::AutomationError&) {
@@ -564,7 +555,6 @@ void Connection::RollbackOutermost() {
     // A plain rollback: the transaction's changes are dropped, never copied aside first.
     if (!sqlite3_get_autocommit(db_)) ExecOwn("ROLLBACK");
     keys_->RolledBack();
-    counters_->NoteDue();
 }
 
 void Connection::OnWrite(void* connection, const StatementEffects& effects) {
@@ -577,7 +567,7 @@ int32_t Connection::TransactionLevel() const {
 
 bool Connection::TransactionEnded() noexcept {
     SyncTransactionState();
-    return ended_;
+    return db_ && IsEnded(db_);
 }
 
 std::string Connection::Property(std::string_view name) const {

@@ -27,7 +27,9 @@
 //
 // Reads: a forward-only, read-only recordset on the application database reads its
 // statement row by row (see recordset.h); before this connection writes, begins or ends
-// a transaction, detaches a file or closes, each such recordset reads the rest of its rows.
+// a transaction (by its levels or by SQL in any form, a commented plain ROLLBACK
+// included), attaches or detaches a file or closes, each such recordset reads the rest of
+// its rows.
 //
 // Statements: the connection keeps the statements it prepared idle for the next use of the
 // same text (bounded; see internal/statement_cache.h), and the typed translations of the
@@ -49,36 +51,39 @@
 // texts::kTransactionEnded, and each RollbackTrans closes one ended level without SQL and
 // without an error, so that the caller's error handler rolls back as it always does.
 //
-// Keys: no AUTOINCREMENT key handed out inside a transaction or a savepoint is handed out
-// again by this connection after it rolls back (SQLite's counters in sqlite_sequence roll
-// back with the rest, while objects saved or loaded in the transaction still hold the keys
-// as stored). The connection records the highest key inserted into each table declared
-// AUTOINCREMENT (whatever its other columns are named), in main, in every attached file and
-// in its TEMP tables, as the rows go in; a transaction that commits pays nothing more. A
-// rollback makes them pending, to be written back as seq = max(seq, highest): RollbackTrans
-// of a savepoint writes those of the files the transaction has inserted into (before the
-// savepoint too); RollbackTrans of the outermost level is a plain ROLLBACK, after which
-// each file's are written in a transaction of their own; so is the engine's end of the
-// transaction, as soon as the connection notices it. Those attempts, and the one at Close,
-// never wait for another connection's lock (nor make RollbackTrans or Close fail). Counters
-// that could not be written (a full disk, another connection holding the lock, a reader of
-// a file in rollback-journal mode, a file attached read only) stay pending, and are written
-// before this connection's next write into their own file, not before any write: a
-// statement that inserts, updates or deletes in that file (its triggers included, as its
-// compile reports them, and again when SQLite compiles it anew inside its step; SQL that
-// something else compiles inside its step, a table-valued PRAGMA, a virtual table or a
-// caller's function, changes nothing of what it reported) writes them first, in the
-// transaction open then (one of the levels, or one begun with native SQL) or, outside a
-// transaction, in one of their own, whose failure refuses that write. A write that goes
-// only into other files, and BeginTrans, neither wait for them nor fail on them. A pending
-// counter is dropped once the transaction that wrote it commits; one of a file that is not
-// attached waits until it is attached again. A file is known by its identity (device and
-// inode), so one deleted and made again under the same name starts afresh. What remains
-// open: counters still unwritten at Close are lost with the connection, and until they are
-// written (between a rollback and its write, or while they are pending) another connection
-// may insert and take the freed keys. The business layer guards against that last window: a
-// stored row writes only into its own sheet (its case identifier), so a key given to
-// another patient is never written through.
+// Keys: no AUTOINCREMENT key handed out inside the transaction of the connection's levels
+// (BeginTrans) or a savepoint of it is handed out again by this connection after it rolls
+// back (SQLite's counters in sqlite_sequence roll back with the rest, while objects saved
+// or loaded in the transaction still hold the keys as stored). A transaction that a caller
+// begins with native SQL while no level is open (ExecuteNative, a prepared statement)
+// follows SQLite: keys handed out in it and rolled back may be handed out again. A table
+// rebuilt by ALTER TABLE keeps its counter, pending ones included. The connection records
+// the highest key inserted into each table declared AUTOINCREMENT (whatever its other
+// columns are named), in main, in every attached file and in its TEMP tables, as the rows
+// go in; a transaction that commits pays nothing more. A rollback makes them pending, to be
+// written back as seq = max(seq, highest): RollbackTrans of a savepoint writes those of the
+// files the transaction has inserted into (before the savepoint too); RollbackTrans of the
+// outermost level is a plain ROLLBACK, after which each file's are written in a transaction
+// of their own; so is the engine's end of the transaction, as soon as the connection
+// notices it. Those attempts, and the one at Close, never wait for another connection's
+// lock (nor make RollbackTrans or Close fail). Counters that could not be written (a full
+// disk, another connection holding the lock, a reader of a file in rollback-journal mode, a
+// file attached read only) stay pending, and are written before this connection's next
+// write into their own file, not before any write: a statement that inserts, updates or
+// deletes in that file (its triggers included, as its compile reports them, and again when
+// SQLite compiles it anew inside its step; SQL that something else compiles inside its
+// step, a table-valued PRAGMA, a virtual table or a caller's function, changes nothing of
+// what it reported) writes them first, in the transaction open then (one of the levels, or
+// one begun with native SQL) or, outside a transaction, in one of their own, whose failure
+// refuses that write. A write that goes only into other files, and BeginTrans, neither wait
+// for them nor fail on them. A pending counter is dropped once the transaction that wrote
+// it commits; one of a file that is not attached waits until it is attached again. A file
+// is known by its identity (device and inode), so one deleted and made again under the same
+// name starts afresh. What remains open: counters still unwritten at Close are lost with
+// the connection, and until they are written (between a rollback and its write, or while
+// they are pending) another connection may insert and take the freed keys. The business
+// layer guards against that last window: a stored row writes only into its own sheet (its
+// case identifier), so a key given to another patient is never written through.
 //
 // Levels: BeginTrans, CommitTrans and RollbackTrans own the transaction and its savepoints.
 // While a level is open, SQL that begins, commits or ends a transaction or names a
@@ -344,9 +349,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     int32_t cursorLocation_ = adUseServer;
     int32_t mode_ = adModeUnknown;
     // The levels open, ended ones included: the one count that the guard, the counters'
-    // writes and the handle's watch read.
+    // writes and the handle's watch read. Whether the engine ended their transaction is
+    // kept by the handle's watch alone (internal/transaction_watch.h: MarkEnded, IsEnded).
     int32_t level_ = 0;
-    bool ended_ = false;  // the engine ended the transaction of the open levels
     std::string connectionString_;
     std::string dataSourceName_;
     bool readsStepwise_ = false;

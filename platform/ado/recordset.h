@@ -10,10 +10,11 @@
 // by row as it moves instead, keeping only the current row; it reads the rest of its rows
 // into memory, and from then on behaves as the snapshot, when it is asked for them
 // (RecordCount, MoveLast, Filter, MovePrevious, or MoveFirst once it has moved), when it
-// is disconnected, and before its connection writes, begins or ends a transaction or
-// closes (see connection.h). The rows it moved past, which MovePrevious, MoveFirst and
-// Filter need, are read while the statement still has rows left by a second run of the
-// query in the read snapshot of the first, so that every row is one of the same moment.
+// is disconnected, and before its connection writes, begins or ends a transaction,
+// attaches or detaches a file or closes (see connection.h). The rows it moved past, which
+// MovePrevious, MoveFirst and Filter need, are read while the statement still has rows
+// left by a second run of the query in the read snapshot of the first, so that every row is
+// one of the same moment.
 // Once the statement has returned its last row that snapshot is gone: MovePrevious and
 // Filter raise the provider's "Rowset position cannot be restarted.", and MoveFirst runs
 // the query again, as ADO does for a forward-only cursor, reading as it moves as after

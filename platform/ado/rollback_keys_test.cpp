@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -481,9 +482,11 @@ TEST_F(RollbackKeysTest, SqlCompiledInsideAStepKeepsWhatTheStatementWrites) {
 }
 
 // A caller ends the transaction of a level on the handle itself, where the connection does
-// not see it, while counters are due: the write that would write them first notices the end
-// and is refused as in any ended transaction, so neither it nor the counters go in outside
-// the transaction; after the caller's RollbackTrans the next write writes them.
+// not see it, while counters are due: the write that would write them first has the
+// connection notice the end, which writes them at once in a transaction of their own (as
+// at any end the connection notices), and is refused as in any ended transaction, so it
+// does not go in outside the transaction; another user, and the next write after the
+// caller's RollbackTrans, get keys past the freed ones.
 TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionWaitForItsRollback) {
     const std::string path = db->Folder().File("jurnal.db");
     schema::CreateOutsideFile(path,
@@ -506,9 +509,55 @@ TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionWaitForItsRo
               texts::kTransactionEnded);
     EXPECT_TRUE(c.TransactionEnded());
     EXPECT_EQ(Scalar(c, "SELECT count(*) FROM t"), "0");
+    {
+        Connection other;
+        other.Open(options);
+        other.ExecuteNative("INSERT INTO t (v) VALUES ('o')");
+        EXPECT_GT(other.LastInsertedKey(), freed);
+        other.ExecuteNative("DELETE FROM t");
+    }
     EXPECT_NO_THROW(c.RollbackTrans());
     c.ExecuteNative("INSERT INTO t (v) VALUES ('w')");
     EXPECT_GT(c.LastInsertedKey(), freed);
+}
+
+// A table rebuilt by a change of its columns (a column's type changed, a NOT NULL column
+// added) keeps the counter that its level's rollback left: written at once, or still
+// pending because another process read the file then.
+TEST_F(RollbackKeysTest, ARebuiltTableKeepsItsCounter) {
+    const std::string path = db->Folder().File("jurnal.db");
+    struct Case {
+        std::string alter, insert;
+    };
+    const std::vector<Case> cases{
+        {"ALTER TABLE t ALTER COLUMN v TEXT(50)", "INSERT INTO t (v) VALUES ('n')"},
+        {"ALTER TABLE t ADD COLUMN w LONG NOT NULL", "INSERT INTO t (v, w) VALUES ('n', 1)"},
+    };
+    for (const Case& k : cases) {
+        for (const bool reader : {true, false}) {
+            SCOPED_TRACE(k.alter + (reader ? ", a reader at the rollback" : ""));
+            std::filesystem::remove(path);
+            schema::CreateOutsideFile(
+                path,
+                "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); INSERT INTO t "
+                "(v) VALUES ('s');");
+            Connection c;
+            ConnectionOptions options;
+            options.dataSource = path;
+            c.Open(options);
+            c.BeginTrans();
+            for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
+            ASSERT_EQ(c.LastInsertedKey(), 4);
+            {
+                std::optional<Holder> holder;
+                if (reader) holder.emplace(path, kReads);
+                c.RollbackTrans();
+            }
+            c.Execute(k.alter);
+            c.Execute(k.insert);
+            EXPECT_EQ(c.LastInsertedKey(), 5);
+        }
+    }
 }
 
 // Inside a transaction begun with native SQL, the counters' write fails part way (another

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "platform/ado/internal/compile_scope.h"
-#include "platform/ado/internal/counter_writes.h"
 #include "platform/ado/internal/pending_reads.h"
 #include "platform/ado/internal/statement_cache.h"
 #include "platform/ado/internal/statement_effects.h"
@@ -183,14 +182,14 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 }
 
 bool Statement::Step() {
-    // A recordset reading its rows on this handle reads the rest before a write.
-    StorePendingReadsBefore(db_, stmt_);
+    // A recordset reading its rows on this handle reads the rest before a statement that
+    // writes, controls a transaction, or attaches or detaches a file.
+    StorePendingReadsBefore(db_, stmt_, effects_.get());
     // A statement that does nothing the compile records, and writes nothing, has nothing
     // refused at its step and no counters to write before it: most are reads, stepped row
     // by row.
-    const int rc = !effects_ && sqlite3_stmt_readonly(stmt_)
-                       ? sqlite3_step(stmt_)
-                       : StepAfterDueCounters(db_, stmt_, effects_);
+    const int rc = !effects_ && sqlite3_stmt_readonly(stmt_) ? sqlite3_step(stmt_)
+                                                             : StepWatched(db_, stmt_, effects_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
         // A plain ROLLBACK may have ended the transaction of the connection's levels.

@@ -16,6 +16,7 @@
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
+#include "schema/application_database.h"
 #include "testing/test_database.h"
 
 namespace ado {
@@ -257,6 +258,46 @@ TEST_F(StepwiseReadTest, TheConnectionsWritesAndTransactionsLeaveTheRowsAsTheyWe
         EXPECT_EQ(rs.RecordCount(), 3);
         EXPECT_EQ(Rest(rs), "Arad,Bacau,");
         EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).Description(), kCannotRestart);
+    }
+}
+
+// A caller's transaction begun with native SQL ends while a recordset reads, by a ROLLBACK,
+// COMMIT or END however commented; or the caller attaches or detaches a file: the
+// recordset reads the rest first, and gives the rows of its Open, the caller's own
+// inserted row included (SQLite lets a read go on after a ROLLBACK, with the rows it left).
+TEST_F(StepwiseReadTest, ANativeEndOfTransactionLeavesTheRowsAsTheyWere) {
+    const std::string outside = db->Folder().File("alt.db");
+    schema::CreateOutsideFile(outside, "CREATE TABLE x (v TEXT)");
+    const std::vector<std::string> ends{
+        "ROLLBACK",
+        "/* note */ ROLLBACK",
+        "-- note\nROLLBACK",
+        "COMMIT",
+        "/* note */ COMMIT",
+        "END",
+        "-- note\nEND",
+        "/* note */ ATTACH DATABASE ? AS y",
+        "/* note */ DETACH DATABASE y",
+    };
+    for (const std::string& end : ends) {
+        SCOPED_TRACE(end);
+        conn->ExecuteNative("DROP TABLE IF EXISTS t");
+        conn->ExecuteNative("CREATE TABLE t (v TEXT)");
+        for (const char* v : {"a", "b", "c"})
+            conn->ExecuteNative("INSERT INTO t (v) VALUES (?)", {Variant(v)});
+        const bool attaches = end.find("ATTACH") != std::string::npos;
+        const bool detaches = end.find("DETACH") != std::string::npos;
+        if (detaches) conn->ExecuteNative("ATTACH DATABASE ? AS y", {Variant(outside)});
+        if (!attaches && !detaches) conn->ExecuteNative("BEGIN");
+        conn->ExecuteNative("INSERT INTO t (v) VALUES ('d')");
+        Recordset rs;
+        Open(rs, "SELECT a.v FROM t a");
+        EXPECT_EQ(rs.Fields("v").Value().ToString(), "a");
+        conn->ExecuteNative(
+            end, attaches ? std::vector<Variant>{Variant(outside)} : std::vector<Variant>{});
+        EXPECT_EQ(BusyStatements(*conn), 0);
+        EXPECT_EQ(Rest(rs, "v"), "a,b,c,d,");
+        if (attaches) conn->ExecuteNative("DETACH DATABASE y");
     }
 }
 

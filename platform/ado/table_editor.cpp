@@ -319,15 +319,6 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
         "SELECT sql FROM main.sqlite_master WHERE tbl_name = ? AND type IN ('index', "
         "'trigger') AND sql IS NOT NULL ORDER BY type, name",
         {Variant(table)});
-    std::vector<std::string> sequence;
-    if (!FirstColumnTexts(connection_.Handle(),
-                          "SELECT name FROM main.sqlite_master WHERE name = 'sqlite_sequence'", {})
-             .empty()) {
-        sequence = FirstColumnTexts(connection_.Handle(),
-                                    "SELECT seq FROM main.sqlite_sequence WHERE name = ?",
-                                    {Variant(table)});
-    }
-
     const std::string temp = "tarvelin_rebuild_" + table;
     std::string columnsList, selectList;
     if (!rowidAlias && !withoutRowid) {
@@ -358,6 +349,17 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
     connection_.BeginTrans();
     try {
         connection_.ExecuteNative(create);
+        // The counter is read after the transaction's first write, which wrote the counters
+        // that a rollback left pending, and before DROP TABLE deletes its row.
+        std::vector<std::string> sequence;
+        if (!FirstColumnTexts(connection_.Handle(),
+                              "SELECT name FROM main.sqlite_master WHERE name = 'sqlite_sequence'",
+                              {})
+                 .empty()) {
+            sequence = FirstColumnTexts(connection_.Handle(),
+                                        "SELECT seq FROM main.sqlite_sequence WHERE name = ?",
+                                        {Variant(table)});
+        }
         connection_.ExecuteNative("INSERT INTO main." + QuoteIdentifier(temp) + " (" + columnsList +
                                   ") SELECT " + selectList + " FROM main." +
                                   QuoteIdentifier(table));

@@ -17,9 +17,6 @@ namespace ado {
 
 namespace {
 
-// The files a statement may write into: SQLite's main, temp and at most 125 attached.
-constexpr int kMaxFileTries = 128;
-
 // How the counters' own commit runs, for as long as it lives: unless told to wait, without
 // waiting for another connection's lock; on the application database, unsynced.
 class CountersCommit {
@@ -67,7 +64,6 @@ void CounterWrites::WriteAlone(bool wait, const std::vector<std::string>& schema
         throw;
     }
     keys_.DropWritten();
-    NoteDue();
 }
 
 void CounterWrites::TryWriteAlone() noexcept {
@@ -86,15 +82,13 @@ void CounterWrites::TryWriteAlone() noexcept {
 
 void CounterWrites::BeforeWrite(const std::vector<std::string>& schemas) {
     if (!keys_.DueIn(schemas)) return;
-    const bool autocommit = sqlite3_get_autocommit(db_) != 0;
     if (level_ > 0) {
-        if (autocommit) {
-            // The levels' transaction ended unnoticed: noticed now, and the write refused as
-            // in any ended transaction.
-            TransactionMayHaveEnded(db_);
+        // The levels' transaction may have ended unnoticed (a caller's ROLLBACK on the
+        // handle): noticed now, and then the write is refused as in any ended transaction.
+        TransactionMayHaveEnded(db_);
+        if (IsEnded(db_))
             automation::RaiseError(automation::errors::kProviderError,
                                    std::string(texts::kTransactionEnded));
-        }
         try {
             keys_.WriteDue(&schemas);
         } catch (...) {
@@ -104,7 +98,7 @@ void CounterWrites::BeforeWrite(const std::vector<std::string>& schemas) {
         }
         return;
     }
-    if (autocommit) {
+    if (sqlite3_get_autocommit(db_)) {
         WriteAlone(true, schemas);
         return;
     }
@@ -119,26 +113,6 @@ bool CounterWrites::RefusesRecompiledWrite(StepScope& step, const char* schema) 
     if (step.WroteBefore(schema) || !keys_.DueIn(schema)) return false;
     step.WaitForCounters();
     return true;
-}
-
-int StepAfterDueCounters(sqlite3* db, sqlite3_stmt* stmt,
-                         std::unique_ptr<StatementEffects>& effects) {
-    int rc = SQLITE_OK;
-    // Each try writes the counters of at least one more file: there are so many at most.
-    for (int tries = 0; tries < kMaxFileTries; ++tries) {
-        BeforeStep(db, stmt, effects.get());
-        const StepScope stepping(db, stmt, effects);
-        rc = sqlite3_step(stmt);
-        // Compiled again inside the step, it was found to write into a file whose counters
-        // are due: they go in first, and it is stepped again.
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE || !stepping.WaitsForCounters()) break;
-        sqlite3_reset(stmt);
-    }
-    return rc;
-}
-
-void CounterWrites::NoteDue() noexcept {
-    if (db_) CountersDue(db_, keys_.AnyPending());
 }
 
 }  // namespace ado

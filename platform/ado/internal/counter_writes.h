@@ -16,33 +16,31 @@
 // next write into their own file: the handle's transaction watch
 // (internal/transaction_watch.h) hands every statement that inserts, updates or deletes, as
 // its compile recorded (internal/statement_effects.h), to BeforeWrite while any counter is
-// pending. Inside a level they go into the level's transaction; outside the levels, in a
-// transaction of their own that waits as the connection's statements wait (its failure
-// refuses the write), or, inside a transaction begun with native SQL, into that
-// transaction, and they stay due since the connection does not see how it ends. A write
-// into other files neither waits for them nor fails on them. When SQLite compiles a
-// statement again inside its step and the new compile writes into a file it did not write
-// into before (a trigger or an attached file came since) whose counters are due, that
-// compile is refused and the step waits for them (RefusesRecompiledWrite):
-// StepAfterDueCounters writes them and steps again.
+// pending. Inside a level they go into the level's transaction (a level whose transaction
+// ended behind the connection has the end noticed, and the write refused as in any ended
+// transaction); outside the levels, in a transaction of their own that waits as the
+// connection's statements wait (its failure refuses the write), or, inside a transaction
+// begun with native SQL, into that transaction, and they stay due since the connection does
+// not see how it ends. A write into other files neither waits for them nor fails on them.
+// When SQLite compiles a statement again inside its step and the new compile writes into a
+// file it did not write into before (a trigger or an attached file came since) whose
+// counters are due, that compile is refused and the step waits for them
+// (RefusesRecompiledWrite): the watched step writes them and steps again.
 //
 // Part of one connection, on its thread.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace ado {
 
 class KeyCounters;
 class LevelGuard;
 class StepScope;
-struct StatementEffects;
 
 class CounterWrites {
   public:
@@ -69,9 +67,6 @@ class CounterWrites {
     // Whether the write into `schema` of the statement SQLite compiles again inside `step`
     // is refused until that file's due counters are written (above).
     bool RefusesRecompiledWrite(StepScope& step, const char* schema);
-    // Tells the handle's watch whether a write must come to the connection first: after
-    // every change that may make counters pending.
-    void NoteDue() noexcept;
 
   private:
     KeyCounters& keys_;
@@ -81,12 +76,5 @@ class CounterWrites {
     int32_t busyTimeoutMs_ = 0;
     bool applicationDatabase_ = false;
 };
-
-// sqlite3_step of `stmt` on `db`, whose compile recorded `effects`, after the handle's
-// checks (BeforeStep, internal/transaction_watch.h, which raises) and with the counters due
-// for the files it writes into written first, also when SQLite compiles it again inside the
-// step; answers SQLite's result code.
-int StepAfterDueCounters(sqlite3* db, sqlite3_stmt* stmt,
-                         std::unique_ptr<StatementEffects>& effects);
 
 }  // namespace ado

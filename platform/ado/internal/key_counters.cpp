@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/ado/internal/compile_scope.h"
+#include "platform/ado/internal/transaction_watch.h"
 #include "platform/ado/provider_error.h"
 #include "platform/ado/quoted_text.h"
 
@@ -78,9 +79,10 @@ void KeyCounters::Watch(sqlite3* db) noexcept {
 void KeyCounters::Unwatch() noexcept {
     if (db_) sqlite3_update_hook(db_, nullptr, nullptr);
     ClearStatements();
-    db_ = nullptr;
     counters_.clear();
     pending_.clear();
+    PendingChanged();
+    db_ = nullptr;
     last_ = 0;
     recording_ = false;
 }
@@ -153,6 +155,7 @@ void KeyCounters::Inserted(const char* schema, const char* table, int64_t key) {
 }
 
 void KeyCounters::MergeIntoPending() noexcept {
+    const size_t before = pending_.size();
     try {
         for (const Counter& c : counters_) {
             const std::string schema = SchemaOf(c);
@@ -172,6 +175,7 @@ void KeyCounters::MergeIntoPending() noexcept {
     } catch (...) {
         // Out of memory: the counters not merged go unwritten, as before they were recorded.
     }
+    if (pending_.size() != before) PendingChanged();
 }
 
 bool KeyCounters::DueIn(const char* schema) const {
@@ -231,6 +235,7 @@ void KeyCounters::WriteDue(const std::vector<std::string>* only) {
     }
     for (auto i = dropped.rbegin(); i != dropped.rend(); ++i)
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(*i));
+    if (!dropped.empty()) PendingChanged();
 }
 
 void KeyCounters::WriteDueOfTransaction() {
@@ -242,7 +247,11 @@ void KeyCounters::WriteDueOfTransaction() {
 }
 
 void KeyCounters::DropWritten() noexcept {
-    std::erase_if(pending_, [](const Counter& c) { return c.written; });
+    if (std::erase_if(pending_, [](const Counter& c) { return c.written; }) != 0) PendingChanged();
+}
+
+void KeyCounters::PendingChanged() noexcept {
+    if (db_) CountersDue(db_, !pending_.empty());
 }
 
 void KeyCounters::WrittenLost() noexcept {

@@ -1,6 +1,7 @@
-// KeyCounters: the AUTOINCREMENT keys a connection hands out inside its transaction, so
-// that none of them is handed out again by this connection once the transaction, or a
-// savepoint inside it, rolls back.
+// KeyCounters: the AUTOINCREMENT keys a connection hands out inside the transaction of its
+// levels, so that none of them is handed out again by this connection once the
+// transaction, or a savepoint inside it, rolls back. Keys of a transaction that a caller
+// begins with native SQL are not recorded: they follow SQLite.
 //
 // SQLite keeps the counter of an AUTOINCREMENT table in its file's sqlite_sequence, which
 // rolls back with the rest: the next row inserted would get a rolled-back key again, while
@@ -22,7 +23,9 @@
 // file (never before a write that goes elsewhere), in the transaction open then or in one
 // of its own, and dropped only when that transaction commits; a failure of the write, or a
 // rollback, makes it due again. A counter whose file is not attached now waits for the
-// file; one still pending at Unwatch (the connection's close) is lost.
+// file; one still pending at Unwatch (the connection's close) is lost. Whether any counter
+// is pending is told to the handle's watch (internal/transaction_watch.h) here, whenever
+// the pending set changes, so that only then does a write come to the connection first.
 //
 // The main file's UPDATE and INSERT of a counter are prepared once and kept, unless the
 // main file is a caller's guarded file (its schema is checked at every prepare, and SQLite
@@ -117,6 +120,9 @@ class KeyCounters {
     static void OnChange(void* self, int operation, const char* schema, const char* table,
                          long long key) noexcept;  // key: sqlite3_int64
     void Inserted(const char* schema, const char* table, int64_t key);
+    // Tells the handle's watch whether any counter is pending: after every change of the
+    // pending set.
+    void PendingChanged() noexcept;
     // The transaction's counters joined to the pending ones, but for those of attached
     // tables that are gone or have no AUTOINCREMENT (no key of theirs is kept).
     void MergeIntoPending() noexcept;

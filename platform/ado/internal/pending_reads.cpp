@@ -3,11 +3,10 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <cctype>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <vector>
+
+#include "platform/ado/internal/statement_effects.h"
 
 namespace ado {
 
@@ -23,24 +22,13 @@ std::mutex lock;
 std::vector<Pending> pending;  // guarded by lock
 std::atomic<size_t> count{0};  // pending.size(), read without the lock
 
-// True for a statement that neither writes nor starts, ends or changes a transaction
-// (SQLite counts those as read only) nor attaches or detaches a file.
-bool OnlyReads(sqlite3_stmt* stmt) {
+// True for a statement that neither writes (SQLite counts a writing PRAGMA as a write too)
+// nor controls a transaction nor attaches or detaches a file: SQLite counts the last two as
+// read only.
+bool OnlyReads(sqlite3_stmt* stmt, const StatementEffects* effects) {
     if (!sqlite3_stmt_readonly(stmt)) return false;
-    const char* sql = sqlite3_sql(stmt);
-    if (!sql) return false;
-    std::string_view text(sql);
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    size_t j = i;
-    while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
-    std::string word;
-    for (char c : text.substr(i, j - i))
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (std::string_view verb :
-         {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "ATTACH", "DETACH"})
-        if (word == verb) return false;
-    return true;
+    return !effects || (!effects->transactionControl && !effects->rollback && !effects->attaches &&
+                        effects->writes.empty());
 }
 
 }  // namespace
@@ -75,9 +63,10 @@ void StorePendingReads(sqlite3* db) noexcept {
     for (const Pending& p : mine) p.store(p.reader);
 }
 
-void StorePendingReadsBefore(sqlite3* db, sqlite3_stmt* stmt) noexcept {
+void StorePendingReadsBefore(sqlite3* db, sqlite3_stmt* stmt,
+                             const StatementEffects* effects) noexcept {
     if (count.load(std::memory_order_relaxed) == 0) return;
-    if (sqlite3_stmt_busy(stmt) || OnlyReads(stmt)) return;
+    if (sqlite3_stmt_busy(stmt) || OnlyReads(stmt, effects)) return;
     StorePendingReads(db);
 }
 

@@ -1,8 +1,11 @@
 // PendingReads: the recordsets that read their statement row by row, by the database
-// handle they read, so that nothing that would disturb such a read runs first: a
-// statement that writes, or the start or end of a transaction, has each of them on that
-// handle store the rest of its rows before it runs (SQLite leaves a read undefined when
-// its table is written under it, and aborts it at a rollback).
+// handle they read, so that nothing that would disturb such a read runs first: before a
+// statement that writes, controls a transaction in any form (a plain ROLLBACK included) or
+// attaches or detaches a file, each of them on that handle stores the rest of its rows.
+// SQLite leaves a read undefined when its table is written under it, and lets it go on
+// after a ROLLBACK that changed no schema, with the rows as the rollback left them.
+// What a statement does is what its compile recorded (internal/statement_effects.h), and
+// what SQLite tells of it; never its text.
 //
 // Thread-safe; a reader's store runs on the thread that is about to run the statement,
 // which is the thread of the reader's connection.
@@ -13,12 +16,16 @@ struct sqlite3_stmt;
 
 namespace ado {
 
+struct StatementEffects;
+
 // `store(reader)` stores the rest of the reader's rows and removes it (noexcept).
 void AddPendingRead(sqlite3* db, void* reader, void (*store)(void*) noexcept);
 void RemovePendingRead(void* reader) noexcept;
 // Has every pending read of `db` store the rest of its rows.
 void StorePendingReads(sqlite3* db) noexcept;
-// The same, unless `stmt` (not yet stepped) only reads.
-void StorePendingReadsBefore(sqlite3* db, sqlite3_stmt* stmt) noexcept;
+// The same before `stmt` (not yet stepped), whose compile recorded `effects` (null:
+// nothing), unless it only reads.
+void StorePendingReadsBefore(sqlite3* db, sqlite3_stmt* stmt,
+                             const StatementEffects* effects) noexcept;
 
 }  // namespace ado

@@ -64,10 +64,11 @@ bool StepScope::WroteBefore(const char* schema) const {
 StepScope* NoteEffects(sqlite3* db, int action, const char* a, const char* schema) {
     const bool control = IsTransactionControl(action, a);
     const bool rollback = IsPlainRollback(action, a);
+    const bool attach = action == SQLITE_ATTACH || action == SQLITE_DETACH;
     const bool write =
         action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
     // Most compiles are the layer's own, outside any step: they pay for no look-up below.
-    if (!control && !rollback && !write && !steps) return nullptr;
+    if (!control && !rollback && !attach && !write && !steps) return nullptr;
     StatementEffects* record = nullptr;
     StepScope* recompiled = nullptr;
     if (CompileScope* scope = CompileScope::Of(db)) {
@@ -79,6 +80,7 @@ StepScope* NoteEffects(sqlite3* db, int action, const char* a, const char* schem
     if (!record) return nullptr;
     record->transactionControl = record->transactionControl || control;
     record->rollback = record->rollback || rollback;
+    record->attaches = record->attaches || attach;
     if (!write || !schema) return nullptr;
     // An UPDATE reports each of its columns: the last name is most often the same one.
     auto& writes = record->writes;

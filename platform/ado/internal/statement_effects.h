@@ -1,9 +1,9 @@
 // StatementEffects: what a statement does, as SQLite's compile reports it to the
 // connection's authorizer, so that its step looks at a few flags and names, never at its
 // text: whether it is transaction control (it begins, commits or ends a transaction, or
-// names a savepoint), whether it is a plain ROLLBACK, and the schema names of every INSERT,
-// UPDATE and DELETE it makes, its triggers' included. The statement carries this record,
-// and keeps it in the statement cache.
+// names a savepoint), whether it is a plain ROLLBACK, whether it attaches or detaches a
+// file, and the schema names of every INSERT, UPDATE and DELETE it makes, its triggers'
+// included. The statement carries this record, and keeps it in the statement cache.
 //
 // Whose record a compile writes: a compile that the layer asks for (a prepare, inside its
 // CompileScope, internal/compile_scope.h) records into its scope, which the prepared
@@ -14,7 +14,10 @@
 // and what it finds replaces them. A compile while the statement runs (the SQL that a
 // table-valued PRAGMA or a virtual table compiles, or a caller's function on the handle)
 // is another statement's, and leaves the record as it is. A statement stepped inside the
-// step of another has a scope of its own, the innermost, and keeps its own record.
+// step of another through the watched step (internal/transaction_watch.h) has a scope of its
+// own, the innermost, and keeps its own record; a read stepped directly (Statement::Step's
+// fast path: nothing recorded, read only) has none, and nothing compiled inside its step is
+// recorded for it (a step around it finds its own statement running, and records nothing).
 //
 // Scopes nest on the thread that steps; each belongs to one database handle.
 #pragma once
@@ -33,10 +36,12 @@ struct StatementEffects {
     bool transactionControl = false;
     // It is a plain ROLLBACK: it may end the transaction of the connection's levels.
     bool rollback = false;
+    // It attaches or detaches a file.
+    bool attaches = false;
     // The schema names it inserts into, updates or deletes from, each once.
     std::vector<std::string> writes;
 
-    bool Empty() const { return !transactionControl && !rollback && writes.empty(); }
+    bool Empty() const { return !transactionControl && !rollback && !attaches && writes.empty(); }
 };
 
 // Whether the authorizer's `action` (with its first argument `a`) begins, commits or ends

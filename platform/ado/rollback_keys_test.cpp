@@ -487,7 +487,7 @@ TEST_F(RollbackKeysTest, SqlCompiledInsideAStepKeepsWhatTheStatementWrites) {
 // at any end the connection notices), and is refused as in any ended transaction, so it
 // does not go in outside the transaction; another user, and the next write after the
 // caller's RollbackTrans, get keys past the freed ones.
-TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionWaitForItsRollback) {
+TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionAreWrittenWhenTheEndIsNoticed) {
     const std::string path = db->Folder().File("jurnal.db");
     schema::CreateOutsideFile(path,
                               "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)");

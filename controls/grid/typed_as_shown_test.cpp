@@ -182,7 +182,7 @@ class Editor {
     // widget that has the focus when it arrives: in one burst, nothing run between them, or
     // queued, all in the window system's queue before the first is delivered. A click, the
     // mouse's, comes after the keys queued before it.
-    enum class Delivery { KeyByKey, Burst, Queued };
+    using Delivery = test_support::Delivery;
     void TypeAtOnce(const std::string& keys, Delivery delivery) { Send(keys, delivery); }
     // Leaves the editor as the user does and reads what was stored.
     virtual Variant Stored() = 0;
@@ -669,8 +669,7 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         const std::unique_ptr<Editor> editor = c.make();
         for (const Typing& t : c.typings) {
             using Delivery = Editor::Delivery;
-            for (const Delivery delivery :
-                 {Delivery::KeyByKey, Delivery::Burst, Delivery::Queued}) {
+            for (const Delivery delivery : test_support::kDeliveries) {
                 if (delivery != Delivery::KeyByKey && !c.alsoAtOnce) continue;
                 editor->Start(t.keys.empty() ? t.value : t.start.value_or(c.start));
                 const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
@@ -679,11 +678,8 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
                     editor->Type(keys);
                 else
                     editor->TypeAtOnce(keys, delivery);
-                const std::string typed = c.editor + ", typed \"" + Readable(keys) + "\"" +
-                                          (delivery == Delivery::Burst    ? " in one burst"
-                                           : delivery == Delivery::Queued ? " queued"
-                                                                          : "") +
-                                          " under " + locale;
+                const std::string typed = c.editor + ", typed \"" + Readable(keys) + "\" " +
+                                          test_support::DeliveryName(delivery) + " under " + locale;
                 EXPECT_EQ(Text(editor->Stored()), Text(t.value)) << typed;
                 if (!t.next.empty()) {
                     EXPECT_EQ(editor->NextText(), t.next) << typed;

@@ -142,11 +142,6 @@ bool Keyboard::TypeAnswer(QWidget* target, const QKeyEvent& event, int typed, in
     return true;
 }
 
-void Keyboard::PostKeyDown(QWidget* target, int keyCode, int shift) {
-    if (!target) return;
-    QCoreApplication::postEvent(target, MakeKeyEvent(QEvent::KeyPress, keyCode, shift).release());
-}
-
 void Keyboard::SendKeyDown(QWidget* target, int keyCode, int shift) {
     if (!target) return;
     auto press = MakeKeyEvent(QEvent::KeyPress, keyCode, shift);

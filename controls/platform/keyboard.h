@@ -1,10 +1,11 @@
 // Keyboard: the controls' keys in the platform's terms (virtual key codes, the shift mask
 // 1 Shift, 2 Ctrl, 4 Alt, and character codes for typed characters) over Qt's key events,
-// and the keyboard simulation the controls rely on. Simulated keys are Qt key events
-// posted inside this process to our own widgets, never system-wide: PostKeyDown stands in
-// for a posted key-down message, SendKeyDown for one sent now, QueueKeystroke for a keystroke
-// queued to whichever widget has the focus when it is delivered, SendKeystroke for one typed into
-// the focused widget now, ProcessPendingEvents for letting pending messages run. GUI thread only.
+// and the keyboard simulation the controls rely on. Simulated keys are Qt key events sent
+// inside this process to our own widgets, never system-wide: SendKeyDown for a key-down sent
+// now (a posted one would arrive after the keys already waiting, which Qt delivers first),
+// QueueKeystroke for a keystroke queued to whichever widget has the focus when it is
+// delivered, SendKeystroke for one typed into the focused widget now, ProcessPendingEvents
+// for letting pending messages run. GUI thread only.
 #pragma once
 
 #include <memory>
@@ -43,8 +44,6 @@ class Keyboard {
     static bool TypeAnswer(QWidget* target, const QKeyEvent& event, int typed, int answer,
                            bool& retyping);
 
-    // Posts a key-down of `keyCode` to `target`; it is delivered by the event loop later.
-    static void PostKeyDown(QWidget* target, int keyCode, int shift = 0);
     // Sends a key-down of `keyCode` to `target` now, ahead of the keys already waiting.
     static void SendKeyDown(QWidget* target, int keyCode, int shift = 0);
     // Queues a keystroke (key-down, key-up) that goes, when delivered, to the widget that

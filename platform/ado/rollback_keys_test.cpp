@@ -107,11 +107,15 @@ class RollbackKeysTest : public test_support::DatabaseTest {
         return c->LastInsertedKey();
     }
     int64_t AddOutside() { return AddOutside(conn); }
+    // Opens `c` on the database file at `path`, as no application database.
+    static void OpenFile(Connection& c, const std::string& path) {
+        ConnectionOptions options;
+        options.dataSource = path;
+        c.Open(options);
+    }
     int64_t AddOutsideAlone() {
         Connection c;
-        ConnectionOptions options;
-        options.dataSource = outside;
-        c.Open(options);
+        OpenFile(c, outside);
         c.Execute("INSERT INTO Sursa (Den) VALUES ('o')");
         const int64_t key = c.LastInsertedKey();
         c.Execute("DELETE FROM Sursa");
@@ -461,9 +465,7 @@ TEST_F(RollbackKeysTest, SqlCompiledInsideAStepKeepsWhatTheStatementWrites) {
             SCOPED_TRACE(write.sql + (write.runBefore ? "" : ", prepared after") + ", " +
                          around.how);
             Connection c;
-            ConnectionOptions options;
-            options.dataSource = path;
-            c.Open(options);
+            OpenFile(c, path);
             if (write.runBefore) c.ExecuteNative(write.sql);
             c.BeginTrans();
             for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
@@ -492,9 +494,7 @@ TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionAreWrittenWh
     schema::CreateOutsideFile(path,
                               "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)");
     Connection c;
-    ConnectionOptions options;
-    options.dataSource = path;
-    c.Open(options);
+    OpenFile(c, path);
     c.BeginTrans();
     for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
     const int64_t freed = c.LastInsertedKey();
@@ -511,7 +511,7 @@ TEST_F(RollbackKeysTest, CountersDueInALevelEndedBehindTheConnectionAreWrittenWh
     EXPECT_EQ(Scalar(c, "SELECT count(*) FROM t"), "0");
     {
         Connection other;
-        other.Open(options);
+        OpenFile(other, path);
         other.ExecuteNative("INSERT INTO t (v) VALUES ('o')");
         EXPECT_GT(other.LastInsertedKey(), freed);
         other.ExecuteNative("DELETE FROM t");
@@ -542,9 +542,7 @@ TEST_F(RollbackKeysTest, ARebuiltTableKeepsItsCounter) {
                 "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); INSERT INTO t "
                 "(v) VALUES ('s');");
             Connection c;
-            ConnectionOptions options;
-            options.dataSource = path;
-            c.Open(options);
+            OpenFile(c, path);
             c.BeginTrans();
             for (int i = 0; i < 3; ++i) c.ExecuteNative("INSERT INTO t (v) VALUES ('r')");
             ASSERT_EQ(c.LastInsertedKey(), 4);

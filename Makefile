@@ -19,12 +19,15 @@ build: configure
 demo: build
 	$(BUILD)/examples/tarvelin_demo
 
-# Every test twice: in the environment's locale, then in a Romanian workstation's (a
-# decimal comma), which scripts/setup generates.
+# Every test twice: in the environment's locale, then as on a Romanian workstation: its
+# locale (a decimal comma), which scripts/setup generates, and its time zone (a clock that
+# skips an hour in March and repeats one in October).
 TEST_LOCALE ?= ro_RO.UTF-8
+TEST_ZONE ?= Europe/Bucharest
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && TARVELIN_TEST_LOCALE=$(TEST_LOCALE) LANG=$(TEST_LOCALE) LC_ALL=$(TEST_LOCALE) \
+		TARVELIN_TEST_ZONE=$(TEST_ZONE) TZ=$(TEST_ZONE) \
 		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Every test under the address and undefined-behaviour sanitizers, in a build of its own.

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "controls/clock_date.h"
 #include "controls/focus_tracker.h"
 #include "controls/frm_about.h"
 #include "controls/global.h"
@@ -62,7 +63,7 @@ bool InTextBox(quillet::TipData type) {
 }
 
 std::optional<QDateTime> DateOf(const TypedValue& value) {
-    if (const auto d = value.Date()) return DateField::FromOleDate(*d);
+    if (const auto d = value.Date()) return ClockDate(*d);
     return std::nullopt;
 }
 
@@ -609,7 +610,7 @@ void ControlPersonal::DateValueChanged() {
     // The field's typing has given the date: a first change of an empty date gives today
     // there, unless it was typed.
     const auto date = dtp_->Value();
-    Valoare(date ? Variant(DateField::ToOleDate(*date)) : Variant(automation::Null), true);
+    Valoare(date ? Variant(OleDateOf(*date)) : Variant(automation::Null), true);
     ShowDateCover();
     update();
     Change.Raise();

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 
 #include "controls/date_typing.h"
-#include "platform/automation/variant.h"
 
 namespace quillet {
 
@@ -46,20 +45,13 @@ class DateField : public QLineEdit {
     void SetCheckBox(bool shown);
     bool CheckBox() const { return checkBoxShown_; }
 
-    // The value, nullopt for Null; the date shown stays when the value becomes Null.
+    // The value, nullopt for Null, a clock reading (clock_date.h); the date shown stays when
+    // the value becomes Null.
     std::optional<QDateTime> Value() const { return typing_.Value(); }
     void SetValue(const std::optional<QDateTime>& value);
 
     Part ActivePart() const { return typing_.ActivePart(); }
     const DateTyping& Typing() const { return typing_; }
-
-    // Automation dates and Qt's, to the second.
-    static automation::OleDate ToOleDate(const QDateTime& value) {
-        return DateTyping::ToOleDate(value);
-    }
-    static QDateTime FromOleDate(automation::OleDate value) {
-        return DateTyping::FromOleDate(value);
-    }
 
   Q_SIGNALS:
     void valueChanged();

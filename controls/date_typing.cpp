@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "controls/clock_date.h"
 #include "platform/automation/ole_date.h"
 
 namespace quillet {
@@ -41,7 +42,7 @@ int NumberOf(const QDateTime& value, DateTyping::Part part) {
 }
 
 QDateTime Today() {
-    return DateTyping::FromOleDate(automation::Today());
+    return ClockDate(automation::Today());
 }
 
 }  // namespace
@@ -67,6 +68,13 @@ DateTyping::Part DateTyping::PartAt(int textPosition) const {
     return part;
 }
 
+DateTyping::Part DateTyping::PartOfBuffer(int position) const {
+    Part part = kDay;
+    while (part < LastPart() && position >= BufferStart(static_cast<Part>(part + 1)))
+        part = static_cast<Part>(part + 1);
+    return part;
+}
+
 DateTyping::DateTyping() : shown_(Today()) {}
 
 void DateTyping::SetWithMinutes(bool withMinutes) {
@@ -79,7 +87,9 @@ std::optional<QDateTime> DateTyping::Value() const {
     return shown_;
 }
 
-void DateTyping::SetValue(const std::optional<QDateTime>& value) {
+void DateTyping::SetValue(const std::optional<QDateTime>& host) {
+    std::optional<QDateTime> value;
+    if (host) value = ClockDate(host->date(), host->time());
     const bool changed = value != Value();
     null_ = !value.has_value();
     if (value) shown_ = *value;
@@ -127,15 +137,24 @@ void DateTyping::End() {
 }
 
 DateTyping::Arrow DateTyping::Left() {
-    std::erase(buffer_, 'X');
-    // The part the buffer's length points into; the buffer goes back to the one before.
-    const int n = static_cast<int>(buffer_.size());
-    Part into = kDay;
-    while (into < LastPart() && n >= BufferStart(static_cast<Part>(into + 1)))
-        into = static_cast<Part>(into + 1);
+    const Part back = part_ == kNone ? kDay : static_cast<Part>(std::max<int>(part_ - 1, kDay));
+    // The part the buffer's digits point into decides the KeyDown, and with two digits or more
+    // the cut: back to the start of the part before that one.
+    const int n = static_cast<int>(
+        std::count_if(buffer_.begin(), buffer_.end(), [](char c) { return c != 'X'; }));
+    const Part into = PartOfBuffer(n);
     const Arrow arrow = into == kDay ? Arrow::PassAndRaise : Arrow::PassSilently;
-    if (into != kDay) BufferTo(BufferStart(static_cast<Part>(into - 1)));
-    MoveTo(part_ == kNone ? kDay : static_cast<Part>(std::max<int>(part_ - 1, kDay)));
+    if (into != kDay) {
+        std::erase(buffer_, 'X');
+        BufferTo(BufferStart(static_cast<Part>(into - 1)));
+    } else {
+        // A lone digit stays, in its place, only if it went into the part gone back to or one
+        // before it; a digit of a later part would count for the part gone back to.
+        const size_t at = buffer_.find_first_not_of('X');
+        const bool keep = at != std::string::npos && PartOfBuffer(static_cast<int>(at)) <= back;
+        BufferTo(keep ? static_cast<int>(at) + 1 : 0);
+    }
+    MoveTo(back);
     // The digits the buffer still holds in the part gone back to are its digits typed.
     const int start = BufferStart(part_);
     const int length = static_cast<int>(buffer_.size());
@@ -195,6 +214,13 @@ void DateTyping::Step(int delta) {
 void DateTyping::Check(bool checked) {
     if (checked && null_) Commit(Today());
     if (!checked) null_ = true;
+    // The check box ends the typing under way, wherever it was: none of its digits is left
+    // to put back, and the next digit types the day.
+    part_ = kDay;
+    pending_.clear();
+    BufferTo(0);
+    typedDay_ = 0;
+    typing_ = true;
 }
 
 void DateTyping::Type(char32_t character, bool reached) {
@@ -223,22 +249,6 @@ void DateTyping::Type(char32_t character, bool reached) {
     // behind this one go to the next part.
     for (int p = kMonth; p <= LastPart(); ++p)
         if (n + 1 == BufferStart(static_cast<Part>(p))) MoveOn();
-}
-
-automation::OleDate DateTyping::ToOleDate(const QDateTime& value) {
-    automation::DateParts p;
-    p.year = value.date().year();
-    p.month = value.date().month();
-    p.day = value.date().day();
-    p.hour = value.time().hour();
-    p.minute = value.time().minute();
-    p.second = value.time().second();
-    return automation::FromParts(p);
-}
-
-QDateTime DateTyping::FromOleDate(automation::OleDate value) {
-    const automation::DateParts p = automation::ToParts(value);
-    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
 }
 
 bool DateTyping::LastPartFull() const {
@@ -332,7 +342,7 @@ void DateTyping::TakeBack() {
         case kNone:
             break;
     }
-    Commit(QDateTime(date, time));
+    Commit(ClockDate(date, time));
 }
 
 void DateTyping::BufferTo(int length) {
@@ -389,7 +399,7 @@ QDateTime DateTyping::WithPart(Part part, int number) const {
         case kNone:
             break;
     }
-    return QDateTime(date, time);
+    return ClockDate(date, time);
 }
 
 bool DateTyping::ApplyPart(Part part, int number) {

@@ -30,9 +30,13 @@
 //   went into, with the digits typed into it before, and the day this digit had cut; what
 //   was typed into the other parts stays. A digit taken back from an empty date leaves it
 //   empty again.
-// - Left removes every "X" from the buffer; a buffer of two digits or more is cut back to
-//   the start of the part before the one its length points into, and Left raises no
-//   KeyDown; a shorter one stays and Left raises KeyDown. The field goes back one part.
+// - Left goes back one part. With two digits or more in the buffer ("X" not counted), the
+//   "X" are removed and the buffer is cut back to the start of the part before the one the
+//   digits point into, and Left raises no KeyDown. With fewer, Left raises KeyDown, and a
+//   lone digit stays in its place only if it went into the part gone back to or one before
+//   it ("5/", Left leaves "5", the day's); a digit of a later part leaves the buffer, so that
+//   it never counts for another part (a click on the month, "1", Left, "25" gives the 25th
+//   of January). The part left keeps what was typed into it, as when it is left by Tab.
 // - Right while the typing flag is set: an empty buffer stays; a buffer beyond the hour
 //   stays and Right raises KeyDown; otherwise the part it points into is filled with "X"
 //   and the flag is cleared. The field moves on one part, unless its last part is full.
@@ -43,7 +47,9 @@
 //   an empty date's check box ticked. They end the part being typed: its digits leave the
 //   buffer and the next digit types it again. So does a value the host sets while a part is
 //   half typed, when it changes the date; the digits before it have nothing left to put
-//   back.
+//   back. The check box, ticked or unticked, ends the typing too: the buffer empties, no
+//   digit is left to put back, a year half typed is dropped, and the next digit types the
+//   day.
 // Every change of the date by these rules is the user's; a value the host sets is not.
 // GUI thread.
 #pragma once
@@ -53,8 +59,6 @@
 #include <vector>
 
 #include <QDateTime>
-
-#include "platform/automation/variant.h"
 
 namespace quillet {
 
@@ -70,8 +74,9 @@ class DateTyping {
     static int Length(Part part);
     static int BufferStart(Part part);
     static int TextStart(Part part);
-    // The part shown at a caret position of the text.
+    // The part shown at a caret position of the text, and the part a buffer position is in.
     Part PartAt(int textPosition) const;
+    Part PartOfBuffer(int position) const;
 
     // Starts on today's date, empty.
     DateTyping();
@@ -81,13 +86,15 @@ class DateTyping {
     Part LastPart() const { return withMinutes_ ? kMinute : kYear; }
 
     // The value, nullopt for Null; the date shown, which stays when the value becomes Null.
+    // Both are clock readings (clock_date.h): a QDateTime in UTC standing for the parts shown.
     std::optional<QDateTime> Value() const;
     const QDateTime& Shown() const { return shown_; }
     Part ActivePart() const { return part_; }
     const std::string& Buffer() const { return buffer_; }
     bool Typing() const { return typing_; }
 
-    // The host's value, never a change of the user's.
+    // The host's value, never a change of the user's; its date() and time() are taken as they
+    // read.
     void SetValue(const std::optional<QDateTime>& value);
 
     // The events.
@@ -104,10 +111,6 @@ class DateTyping {
     // its KeyPress cancelled it: a digit is then counted in the buffer and goes into no part,
     // Backspace takes nothing back.
     void Type(char32_t character, bool reached = true);
-
-    // Automation dates and Qt's, to the second.
-    static automation::OleDate ToOleDate(const QDateTime& value);
-    static QDateTime FromOleDate(automation::OleDate value);
 
   private:
     // What a digit in the buffer puts back when Backspace takes it: the part it went into

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/clock_date.h"
+#include "controls/time_zone_test_util.h"
 #include "platform/automation/internal/testing_hooks.h"
 #include "platform/automation/ole_date.h"
 
@@ -18,7 +20,7 @@ namespace {
 using Arrow = DateTyping::Arrow;
 
 QDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+    return ClockDate(QDate(year, month, day), QTime(hour, minute));
 }
 
 std::string Text(const std::optional<QDateTime>& value) {
@@ -26,8 +28,9 @@ std::string Text(const std::optional<QDateTime>& value) {
 }
 
 // A typing from the moment its field got the focus. Keys: digits and separators as typed,
-// "\b" Backspace, L Left, R Right, H Home, E End, U Up, d m y a click on the day, month or
-// year, F the host setting 20.03.2022, T the focus leaving (Tab, Enter).
+// "\b" Backspace, L Left, R Right, H Home, E End, U Up, d m y h a click on the day, month,
+// year or hour, F the host setting 20.03.2022, K k the check box ticked or unticked, T the
+// focus leaving (Tab, Enter).
 struct Typed {
     explicit Typed(bool withMinutes, std::optional<QDateTime> start = std::nullopt) {
         typing.SetWithMinutes(withMinutes);
@@ -60,6 +63,13 @@ struct Typed {
                     break;
                 case 'y':
                     typing.Click(DateTyping::kYear);
+                    break;
+                case 'h':
+                    typing.Click(DateTyping::kHour);
+                    break;
+                case 'K':
+                case 'k':
+                    typing.Check(k == 'K');
                     break;
                 case 'F':
                     typing.SetValue(At(2022, 3, 20));
@@ -251,6 +261,26 @@ TEST_F(DateTypingTest, WhatIsTypedIsTheDateStored) {
         {nov17, false, "1U05042024T", "2024-04-05 00:00"},
         {nov17, false, "051F122024T", "2024-12-20 00:00"},
         {empty, false, "UT", "2025-06-30 00:00"},
+        // The check box ends the typing: nothing is left to take back, a year half typed is
+        // dropped, the next digit types the day, and an empty date ticked is today, exactly.
+        {nov17, false, "05k\bT", "Null"},
+        {nov17, false, "y19kT", "Null"},
+        {nov17At1015, true, "y19kT", "Null"},
+        {nov17, false, "05.04.2kT", "Null"},
+        {nov17, false, "05k04T", "2025-06-04 00:00"},
+        {empty, false, "y19KT", "2025-06-30 00:00"},
+        {nov17, false, "05kK\bT", "2025-06-30 00:00"},
+        // After Left, a digit typed into a later part never counts for the part gone back to;
+        // the part left keeps it, as when it is left by Tab.
+        {nov17, false, "m1L25T", "2023-01-25 00:00"},
+        {nov17, false, "dR1L25T", "2023-01-25 00:00"},
+        {nov17, false, "m1LL25T", "2023-01-25 00:00"},
+        {nov17, false, "m0L12T", "2023-11-12 00:00"},
+        {nov17, false, "m1L\bT", "2023-01-17 00:00"},
+        {nov17, false, "m1L/04T", "2023-01-04 00:00"},
+        {nov17, false, "m1T", "2023-01-17 00:00"},
+        {nov17, false, "y2L04T", "2002-04-17 00:00"},
+        {nov17At1015, true, "h1L1999T", "1999-11-17 01:15"},
         // A part that cannot exist restarts with its last digit.
         {nov17, false, "32T", "2023-11-02 00:00"},
         {nov17, false, "0513T", "2023-03-05 00:00"},
@@ -261,6 +291,48 @@ TEST_F(DateTypingTest, WhatIsTypedIsTheDateStored) {
         t.Keys(c.keys);
         EXPECT_EQ(Text(t.typing.Value()), c.stored) << c.keys << " over " << Text(c.start);
     }
+}
+
+// A date is the clock's reading, whatever the zone does with that time: Bucharest skips
+// 03:00-03:59 on 31.03.2024 and repeats it on 27.10.2024, Santiago skips 00:00-00:59 on
+// 08.09.2024. Each is typed, stepped, set and compared as any other time.
+TEST_F(DateTypingTest, ADateIsTheClocksReadingInEveryZone) {
+    struct Case {
+        const char* zone;
+        std::optional<QDateTime> start;
+        bool minutes;
+        std::string keys;
+        std::string stored;
+    } cases[] = {
+        {"Europe/Bucharest", At(2024, 3, 31, 1, 10), true, "310320240330T", "2024-03-31 03:30"},
+        {"Europe/Bucharest", At(2024, 3, 31, 1, 10), true, "310320240345T", "2024-03-31 03:45"},
+        {"Europe/Bucharest", At(2024, 3, 31, 1, 10), true, "310320240259T", "2024-03-31 02:59"},
+        {"Europe/Bucharest", At(2024, 3, 31, 1, 10), true, "310320240415T", "2024-03-31 04:15"},
+        {"Europe/Bucharest", At(2024, 10, 27), true, "271020240330T", "2024-10-27 03:30"},
+        {"Europe/Bucharest", At(2024, 3, 31, 3, 30), true, "E45T", "2024-03-31 03:45"},
+        {"Europe/Bucharest", At(2024, 3, 31, 2, 30), true, "hUT", "2024-03-31 03:30"},
+        {"Europe/Bucharest", At(2024, 3, 31, 3, 30), true, "hUT", "2024-03-31 04:30"},
+        {"Europe/Bucharest", At(2024, 3, 31, 3, 30), true, "E4\bT", "2024-03-31 03:30"},
+        {"America/Santiago", std::nullopt, false, "08092024T", "2024-09-08 00:00"},
+        {"America/Santiago", At(2024, 9, 7), false, "dUT", "2024-09-08 00:00"},
+    };
+    for (const Case& c : cases) {
+        const test_support::ScopedTimeZone zone(c.zone);
+        Typed t(c.minutes, c.start);
+        t.Keys(c.keys);
+        EXPECT_EQ(Text(t.typing.Value()), c.stored) << c.keys << " in " << c.zone;
+        EXPECT_EQ(Text(t.typing.Shown()), c.stored) << c.keys << " in " << c.zone;
+    }
+    // A host's value in the skipped hour is a change from the hour before, and ends the part
+    // half typed; a local QDateTime from a host counts by its date() and time().
+    const test_support::ScopedTimeZone zone("Europe/Bucharest");
+    Typed t(true, At(2024, 3, 31, 3, 30));
+    t.Keys("051");
+    t.typing.SetValue(At(2024, 3, 31, 3, 45));
+    t.Keys("04");
+    EXPECT_EQ(Text(t.typing.Value()), "2024-04-30 03:45");
+    t.typing.SetValue(QDateTime(QDate(2024, 10, 27), QTime(3, 30)));
+    EXPECT_EQ(Text(t.typing.Value()), "2024-10-27 03:30");
 }
 
 TEST_F(DateTypingTest, TheHostsValueIsNoChangeOfTheTyping) {

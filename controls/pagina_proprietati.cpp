@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "controls/clock_date.h"
 #include "controls/control_personal.h"
 #include "controls/global.h"
 #include "controls/guarded_call.h"
@@ -217,10 +218,9 @@ void PaginaProprietati::SelectionChanged(const std::vector<ControlPersonal*>& se
                 value.IsNull() ? QString() : QString::fromStdString(automation::CStr(value)));
             break;
         case TipData::Data:
-            dtpValoareData_->SetValue(value.IsNull()
-                                          ? std::nullopt
-                                          : std::optional<QDateTime>(DateField::FromOleDate(
-                                                LocaleInfo::Current().ToDate(value))));
+            dtpValoareData_->SetValue(value.IsNull() ? std::nullopt
+                                                     : std::optional<QDateTime>(ClockDate(
+                                                           LocaleInfo::Current().ToDate(value))));
             break;
         case TipData::Numar:
             txtValoareNumar_->setText(QString::fromStdString(
@@ -243,9 +243,8 @@ void PaginaProprietati::ChooseType(int index) {
     frData_->setEnabled(index == 1);
     frNumar_->setEnabled(index == 3);
     scrlScala_->setEnabled(index == 3);
-    dtpValoareData_->SetValue(
-        index == 1 ? std::optional<QDateTime>(DateField::FromOleDate(automation::Today()))
-                   : std::nullopt);
+    dtpValoareData_->SetValue(index == 1 ? std::optional<QDateTime>(ClockDate(automation::Today()))
+                                         : std::nullopt);
     MarkChangedIfLoaded();
 }
 
@@ -342,7 +341,7 @@ void PaginaProprietati::ApplyChanges() {
             }
             case TipData::Data: {
                 const auto date = dtpValoareData_->Value();
-                c.Valoare(date ? Variant(DateField::ToOleDate(*date)) : Variant(automation::Null));
+                c.Valoare(date ? Variant(OleDateOf(*date)) : Variant(automation::Null));
                 break;
             }
             case TipData::Numar: {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDataWidgetMapper>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaProperty>
@@ -22,7 +23,9 @@
 #include "controls/grid/my_grid.h"
 #include "controls/my_combo.h"
 #include "controls/pagina_proprietati.h"
+#include "controls/time_zone_test_util.h"
 #include "controls/widget_test_util.h"
+#include "platform/automation/ole_date.h"
 
 namespace quillet {
 namespace {
@@ -378,6 +381,79 @@ TEST(QtConventions, ADataWidgetMapperBindsAModelsColumnsToTheControls) {
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "IONESCU");
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Trei");
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), "402");
+}
+
+Variant At(int year, int month, int day, int hour = 0, int minute = 0) {
+    automation::DateParts p;
+    p.year = year;
+    p.month = month;
+    p.day = day;
+    p.hour = hour;
+    p.minute = minute;
+    return Variant(automation::FromParts(p));
+}
+
+std::string Text(const Variant& v) {
+    return v.IsNull() ? "Null" : automation::DateToText(v.ToDate());
+}
+
+// A date through Qt is the clock's reading, whatever the zone does with that time.
+TEST(QtConventions, ADateThroughQtIsTheClocksReadingInEveryZone) {
+    {
+        // Bucharest's clock skips 03:00-03:59 on 31.03.2024: the value still reads as a valid
+        // QDateTime whose date and time are the stored ones, and is written back as it reads.
+        const test_support::ScopedTimeZone zone("Europe/Bucharest");
+        QWidget form;
+        auto* value = new ControlPersonal(&form);
+        value->TipData(TipData::Data);
+        value->AfisezMinute(true);
+        value->Valoare(At(2024, 3, 31, 3, 30));
+        EXPECT_EQ(value->DatePicker()->text(), "31/03/2024 03:30");
+        const QDateTime read = value->property("Valoare").toDateTime();
+        EXPECT_TRUE(read.isValid());
+        EXPECT_EQ(read.date(), QDate(2024, 3, 31));
+        EXPECT_EQ(read.time(), QTime(3, 30));
+        value->Valoare(At(2024, 3, 31, 3, 45));
+        EXPECT_EQ(value->DatePicker()->text(), "31/03/2024 03:45");
+        EXPECT_TRUE(value->setProperty("Valoare", read));
+        EXPECT_EQ(Text(value->Valoare()), "31.03.2024 03:30:00");
+        EXPECT_EQ(value->DatePicker()->text(), "31/03/2024 03:30");
+
+        // Where the zone has the time (the hour repeated on 27.10.2024) it reads as a local
+        // QDateTime, which a mapper's QDateTimeEdit shows as the clock showed it.
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), QDateTime(QDate(2024, 10, 27), QTime(3, 30)));
+        QDataWidgetMapper mapper;
+        mapper.setModel(&model);
+        mapper.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+        mapper.addMapping(value, 0);
+        mapper.toFirst();
+        EXPECT_EQ(Text(value->Valoare()), "27.10.2024 03:30:00");
+        value->Valoare(At(2024, 10, 27, 3, 45));
+        mapper.submit();
+        EXPECT_EQ(model.data(model.index(0, 0)).toDateTime().timeSpec(), Qt::LocalTime);
+        auto* edit = new QDateTimeEdit(&form);
+        QDataWidgetMapper view;
+        view.setModel(&model);
+        view.addMapping(edit, 0);
+        view.toFirst();
+        EXPECT_EQ(edit->dateTime().date(), QDate(2024, 10, 27));
+        EXPECT_EQ(edit->dateTime().time(), QTime(3, 45));
+    }
+    {
+        // Santiago's clock skips 00:00-00:59 on 08.09.2024: a QDate is that day at 00:00.
+        const test_support::ScopedTimeZone zone("America/Santiago");
+        QWidget form;
+        auto* value = new ControlPersonal(&form);
+        value->TipData(TipData::Data);
+        EXPECT_TRUE(value->setProperty("Valoare", QDate(2024, 9, 8)));
+        EXPECT_EQ(Text(value->Valoare()), "08.09.2024");
+        EXPECT_EQ(value->DatePicker()->text(), "08/09/2024");
+        const QDateTime read = value->property("Valoare").toDateTime();
+        EXPECT_TRUE(read.isValid());
+        EXPECT_EQ(read.date(), QDate(2024, 9, 8));
+        EXPECT_EQ(read.time(), QTime(0, 0));
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QMetaProperty>
 #include <QString>
 
-#include "controls/date_field.h"
+#include "controls/clock_date.h"
 
 namespace quillet {
 
@@ -31,7 +31,7 @@ QVariant ToQVariant(const Variant& value) {
         case VarType::Currency:
             return QVariant(value.ToDouble());
         case VarType::Date:
-            return QVariant(DateField::FromOleDate(value.ToDate()));
+            return QVariant(HostDateTime(value.ToDate()));
         case VarType::String:
             return QVariant(QString::fromStdString(value.ToString()));
     }
@@ -63,9 +63,9 @@ Variant FromQVariant(const QVariant& value) {
         case QMetaType::Float:
             return Variant(value.toDouble());
         case QMetaType::QDate:
-            return Variant(DateField::ToOleDate(value.toDate().startOfDay()));
+            return Variant(OleDateOf(ClockDate(value.toDate())));
         case QMetaType::QDateTime:
-            return Variant(DateField::ToOleDate(value.toDateTime()));
+            return Variant(OleDateOf(value.toDateTime()));
         default:
             return Variant(value.toString().toStdString());
     }

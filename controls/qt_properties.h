@@ -15,11 +15,13 @@
 
 namespace quillet {
 
-// Empty, Null and an object give an invalid QVariant; a date a local QDateTime, a Currency
-// a double, a text a QString, the other values their own type.
+// Empty, Null and an object give an invalid QVariant; a date a QDateTime that shows the
+// stored day and time (HostDateTime: local, or at a fixed offset where the zone skips that
+// time), a Currency a double, a text a QString, the other values their own type.
 QVariant ToQVariant(const automation::Variant& value);
 // An invalid or null QVariant gives Empty; booleans, numbers, dates and texts their own
-// automation type (a whole number beyond 32 bits a Double); anything else its text.
+// automation type (a whole number beyond 32 bits a Double; a QDateTime its date() and time()
+// as they read, a QDate at 00:00); anything else its text.
 automation::Variant FromQVariant(const QVariant& value);
 
 // Emits the NOTIFY signal of `control`'s property `name` with the property's current value

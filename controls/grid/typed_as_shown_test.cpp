@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "controls/pagina_proprietati.h"
 #include "controls/platform/locale_info.h"
 #include "controls/queued_keys_test_util.h"
+#include "controls/time_zone_test_util.h"
 #include "controls/widget_test_util.h"
 #include "inpatient/focg.h"
 #include "inpatient/focg_procedura.h"
@@ -69,13 +71,24 @@ std::string Text(const Variant& v) {
     return automation::FormatGeneral(v.ToDouble(), 15);
 }
 
+// The text a date field shows for a stored date, with its minutes; a field without minutes
+// shows the first ten characters.
+std::string FieldText(const Variant& v) {
+    if (v.IsNull()) return "Null";
+    const automation::DateParts p = automation::ToParts(v.ToDate());
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", p.day, p.month, p.year, p.hour,
+                  p.minute);
+    return text;
+}
+
 // Keys other than characters, each a byte of its own in the keys typed, and the user's
-// moves between them: a click on the date's day, month or year, the focus in the control
-// before the editor.
+// moves between them: a click on the date's day, month, year or hour, or on its check box,
+// the focus in the control before the editor.
 const std::string kHome = "\x02", kEnd = "\x03", kLeft = "\x04", kRight = "\x06", kUp = "\x07",
                   kF2 = "\x0e", kEnter = "\r", kTab = "\t";
 const std::string kClickDay = "\x11", kClickMonth = "\x13", kClickYear = "\x12",
-                  kInTheControlBefore = "\x14";
+                  kClickHour = "\x15", kClickCheckBox = "\x16", kInTheControlBefore = "\x14";
 
 // The keys without a character, by their bytes.
 const std::pair<std::string, Qt::Key> kNamedKeys[] = {
@@ -98,6 +111,8 @@ std::string Readable(const std::string& keys) {
         {kClickDay, "<a click on the day>"},
         {kClickMonth, "<a click on the month>"},
         {kClickYear, "<a click on the year>"},
+        {kClickHour, "<a click on the hour>"},
+        {kClickCheckBox, "<a click on the check box>"},
         {kInTheControlBefore, "<in the control before>"},
     };
     std::string text;
@@ -141,8 +156,11 @@ void QueueKey(QWindow* window, char k) {
 
 // A click on a part of a date field, where the field shows it.
 void ClickPart(QLineEdit* field, DateField::Part part) {
-    // "dd/MM/yyyy"
-    const int inside = part == DateField::kYear ? 8 : part == DateField::kMonth ? 4 : 1;
+    // "dd/MM/yyyy HH:mm"
+    const int inside = part == DateField::kHour    ? 12
+                       : part == DateField::kYear  ? 8
+                       : part == DateField::kMonth ? 4
+                                                   : 1;
     const int y = field->height() / 2;
     for (int x = 0; x < field->width(); ++x) {
         if (field->cursorPositionAt(QPoint(x, y)) == inside) {
@@ -151,6 +169,14 @@ void ClickPart(QLineEdit* field, DateField::Part part) {
         }
     }
     ADD_FAILURE() << "no part " << part << " in \"" << field->text().toStdString() << "\"";
+}
+
+// A click on a date field's check box.
+void ClickCheckBox(QLineEdit* field) {
+    auto* box = field->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
 }
 
 // Empties the focused box as a user does: End, then Backspace key by key.
@@ -188,10 +214,13 @@ class Editor {
     virtual Variant Stored() = 0;
     // What was typed into the control after the editor.
     virtual std::string NextText() const { return {}; }
+    // The text of the date field the user typed into.
+    virtual std::string DateFieldText() const = 0;
 
   protected:
-    // A click on a part of the date the editor shows.
+    // A click on a part of the date the editor shows, or on its check box.
     virtual void Click(DateField::Part part) = 0;
+    virtual void ClickCheckBox() { ADD_FAILURE() << "no check box"; }
     virtual void FocusTheControlBefore() { ADD_FAILURE() << "no control before the editor"; }
     void ShowForm() { ASSERT_TRUE(test_support::ShowActive(window_)); }
     QWidget window_;
@@ -200,12 +229,16 @@ class Editor {
     void Send(const std::string& keys, Delivery delivery) {
         const bool queued = delivery == Delivery::Queued;
         for (const char k : keys) {
-            const bool click = k == kClickDay[0] || k == kClickMonth[0] || k == kClickYear[0];
+            const bool click = k == kClickDay[0] || k == kClickMonth[0] || k == kClickYear[0] ||
+                               k == kClickHour[0] || k == kClickCheckBox[0];
             if ((click || k == kInTheControlBefore[0]) && queued) QApplication::processEvents();
-            if (click)
+            if (k == kClickCheckBox[0])
+                ClickCheckBox();
+            else if (click)
                 Click(k == kClickDay[0]     ? DateField::kDay
                       : k == kClickMonth[0] ? DateField::kMonth
-                                            : DateField::kYear);
+                      : k == kClickYear[0]  ? DateField::kYear
+                                            : DateField::kHour);
             else if (k == kInTheControlBefore[0])
                 FocusTheControlBefore();
             else if (queued)
@@ -258,9 +291,13 @@ class ValueEditor : public Editor {
         return editor_->Valoare();
     }
     std::string NextText() const override { return next_->text().toStdString(); }
+    std::string DateFieldText() const override {
+        return editor_->DatePicker()->text().toStdString();
+    }
 
   protected:
     void Click(DateField::Part part) override { ClickPart(editor_->DatePicker(), part); }
+    void ClickCheckBox() override { quillet::ClickCheckBox(editor_->DatePicker()); }
     void FocusTheControlBefore() override { GiveFocus(before_); }
 
   private:
@@ -295,6 +332,9 @@ class PageBox : public Editor {
         GiveFocus(page_->optTip(static_cast<int>(type_)));
         page_->ApplyChanges();
         return control_->Valoare();
+    }
+    std::string DateFieldText() const override {
+        return page_->dtpValoareData()->text().toStdString();
     }
 
   protected:
@@ -356,6 +396,10 @@ class SheetCell : public Editor {
         GiveFocus(MyGridTestAccess::Grid(*grid_));
     }
     std::string Shown() const override { return grid_->InfoCelula(1, kColumn); }
+    // The cell's editor keeps the last date it showed once it has closed.
+    std::string DateFieldText() const override {
+        return MyGridTestAccess::Editors(*grid_).ValueWidget()->DatePicker()->text().toStdString();
+    }
     Variant Stored() override {
         Press(Qt::Key_Return);
         EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -421,7 +465,8 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         std::function<std::unique_ptr<Editor>()> make;
         Variant start;  // the other forms start here, so that every part typed counts
         std::vector<Typing> typings;
-        bool alsoAtOnce = false;  // each typed again in one burst and queued
+        bool alsoAtOnce = false;     // each typed again in one burst and queued
+        const char* zone = nullptr;  // the workstation's time zone, when the case sets one
     };
     const Variant april5 = At(2024, 4, 5), april5At930 = At(2024, 4, 5, 9, 30);
     const std::vector<Typing> dates = {
@@ -484,6 +529,13 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {"05.0" + kHome + "07.08.2025", At(2025, 8, 7)},
         {kClickYear + "2023\b4", feb29, feb29},
         {kClickDay + kRight + "04\b3", At(2024, 3, 31), jan31},
+        // After Left a digit typed into the month never counts for the day; the month keeps
+        // it, as when it is left by Tab, and a lone "0" is no month.
+        {kClickMonth + "1" + kLeft + "25", At(2023, 1, 25)},
+        {kClickMonth + "1" + kLeft + kLeft + "25", At(2023, 1, 25)},
+        {kClickMonth + "0" + kLeft + "12", At(2023, 11, 12)},
+        {kClickMonth + "1" + kLeft + "\b", At(2023, 1, 17)},
+        {kClickMonth + "1" + kLeft + "/04", At(2023, 1, 4)},
     };
     // Parts reached by keys alone from the focus, where the value editor's focus has made
     // the day active (the page's date box activates it by the first key).
@@ -492,6 +544,7 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         end,
         {kRight + kRight + "1929", At(1929, 11, 17)},
         {kRight + "04\b3", At(2024, 3, 31), jan31},
+        {kRight + "1" + kLeft + "25", At(2023, 1, 25)},
     };
     const Typing enter = {"05.04" + kEnter + "2024", At(2023, 4, 5), std::nullopt, "2024"};
     // In the grid Enter moves on to the next cell, the discharge date, which the sheet does
@@ -546,6 +599,36 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
         {"1" + kUp + "05042024", At(2024, 4, 5, 10, 15)},
         {"051" + kF2 + "122024", At(2024, 12, 20)},
     };
+    // The check box, ticked or unticked, ends the typing: nothing is left to take back, a
+    // year half typed is dropped, the next digit types the day of an empty date (today's),
+    // and an empty date ticked is today, exactly.
+    const Variant null = Variant(automation::Null);
+    const std::vector<Typing> checkBoxEndsTheTyping = {
+        {"05" + kClickCheckBox + "\b", null},
+        {kClickYear + "19" + kClickCheckBox, null},
+        {"05.04.2" + kClickCheckBox, null},
+        {"05" + kClickCheckBox + "04", At(2025, 6, 4)},
+        {kClickYear + "19" + kClickCheckBox, At(2025, 6, 30), null},
+    };
+    // A date is the clock's reading: Bucharest's clock skips 03:00-03:59 on 31.03.2024 and
+    // repeats it on 27.10.2024; every time of that night is typed, shown and stored as it is.
+    const Variant skipped = At(2024, 3, 31, 3, 30);
+    const std::vector<Typing> theHourTheClockSkips = {
+        {"310320240330", skipped},
+        {"310320240345", At(2024, 3, 31, 3, 45)},
+        {"310320240259", At(2024, 3, 31, 2, 59)},
+        {"310320240415", At(2024, 3, 31, 4, 15)},
+        {"271020240330", At(2024, 10, 27, 3, 30)},
+        {"", skipped},
+        {kInTheControlBefore + kTab, skipped, skipped},
+        {kEnd + "45", At(2024, 3, 31, 3, 45), skipped},
+        {kClickHour + kUp, skipped, At(2024, 3, 31, 2, 30)},
+    };
+    // Santiago's clock skips 00:00-00:59 on 08.09.2024: that day, without a time, is shown and
+    // stored as any other.
+    const Variant sep8 = At(2024, 9, 8);
+    const std::vector<Typing> theMidnightTheClockSkips = {
+        {"", sep8}, {"08092024", sep8}, {"08.09.2024", sep8}, {kClickDay, sep8, sep8}};
     const auto join = [](std::vector<Typing> all, const std::vector<Typing>& more) {
         all.insert(all.end(), more.begin(), more.end());
         return all;
@@ -663,9 +746,28 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
          nov17,
          {backAfterLeft, typedAgainAfterUp},
          true},
+        {"a date with a check box ended by it", date(false, true), nov17, checkBoxEndsTheTyping,
+         true},
+        {"a date with minutes and a check box ended by it", date(true, true), nov17At1015,
+         checkBoxEndsTheTyping, true},
+        {"a date with minutes in the hour the clock skips", date(true, false),
+         At(2024, 3, 31, 1, 10), theHourTheClockSkips, true, "Europe/Bucharest"},
+        {"the property page's date in the hour the clock skips",
+         page(TipData::Data),
+         At(2024, 3, 31, 1, 10),
+         {{"", skipped}},
+         true,
+         "Europe/Bucharest"},
+        {"a date on the day whose midnight the clock skips", date(false, false), nov17,
+         theMidnightTheClockSkips, true, "America/Santiago"},
+        {"a ward stay's admission date on the day whose midnight the clock skips",
+         cell(SheetCell::Kind::AdmissionDate), nov17, theMidnightTheClockSkips, true,
+         "America/Santiago"},
     };
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     for (const Case& c : cases) {
+        std::optional<test_support::ScopedTimeZone> zone;
+        if (c.zone) zone.emplace(c.zone);
         const std::unique_ptr<Editor> editor = c.make();
         for (const Typing& t : c.typings) {
             using Delivery = Editor::Delivery;
@@ -673,7 +775,10 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
                 if (delivery != Delivery::KeyByKey && !c.alsoAtOnce) continue;
                 editor->Start(t.keys.empty() ? t.value : t.start.value_or(c.start));
                 const std::string keys = t.keys.empty() ? editor->Shown() : t.keys;
-                ASSERT_FALSE(keys.empty()) << c.editor;
+                if (keys.empty()) {
+                    ADD_FAILURE() << c.editor << " shows nothing for " << Text(t.value);
+                    continue;
+                }
                 if (delivery == Delivery::KeyByKey)
                     editor->Type(keys);
                 else
@@ -681,6 +786,13 @@ TEST_F(TypedAsShownTest, WhatIsTypedAsTheEditorShowsItIsStored) {
                 const std::string typed = c.editor + ", typed \"" + Readable(keys) + "\" " +
                                           test_support::DeliveryName(delivery) + " under " + locale;
                 EXPECT_EQ(Text(editor->Stored()), Text(t.value)) << typed;
+                if (c.zone) {
+                    // What the field shows is what was stored, to the minute where it shows
+                    // minutes.
+                    const std::string shown = editor->DateFieldText();
+                    EXPECT_TRUE(shown.size() >= 10 && FieldText(t.value).starts_with(shown))
+                        << typed << " in " << c.zone << " shows \"" << shown << "\"";
+                }
                 if (!t.next.empty()) {
                     EXPECT_EQ(editor->NextText(), t.next) << typed;
                 }

@@ -281,6 +281,9 @@ TEST_F(DateTypingTest, WhatIsTypedIsTheDateStored) {
         {nov17, false, "m1T", "2023-01-17 00:00"},
         {nov17, false, "y2L04T", "2002-04-17 00:00"},
         {nov17At1015, true, "h1L1999T", "1999-11-17 01:15"},
+        {empty, false, "m1L25T", "2025-01-25 00:00"},
+        {nov17At1015, true, "0511202310k\b\bT", "Null"},
+        {nov17, false, "m1Lk25T", "2025-06-25 00:00"},
         // A part that cannot exist restarts with its last digit.
         {nov17, false, "32T", "2023-11-02 00:00"},
         {nov17, false, "0513T", "2023-03-05 00:00"},

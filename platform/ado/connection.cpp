@@ -236,13 +236,19 @@ void Connection::GuardCallerFile(const std::string& path) {
 
 void Connection::Close() {
     if (!db_) RaiseAdoError(errors::kObjectClosed);
+    // Refused from inside a read's own step, before anything closes.
+    StorePendingReads(db_);
     CloseNoThrow();
 }
 
 void Connection::CloseNoThrow() noexcept {
     if (!db_) return;
-    // Recordsets reading row by row keep what they have not read yet.
-    StorePendingReads(db_);
+    // Recordsets reading row by row keep what they have not read yet (none is inside its own
+    // step here: Close refused that, and a recordset keeps its connection alive).
+    try {
+        StorePendingReads(db_);
+    } catch (const automation::AutomationError&) {
+    }
     if (level_ > 0 && !IsEnded(db_)) {
         try {
             RollbackOutermost();

@@ -29,7 +29,9 @@
 // statement row by row (see recordset.h); before this connection writes, begins or ends
 // a transaction (by its levels or by SQL in any form, a commented plain ROLLBACK
 // included), attaches or detaches a file or closes, each such recordset reads the rest of
-// its rows.
+// its rows. Inside a step of such a read (a caller's function that its query calls) it
+// cannot, so there each of those is refused with kProviderError and
+// texts::kInsideReadStep, and nothing of it is done.
 //
 // Statements: the connection keeps the statements it prepared idle for the next use of the
 // same text (bounded; see internal/statement_cache.h), and the typed translations of the
@@ -261,7 +263,9 @@ class Connection : public automation::Object, public std::enable_shared_from_thi
     // being written in its first form. It gets each argument by its stored value (Null,
     // Long, Double or String) and answers the result, stored as a bound value is; a
     // failure it raises ends the statement with its description. Only statements may
-    // call it, never a file's own schema (triggers, views). Raises 3704 when closed.
+    // call it, never a file's own schema (triggers, views). Called by a recordset that
+    // reads its rows as it moves, it may read but not write (Reads, above). Raises 3704
+    // when closed.
     using ScalarFunction =
         std::function<automation::Variant(const std::vector<automation::Variant>& arguments)>;
     void RegisterFunction(const std::string& name, int32_t arguments, ScalarFunction function);

@@ -45,6 +45,11 @@ inline constexpr std::string_view kTransactionEnded =
 inline constexpr std::string_view kTransactionLevelsOwn =
     "The transaction and its levels are the connection's own: begin, commit and roll them "
     "back with BeginTrans, CommitTrans and RollbackTrans.";
+inline constexpr std::string_view kInsideReadStep =
+    "This runs inside a step of a recordset that reads its rows as it moves (a function its "
+    "query calls): until that step returns, nothing may write, begin or end a transaction, "
+    "attach or detach a file, close the connection, or move or close that recordset, for the "
+    "recordset cannot read the rest of its rows from inside its own step.";
 }  // namespace texts
 
 // "The record cannot be deleted or changed because table '<T>' includes related records."

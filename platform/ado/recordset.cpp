@@ -411,11 +411,19 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
     columnsGeneration_ = st->Generation();
     columns_ = static_cast<size_t>(columns);
     if (stepwise) {
-        streamRow_ = st->Step();
+        // Pending from before its first step, so that a write inside that step is refused
+        // as inside any later one.
+        AddPendingRead(conn->Handle(), this, &Recordset::StoreRestOf, &inStep_);
+        try {
+            streamRow_ = StepRead(*st);
+        } catch (...) {
+            RemovePendingRead(this);
+            throw;
+        }
+        if (!streamRow_) RemovePendingRead(this);
         stream_.emplace(std::move(*st));
         stepwise_ = true;
         params_ = params;  // for a second run of the query (see ReadAgainInSnapshot)
-        if (streamRow_) AddPendingRead(conn->Handle(), this, &Recordset::StoreRestOf);
     } else {
         columnsSql_ = st->Sql();
         while (st->Step()) {
@@ -470,6 +478,7 @@ void Recordset::ResetState() {
 
 void Recordset::Close() {
     RequireOpen();
+    RefuseInsideStep();
     ResetState();
     open_ = false;
     if (ownsConnection_) {
@@ -509,15 +518,29 @@ void Recordset::ReadRest() {
         Recordset& rs;
         ~End() { rs.EndStepwise(); }
     } end{*this};
-    RemovePendingRead(this);
+    // Still pending while it steps: a write inside one of these steps is refused too.
     if (!streamRow_) return;
     do StoreRow(stream_->Handle());
-    while (stream_->Step());
+    while (StepRead(*stream_));
+}
+
+bool Recordset::StepRead(Statement& st) {
+    struct Stepping {
+        bool& inStep;
+        explicit Stepping(bool& flag) : inStep(flag) { inStep = true; }
+        ~Stepping() { inStep = false; }
+    } stepping(inStep_);
+    return st.Step();
+}
+
+void Recordset::RefuseInsideStep() const {
+    if (inStep_) automation::RaiseError(aerr::kProviderError, std::string(texts::kInsideReadStep));
 }
 
 void Recordset::EndStepwise() noexcept {
     // From here on the recordset is the snapshot of the rows read; the statement goes
     // back to the cache, the columns stay until Close.
+    RemovePendingRead(this);
     columnsSql_ = stream_->Sql();
     stream_.reset();
     stepwise_ = false;
@@ -528,6 +551,7 @@ void Recordset::EndStepwise() noexcept {
 
 void Recordset::StoreAll(bool fromStart) {
     if (!stepwise_) return;
+    RefuseInsideStep();
     if (fromStart && passed_ > 0) {
         // Past its last row the statement holds no snapshot: a run of the query now would
         // answer from another moment than the rows shown.
@@ -544,7 +568,7 @@ void Recordset::ReadAgainInSnapshot() {
     // of the query started now reads the same snapshot, the rows moved past included.
     Statement again = connection_->PrepareTranslated(*translation_, stream_->Sql(), params_);
     try {
-        while (again.Step()) StoreRow(again.Handle());
+        while (StepRead(again)) StoreRow(again.Handle());
     } catch (...) {
         // Nothing changes: the recordset goes on reading where it is.
         ReleaseStorage();
@@ -552,7 +576,6 @@ void Recordset::ReadAgainInSnapshot() {
         throw;
     }
     const int64_t at = passed_;
-    RemovePendingRead(this);
     EndStepwise();
     pos_ = std::min<int64_t>(at, static_cast<int64_t>(ViewSize()));
 }
@@ -560,12 +583,19 @@ void Recordset::ReadAgainInSnapshot() {
 void Recordset::RunAgain() {
     // Past its last row the statement holds no snapshot any more; MoveFirst runs the
     // query again, as a forward-only cursor does, and reads it as it moves as at Open.
+    RefuseInsideStep();
     if (!connection_ || connection_->State() != adStateOpen) RaiseCannotRestart();
     sqlite3_reset(stream_->Handle());  // the bindings stay
     passed_ = 0;
     streamRow_ = false;  // a failure of the first row leaves it empty
-    streamRow_ = stream_->Step();
-    if (streamRow_) AddPendingRead(connection_->Handle(), this, &Recordset::StoreRestOf);
+    AddPendingRead(connection_->Handle(), this, &Recordset::StoreRestOf, &inStep_);
+    try {
+        streamRow_ = StepRead(*stream_);
+    } catch (...) {
+        RemovePendingRead(this);
+        throw;
+    }
+    if (!streamRow_) RemovePendingRead(this);
 }
 
 void Recordset::StoreRestOf(void* self) noexcept {
@@ -628,14 +658,19 @@ void Recordset::MoveNext() {
     RequireOpen();
     if (stepwise_) {
         if (!streamRow_) RaiseAdoError(errors::kNoCurrentRecord);
+        RefuseInsideStep();
         ++passed_;
+        // StepRead, written out: the step of every row pays for no call and no guard object.
+        inStep_ = true;
         try {
             streamRow_ = stream_->Step();
         } catch (...) {
+            inStep_ = false;
             streamRow_ = false;
             RemovePendingRead(this);
             throw;
         }
+        inStep_ = false;
         // After its last row the statement holds no snapshot: nothing needs it any more.
         if (!streamRow_) RemovePendingRead(this);
         return;

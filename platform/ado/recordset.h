@@ -23,6 +23,11 @@
 // counts them; MoveFirst, Filter and MovePrevious onto them raise the same. An error met
 // reading the rest at a write is raised when the recordset moves past the rows read.
 // Find and GetString read on from the current row. Its first row is read at Open.
+// A caller's function that its query calls runs inside the recordset's step, where the rest
+// cannot be read: what would need it read there (a write or a transaction of its
+// connection, a close, a move or a close of the recordset itself) is refused with
+// kProviderError and texts::kInsideReadStep, so that the read stops with that error where
+// it was (at Open for the first row), and the rows before stand.
 //
 // The recordset shares its Connection; setting ActiveConnection to nullptr disconnects
 // it and keeps the rows (a connection the recordset opened itself from a connection
@@ -157,6 +162,12 @@ class Recordset : public automation::Object {
     // Runs the query again after its last row, reading as it moves.
     void RunAgain();
     void EndStepwise() noexcept;
+    // Steps `st`, this read's statement or the second run that reads it again, as a step of
+    // this read: from inside it (a caller's function its query calls) nothing stores, moves
+    // or closes the read, nor writes on its connection (internal/pending_reads.h).
+    bool StepRead(Statement& st);
+    // Raises texts::kInsideReadStep inside a step of this read.
+    void RefuseInsideStep() const;
     static void StoreRestOf(void* self) noexcept;
     void RaisePendingError();
     [[noreturn]] static void RaiseCannotRestart();
@@ -185,6 +196,7 @@ class Recordset : public automation::Object {
     std::optional<Statement> stream_;
     bool stepwise_ = false;
     bool streamRow_ = false;
+    bool inStep_ = false;  // inside StepRead
     int64_t passed_ = 0;
     size_t base_ = 0;
     std::optional<automation::AutomationError> pendingError_;

@@ -183,7 +183,8 @@ void Statement::BindAll(const std::vector<Variant>& values) {
 
 bool Statement::Step() {
     // A recordset reading its rows on this handle reads the rest before a statement that
-    // writes, controls a transaction, or attaches or detaches a file.
+    // writes, controls a transaction, or attaches or detaches a file; inside a step of such
+    // a read the statement is refused instead.
     StorePendingReadsBefore(db_, stmt_, effects_.get());
     // A statement that does nothing the compile records, and writes nothing, has nothing
     // refused at its step and no counters to write before it: most are reads, stepped row

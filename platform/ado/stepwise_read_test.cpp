@@ -12,6 +12,7 @@
 
 #include "platform/ado/connection.h"
 #include "platform/ado/connection_test_util.h"
+#include "platform/ado/provider_error.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/ado/statement.h"
@@ -24,6 +25,7 @@ namespace {
 
 using automation::Variant;
 using test::ErrorOf;
+using test::Scalar;
 
 constexpr const char* kNames = "SELECT a.IdMedic, a.DenMedic FROM Medici a ORDER BY a.IdMedic";
 
@@ -298,6 +300,84 @@ TEST_F(StepwiseReadTest, ANativeEndOfTransactionLeavesTheRowsAsTheyWere) {
         EXPECT_EQ(BusyStatements(*conn), 0);
         EXPECT_EQ(Rest(rs, "v"), "a,b,c,d,");
         if (attaches) conn->ExecuteNative("DETACH DATABASE y");
+    }
+}
+
+// A caller's function that the query calls runs inside the recordset's step. What would
+// have the recordset read its rest there (a write into another table or into the one read,
+// a transaction, a close, a move of the recordset) is refused, for its statement cannot be
+// stepped from inside its own step: the read stops with that error where it was, the rows
+// before stand, and nothing is written. Outside the step, between two rows, a write has the
+// recordset read its rest first, as always: a refusal met in that read waits for the move
+// past the rows read.
+TEST_F(StepwiseReadTest, AFunctionItsQueryCallsCannotWriteInsideItsStep) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;  // what the function does at its call `at`: refused
+        int at;
+        bool writeBetween;  // the caller inserts into u between the second and the third row
+        std::string ids;    // the rows read before the refusal, or all of them
+    };
+    Connection* c = conn.get();  // the function lives in the connection: it holds none
+    Recordset* reading = nullptr;
+    const auto insertElsewhere = [c] { c->ExecuteNative("INSERT INTO u (a) VALUES (1)"); };
+    std::string all;
+    for (int i = 1; i <= 30; ++i) all += std::to_string(i) + ",";
+    const std::vector<Case> cases = {
+        {"an insert into another table", insertElsewhere, 3, false, "1,2,"},
+        {"an insert into the table read",
+         [c] { c->ExecuteNative("INSERT INTO t (v) VALUES ('n')"); }, 3, false, "1,2,"},
+        {"a delete from the table read", [c] { c->ExecuteNative("DELETE FROM t WHERE id > 25"); },
+         3, false, "1,2,"},
+        {"BeginTrans", [c] { c->BeginTrans(); }, 3, false, "1,2,"},
+        {"Close", [c] { c->Close(); }, 3, false, "1,2,"},
+        {"the recordset's RecordCount", [&reading] { reading->RecordCount(); }, 3, false, "1,2,"},
+        {"the recordset's MoveNext", [&reading] { reading->MoveNext(); }, 3, false, "1,2,"},
+        {"an insert at the first row", insertElsewhere, 1, false, ""},
+        {"a write inside the read of the rest", insertElsewhere, 3, true, "1,2,"},
+        {"nothing", nullptr, 0, false, all},
+        {"nothing, with a write between two rows", nullptr, 0, true, all},
+    };
+    const Case* current = nullptr;
+    int calls = 0;
+    conn->RegisterFunction("wr", 1, [&](const std::vector<Variant>& arguments) {
+        if (++calls == current->at && current->act) current->act();
+        return arguments[0];
+    });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        conn->ExecuteNative("DROP TABLE IF EXISTS t");
+        conn->ExecuteNative("DROP TABLE IF EXISTS u");
+        conn->ExecuteNative("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
+        conn->ExecuteNative("CREATE TABLE u (a LONG)");
+        conn->ExecuteNative(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+            "INSERT INTO t (id, v) SELECT i, 'v' || i FROM n");
+        current = &k;
+        calls = 0;
+        Recordset rs;
+        reading = &rs;
+        std::string ids;
+        const auto read = [&] {
+            Open(rs, "SELECT a.id, wr(a.v) AS w FROM t a ORDER BY a.id");
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const std::string id = rs.Fields("id").Value().ToString();
+                ids += id + ",";
+                EXPECT_EQ(rs.Fields("w").Value().ToString(), "v" + id);
+                if (k.writeBetween && id == "2") insertElsewhere();
+            }
+        };
+        if (k.act) {
+            EXPECT_EQ(ErrorOf(read).Description(), texts::kInsideReadStep);
+        } else {
+            read();
+        }
+        EXPECT_EQ(ids, k.ids);
+        ASSERT_EQ(conn->State(), adStateOpen);
+        EXPECT_EQ(conn->TransactionLevel(), 0);
+        EXPECT_EQ(BusyStatements(*conn), 0);
+        EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM t"), "30");
+        EXPECT_EQ(Scalar(*conn, "SELECT count(*) FROM u"), k.writeBetween ? "1" : "0");
     }
 }
 

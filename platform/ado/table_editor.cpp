@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,6 @@
 #include "platform/ado/quoted_text.h"
 #include "platform/ado/statement.h"
 #include "platform/automation/automation_error.h"
-#include "platform/automation/c_number.h"
 #include "platform/automation/strings.h"
 
 namespace ado {
@@ -22,6 +23,21 @@ namespace {
 using automation::RaiseError;
 using automation::Variant;
 namespace aerr = automation::errors;
+
+// Runs `sql` on `connection` with `counter` bound as ?1, as the whole number it is (a Variant
+// holds no 64-bit integer, and a double rounds one past 2^53), and `table` as ?2; answers the
+// rows it changed.
+int64_t KeepCounter(Connection& connection, const char* sql, int64_t counter,
+                    const std::string& table) {
+    Statement st = connection.PrepareNative(sql);
+    sqlite3* db = sqlite3_db_handle(st.Handle());
+    const int rc = sqlite3_bind_int64(st.Handle(), 1, counter);
+    if (rc != SQLITE_OK) RaiseSqliteError(db, rc, sql);
+    st.Bind(2, Variant(table));
+    while (st.Step()) {
+    }
+    return sqlite3_changes64(db);
+}
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
@@ -351,14 +367,15 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
         connection_.ExecuteNative(create);
         // The counter is read after the transaction's first write, which wrote the counters
         // that a rollback left pending, and before DROP TABLE deletes its row.
-        std::vector<std::string> sequence;
+        std::optional<int64_t> counter;
         if (!FirstColumnTexts(connection_.Handle(),
                               "SELECT name FROM main.sqlite_master WHERE name = 'sqlite_sequence'",
                               {})
                  .empty()) {
-            sequence = FirstColumnTexts(connection_.Handle(),
-                                        "SELECT seq FROM main.sqlite_sequence WHERE name = ?",
-                                        {Variant(table)});
+            Statement st =
+                connection_.PrepareNative("SELECT seq FROM main.sqlite_sequence WHERE name = ?");
+            st.Bind(1, Variant(table));
+            if (st.Step()) counter = st.Integer(0);
         }
         connection_.ExecuteNative("INSERT INTO main." + QuoteIdentifier(temp) + " (" + columnsList +
                                   ") SELECT " + selectList + " FROM main." +
@@ -367,15 +384,14 @@ void TableEditor::Rebuild(std::string_view tableName, std::string_view column,
         connection_.ExecuteNative("ALTER TABLE main." + QuoteIdentifier(temp) + " RENAME TO " +
                                   QuoteIdentifier(table));
         for (const std::string& sql : dependents) connection_.ExecuteNative(sql);
-        if (!sequence.empty()) {
+        if (counter) {
             // Keep the AutoNumber counter: a rolled-back or deleted key is never reissued.
-            Variant seq(automation::ParseDouble(sequence.front()));
-            if (connection_.ExecuteNative(
-                    "UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?",
-                    {seq, Variant(table)}) == 0) {
-                connection_.ExecuteNative(
-                    "INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)",
-                    {Variant(table), seq});
+            if (KeepCounter(connection_,
+                            "UPDATE main.sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2",
+                            *counter, table) == 0) {
+                KeepCounter(connection_,
+                            "INSERT INTO main.sqlite_sequence (name, seq) VALUES (?2, ?1)",
+                            *counter, table);
             }
         }
         if (!FirstColumnTexts(connection_.Handle(),

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/ado/recordset.h"
 #include "platform/ado/sample_schema_test.h"
 #include "platform/automation/ole_date.h"
@@ -51,6 +54,27 @@ TEST_F(TableEditorTest, AlterColumnKeepsRowsIndexesTriggersAndTheCounter) {
     auto rs = std::make_shared<Recordset>();
     rs->Open("SELECT a.CodParafa FROM Medici a", conn);
     EXPECT_EQ(rs->Fields(0).DefinedSize(), 20);
+}
+
+// A rebuild carries the AutoNumber counter as the whole number it is: a deleted key past the
+// integers a double holds exactly is not handed out again, and sqlite_sequence keeps an
+// integer.
+TEST_F(TableEditorTest, ARebuildKeepsTheCounterAsAWholeNumber) {
+    for (const int64_t key : {int64_t{5}, (int64_t{1} << 53) + 1, (int64_t{1} << 62) + 1}) {
+        const std::string freed = std::to_string(key), next = std::to_string(key + 1);
+        SCOPED_TRACE(freed);
+        conn->ExecuteNative("DROP TABLE IF EXISTS t");
+        conn->ExecuteNative("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)");
+        conn->ExecuteNative("INSERT INTO t (id, v) VALUES (" + freed + ", 'k')");
+        conn->ExecuteNative("DELETE FROM t");
+        conn->Execute("ALTER TABLE t ALTER COLUMN v TEXT(50)");
+        EXPECT_EQ(Scalar(*conn,
+                         "SELECT typeof(seq) || ' ' || seq FROM sqlite_sequence WHERE "
+                         "name = 't'"),
+                  "integer " + freed);
+        conn->Execute("INSERT INTO t (v) VALUES ('n')");
+        EXPECT_EQ(std::to_string(conn->LastInsertedKey()), next);
+    }
 }
 
 TEST_F(TableEditorTest, ClockDefaultsAreSqlExpressionsThroughARebuild) {

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/ado/internal/statement_effects.h"
+#include "platform/ado/provider_error.h"
+#include "platform/automation/automation_error.h"
 
 namespace ado {
 
@@ -16,6 +19,7 @@ struct Pending {
     sqlite3* db;
     void* reader;
     void (*store)(void*) noexcept;
+    const bool* inStep;
 };
 
 std::mutex lock;
@@ -33,9 +37,9 @@ bool OnlyReads(sqlite3_stmt* stmt, const StatementEffects* effects) {
 
 }  // namespace
 
-void AddPendingRead(sqlite3* db, void* reader, void (*store)(void*) noexcept) {
+void AddPendingRead(sqlite3* db, void* reader, void (*store)(void*) noexcept, const bool* inStep) {
     std::lock_guard<std::mutex> guard(lock);
-    pending.push_back({db, reader, store});
+    pending.push_back({db, reader, store, inStep});
     count.store(pending.size(), std::memory_order_relaxed);
 }
 
@@ -51,7 +55,7 @@ void RemovePendingRead(void* reader) noexcept {
     count.store(pending.size(), std::memory_order_relaxed);
 }
 
-void StorePendingReads(sqlite3* db) noexcept {
+void StorePendingReads(sqlite3* db) {
     if (count.load(std::memory_order_relaxed) == 0) return;
     std::vector<Pending> mine;
     {
@@ -59,12 +63,16 @@ void StorePendingReads(sqlite3* db) noexcept {
         for (const Pending& p : pending)
             if (p.db == db) mine.push_back(p);
     }
+    // The flags are the handle's thread's own, as is this call.
+    for (const Pending& p : mine)
+        if (*p.inStep)
+            automation::RaiseError(automation::errors::kProviderError,
+                                   std::string(texts::kInsideReadStep));
     // Each store removes its reader; none runs under the lock.
     for (const Pending& p : mine) p.store(p.reader);
 }
 
-void StorePendingReadsBefore(sqlite3* db, sqlite3_stmt* stmt,
-                             const StatementEffects* effects) noexcept {
+void StorePendingReadsBefore(sqlite3* db, sqlite3_stmt* stmt, const StatementEffects* effects) {
     if (count.load(std::memory_order_relaxed) == 0) return;
     if (sqlite3_stmt_busy(stmt) || OnlyReads(stmt, effects)) return;
     StorePendingReads(db);

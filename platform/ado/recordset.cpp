@@ -411,16 +411,7 @@ void Recordset::Open(std::string_view jetSql, const std::shared_ptr<Connection>&
     columnsGeneration_ = st->Generation();
     columns_ = static_cast<size_t>(columns);
     if (stepwise) {
-        // Pending from before its first step, so that a write inside that step is refused
-        // as inside any later one.
-        AddPendingRead(conn->Handle(), this, &Recordset::StoreRestOf, &inStep_);
-        try {
-            streamRow_ = StepRead(*st);
-        } catch (...) {
-            RemovePendingRead(this);
-            throw;
-        }
-        if (!streamRow_) RemovePendingRead(this);
+        streamRow_ = StepFirstRow(conn->Handle(), *st);
         stream_.emplace(std::move(*st));
         stepwise_ = true;
         params_ = params;  // for a second run of the query (see ReadAgainInSnapshot)
@@ -588,14 +579,22 @@ void Recordset::RunAgain() {
     sqlite3_reset(stream_->Handle());  // the bindings stay
     passed_ = 0;
     streamRow_ = false;  // a failure of the first row leaves it empty
-    AddPendingRead(connection_->Handle(), this, &Recordset::StoreRestOf, &inStep_);
+    streamRow_ = StepFirstRow(connection_->Handle(), *stream_);
+}
+
+bool Recordset::StepFirstRow(sqlite3* db, Statement& st) {
+    // Pending from before its first step, so that a write inside that step is refused as
+    // inside any later one; pending no more when there is no row or the step fails.
+    AddPendingRead(db, this, &Recordset::StoreRestOf, &inStep_);
+    bool row = false;
     try {
-        streamRow_ = StepRead(*stream_);
+        row = StepRead(st);
     } catch (...) {
         RemovePendingRead(this);
         throw;
     }
-    if (!streamRow_) RemovePendingRead(this);
+    if (!row) RemovePendingRead(this);
+    return row;
 }
 
 void Recordset::StoreRestOf(void* self) noexcept {

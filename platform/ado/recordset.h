@@ -58,6 +58,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ado {
@@ -166,6 +167,9 @@ class Recordset : public automation::Object {
     // this read: from inside it (a caller's function its query calls) nothing stores, moves
     // or closes the read, nor writes on its connection (internal/pending_reads.h).
     bool StepRead(Statement& st);
+    // The first StepRead of a run of the query on `db`, the read pending around it and after
+    // it while it has a row.
+    bool StepFirstRow(sqlite3* db, Statement& st);
     // Raises texts::kInsideReadStep inside a step of this read.
     void RefuseInsideStep() const;
     static void StoreRestOf(void* self) noexcept;
